@@ -1,0 +1,23 @@
+#pragma once
+
+// The process table, without Qt, so the Windows side can be built and tested on its own.
+#include <cstdint>
+#include <string_view>
+
+namespace proc {
+
+using ProcessId = std::uint32_t;
+
+// True when a file name is "crysis.exe" or "crysis64.exe", in any letter case.
+bool isGameExecutableName(std::string_view fileName);
+
+// The last component of a path, after the last '\' or '/'.
+std::string_view fileNamePart(std::string_view path);
+
+// The first running game process found, or 0 when none runs.
+ProcessId findGameProcess();
+
+// Ends a process; failures are ignored.
+void endProcess(ProcessId pid);
+
+} // namespace proc

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QtTest>
+
+// Every test program runs in a private folder: HOME, the XDG folders and the settings
+// store point into it, so no test reads or writes the real user's files.
+namespace testenv {
+
+// Call before the QApplication exists.
+void isolate();
+
+QString root();
+QString settingsFile(); // the store file of organization "varnok", application "quillmark"
+void clearSettings();
+
+// The folder of the built test tools (the stand-in game and friends).
+QString toolsDir();
+
+} // namespace testenv
+
+#define QUILLMARK_TEST_MAIN(TestObject)                                                            \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        testenv::isolate();                                                                        \
+        QApplication app(argc, argv);                                                              \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
