@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QStringList>
+
+// A platform for tests: dialogs answer from a script and record what they were asked, the
+// desktop calls are recorded, the waits are the test's own. The process table is the
+// real one.
+class TestPlatform : public Platform
+{
+public:
+    TestPlatform() { Platform::setCurrent(this); }
+    ~TestPlatform() override { Platform::setCurrent(nullptr); }
+    TestPlatform(const TestPlatform &) = delete;
+    TestPlatform &operator=(const TestPlatform &) = delete;
+
+    QString documentsFolder() override { return documents; }
+    void openFolder(const QString &path) override { openedFolders << path; }
+    QString applicationDir() override
+    {
+        return appDir.isNull() ? Platform::applicationDir() : appDir;
+    }
+    QString chooseDirectory(QWidget *, const QString &caption) override
+    {
+        captions << caption;
+        return directoryAnswers.isEmpty() ? QString() : directoryAnswers.takeFirst();
+    }
+    void showMessage(QWidget *, const QString &text) override { messages << text; }
+    int tickIntervalMs() override { return tickMs; }
+    int launchWaitMs() override { return launchWait; }
+
+    // Answers and settings.
+    QString documents = QStringLiteral("/home/tester/Documents");
+    QString appDir;
+    QStringList directoryAnswers;
+    int tickMs = 24 * 3600 * 1000; // tests invoke the ticks themselves
+    int launchWait = 0;
+
+    // What was asked.
+    QStringList openedFolders;
+    QStringList captions;
+    QStringList messages;
+};
