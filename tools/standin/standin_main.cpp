@@ -1,0 +1,133 @@
+// A stand-in for the games, for tests and demonstrations: started as crysis.exe or
+// crysis64.exe from a Bin32 or Bin64 folder with "+exec quillmark", it executes
+// ..\Game\Config\quillmark.cfg, plays the level's quillmark.tmd demo_num_runs times and
+// appends one "Play Time: ..., Average FPS: ..." line per run to the level's quillmark.log,
+// then quits. Console lines of the configuration steer it for tests:
+//   standin_run_ms=N      real time of one run (default 300)
+//   standin_stay_ms=N     stay alive N ms after the last run
+//   standin_fault=crash   abort before any result
+//   standin_fault=hang    never quit
+//   standin_fault=partial write the last result line without its line feed
+//   standin_fault=handover  start a detached second copy of itself and quit at once
+// It records its working directory and arguments in standin-launch.txt in its working
+// directory, one per line.
+#include "standin_config.h"
+#include "standin_frames.h"
+#include "standin_spawn.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set in the environment of a handed-over copy, so that it does not hand over again.
+constexpr const char *HandedOverMarker = "QUILLMARK_STANDIN_HANDED_OVER";
+
+constexpr int ExitNoConfiguration = 2;
+
+std::string workingDirectory()
+{
+    std::string buffer(4096, '\0');
+    if (!::getcwd(buffer.data(), buffer.size()))
+        return std::string();
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+void recordLaunch(const std::string &directory, const std::vector<std::string> &arguments)
+{
+    std::ofstream record("standin-launch.txt", std::ios::binary | std::ios::trunc);
+    record << directory << '\n';
+    for (const std::string &argument : arguments)
+        record << argument << '\n';
+}
+
+bool asksForConfiguration(const std::vector<std::string> &arguments)
+{
+    // "+exec quillmark" as one argument or split in two, as a Windows command line may be.
+    std::string joined;
+    for (const std::string &argument : arguments)
+        joined += ' ' + argument + ' ';
+    return joined.find(" +exec quillmark ") != std::string::npos;
+}
+
+void sleepMs(long long ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string setting(const std::map<std::string, std::string> &values, const std::string &name)
+{
+    const auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+}
+
+std::string resultLine(const standin::RunResult &run)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "Play Time: %.2fs, Average FPS: %.2f", run.playTime,
+                  run.averageFps);
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    recordLaunch(workingDirectory(), arguments);
+    if (!asksForConfiguration(arguments))
+        return ExitNoConfiguration;
+
+    const fs::path cwd = fs::current_path();
+    std::string config;
+    if (!standin::readFile(standin::resolveIgnoringCase(cwd, "../Game/Config/quillmark.cfg"),
+                           config)) {
+        return 0; // the console reports the missing file and the game idles in its menu
+    }
+    const auto values = standin::consoleValues(standin::consoleLines(config));
+    const std::string fault = setting(values, "standin_fault");
+
+    if (fault == "handover" && !std::getenv(HandedOverMarker))
+        return standin::spawnDetachedCopy(arguments, HandedOverMarker) ? 0 : 1;
+    if (fault == "crash")
+        std::abort();
+    if (fault == "hang") {
+        for (;;)
+            sleepMs(60 * 60 * 1000);
+    }
+
+    const std::string level = setting(values, "map");
+    std::string demo = setting(values, "demo_file");
+    if (demo.empty())
+        demo = "quillmark";
+    const fs::path levelFolder = standin::resolveIgnoringCase(cwd, "../Game/Levels/" + level);
+    const fs::path timedemo = standin::resolveIgnoringCase(levelFolder, demo + ".tmd");
+    if (level.empty() || !fs::is_regular_file(timedemo))
+        return 0;
+
+    const long long runs = standin::toNumber(setting(values, "demo_num_runs"), 1);
+    const long long runMs = standin::toNumber(setting(values, "standin_run_ms"), 300);
+    standin::FrameModel frames(values, standin::hashBytes(config));
+    const fs::path log = standin::resolveIgnoringCase(levelFolder, demo + ".log");
+    for (long long run = 1; run <= runs; ++run) {
+        sleepMs(runMs);
+        const bool last = run == runs;
+        std::ofstream out(log, std::ios::binary | std::ios::app);
+        out << resultLine(frames.nextRun());
+        if (!(last && fault == "partial"))
+            out << '\n';
+    }
+    sleepMs(standin::toNumber(setting(values, "standin_stay_ms"), 0));
+    return 0;
+}
