@@ -57,11 +57,19 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
         if (process == started)
             ended = true;
     });
-    connect(started, &QProcess::finished, started, [started] {
-        liveProcesses().remove(started);
-        started->deleteLater();
-    });
+    connect(started, &QProcess::finished, started, &QObject::deleteLater);
+    connect(started, &QObject::destroyed, [started] { liveProcesses().remove(started); });
     return true;
+}
+
+qint64 GameLauncher::processId() const
+{
+    return process && !ended ? process->processId() : 0;
+}
+
+int GameLauncher::liveLaunches()
+{
+    return int(liveProcesses().size());
 }
 
 bool GameLauncher::waitOver() const
