@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "ui/mainwindow.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,6 +56,7 @@ private slots:
     void validChoiceIsStored_data();
     void validChoiceIsStored();
     void movedGameAsksAgain();
+    void choiceForWarhead64ServesWarhead32();
     void markersPerGame_data();
     void markersPerGame();
 
@@ -240,6 +242,33 @@ void GameDirTest::movedGameAsksAgain()
     QCOMPARE(platform.captions,
              QStringList{QStringLiteral("Please select your Crysis root directory")});
     QCOMPARE(platform.messages, QStringList());
+}
+
+void GameDirTest::choiceForWarhead64ServesWarhead32()
+{
+    // A game root that holds the marker and nothing else: the job is refused when its
+    // files are prepared, so no game is started.
+    QTemporaryDir bare;
+    QVERIFY(QDir(bare.path()).mkpath(QStringLiteral("Game")));
+    QVERIFY(fixtures::writeBytes(bare.path() + "/Game/VPatch1.pak", QByteArray()));
+    platform.answer = bare.path();
+    {
+        MainWindow window;
+        auto *gameBox = window.findChild<QComboBox *>(QStringLiteral("game"));
+        QVERIFY(gameBox);
+        gameBox->setCurrentIndex(2); // Crysis Warhead 64-bit
+        click(window, "addToQueue");
+        click(window, "launchBenchmark"); // checks the directory of game 2
+        QCOMPARE(platform.captions,
+                 QStringList{QStringLiteral("Please select your Crysis Warhead root directory")});
+        QCOMPARE(platform.messages, QStringList());
+
+        click(window, WarheadButton); // game 1
+        QCOMPARE(platform.captions.size(), 1);
+        QCOMPARE(platform.messages, QStringList());
+    }
+    QCOMPARE(stored(QStringLiteral("crysisWarheadPath")), bare.path());
+    QCOMPARE(stored(QStringLiteral("crysisPath")), QString());
 }
 
 void GameDirTest::markersPerGame_data()
