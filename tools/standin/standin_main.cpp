@@ -54,9 +54,9 @@ void recordLaunch(const std::string &directory, const std::vector<std::string> &
 bool asksForConfiguration(const std::vector<std::string> &arguments)
 {
     // "+exec quillmark" as one argument or split in two, as a Windows command line may be.
-    std::string joined;
+    std::string joined = " ";
     for (const std::string &argument : arguments)
-        joined += ' ' + argument + ' ';
+        joined += argument + ' ';
     return joined.find(" +exec quillmark ") != std::string::npos;
 }
 
