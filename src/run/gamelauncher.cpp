@@ -9,11 +9,12 @@
 
 namespace {
 // Launches whose program still runs. A process object is never destroyed while its
-// program lives (destroying it would end the game), so it stays here until it ends.
+// program lives (destroying it would end the game), so it stays here until it ends. The
+// set itself is never destroyed: a game may outlive the window and the application.
 QSet<QProcess *> &liveProcesses()
 {
-    static QSet<QProcess *> processes;
-    return processes;
+    static auto *processes = new QSet<QProcess *>;
+    return *processes;
 }
 } // namespace
 
