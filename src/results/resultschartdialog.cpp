@@ -18,7 +18,7 @@
 namespace {
 
 const double WhiskerCap = 0.12; // half the height of a whisker's end, in bar positions
-const int ChartWidth = 960;
+const int ChartWidth = 1200;
 const int ChartHeightPerBar = 44;
 
 // A whisker from minimum to maximum at a bar's position: |----|
@@ -63,7 +63,7 @@ QChart *makeChart(const QList<ChartBar> &bars)
     series->setBarWidth(0.6);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(5);
+    series->setLabelsPrecision(4);
     series->setLabelsPosition(QAbstractBarSeries::LabelsInsideBase);
     means->setLabelColor(Qt::white);
     chart->addSeries(series);
@@ -72,6 +72,7 @@ QChart *makeChart(const QList<ChartBar> &bars)
     categories->append(labels);
     auto *values = new QValueAxis;
     values->setRange(0, highest * 1.08);
+    values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.0f"));
     values->setTitleText(QStringLiteral("Frames per second"));
     chart->addAxis(categories, Qt::AlignLeft);
