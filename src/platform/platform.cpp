@@ -3,6 +3,7 @@
 #include "run/processes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -48,6 +49,13 @@ void Platform::showMessage(QWidget *parent, const QString &text)
     QMessageBox box(parent);
     box.setText(text);
     box.exec();
+}
+
+QString Platform::chooseSaveFile(QWidget *parent, const QString &caption,
+                                 const QString &suggestedName)
+{
+    return QFileDialog::getSaveFileName(parent, caption,
+                                        QDir(documentsFolder()).filePath(suggestedName));
 }
 
 int Platform::tickIntervalMs()

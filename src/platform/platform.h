@@ -25,6 +25,10 @@ public:
     // Dialogs.
     virtual QString chooseDirectory(QWidget *parent, const QString &caption);
     virtual void showMessage(QWidget *parent, const QString &text);
+    // A file name to write to, suggestedName offered in the documents folder; empty when
+    // the user cancels.
+    virtual QString chooseSaveFile(QWidget *parent, const QString &caption,
+                                   const QString &suggestedName);
 
     // Waits of the run: the poll interval and the longest launch wait.
     virtual int tickIntervalMs();

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "queue/queuerows.h"
+#include "results/queueresults.h"
 #include "run/configwriter.h"
 #include "run/gameinterface.h"
 #include "run/gamelauncher.h"
@@ -149,6 +150,8 @@ void MainWindow::finishRunningJob()
             const BenchmarkJob *job = jobForRow(row);
             failRow(row, QStringLiteral("No result in %1")
                              .arg(gameiface::resultLogPath(job->gameDir, job->level)));
+        } else {
+            queueResults->jobEnded(row);
         }
     } else if (benchmarkState == Aborting) {
         failRow(row, QStringLiteral("Aborted"));
@@ -162,6 +165,7 @@ void MainWindow::finishRunningJob()
 void MainWindow::failRow(int row, const QString &reason)
 {
     setRowStatus(queueModel(), row, StatusFailed, reason);
+    queueResults->jobEnded(row);
 }
 
 bool MainWindow::prepareGameFiles(int row, QString *reason)

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 #include "queue/presets.h"
+#include "results/queueresults.h"
+#include "results/resultsfolder.h"
 #include "run/gamelauncher.h"
 #include "ui_mainwindow.h"
 
@@ -69,6 +71,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         model->setHorizontalHeaderItem(column, new QStandardItem(headers.at(column)));
     ui->queueView->setModel(model);
     ui->queueView->setColumnWidth(0, 420);
+    queueResults = new QueueResults(this, ui->queueView, model, resultsHistoryPath());
 
     settings = new QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark"));
     restoreSettings();

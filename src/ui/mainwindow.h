@@ -9,6 +9,7 @@ class GameLauncher;
 class QSettings;
 class QStandardItemModel;
 class QTimer;
+class QueueResults;
 struct BenchmarkJob;
 
 namespace Ui {
@@ -88,4 +89,5 @@ private:
     int launchTicks = 0;
     QSettings *settings = nullptr;
     GameLauncher *launcher = nullptr;
+    QueueResults *queueResults = nullptr;
 };

@@ -27,6 +27,12 @@ public:
         return directoryAnswers.isEmpty() ? QString() : directoryAnswers.takeFirst();
     }
     void showMessage(QWidget *, const QString &text) override { messages << text; }
+    QString chooseSaveFile(QWidget *, const QString &caption, const QString &suggestedName) override
+    {
+        saveCaptions << caption;
+        suggestedNames << suggestedName;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
     int tickIntervalMs() override { return tickMs; }
     int launchWaitMs() override { return launchWait; }
 
@@ -34,6 +40,7 @@ public:
     QString documents = QStringLiteral("/home/tester/Documents");
     QString appDir;
     QStringList directoryAnswers;
+    QStringList saveAnswers;       // file names chooseSaveFile gives, in turn; then "cancelled"
     int tickMs = 24 * 3600 * 1000; // tests invoke the ticks themselves
     int launchWait = 0;
 
@@ -41,4 +48,6 @@ public:
     QStringList openedFolders;
     QStringList captions;
     QStringList messages;
+    QStringList saveCaptions;
+    QStringList suggestedNames;
 };

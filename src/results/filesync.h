@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QFile;
+
+// Pushing written data through to the disk, once per operating system (filesync_linux.cpp,
+// filesync_win.cpp).
+namespace filesync {
+
+// The file's data and size reach the disk before this returns true.
+bool syncFile(QFile &file);
+
+// The folder's entries (a file just created in it) reach the disk; false when they may not.
+bool syncFolder(const QString &path);
+
+} // namespace filesync

@@ -1,0 +1,81 @@
+#include "results/runstats.h"
+
+#include <algorithm>
+#include <cmath>
+
+RunStats runStats(const QList<double> &values)
+{
+    RunStats stats;
+    stats.count = int(values.size());
+    if (values.isEmpty())
+        return stats;
+
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    stats.mean = sum / double(values.size());
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    stats.minimum = *low;
+    stats.maximum = *high;
+    if (values.size() > 1) {
+        double squares = 0;
+        for (double v : values)
+            squares += (v - stats.mean) * (v - stats.mean);
+        stats.standardDeviation = std::sqrt(squares / double(values.size() - 1));
+    }
+    if (stats.mean != 0) {
+        stats.variation = 100.0 * stats.standardDeviation / stats.mean;
+        stats.range = 100.0 * (stats.maximum - stats.minimum) / stats.mean;
+    }
+    return stats;
+}
+
+QList<double> frameRates(const QStringList &texts)
+{
+    QList<double> values;
+    for (const QString &text : texts) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return {};
+        values << value;
+    }
+    return values;
+}
+
+QList<double> frameRatesOfCell(const QString &cellText)
+{
+    if (cellText.isEmpty() || cellText == QLatin1String("-"))
+        return {};
+    return frameRates(cellText.split(QStringLiteral(", ")));
+}
+
+bool isUnsteady(const RunStats &stats)
+{
+    return stats.count > 1 && stats.range > UnsteadyRangePercent;
+}
+
+QString frameRateTooltip(const RunStats &stats)
+{
+    if (stats.count == 0)
+        return QString();
+    QString text = QStringLiteral("Mean %1 FPS over %2 %3\nMinimum %4, maximum %5\n"
+                                  "Standard deviation %6, coefficient of variation %7 %")
+                       .arg(formatFps(stats.mean))
+                       .arg(stats.count)
+                       .arg(stats.count == 1 ? QStringLiteral("run") : QStringLiteral("runs"))
+                       .arg(formatFps(stats.minimum), formatFps(stats.maximum),
+                            formatFps(stats.standardDeviation), formatFps(stats.variation));
+    if (isUnsteady(stats)) {
+        text += QStringLiteral("\nUnsteady: the runs differ by %1 %, more than %2 %. "
+                               "Worth running again.")
+                    .arg(formatFps(stats.range))
+                    .arg(UnsteadyRangePercent);
+    }
+    return text;
+}
+
+QString formatFps(double value)
+{
+    return QString::number(value, 'f', 2);
+}

@@ -1,0 +1,59 @@
+#include "results/tabletext.h"
+
+#include "queue/queuerows.h"
+#include "results/csvfields.h"
+#include "results/runstats.h"
+
+#include <QAbstractItemModel>
+#include <QSet>
+#include <QStandardItemModel>
+
+namespace tabletext {
+
+QStringList rowTexts(const QAbstractItemModel *model, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < model->columnCount(); ++column)
+        texts << model->index(row, column).data(Qt::DisplayRole).toString();
+    return texts;
+}
+
+QString rowAsTabText(const QAbstractItemModel *model, int row)
+{
+    return csv::tabRecord(rowTexts(model, row));
+}
+
+QString tableAsCsv(const QAbstractItemModel *model)
+{
+    QStringList header;
+    for (int column = 0; column < model->columnCount(); ++column)
+        header << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    QString text = csv::record(header);
+    for (int row = 0; row < model->rowCount(); ++row)
+        text += csv::record(rowTexts(model, row));
+    return text;
+}
+
+} // namespace tabletext
+
+QList<ChartBar> finishedJobBars(const QStandardItemModel *model)
+{
+    QList<ChartBar> bars;
+    QSet<QString> labels;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const BenchmarkJob *job = jobForRow(model, row);
+        if (!job || job->status != StatusFinished)
+            continue;
+        const RunStats stats = runStats(frameRatesOfCell(model->item(row, FpsColumn)->text()));
+        if (stats.count == 0)
+            continue;
+        // The chart's category axis needs distinct labels; the same settings may run twice.
+        const QString description = model->item(row, SettingsColumn)->text().trimmed();
+        QString label = description;
+        for (int n = 2; labels.contains(label); ++n)
+            label = QStringLiteral("%1 (%2)").arg(description).arg(n);
+        labels.insert(label);
+        bars.append({label, stats.mean, stats.minimum, stats.maximum});
+    }
+    return bars;
+}

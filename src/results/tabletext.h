@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QStandardItemModel;
+
+// The queue table as text for other programs, exactly as its cells show it.
+namespace tabletext {
+
+// The display texts of one row's cells, in column order.
+QStringList rowTexts(const QAbstractItemModel *model, int row);
+
+// One row as a tab-separated line that pastes into a spreadsheet.
+QString rowAsTabText(const QAbstractItemModel *model, int row);
+
+// The header and every row as CSV (RFC 4180, CR LF line ends).
+QString tableAsCsv(const QAbstractItemModel *model);
+
+} // namespace tabletext
+
+// One bar of the results chart: a finished job's mean frame rate and its spread.
+struct ChartBar
+{
+    QString label; // the job's description, made unique by a " (2)", " (3)" ... where needed
+    double mean = 0;
+    double minimum = 0;
+    double maximum = 0;
+};
+
+// A bar for every finished job whose "Avg. FPS" cell holds frame rates, in queue order.
+QList<ChartBar> finishedJobBars(const QStandardItemModel *model);
