@@ -1,0 +1,188 @@
+// The window during a run, driven as a user drives it, with stand-in games:
+//
+// - stall: the largest gap of a 10 ms timer while jobs are started, run and read with the
+//   window's own once-a-second tick, against the largest gap of the same timer over the
+//   same time with the window standing idle;
+// - launch latency: the tick that sees a game gone, reads its results, prepares the rows on
+//   the way and starts the next game, with 300 rows above the next "Queued" one.
+//
+//   bench-run [--brief]      prints key=value lines
+#include "benchwindow.h"
+
+#include "platform/platform.h"
+#include "queue/queuerows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString Standin = QStringLiteral(QUILLMARK_STANDIN_BINARY);
+const QString Idle = QStringLiteral("Benchmark: Idle");
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printValues(const char *key, const std::vector<double> &values)
+{
+    std::printf("%s_median=%.3f\n%s_max=%.3f\n%s_all=", key, median(values), key,
+                *std::max_element(values.begin(), values.end()), key);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        std::printf("%s%.3f", i ? "," : "", values[i]);
+    std::printf("\n");
+}
+
+// Runs the event loop with a 10 ms timer until done() holds (checked on each beat) or
+// timeoutMs pass; returns the largest gap between beats in ms, or -1 on timeout.
+double largestGapUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(10);
+    qint64 last = 0;
+    qint64 longest = 0;
+    bool finished = false;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (done()) {
+            finished = true;
+            loop.quit();
+        } else if (now > qint64(timeoutMs) * 1000000) {
+            loop.quit();
+        }
+    });
+    clock.start();
+    heartbeat.start();
+    loop.exec();
+    return finished ? longest / 1e6 : -1;
+}
+
+void waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) {
+            std::fprintf(stderr, "timed out waiting for %s\n", what);
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+void measureStall(int repetitions, int jobs, std::vector<double> &quiet, std::vector<double> &run)
+{
+    for (int rep = 0; rep < repetitions; ++rep) {
+        // The window's own timer and the real launch wait, the game started through a launcher
+        // that hands over to it and quits, so the wait ends when the launcher has gone.
+        BenchWindow bench(Standin, -1, -1);
+        for (int job = 0; job < jobs; ++job) {
+            bench.addJob({job % 2 == 0 ? 0 : 2, 0, 1,
+                          QStringLiteral("standin_fault=handover\nstandin_run_ms=1500")});
+        }
+        QElapsedTimer clock;
+        clock.start();
+        bench.begin();
+        bool sawFinished = false;
+        const double gap = largestGapUntil(
+            [&] {
+                sawFinished = sawFinished || bench.title() == QLatin1String("Benchmark: Finished");
+                return sawFinished && bench.title() == Idle;
+            },
+            60000);
+        const qint64 runMs = clock.elapsed();
+        for (int job = 0; job < jobs; ++job) {
+            if (gap < 0 || bench.status(job) != QLatin1String("Finished")) {
+                std::fprintf(stderr, "the run did not finish its jobs\n");
+                std::exit(1);
+            }
+        }
+        run.push_back(gap);
+        // The same window standing idle for as long, its tick still running.
+        clock.restart();
+        quiet.push_back(largestGapUntil([&] { return clock.elapsed() >= runMs; }, 120000));
+    }
+}
+
+void measureLaunchLatency(int repetitions, std::vector<double> &latency)
+{
+    const int RowsAbove = 300;
+    // Ticks are delivered here, so the tick that ends a job can be timed on its own.
+    BenchWindow bench(Standin, 24 * 3600 * 1000, 0);
+    QStandardItemModel *model = bench.model();
+    for (int row = 0; row < RowsAbove - 1; ++row) {
+        bench.addJob({row % 3, row % 2, 1, {}});
+        setRowStatus(model, row, StatusSkip);
+    }
+    for (int job = 0; job <= repetitions; ++job)
+        bench.addJob({0, 0, 1, QStringLiteral("standin_run_ms=200")});
+
+    bench.begin();
+    int running = RowsAbove - 1;
+    for (int rep = 0; rep < repetitions; ++rep) {
+        if (bench.status(running) != QLatin1String("Running")) {
+            std::fprintf(stderr, "row %d did not start\n", running);
+            std::exit(1);
+        }
+        waitFor([&] { return Platform::current().findGameProcess() != 0; }, 10000, "the game");
+        bench.tick();
+        if (bench.title() != QLatin1String("Benchmark: Running...")) {
+            waitFor([&] { return bench.tick(), bench.title() == "Benchmark: Running..."; }, 10000,
+                    "the game to be seen");
+        }
+        waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000,
+                "the game to end");
+        // Exactly RowsAbove rows above the next queued one: a skipped row at the top goes.
+        while (running + 1 > RowsAbove) {
+            model->removeRow(0);
+            --running;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        bench.tick();
+        latency.push_back(clock.nsecsElapsed() / 1e6);
+        if (bench.status(running) != QLatin1String("Finished") ||
+            bench.status(running + 1) != QLatin1String("Running")) {
+            std::fprintf(stderr, "the next game was not started\n");
+            std::exit(1);
+        }
+        ++running;
+    }
+    waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000, "the last game");
+    std::printf("rows_above=%d\n", RowsAbove);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchenv::isolate();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool brief = app.arguments().contains(QStringLiteral("--brief"));
+
+    std::vector<double> quiet, run, latency;
+    measureStall(brief ? 1 : 3, brief ? 1 : 2, quiet, run);
+    printValues("stall_run_ms", run);
+    printValues("stall_quiet_ms", quiet);
+    measureLaunchLatency(brief ? 2 : 9, latency);
+    printValues("launch_latency_ms", latency);
+    return 0;
+}
