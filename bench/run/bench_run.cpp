@@ -44,9 +44,11 @@ void printValues(const char *key, const std::vector<double> &values)
     std::printf("\n");
 }
 
-// Runs the event loop with a 10 ms timer until done() holds (checked on each beat) or
-// timeoutMs pass; returns the largest gap between beats in ms, or -1 on timeout.
-double largestGapUntil(const std::function<bool()> &done, int timeoutMs)
+// Runs the event loop with a 10 ms timer, does start() from the loop once the timer beats,
+// and goes on until done() holds (checked on each beat) or timeoutMs pass; returns the
+// largest gap between beats in ms, or -1 on timeout.
+double largestGapUntil(const std::function<void()> &start, const std::function<bool()> &done,
+                       int timeoutMs)
 {
     QEventLoop loop;
     QElapsedTimer clock;
@@ -69,6 +71,7 @@ double largestGapUntil(const std::function<bool()> &done, int timeoutMs)
     });
     clock.start();
     heartbeat.start();
+    QTimer::singleShot(0, start);
     loop.exec();
     return finished ? longest / 1e6 : -1;
 }
@@ -99,9 +102,9 @@ void measureStall(int repetitions, int jobs, std::vector<double> &quiet, std::ve
         }
         QElapsedTimer clock;
         clock.start();
-        bench.begin();
         bool sawFinished = false;
         const double gap = largestGapUntil(
+            [&] { bench.begin(); },
             [&] {
                 sawFinished = sawFinished || bench.title() == QLatin1String("Benchmark: Finished");
                 return sawFinished && bench.title() == Idle;
@@ -110,14 +113,15 @@ void measureStall(int repetitions, int jobs, std::vector<double> &quiet, std::ve
         const qint64 runMs = clock.elapsed();
         for (int job = 0; job < jobs; ++job) {
             if (gap < 0 || bench.status(job) != QLatin1String("Finished")) {
-                std::fprintf(stderr, "the run did not finish its jobs\n");
+                std::fprintf(stderr, "the run did not finish its jobs: row %d %s (%s)\n", job,
+                             qPrintable(bench.status(job)), qPrintable(bench.reason(job)));
                 std::exit(1);
             }
         }
         run.push_back(gap);
         // The same window standing idle for as long, its tick still running.
         clock.restart();
-        quiet.push_back(largestGapUntil([&] { return clock.elapsed() >= runMs; }, 120000));
+        quiet.push_back(largestGapUntil([] {}, [&] { return clock.elapsed() >= runMs; }, 120000));
     }
 }
 
@@ -160,7 +164,9 @@ void measureLaunchLatency(int repetitions, std::vector<double> &latency)
         latency.push_back(clock.nsecsElapsed() / 1e6);
         if (bench.status(running) != QLatin1String("Finished") ||
             bench.status(running + 1) != QLatin1String("Running")) {
-            std::fprintf(stderr, "the next game was not started\n");
+            std::fprintf(stderr, "the next game was not started: %s (%s)\n",
+                         qPrintable(bench.status(running + 1)),
+                         qPrintable(bench.reason(running + 1)));
             std::exit(1);
         }
         ++running;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSettings>
@@ -11,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +66,10 @@ BenchWindow::BenchWindow(const QString &standinBinary, int tickMs, int launchWai
     store.sync();
     win = std::make_unique<MainWindow>();
     win->show();
+    // Its first paint and whatever else a new window does once, before anything is measured.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
 }
 
 BenchWindow::~BenchWindow() = default;
@@ -86,6 +92,11 @@ QString BenchWindow::title()
 QString BenchWindow::status(int row)
 {
     return model()->item(row, StatusColumn)->text();
+}
+
+QString BenchWindow::reason(int row)
+{
+    return model()->item(row, StatusColumn)->toolTip();
 }
 
 void BenchWindow::addJob(const BenchJob &job)

@@ -36,6 +36,7 @@ public:
     QStandardItemModel *model();
     QString title();
     QString status(int row);
+    QString reason(int row); // the Status cell's tooltip
 
     void addJob(const BenchJob &job);
     void begin();

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -34,10 +32,10 @@ bool antialiasLines(int index, QStringList &lines)
     return true;
 }
 
-// Writes the whole file or nothing: the bytes go into a new file beside the target, which
-// then replaces the target in one step, so a failed write leaves no half-written file
-// behind. Nothing is forced to disk: the game reads these files moments later, and a
-// flush to disk per file made preparing a long queue take seconds.
+// Writes the whole file or nothing: the bytes go into a new file beside the target, the old
+// file is removed and the new one takes its name, so a failed write leaves no half-written
+// file behind. Nothing is forced to disk, and no file is replaced by a rename or truncated:
+// both make ext4 write the data out at once, which made preparing a long queue take seconds.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
@@ -60,12 +58,9 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         *error = file.errorString();
         return false;
     }
-    file.close();
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), failure);
-    if (failure) {
-        *error = QString::fromStdString(failure.message());
+    QFile::remove(path);
+    if (!file.rename(path)) {
+        *error = file.errorString();
         return false;
     }
     file.setAutoRemove(false);
