@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     std::this_thread::sleep_for(std::chrono::seconds(2));
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) != 0) {
-        std::fprintf(stderr, "%s ended early\n", program);
+        std::fprintf(stderr, "%s ended early (wait status %d)\n", program, status);
         return 1;
     }
 

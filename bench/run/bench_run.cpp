@@ -76,56 +76,67 @@ double largestGapUntil(const std::function<void()> &start, const std::function<b
     return finished ? longest / 1e6 : -1;
 }
 
-void waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
+// Lets events run until done() holds; false after timeoutMs.
+bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
 {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
         if (clock.elapsed() > timeoutMs) {
             std::fprintf(stderr, "timed out waiting for %s\n", what);
-            std::exit(1);
+            return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
+    return true;
 }
 
-void measureStall(int repetitions, int jobs, std::vector<double> &quiet, std::vector<double> &run)
+// Detection is by name, so a game of anyone else on the machine (a test's stand-in, say)
+// would be taken for ours: each measurement starts once none runs.
+bool noGameRunning()
 {
-    for (int rep = 0; rep < repetitions; ++rep) {
-        // The window's own timer and the real launch wait, the game started through a launcher
-        // that hands over to it and quits, so the wait ends when the launcher has gone.
-        BenchWindow bench(Standin, -1, -1);
-        for (int job = 0; job < jobs; ++job) {
-            bench.addJob({job % 2 == 0 ? 0 : 2, 0, 1,
-                          QStringLiteral("standin_fault=handover\nstandin_run_ms=1500")});
-        }
-        QElapsedTimer clock;
-        clock.start();
-        bool sawFinished = false;
-        const double gap = largestGapUntil(
-            [&] { bench.begin(); },
-            [&] {
-                sawFinished = sawFinished || bench.title() == QLatin1String("Benchmark: Finished");
-                return sawFinished && bench.title() == Idle;
-            },
-            60000);
-        const qint64 runMs = clock.elapsed();
-        for (int job = 0; job < jobs; ++job) {
-            if (gap < 0 || bench.status(job) != QLatin1String("Finished")) {
-                std::fprintf(stderr, "the run did not finish its jobs: row %d %s (%s)\n", job,
-                             qPrintable(bench.status(job)), qPrintable(bench.reason(job)));
-                std::exit(1);
-            }
-        }
-        run.push_back(gap);
-        // The same window standing idle for as long, its tick still running.
-        clock.restart();
-        quiet.push_back(largestGapUntil([] {}, [&] { return clock.elapsed() >= runMs; }, 120000));
-    }
+    return waitFor([] { return Platform::current().findGameProcess() == 0; }, 120000,
+                   "no game to run");
 }
 
-void measureLaunchLatency(int repetitions, std::vector<double> &latency)
+bool measureStall(int jobs, std::vector<double> &quiet, std::vector<double> &run)
+{
+    // The window's own timer and the real launch wait, the game started through a launcher
+    // that hands over to it and quits, so the wait ends when the launcher has gone.
+    BenchWindow bench(Standin, -1, -1);
+    for (int job = 0; job < jobs; ++job) {
+        bench.addJob({job % 2 == 0 ? 0 : 2, 0, 1,
+                      QStringLiteral("standin_fault=handover\nstandin_run_ms=1500")});
+    }
+    if (!noGameRunning())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    bool sawFinished = false;
+    const double gap = largestGapUntil(
+        [&] { bench.begin(); },
+        [&] {
+            sawFinished = sawFinished || bench.title() == QLatin1String("Benchmark: Finished");
+            return sawFinished && bench.title() == Idle;
+        },
+        60000);
+    const qint64 runMs = clock.elapsed();
+    for (int job = 0; job < jobs; ++job) {
+        if (gap < 0 || bench.status(job) != QLatin1String("Finished")) {
+            std::fprintf(stderr, "the run did not finish its jobs: row %d %s (%s)\n", job,
+                         qPrintable(bench.status(job)), qPrintable(bench.reason(job)));
+            return false;
+        }
+    }
+    // The same window standing idle for as long, its tick still running.
+    clock.restart();
+    quiet.push_back(largestGapUntil([] {}, [&] { return clock.elapsed() >= runMs; }, 120000));
+    run.push_back(gap);
+    return true;
+}
+
+bool measureLaunchLatency(int repetitions, std::vector<double> &latency)
 {
     const int RowsAbove = 300;
     // Ticks are delivered here, so the tick that ends a job can be timed on its own.
@@ -137,22 +148,31 @@ void measureLaunchLatency(int repetitions, std::vector<double> &latency)
     }
     for (int job = 0; job <= repetitions; ++job)
         bench.addJob({0, 0, 1, QStringLiteral("standin_run_ms=200")});
+    if (!noGameRunning())
+        return false;
 
+    std::vector<double> measured;
     bench.begin();
     int running = RowsAbove - 1;
     for (int rep = 0; rep < repetitions; ++rep) {
         if (bench.status(running) != QLatin1String("Running")) {
             std::fprintf(stderr, "row %d did not start\n", running);
-            std::exit(1);
+            return false;
         }
-        waitFor([&] { return Platform::current().findGameProcess() != 0; }, 10000, "the game");
-        bench.tick();
-        if (bench.title() != QLatin1String("Benchmark: Running...")) {
-            waitFor([&] { return bench.tick(), bench.title() == "Benchmark: Running..."; }, 10000,
-                    "the game to be seen");
+        if (!waitFor([&] { return Platform::current().findGameProcess() != 0; }, 10000,
+                     "the game")) {
+            return false;
         }
-        waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000,
-                "the game to end");
+        const bool seen = waitFor(
+            [&] {
+                bench.tick();
+                return bench.title() == QLatin1String("Benchmark: Running...");
+            },
+            10000, "the game to be seen");
+        if (!seen || !waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000,
+                              "the game to end")) {
+            return false;
+        }
         // Exactly RowsAbove rows above the next queued one: a skipped row at the top goes.
         while (running + 1 > RowsAbove) {
             model->removeRow(0);
@@ -161,18 +181,31 @@ void measureLaunchLatency(int repetitions, std::vector<double> &latency)
         QElapsedTimer clock;
         clock.start();
         bench.tick();
-        latency.push_back(clock.nsecsElapsed() / 1e6);
+        measured.push_back(clock.nsecsElapsed() / 1e6);
         if (bench.status(running) != QLatin1String("Finished") ||
             bench.status(running + 1) != QLatin1String("Running")) {
             std::fprintf(stderr, "the next game was not started: %s (%s)\n",
                          qPrintable(bench.status(running + 1)),
                          qPrintable(bench.reason(running + 1)));
-            std::exit(1);
+            return false;
         }
         ++running;
     }
     waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000, "the last game");
+    latency = measured;
     std::printf("rows_above=%d\n", RowsAbove);
+    return true;
+}
+
+// Runs a measurement until it succeeds, three times at most.
+template <typename Measurement> void withRetries(const char *what, Measurement measurement)
+{
+    for (int attempt = 1; !measurement(); ++attempt) {
+        if (attempt == 3) {
+            std::fprintf(stderr, "%s failed three times\n", what);
+            std::exit(1);
+        }
+    }
 }
 
 } // namespace
@@ -185,10 +218,11 @@ int main(int argc, char **argv)
     const bool brief = app.arguments().contains(QStringLiteral("--brief"));
 
     std::vector<double> quiet, run, latency;
-    measureStall(brief ? 1 : 3, brief ? 1 : 2, quiet, run);
+    for (int rep = 0; rep < (brief ? 1 : 3); ++rep)
+        withRetries("stall", [&] { return measureStall(brief ? 1 : 2, quiet, run); });
     printValues("stall_run_ms", run);
     printValues("stall_quiet_ms", quiet);
-    measureLaunchLatency(brief ? 2 : 9, latency);
+    withRetries("launch latency", [&] { return measureLaunchLatency(brief ? 2 : 9, latency); });
     printValues("launch_latency_ms", latency);
     return 0;
 }
