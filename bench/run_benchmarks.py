@@ -63,15 +63,15 @@ def startup(bench, brief, base):
     out = os.path.join(base, "startup.json")
     runs = ["--runs", "2", "--warmup", "0"] if brief else ["--runs", "30", "--warmup", "3"]
     run(["hyperfine", "--style", "none", "--shell=none", "--export-json", out] + runs
-        + [bare, window], env=env)
+        + [bare, window, bare + " --label"], env=env)
     with open(out) as file:
         results = json.load(file)["results"]
     times = [r["median"] * 1000 for r in results]
     # Peak memory, the two programs in turns.
-    peaks = ([], [])
+    peaks = ([], [], [])
     for _ in range(1 if brief else 10):
-        for index, program in enumerate((bare, window)):
-            text = subprocess.run(["/usr/bin/time", "-f", "peak_kb=%M", program], env=env,
+        for index, program in enumerate(([bare], [window], [bare, "--label"])):
+            text = subprocess.run(["/usr/bin/time", "-f", "peak_kb=%M"] + program, env=env,
                                   check=True, text=True, stderr=subprocess.PIPE).stderr
             peaks[index].append(int(key_values(text)["peak_kb"]))
     return times, [statistics.median(p) / 1024 for p in peaks]
@@ -154,6 +154,9 @@ def main():
     table.add("start-up to the window shown", "%.1f ms" % times[1],
               "bare window %.1f ms; goal <= 1.2x" % times[0], "%.2f" % (times[1] / times[0]),
               times[1] / times[0] <= 1.2)
+    table.add("start-up of a bare window with one label (reference)", "%.1f ms, %.1f MiB" %
+              (times[2], peaks[2]), "bare window %.1f ms, %.1f MiB" % (times[0], peaks[0]),
+              "%.2f, %.2f" % (times[2] / times[0], peaks[2] / peaks[0]), None)
     table.add("start-up peak memory", "%.1f MiB" % peaks[1],
               "bare window %.1f MiB; goal <= 1.2x" % peaks[0], "%.2f" % (peaks[1] / peaks[0]),
               peaks[1] / peaks[0] <= 1.2)
