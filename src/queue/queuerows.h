@@ -4,14 +4,15 @@
 
 #include <QList>
 #include <QString>
-#include <QtCore/qnamespace.h>
 #include <memory>
 
 class QStandardItem;
 class QStandardItemModel;
 
-// Role of the column-0 item that carries the address of the row's job as a void*.
-constexpr int JobPointerRole = Qt::UserRole + 1;
+// Role of the column-0 item that carries the address of the row's job as a void*. The
+// number is fixed at 33 (Qt 4's Qt::UserRole + 1); since Qt 5 Qt::UserRole is 256, so the
+// role is spelled out rather than derived from it.
+constexpr int JobPointerRole = 33;
 
 enum QueueColumn : int
 {

@@ -9,11 +9,12 @@
 
 namespace {
 // Launches whose program still runs. A process object is never destroyed while its
-// program lives (destroying it would end the game), so it stays here until it ends.
+// program lives (destroying it would end the game), so it stays here until it ends. The
+// set itself is never destroyed: a game may outlive the window and the application.
 QSet<QProcess *> &liveProcesses()
 {
-    static QSet<QProcess *> processes;
-    return processes;
+    static auto *processes = new QSet<QProcess *>;
+    return *processes;
 }
 } // namespace
 
@@ -57,11 +58,19 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
         if (process == started)
             ended = true;
     });
-    connect(started, &QProcess::finished, started, [started] {
-        liveProcesses().remove(started);
-        started->deleteLater();
-    });
+    connect(started, &QProcess::finished, started, &QObject::deleteLater);
+    connect(started, &QObject::destroyed, [started] { liveProcesses().remove(started); });
     return true;
+}
+
+qint64 GameLauncher::processId() const
+{
+    return process && !ended ? process->processId() : 0;
+}
+
+int GameLauncher::liveLaunches()
+{
+    return int(liveProcesses().size());
 }
 
 bool GameLauncher::waitOver() const

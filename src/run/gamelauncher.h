@@ -25,8 +25,13 @@ public:
                int waitMs);
 
     bool waitOver() const;
-    bool isActive() const; // a started program that has not ended yet
+    bool isActive() const;    // a started program that has not ended yet
+    qint64 processId() const; // of the started program while it runs, else 0
     QString errorString() const;
+
+    // Process objects of all launches whose program still runs (or whose object has not
+    // been released yet), whichever launcher started them.
+    static int liveLaunches();
 
 private:
     QPointer<QProcess> process;

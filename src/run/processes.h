@@ -14,10 +14,15 @@ bool isGameExecutableName(std::string_view fileName);
 // The last component of a path, after the last '\' or '/'.
 std::string_view fileNamePart(std::string_view path);
 
-// The first running game process found, or 0 when none runs.
+// The first running game process found, or 0 when none runs. Every process of the
+// machine is looked at; those that cannot be inspected are passed over.
 ProcessId findGameProcess();
 
-// Ends a process; failures are ignored.
+// Whether the process with this id runs and is a game process, by the same rule as the
+// search.
+bool isGameProcess(ProcessId pid);
+
+// Ends a process at once; failures are ignored.
 void endProcess(ProcessId pid);
 
 } // namespace proc

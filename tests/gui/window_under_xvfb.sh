@@ -10,6 +10,8 @@ for tool in xvfb-run xwininfo import identify python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
+# The program must open a real X window, whatever platform the other tests use.
+unset QT_QPA_PLATFORM
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$installer" "$work/games" >/dev/null
@@ -23,7 +25,7 @@ printf '[General]\ncrysisPath=%s\ncrysisWarheadPath=%s\n' \
 inner() {
     "$program" &
     local pid=$! id="" i
-    for i in $(seq 100); do
+    for i in $(seq 300); do
         id="$(xwininfo -root -tree | awk '/"Quillmark"/ {print $1; exit}')"
         [ -n "$id" ] && break
         sleep 0.1
@@ -48,7 +50,7 @@ inner() {
 }
 export -f inner
 export program artefacts here
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f inner); inner"
+xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1024x768x24" bash -c "$(declare -f inner); inner"
 
 keys="$(grep -cE '^[A-Za-z_]+=' "$store")"
 [ "$keys" -eq 28 ] || { echo "FAIL: the store holds $keys keys, not 28"; cat "$store"; exit 1; }

@@ -52,11 +52,15 @@ std::map<std::string, std::string> consoleValues(const std::vector<std::string> 
     for (const std::string &line : lines) {
         if (line.empty())
             continue;
-        const std::size_t cut = line.find_first_of("= ");
-        if (cut == std::string::npos)
+        const std::size_t cut = line.find_first_of("= \t");
+        if (cut == std::string::npos) {
             values[line] = std::string();
-        else
-            values[trimmed(line.substr(0, cut))] = trimmed(line.substr(cut + 1));
+            continue;
+        }
+        std::string value = trimmed(line.substr(cut));
+        if (!value.empty() && value.front() == '=') // "name=value" or "name = value"
+            value = trimmed(value.substr(1));
+        values[line.substr(0, cut)] = value;
     }
     return values;
 }

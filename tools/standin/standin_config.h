@@ -12,8 +12,8 @@ namespace standin {
 // line may itself hold several console lines separated by LF (the free console block).
 std::vector<std::string> consoleLines(const std::string &bytes);
 
-// Variable assignments and commands of the console lines: "name=value" and "name value"
-// give name -> value, a bare word gives word -> "". Later lines win.
+// Variable assignments and commands of the console lines: "name=value", "name = value" and
+// "name value" give name -> value, a bare word gives word -> "". Later lines win.
 std::map<std::string, std::string> consoleValues(const std::vector<std::string> &lines);
 
 // base joined with relative (components separated by '/'); each component that exists only

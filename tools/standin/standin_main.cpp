@@ -54,9 +54,9 @@ void recordLaunch(const std::string &directory, const std::vector<std::string> &
 bool asksForConfiguration(const std::vector<std::string> &arguments)
 {
     // "+exec quillmark" as one argument or split in two, as a Windows command line may be.
-    std::string joined;
+    std::string joined = " ";
     for (const std::string &argument : arguments)
-        joined += ' ' + argument + ' ';
+        joined += argument + ' ';
     return joined.find(" +exec quillmark ") != std::string::npos;
 }
 
@@ -82,8 +82,24 @@ std::string resultLine(const standin::RunResult &run)
 
 } // namespace
 
+// A real game runs for minutes; a demonstration can ask the stand-in to live at least this
+// long (QUILLMARK_STANDIN_MIN_LIFETIME_MS), so that the program's launch wait sees it running.
+void stayAtLeast(std::chrono::steady_clock::time_point started)
+{
+    const char *minimum = std::getenv("QUILLMARK_STANDIN_MIN_LIFETIME_MS");
+    if (!minimum)
+        return;
+    const auto lived = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+    const long long wanted = standin::toNumber(minimum, 0);
+    if (wanted > lived)
+        sleepMs(wanted - lived);
+}
+
 int main(int argc, char **argv)
 {
+    const auto started = std::chrono::steady_clock::now();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     recordLaunch(workingDirectory(), arguments);
     if (!asksForConfiguration(arguments))
@@ -117,7 +133,9 @@ int main(int argc, char **argv)
         return 0;
 
     const long long runs = standin::toNumber(setting(values, "demo_num_runs"), 1);
-    const long long runMs = standin::toNumber(setting(values, "standin_run_ms"), 300);
+    const char *demoRunMs = std::getenv("QUILLMARK_STANDIN_RUN_MS");
+    const long long defaultRunMs = demoRunMs ? standin::toNumber(demoRunMs, 300) : 300;
+    const long long runMs = standin::toNumber(setting(values, "standin_run_ms"), defaultRunMs);
     standin::FrameModel frames(values, standin::hashBytes(config));
     const fs::path log = standin::resolveIgnoringCase(levelFolder, demo + ".log");
     for (long long run = 1; run <= runs; ++run) {
@@ -129,5 +147,6 @@ int main(int argc, char **argv)
             out << '\n';
     }
     sleepMs(standin::toNumber(setting(values, "standin_stay_ms"), 0));
+    stayAtLeast(started);
     return 0;
 }
