@@ -18,32 +18,34 @@ bool isPidName(const char *name)
     return true;
 }
 
+// Paths are relative to /proc, opened once, so no lookup starts again from the root.
 template <typename PerProcess> int forEveryProcess(PerProcess perProcess)
 {
     DIR *dir = ::opendir("/proc");
     if (!dir)
         return 0;
+    const int procFd = ::dirfd(dir);
     int count = 0;
-    char path[64] = "/proc/";
+    char path[64];
     while (const dirent *entry = ::readdir(dir)) {
         if (!isPidName(entry->d_name))
             continue;
         const std::size_t length = std::strlen(entry->d_name);
         if (length > 20)
             continue;
-        std::memcpy(path + 6, entry->d_name, length);
-        if (perProcess(path, 6 + length))
+        std::memcpy(path, entry->d_name, length);
+        if (perProcess(procFd, path, length))
             ++count;
     }
     ::closedir(dir);
     return count;
 }
 
-bool readLink(char *path, std::size_t end)
+bool readLink(int procFd, char *path, std::size_t end)
 {
     char target[4096];
     std::memcpy(path + end, "/exe", 5);
-    return ::readlink(path, target, sizeof target) >= 0;
+    return ::readlinkat(procFd, path, target, sizeof target) >= 0;
 }
 
 } // namespace
@@ -55,10 +57,10 @@ int readEveryExecutableLink()
 
 int readEveryExecutableLinkAndName()
 {
-    return forEveryProcess([](char *path, std::size_t end) {
-        const bool linked = readLink(path, end);
+    return forEveryProcess([](int procFd, char *path, std::size_t end) {
+        const bool linked = readLink(procFd, path, end);
         std::memcpy(path + end, "/comm", 6);
-        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        const int fd = ::openat(procFd, path, O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             char name[64];
             [[maybe_unused]] const ssize_t n = ::read(fd, name, sizeof name);
