@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -32,24 +32,38 @@ bool antialiasLines(int index, QStringList &lines)
     return true;
 }
 
-// Writes the whole file or nothing: a failed write leaves no half-written file behind.
+// Writes the whole file or nothing: the bytes go into a new file beside the target, the old
+// file is removed and the new one takes its name, so a failed write leaves no half-written
+// file behind. Nothing is forced to disk, and no file is replaced by a rename or truncated:
+// both make ext4 write the data out at once, which made preparing a long queue take seconds.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        // A folder where only the existing file may be written: write that file in place.
+        QFile direct(path);
+        if (!direct.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            direct.write(bytes) != bytes.size() || !direct.flush()) {
+            *error = direct.errorString();
+            return false;
+        }
+        return true;
+    }
+    // The permissions of the file it replaces, or those of a plain new file.
+    const QFileDevice::Permissions kept = QFile::permissions(path);
+    file.setPermissions(kept ? kept
+                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    QFile::remove(path);
+    if (!file.rename(path)) {
         *error = file.errorString();
         return false;
     }
+    file.setAutoRemove(false);
     return true;
 }
 
@@ -130,13 +144,18 @@ PrepareResult prepareGameFiles(BenchmarkJob &job, const QString &crysisPath,
     QFile::remove(copy);
     const QString source =
         timedemoSourcePath(job.gameDir, job.level, job.demoName, job.demoInAppDir, appDir);
+    QFile sourceFile(source);
     if (!QFileInfo::exists(source)) {
         fail(QStringLiteral("Timedemo not found: %1").arg(source));
+    } else if (!sourceFile.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Cannot copy the timedemo to %1: %2")
+                 .arg(copy, sourceFile.errorString()));
     } else {
-        QFile sourceFile(source);
-        if (!sourceFile.copy(copy) || !QFileInfo::exists(copy))
-            fail(QStringLiteral("Cannot copy the timedemo to %1: %2")
-                     .arg(copy, sourceFile.errorString()));
+        const QByteArray demo = sourceFile.readAll();
+        if (sourceFile.error() != QFileDevice::NoError)
+            error = sourceFile.errorString();
+        if (sourceFile.error() != QFileDevice::NoError || !writeWholeFile(copy, demo, &error))
+            fail(QStringLiteral("Cannot copy the timedemo to %1: %2").arg(copy, error));
     }
     return result;
 }

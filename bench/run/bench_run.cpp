@@ -1,0 +1,228 @@
+// The window during a run, driven as a user drives it, with stand-in games:
+//
+// - stall: the largest gap of a 10 ms timer while jobs are started, run and read with the
+//   window's own once-a-second tick, against the largest gap of the same timer over the
+//   same time with the window standing idle;
+// - launch latency: the tick that sees a game gone, reads its results, prepares the rows on
+//   the way and starts the next game, with 300 rows above the next "Queued" one.
+//
+//   bench-run [--brief]      prints key=value lines
+#include "benchwindow.h"
+
+#include "platform/platform.h"
+#include "queue/queuerows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString Standin = QStringLiteral(QUILLMARK_STANDIN_BINARY);
+const QString Idle = QStringLiteral("Benchmark: Idle");
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printValues(const char *key, const std::vector<double> &values)
+{
+    std::printf("%s_median=%.3f\n%s_max=%.3f\n%s_all=", key, median(values), key,
+                *std::max_element(values.begin(), values.end()), key);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        std::printf("%s%.3f", i ? "," : "", values[i]);
+    std::printf("\n");
+}
+
+// Runs the event loop with a 10 ms timer, does start() from the loop once the timer beats,
+// and goes on until done() holds (checked on each beat) or timeoutMs pass; returns the
+// largest gap between beats in ms, or -1 on timeout.
+double largestGapUntil(const std::function<void()> &start, const std::function<bool()> &done,
+                       int timeoutMs)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(10);
+    qint64 last = 0;
+    qint64 longest = 0;
+    bool finished = false;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (done()) {
+            finished = true;
+            loop.quit();
+        } else if (now > qint64(timeoutMs) * 1000000) {
+            loop.quit();
+        }
+    });
+    clock.start();
+    heartbeat.start();
+    QTimer::singleShot(0, start);
+    loop.exec();
+    return finished ? longest / 1e6 : -1;
+}
+
+// Lets events run until done() holds; false after timeoutMs.
+bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) {
+            std::fprintf(stderr, "timed out waiting for %s\n", what);
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Detection is by name, so a game of anyone else on the machine (a test's stand-in, say)
+// would be taken for ours: each measurement starts once none runs.
+bool noGameRunning()
+{
+    return waitFor([] { return Platform::current().findGameProcess() == 0; }, 120000,
+                   "no game to run");
+}
+
+bool measureStall(int jobs, std::vector<double> &quiet, std::vector<double> &run)
+{
+    // The window's own timer and the real launch wait, the game started through a launcher
+    // that hands over to it and quits, so the wait ends when the launcher has gone.
+    BenchWindow bench(Standin, -1, -1);
+    for (int job = 0; job < jobs; ++job) {
+        bench.addJob({job % 2 == 0 ? 0 : 2, 0, 1,
+                      QStringLiteral("standin_fault=handover\nstandin_run_ms=1500")});
+    }
+    if (!noGameRunning())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    bool sawFinished = false;
+    const double gap = largestGapUntil(
+        [&] { bench.begin(); },
+        [&] {
+            sawFinished = sawFinished || bench.title() == QLatin1String("Benchmark: Finished");
+            return sawFinished && bench.title() == Idle;
+        },
+        60000);
+    const qint64 runMs = clock.elapsed();
+    for (int job = 0; job < jobs; ++job) {
+        if (gap < 0 || bench.status(job) != QLatin1String("Finished")) {
+            std::fprintf(stderr, "the run did not finish its jobs: row %d %s (%s)\n", job,
+                         qPrintable(bench.status(job)), qPrintable(bench.reason(job)));
+            return false;
+        }
+    }
+    // The same window standing idle for as long, its tick still running.
+    clock.restart();
+    quiet.push_back(largestGapUntil([] {}, [&] { return clock.elapsed() >= runMs; }, 120000));
+    run.push_back(gap);
+    return true;
+}
+
+bool measureLaunchLatency(int repetitions, std::vector<double> &latency)
+{
+    const int RowsAbove = 300;
+    // Ticks are delivered here, so the tick that ends a job can be timed on its own.
+    BenchWindow bench(Standin, 24 * 3600 * 1000, 0);
+    QStandardItemModel *model = bench.model();
+    for (int row = 0; row < RowsAbove - 1; ++row) {
+        bench.addJob({row % 3, row % 2, 1, {}});
+        setRowStatus(model, row, StatusSkip);
+    }
+    for (int job = 0; job <= repetitions; ++job)
+        bench.addJob({0, 0, 1, QStringLiteral("standin_run_ms=200")});
+    if (!noGameRunning())
+        return false;
+
+    std::vector<double> measured;
+    bench.begin();
+    int running = RowsAbove - 1;
+    for (int rep = 0; rep < repetitions; ++rep) {
+        if (bench.status(running) != QLatin1String("Running")) {
+            std::fprintf(stderr, "row %d did not start\n", running);
+            return false;
+        }
+        if (!waitFor([&] { return Platform::current().findGameProcess() != 0; }, 10000,
+                     "the game")) {
+            return false;
+        }
+        const bool seen = waitFor(
+            [&] {
+                bench.tick();
+                return bench.title() == QLatin1String("Benchmark: Running...");
+            },
+            10000, "the game to be seen");
+        if (!seen || !waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000,
+                              "the game to end")) {
+            return false;
+        }
+        // Exactly RowsAbove rows above the next queued one: a skipped row at the top goes.
+        while (running + 1 > RowsAbove) {
+            model->removeRow(0);
+            --running;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        bench.tick();
+        measured.push_back(clock.nsecsElapsed() / 1e6);
+        if (bench.status(running) != QLatin1String("Finished") ||
+            bench.status(running + 1) != QLatin1String("Running")) {
+            std::fprintf(stderr, "the next game was not started: %s (%s)\n",
+                         qPrintable(bench.status(running + 1)),
+                         qPrintable(bench.reason(running + 1)));
+            return false;
+        }
+        ++running;
+    }
+    waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000, "the last game");
+    latency = measured;
+    std::printf("rows_above=%d\n", RowsAbove);
+    return true;
+}
+
+// Runs a measurement until it succeeds, three times at most.
+template <typename Measurement> void withRetries(const char *what, Measurement measurement)
+{
+    for (int attempt = 1; !measurement(); ++attempt) {
+        if (attempt == 3) {
+            std::fprintf(stderr, "%s failed three times\n", what);
+            std::exit(1);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchenv::isolate();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool brief = app.arguments().contains(QStringLiteral("--brief"));
+
+    std::vector<double> quiet, run, latency;
+    for (int rep = 0; rep < (brief ? 1 : 3); ++rep)
+        withRetries("stall", [&] { return measureStall(brief ? 1 : 2, quiet, run); });
+    printValues("stall_run_ms", run);
+    printValues("stall_quiet_ms", quiet);
+    withRetries("launch latency", [&] { return measureLaunchLatency(brief ? 2 : 9, latency); });
+    printValues("launch_latency_ms", latency);
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The real window over stand-in installations of both games, in a private HOME and settings
+// store, and the means to drive it as a user would: jobs through the form, the buttons, ticks.
+#include "benchplatform.h"
+#include "standininstall.h"
+#include "ui/mainwindow.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class QStandardItemModel;
+
+namespace benchenv {
+// Private HOME, XDG folders and settings store; call before the QApplication exists.
+void isolate();
+} // namespace benchenv
+
+struct BenchJob
+{
+    int game = 0;
+    int timedemo = 0;
+    int runs = 1;
+    QString cvars;
+};
+
+class BenchWindow
+{
+public:
+    // standinBinary: the built stand-in game.
+    BenchWindow(const QString &standinBinary, int tickMs, int launchWait);
+    ~BenchWindow();
+
+    MainWindow &window() { return *win; }
+    QStandardItemModel *model();
+    QString title();
+    QString status(int row);
+    QString reason(int row); // the Status cell's tooltip
+
+    void addJob(const BenchJob &job);
+    void begin();
+    void tick();
+
+    BenchPlatform platform;
+
+private:
+    template <typename T> T *widget(const char *name);
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> win;
+};

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of the build and prints one table: figure, measured, floor or goal,
+ratio and verdict. Side-by-side figures are taken in the same run; times are medians.
+
+    run_benchmarks.py BUILD_DIR [--brief]
+
+--brief runs each benchmark once, quickly, so that it cannot rot (CI).
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+
+def run(command, env=None, capture=True):
+    result = subprocess.run(command, env=env, check=True, text=True,
+                            stdout=subprocess.PIPE if capture else None)
+    return result.stdout
+
+
+def key_values(text):
+    values = {}
+    for line in text.splitlines():
+        if "=" in line:
+            key, value = line.split("=", 1)
+            values[key.strip()] = value.strip()
+    return values
+
+
+def google_benchmark(binary, brief, out):
+    flags = ["--benchmark_min_time=0.01", "--benchmark_repetitions=1"] if brief else [
+        "--benchmark_min_time=1", "--benchmark_repetitions=5",
+        "--benchmark_report_aggregates_only=true"]
+    run([binary, "--benchmark_out=" + out, "--benchmark_out_format=json"] + flags)
+    with open(out) as file:
+        rows = json.load(file)["benchmarks"]
+    # The median of the repetitions, or the only run.
+    picked = {}
+    for row in rows:
+        if row.get("run_type") == "aggregate" and row.get("aggregate_name") != "median":
+            continue
+        picked[row["run_name"]] = row
+    return picked
+
+
+def private_env(base):
+    env = dict(os.environ)
+    for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                      ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+        path = os.path.join(base, sub)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[name] = path
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    return env
+
+
+def startup(bench, brief, base):
+    env = private_env(base)
+    bare = os.path.join(bench, "bench-bare-window")
+    window = os.path.join(bench, "bench-window-startup")
+    out = os.path.join(base, "startup.json")
+    runs = ["--runs", "2", "--warmup", "0"] if brief else ["--runs", "30", "--warmup", "3"]
+    run(["hyperfine", "--style", "none", "--shell=none", "--export-json", out] + runs
+        + [bare, window, bare + " --label"], env=env)
+    with open(out) as file:
+        results = json.load(file)["results"]
+    times = [r["median"] * 1000 for r in results]
+    # Peak memory, the two programs in turns.
+    peaks = ([], [], [])
+    for _ in range(1 if brief else 10):
+        for index, program in enumerate(([bare], [window], [bare, "--label"])):
+            text = subprocess.run(["/usr/bin/time", "-f", "peak_kb=%M"] + program, env=env,
+                                  check=True, text=True, stderr=subprocess.PIPE).stderr
+            peaks[index].append(int(key_values(text)["peak_kb"]))
+    return times, [statistics.median(p) / 1024 for p in peaks]
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, measured, floor, ratio, passed):
+        verdict = "-" if passed is None else ("meets" if passed else "MISSES")
+        self.rows.append((figure, measured, floor, ratio, verdict))
+
+    def print(self):
+        header = ("figure", "measured", "floor / goal", "ratio", "verdict")
+        print("| " + " | ".join(header) + " |")
+        print("|" + "|".join("---" for _ in header) + "|")
+        for row in self.rows:
+            print("| " + " | ".join(row) + " |")
+
+
+def main():
+    build = sys.argv[1]
+    brief = "--brief" in sys.argv[2:]
+    bench = os.path.join(build, "bench")
+    base = tempfile.mkdtemp(prefix="quillmark-bench-")
+    table = Table()
+
+    # Process search, one tick, against the floor in the same binary.
+    search = google_benchmark(os.path.join(bench, "bench-search"), brief,
+                              os.path.join(base, "search.json"))
+    sizes = []
+    for name, row in sorted(search.items(), key=lambda item: item[1]["processes"]):
+        extra = int(name.split("extra:")[1].split("/")[0])
+        sizes.append((extra, row))
+        ratio = row["search_ms"] / row["floor_ms"]
+        table.add("process search, %d extra (%d in all)" % (extra, row["processes"]),
+                  "%.2f ms" % row["search_ms"], "floor %.2f ms; goal <= 1.3x" % row["floor_ms"],
+                  "%.2f" % ratio, ratio <= 1.3)
+    small, large = sizes[0][1], sizes[-1][1]
+    search_growth = large["search_ms"] / small["search_ms"]
+    floor_growth = large["floor_ms"] / small["floor_ms"]
+    table.add("process search growth, %d to %d processes" % (small["processes"], large["processes"]),
+              "x%.1f (%.1f to %.1f us/process)" % (search_growth,
+                                                   1000 * small["search_ms"] / small["processes"],
+                                                   1000 * large["search_ms"] / large["processes"]),
+              "floor x%.1f; goal linear: <= 1.3x the floor's growth" % floor_growth,
+              "%.2f" % (search_growth / floor_growth), search_growth / floor_growth <= 1.3)
+    for extra, row in sizes:
+        if extra == 1000:
+            table.add("floor that reads each name file too, %d extra" % extra,
+                      "%.2f ms" % row["floor_with_names_ms"], "floor %.2f ms (reference)" %
+                      row["floor_ms"], "%.2f" % (row["floor_with_names_ms"] / row["floor_ms"]),
+                      None)
+
+    # Idle cost.
+    seconds = 3 if brief else 60
+    idle = key_values(run([os.path.join(bench, "bench-idle"), os.path.join(build, "src", "quillmark"),
+                           str(seconds), "1000"]))
+    ratio = float(idle["ratio"])
+    table.add("idle cost, window open %d s, %s processes" % (seconds, idle["processes"]),
+              "%.0f ms CPU" % float(idle["program_cpu_ms"]),
+              "%d floor searches %.0f ms CPU; goal <= 1.3x" % (seconds, float(idle["floor_cpu_ms"])),
+              "%.2f" % ratio, ratio <= 1.3)
+
+    # The window during a run, and the launch after a job with a long queue.
+    window = key_values(run([os.path.join(bench, "bench-run")] + (["--brief"] if brief else [])))
+    stall = float(window["stall_run_ms_median"])
+    table.add("longest stall of the window during a run",
+              "%.1f ms (worst %.1f)" % (stall, float(window["stall_run_ms_max"])),
+              "idle window %.1f ms; goal < 50 ms" % float(window["stall_quiet_ms_median"]),
+              "%.2f" % (stall / float(window["stall_quiet_ms_median"])), stall < 50)
+    latency = float(window["launch_latency_ms_median"])
+    table.add("launch latency, %s rows above the next queued" % window["rows_above"],
+              "%.1f ms (worst %.1f)" % (latency, float(window["launch_latency_ms_max"])),
+              "goal < 300 ms", "-", latency < 300)
+
+    # Start-up against a bare Qt program.
+    times, peaks = startup(bench, brief, base)
+    table.add("start-up to the window shown", "%.1f ms" % times[1],
+              "bare window %.1f ms; goal <= 1.2x" % times[0], "%.2f" % (times[1] / times[0]),
+              times[1] / times[0] <= 1.2)
+    table.add("start-up of a bare window with one label (reference)", "%.1f ms, %.1f MiB" %
+              (times[2], peaks[2]), "bare window %.1f ms, %.1f MiB" % (times[0], peaks[0]),
+              "%.2f, %.2f" % (times[2] / times[0], peaks[2] / peaks[0]), None)
+    table.add("start-up peak memory", "%.1f MiB" % peaks[1],
+              "bare window %.1f MiB; goal <= 1.2x" % peaks[0], "%.2f" % (peaks[1] / peaks[0]),
+              peaks[1] / peaks[0] <= 1.2)
+
+    # Result log.
+    log = google_benchmark(os.path.join(bench, "bench-resultlog"), brief,
+                           os.path.join(base, "resultlog.json"))
+    row = next(iter(log.values()))
+    parse_ms = row["real_time"]  # the unit is ms
+    table.add("result log of 10 000 result lines", "%.2f ms" % parse_ms, "goal < 20 ms", "-",
+              parse_ms < 20)
+
+    subprocess.run(["rm", "-rf", base], check=False)
+    print()
+    table.print()
+
+
+if __name__ == "__main__":
+    main()
