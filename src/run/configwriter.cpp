@@ -41,7 +41,9 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes are flushed here: a write that fails only when the buffer reaches the disk
+    // (a full disk) is not reported by commit(), which would leave an empty file behind.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         file.cancelWriting();
         return false;
