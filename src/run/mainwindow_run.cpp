@@ -107,7 +107,10 @@ void MainWindow::startNextJob()
     QStandardItemModel *model = queueModel();
     for (int row = 0; row < model->rowCount(); ++row) {
         const BenchmarkJob *job = jobForRow(row);
-        if (!job)
+        // Rows that will not run are passed over untouched: preparing them would rewrite
+        // their game's files and check directories on every job, ever more with each row
+        // done, and empty the logs of rows already finished.
+        if (!job || job->status != StatusQueued)
             continue;
         // The directory is checked before the row is prepared, so a directory chosen in
         // the check is already the one this row's files and launch use.
