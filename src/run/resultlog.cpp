@@ -21,8 +21,7 @@ const QByteArray Separator = QByteArrayLiteral("s, Average FPS: ");
 class LogScanner
 {
 public:
-    LogScanner(QIODevice &source, qint64 chunk)
-        : device(source), chunkBytes(qMax<qint64>(chunk, 1))
+    LogScanner(QIODevice &source, qint64 chunk) : device(source), chunkBytes(qMax<qint64>(chunk, 1))
     {}
 
     // The position of the first occurrence of needle at or after `from`, or -1.
