@@ -27,6 +27,9 @@ void MainWindow::startBenchmarkButtonClicked()
         return;
     }
     ui->launchBenchmark->setEnabled(false);
+    // Ticks that arrive in the directory dialogs of the first job must neither enable
+    // "Begin Benchmark" again nor act on the idle state while the run is being started.
+    benchmarkState = NextJob;
     startNextJob();
 }
 
@@ -113,6 +116,9 @@ void MainWindow::startNextJob()
             benchmarkState = Aborting;
             return;
         }
+        // "Abort" pressed in the check's dialogs: nothing more is started.
+        if (benchmarkState != NextJob)
+            return;
         // The check may have run dialogs, during which rows can change.
         if (row >= model->rowCount())
             break;
@@ -134,6 +140,7 @@ void MainWindow::startNextJob()
         const QString directory = gameiface::launchDirectory(job->gameDir, job->binDir);
         if (launchGame(directory, job->executable, arguments))
             return;
+        benchmarkState = NextJob; // nothing was launched; the search goes on
         failRow(row, launcher->errorString());
     }
     benchmarkState = Finished;
@@ -145,13 +152,15 @@ void MainWindow::finishRunningJob()
     if (row < 0)
         return;
     if (benchmarkState == Running) {
-        setRowStatus(queueModel(), row, StatusFinished);
-        if (!readResultLog(row)) {
+        // The results decide the one mark the row gets: "Finished", or "Failed" with the
+        // reason, never the one and then the other.
+        if (readResultLog(row)) {
+            setRowStatus(queueModel(), row, StatusFinished);
+            queueResults->jobEnded(row);
+        } else {
             const BenchmarkJob *job = jobForRow(row);
             failRow(row, QStringLiteral("No result in %1")
                              .arg(gameiface::resultLogPath(job->gameDir, job->level)));
-        } else {
-            queueResults->jobEnded(row);
         }
     } else if (benchmarkState == Aborting) {
         failRow(row, QStringLiteral("Aborted"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,13 @@ struct RunResults
 // first NUL byte, as Latin-1).
 RunResults parseResultLog(const QByteArray &bytes);
 
-// Reads and parses a log file; a missing or unreadable file gives no results.
+// The same for a log read from the device's current position, a chunk of chunkBytes at a
+// time: memory stays within about one chunk besides the values found. The device must be
+// able to seek back, as files and buffers can.
+RunResults parseResultStream(QIODevice &device, qint64 chunkBytes = 64 * 1024);
+
+// Reads and parses a log file (nothing but a regular file is read); a missing or unreadable file
+// gives no results.
 RunResults readResultLogFile(const QString &path);
 
 // The cell texts: values joined by ", ", or "-" when there is none.

@@ -9,6 +9,7 @@
 #include "ui/mainwindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
@@ -33,14 +34,17 @@ struct JobSpec
 class RunFixture
 {
 public:
-    RunFixture()
+    // The installation is laid out in a fresh folder, or in `below` inside it.
+    explicit RunFixture(const QString &below = QString())
     {
         QString error;
+        const QString root = below.isEmpty() ? dir.path() : dir.filePath(below);
+        QDir().mkpath(root);
         const bool laidOut = layOutStandInInstallation(
-            dir.path(), testenv::toolsDir() + QStringLiteral("/quillmark-standin"), &error);
+            root, testenv::toolsDir() + QStringLiteral("/quillmark-standin"), &error);
         if (!laidOut)
             qFatal("stand-in installation: %s", qPrintable(error));
-        install = standInInstallation(dir.path());
+        install = standInInstallation(root);
         platform.appDir = install.appDir;
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         store.clear();

@@ -4,12 +4,16 @@
 //                                           runs PROGRAM with ARGV0 as its first argument
 //   process_helper flood MEGABYTES DONEFILE writes MEGABYTES to stdout and to stderr, then
 //                                           creates DONEFILE
+//   process_helper swarm COUNT              starts COUNT sleeping children, prints "ready",
+//                                           then waits to be ended (the children end with it)
+//   process_helper churn                    starts and reaps short-lived children until ended
 // A sleeping helper ends with the test that started it.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +74,40 @@ int flood(int argc, char **argv)
     return 0;
 }
 
+int swarm(int argc, char **argv)
+{
+    if (argc < 3)
+        return 2;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const long count = std::strtol(argv[2], nullptr, 10);
+    for (long i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            return 1;
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (;;)
+                ::pause();
+        }
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+int churn()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (;;) {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(0);
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,6 +118,10 @@ int main(int argc, char **argv)
         return execAs(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "flood") == 0)
         return flood(argc, argv);
-    std::fprintf(stderr, "usage: process_helper sleep|exec-as|flood ...\n");
+    if (argc > 1 && std::strcmp(argv[1], "swarm") == 0)
+        return swarm(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "churn") == 0)
+        return churn();
+    std::fprintf(stderr, "usage: process_helper sleep|exec-as|flood|swarm|churn ...\n");
     return 2;
 }

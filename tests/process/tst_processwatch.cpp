@@ -3,6 +3,7 @@
 #include "run/processes.h"
 #include "testenvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -155,6 +156,45 @@ private slots:
         QVERIFY(QFile::remove(path));
         QVERIFY(proc::isGameProcess(proc::ProcessId(process.processId())));
         stop(process);
+    }
+
+    // Thousands of other processes, some of them coming and going while the table is
+    // read: the game is still found, nothing else is taken for it, no handle is left open.
+    void crowdedAndChangingProcessTable()
+    {
+        QProcess swarm;
+        swarm.start(QStringLiteral(PROCESS_HELPER),
+                    {QStringLiteral("swarm"), QStringLiteral("4100")});
+        QVERIFY(swarm.waitForStarted());
+        QVERIFY(swarm.waitForReadyRead(60000));
+        QCOMPARE(swarm.readAllStandardOutput().trimmed(), QByteArray("ready"));
+        QVERIFY(QDir(QStringLiteral("/proc")).entryList(QDir::Dirs).size() > 4100);
+        QProcess churn[2];
+        for (QProcess &process : churn) {
+            process.start(QStringLiteral(PROCESS_HELPER), {QStringLiteral("churn")});
+            QVERIFY(process.waitForStarted());
+        }
+        QProcess game;
+        game.start(helperCopy(QStringLiteral("crysis.exe")),
+                   {QStringLiteral("sleep"), QStringLiteral("60")});
+        QVERIFY(game.waitForStarted());
+        const auto pid = proc::ProcessId(game.processId());
+        const int descriptors =
+            int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(searchAgrees(pid, true));
+        QVERIFY(proc::isGameProcess(pid));
+        QVERIFY(!proc::isGameProcess(proc::ProcessId(swarm.processId())));
+        QCOMPARE(
+            int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()),
+            descriptors);
+
+        stop(game);
+        for (QProcess &process : churn)
+            stop(process);
+        stop(swarm);
+        QVERIFY(searchAgrees(pid, false));
     }
 
     void zombieIsNotRunning()

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <QStringList>
+#include <functional>
 
 // A platform for tests: dialogs answer from a script and record what they were asked, the
 // desktop calls are recorded, the waits are the test's own. The process table is the
@@ -24,6 +25,8 @@ public:
     QString chooseDirectory(QWidget *, const QString &caption) override
     {
         captions << caption;
+        if (duringDirectoryDialog)
+            duringDirectoryDialog(); // what may happen in the dialog's own event loop
         return directoryAnswers.isEmpty() ? QString() : directoryAnswers.takeFirst();
     }
     void showMessage(QWidget *, const QString &text) override { messages << text; }
@@ -43,6 +46,7 @@ public:
     QStringList saveAnswers;       // file names chooseSaveFile gives, in turn; then "cancelled"
     int tickMs = 24 * 3600 * 1000; // tests invoke the ticks themselves
     int launchWait = 0;
+    std::function<void()> duringDirectoryDialog;
 
     // What was asked.
     QStringList openedFolders;

@@ -3,9 +3,12 @@
 #include "windowprobe.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -258,6 +261,23 @@ private slots:
         }
         // The next store written at exit is readable again.
         QCOMPARE(stored("dxlevel").toInt() >= 0, true);
+    }
+
+    // A store that cannot be written (a folder in the file's place): the window opens with
+    // its defaults, is used and closes without a crash, and the folder is left as it was.
+    void unwritableStoreFile()
+    {
+        const QString path = testenv::settingsFile();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        auto restore = qScopeGuard([&path] { QDir(path).removeRecursively(); });
+        {
+            MainWindow window;
+            QVERIFY(window.findChild<QSpinBox *>("demoloops")->value() >= 1);
+            window.findChild<QSpinBox *>("demoloops")->setValue(5);
+        }
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("/inside")));
     }
 
     void directoriesSurviveARestart()

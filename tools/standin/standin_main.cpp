@@ -9,6 +9,7 @@
 //   standin_fault=hang    never quit
 //   standin_fault=partial write the last result line without its line feed
 //   standin_fault=handover  start a detached second copy of itself and quit at once
+//   standin_exit=N        exit code after the runs (default 0)
 // It records its working directory and arguments in standin-launch.txt in its working
 // directory, one per line.
 #include "standin_config.h"
@@ -148,5 +149,5 @@ int main(int argc, char **argv)
     }
     sleepMs(standin::toNumber(setting(values, "standin_stay_ms"), 0));
     stayAtLeast(started);
-    return 0;
+    return int(standin::toNumber(setting(values, "standin_exit"), 0));
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+// The result log read the plain way, for comparison: the whole text, a regular expression
+// with lazy values and "." matching line breaks, every match in order. Fine for small logs;
+// the program's reader must give exactly the same values.
+#include "run/resultlog.h"
+
+#include <QRegularExpression>
+
+inline RunResults referenceResultLog(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    const QString text = QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+    static const QRegularExpression resultLine(
+        QStringLiteral("Play Time: (.*?s), Average FPS: (.*?)\\n"),
+        QRegularExpression::DotMatchesEverythingOption);
+    RunResults results;
+    QRegularExpressionMatchIterator matches = resultLine.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        results.playTimes << match.captured(1);
+        results.averageFps << match.captured(2);
+    }
+    return results;
+}
