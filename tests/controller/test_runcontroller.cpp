@@ -238,12 +238,16 @@ private slots:
         RunFixture run;
         run.addJob({0, 0, 1, {}, 1, 2});
         run.tick();
+        // A game started by hand that stays until it is ended.
+        QFile config(run.install.crysisDir + QStringLiteral("/Game/Config/quillmark.cfg"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("standin_fault=hang");
+        config.close();
         QProcess game;
         game.setWorkingDirectory(run.install.crysisDir + QStringLiteral("/Bin32"));
         game.start(run.install.crysisDir + QStringLiteral("/Bin32/crysis.exe"),
                    {QStringLiteral("+exec quillmark")});
         QVERIFY(game.waitForStarted());
-        QFile config(run.install.crysisDir + QStringLiteral("/Game/Config/quillmark.cfg"));
         QTRY_VERIFY(run.gameProcess() != 0);
 
         run.begin();
