@@ -1,5 +1,6 @@
 #include "benchwindow.h"
 
+#include "privatehome.h"
 #include "queue/queuerows.h"
 
 #include <QComboBox>
@@ -18,32 +19,9 @@
 
 namespace benchenv {
 
-namespace {
-QTemporaryDir *folder = nullptr;
-
-void makeEnv(const char *name, const QString &path)
-{
-    QDir().mkpath(path);
-    qputenv(name, QFile::encodeName(path));
-}
-} // namespace
-
 void isolate()
 {
-    folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quillmark-bench-XXXXXX"));
-    std::atexit([] { delete folder; });
-    const QString base = folder->path();
-    makeEnv("HOME", base + QStringLiteral("/home"));
-    makeEnv("XDG_CONFIG_HOME", base + QStringLiteral("/config"));
-    makeEnv("XDG_DATA_HOME", base + QStringLiteral("/data"));
-    makeEnv("XDG_CACHE_HOME", base + QStringLiteral("/cache"));
-    makeEnv("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
-    QFile::setPermissions(base + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       base + QStringLiteral("/config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       base + QStringLiteral("/config"));
+    isolateInPrivateHome(QStringLiteral("quillmark-bench"));
 }
 
 } // namespace benchenv
