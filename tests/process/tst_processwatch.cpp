@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
 #include <spawn.h>
@@ -273,9 +274,16 @@ private slots:
         QProcess process;
         process.start(QStringLiteral(PROCESS_HELPER), arguments);
         QVERIFY(process.waitForStarted());
+        const auto stopAtEnd = qScopeGuard([&] { stop(process); });
         const qint64 pid = process.processId();
-        // The helper execs the loader, which then names itself.
+        // The helper execs the loader, which then names itself. The kernel switches the
+        // executable link before it lays out the new arguments, so wait for both.
         QTRY_COMPARE(QFileInfo(procEntry(pid, "exe")).symLinkTarget(), loaderPath);
+        QTRY_VERIFY([&] {
+            QFile cmdline(procEntry(pid, "cmdline"));
+            return cmdline.open(QIODevice::ReadOnly) &&
+                   cmdline.readAll().startsWith(argv0.toUtf8().append('\0'));
+        }());
         if (!processName.isEmpty()) {
             QTRY_VERIFY([&] {
                 QFile comm(procEntry(pid, "comm"));
@@ -285,7 +293,6 @@ private slots:
         }
         QCOMPARE(proc::isGameProcess(proc::ProcessId(pid)), found);
         QVERIFY(searchAgrees(proc::ProcessId(pid), found));
-        stop(process);
     }
 };
 
