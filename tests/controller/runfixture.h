@@ -34,6 +34,8 @@ struct JobSpec
 class RunFixture
 {
 public:
+    static constexpr int MinGameLifetimeMs = 200;
+
     // The installation is laid out in a fresh folder, or in `below` inside it.
     explicit RunFixture(const QString &below = QString())
     {
@@ -46,6 +48,10 @@ public:
             qFatal("stand-in installation: %s", qPrintable(error));
         install = standInInstallation(root);
         platform.appDir = install.appDir;
+        // A game is only taken for started once a tick sees it running. The ticks here come
+        // every 15 ms, but a busy machine can hold the test back for longer than a short
+        // job lasts, so every game lives at least this long.
+        qputenv("QUILLMARK_STANDIN_MIN_LIFETIME_MS", QByteArray::number(MinGameLifetimeMs));
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         store.clear();
         store.setValue(QStringLiteral("crysisPath"), install.crysisDir);

@@ -67,8 +67,7 @@ private slots:
         for (int i = 0; i < jobs; ++i) {
             // Three games and one to three runs per job, so a row showing another job's
             // results would show the wrong number of values.
-            run.addJob({i % 3, 0, 1 + i % 3, QStringLiteral("standin_run_ms=1\nstandin_stay_ms=60"),
-                        i % 2, i % 4});
+            run.addJob({i % 3, 0, 1 + i % 3, QStringLiteral("standin_run_ms=1"), i % 2, i % 4});
         }
         RunRecorder recorder(run.model());
         int finished = 0;

@@ -22,6 +22,8 @@ int main(int argc, char **argv)
     TestPlatform platform;
     platform.appDir = install.appDir;
     platform.tickMs = 20;
+    // Games outlive a tick that a busy machine delays: the run only counts a game it saw.
+    qputenv("QUILLMARK_STANDIN_MIN_LIFETIME_MS", "200");
     {
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         store.setValue(QStringLiteral("crysisPath"), install.crysisDir);
