@@ -6,7 +6,9 @@
 //   standin_run_ms=N      real time of one run (default 300)
 //   standin_stay_ms=N     stay alive N ms after the last run
 //   standin_fault=crash   abort before any result
-//   standin_fault=hang    never quit
+//   standin_fault=hang    never quit, using no CPU time
+//   standin_fault=spin    never quit, keeping one core busy, and write no result
+//   standin_fault=linger  write every result, then never quit
 //   standin_fault=partial write the last result line without its line feed
 //   standin_fault=handover  start a detached second copy of itself and quit at once
 //   standin_exit=N        exit code after the runs (default 0)
@@ -67,6 +69,12 @@ void sleepMs(long long ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+[[noreturn]] void sleepForever()
+{
+    for (;;)
+        sleepMs(60 * 60 * 1000);
+}
+
 std::string setting(const std::map<std::string, std::string> &values, const std::string &name)
 {
     const auto found = values.find(name);
@@ -119,9 +127,11 @@ int main(int argc, char **argv)
         return standin::spawnDetachedCopy(arguments, HandedOverMarker) ? 0 : 1;
     if (fault == "crash")
         std::abort();
-    if (fault == "hang") {
-        for (;;)
-            sleepMs(60 * 60 * 1000);
+    if (fault == "hang")
+        sleepForever();
+    if (fault == "spin") {
+        for (volatile unsigned long long turns = 0;; turns = turns + 1) {
+        }
     }
 
     const std::string level = setting(values, "map");
@@ -147,6 +157,8 @@ int main(int argc, char **argv)
         if (!(last && fault == "partial"))
             out << '\n';
     }
+    if (fault == "linger")
+        sleepForever();
     sleepMs(standin::toNumber(setting(values, "standin_stay_ms"), 0));
     stayAtLeast(started);
     return int(standin::toNumber(setting(values, "standin_exit"), 0));
