@@ -12,9 +12,11 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// windows.h first: psapi.h needs its types.
+// windows.h first: psapi.h and tlhelp32.h need its types.
 #include <psapi.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cwchar>
 #include <string>
@@ -55,6 +57,30 @@ bool processTimes(ProcessId pid, FILETIME &created, FILETIME &kernel, FILETIME &
     ProcessHandle process(pid, PROCESS_QUERY_LIMITED_INFORMATION);
     FILETIME exited{};
     return process && GetProcessTimes(process.get(), &created, &exited, &kernel, &user);
+}
+
+// The CPU time of the process's live threads, in 100 ns units.
+std::uint64_t liveThreadsTime(ProcessId pid)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    std::uint64_t total = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != pid)
+            continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        FILETIME created{}, exited{}, kernel{}, user{};
+        if (GetThreadTimes(thread, &created, &exited, &kernel, &user))
+            total += fromFileTime(kernel) + fromFileTime(user);
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    return total;
 }
 
 std::vector<DWORD> processIds()
@@ -250,7 +276,11 @@ std::optional<std::uint64_t> processCpuTimeMs(ProcessId pid)
     FILETIME created{}, kernel{}, user{};
     if (!processTimes(pid, created, kernel, user))
         return std::nullopt;
-    return (fromFileTime(kernel) + fromFileTime(user)) / 10000;
+    // Windows counts every thread, ended ones too, in the process's times. Wine does not
+    // keep them current for another process, but does each thread's; the larger of the
+    // two is right on both.
+    const std::uint64_t processTotal = fromFileTime(kernel) + fromFileTime(user);
+    return std::max(processTotal, liveThreadsTime(pid)) / 10000;
 }
 
 bool isOwnUser(ProcessId pid)
