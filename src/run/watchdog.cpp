@@ -35,7 +35,8 @@ QString Watchdog::noCpuReason(int seconds)
 
 QString Watchdog::noResultReason(int minutes)
 {
-    return QStringLiteral("No result for %1 minutes").arg(minutes);
+    return minutes == 1 ? QStringLiteral("No result for 1 minute")
+                        : QStringLiteral("No result for %1 minutes").arg(minutes);
 }
 
 QString Watchdog::lingerNote(int seconds)

@@ -1,7 +1,9 @@
 // A Windows program that crashes, for checking what happens to a crashed game:
-//   crash_win crash [MARKER]          creates the file MARKER (when given), then writes
-//                                     through a null pointer
-//   crash_win quiet-crash [MARKER]    the same after turning off the crash dialog for itself
+//   crash_win crash [MARKER [DELAY_MS]]
+//                                     waits DELAY_MS, creates the file MARKER (when given),
+//                                     then writes through a null pointer
+//   crash_win quiet-crash [MARKER [DELAY_MS]]
+//                                     the same after turning off the crash dialog for itself
 //   crash_win quiet-launch PROGRAM ARGS...
 //                                     turns off the crash dialog (the error mode is inherited),
 //                                     starts PROGRAM with ARGS and waits up to 60 s for it;
@@ -13,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -24,6 +27,8 @@ constexpr UINT QuietErrorMode = SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS;
 
 int crash(int argc, char **argv)
 {
+    if (argc > 3)
+        Sleep(DWORD(std::strtoul(argv[3], nullptr, 10)));
     if (argc > 2) {
         if (FILE *marker = std::fopen(argv[2], "w"))
             std::fclose(marker);

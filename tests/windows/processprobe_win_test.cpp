@@ -104,7 +104,7 @@ int runTest()
         Copy spinner(folder, L"spinner.exe", L"spin");
         Copy sleeper(folder, L"sleeper.exe", L"sleep");
         check(spinner.ok && sleeper.ok, "spinner.exe and sleeper.exe started");
-        Sleep(500);
+        Sleep(2000); // past the start, which costs a little CPU time under Wine
         const auto spinStart = proc::processCpuTimeMs(spinner.pid());
         const auto sleepStart = proc::processCpuTimeMs(sleeper.pid());
         check(spinStart.has_value() && sleepStart.has_value(),
