@@ -2,6 +2,7 @@
 
 #include "run/gameinterface.h"
 #include "run/launchcommand.h"
+#include "run/processprobe.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -43,7 +44,12 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
     started->setStandardInputFile(QProcess::nullDevice());
     started->setStandardOutputFile(QProcess::nullDevice());
     started->setStandardErrorFile(QProcess::nullDevice());
-    started->start(command.program, command.arguments, QIODevice::ReadWrite);
+    {
+        // The game inherits it: a crash on Windows then ends the game instead of leaving it
+        // behind a dialog.
+        const proc::QuietCrashesForChildren quietCrashes;
+        started->start(command.program, command.arguments, QIODevice::ReadWrite);
+    }
     if (!started->waitForStarted()) {
         lastError = QStringLiteral("The game could not be started: %1: %2")
                         .arg(program, started->errorString());

@@ -35,4 +35,20 @@ bool isOwnUser(ProcessId pid);
 // user and is neither the game nor this process.
 ProcessId findCrashReporter(StartClock launch, ProcessId gamePid);
 
+// While it lives, programs this process starts inherit the error mode that keeps the
+// system's crash dialog (and its critical-error boxes) away, so that a crashed game ends at
+// once instead of waiting for somebody to close the dialog. Windows only; the mode of this
+// process is restored afterwards.
+class QuietCrashesForChildren
+{
+public:
+    QuietCrashesForChildren();
+    ~QuietCrashesForChildren();
+    QuietCrashesForChildren(const QuietCrashesForChildren &) = delete;
+    QuietCrashesForChildren &operator=(const QuietCrashesForChildren &) = delete;
+
+private:
+    unsigned int previousMode = 0;
+};
+
 } // namespace proc

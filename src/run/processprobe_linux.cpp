@@ -210,4 +210,8 @@ ProcessId findCrashReporter(StartClock launch, ProcessId gamePid)
     return found;
 }
 
+// Linux has no crash dialog of its own; Wine's is watched for instead.
+QuietCrashesForChildren::QuietCrashesForChildren() = default;
+QuietCrashesForChildren::~QuietCrashesForChildren() = default;
+
 } // namespace proc

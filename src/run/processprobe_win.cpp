@@ -308,4 +308,13 @@ ProcessId findCrashReporter(StartClock launch, ProcessId gamePid)
     return 0;
 }
 
+QuietCrashesForChildren::QuietCrashesForChildren()
+    : previousMode(SetErrorMode(SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS))
+{}
+
+QuietCrashesForChildren::~QuietCrashesForChildren()
+{
+    SetErrorMode(previousMode);
+}
+
 } // namespace proc
