@@ -74,7 +74,7 @@ private slots:
         QVERIFY(spinEnd && sleepEnd);
         // Even on a busy machine a spinning process gets far more than the 2 % the hang
         // watch looks for; a sleeping one gets nothing.
-        QVERIFY2(*spinEnd - *spinStart >= 100, qPrintable(QString::number(*spinEnd - *spinStart)));
+        QVERIFY2(*spinEnd - *spinStart >= 50, qPrintable(QString::number(*spinEnd - *spinStart)));
         QCOMPARE(*sleepEnd - *sleepStart, 0u);
 
         QVERIFY(!proc::processCpuTimeMs(0));

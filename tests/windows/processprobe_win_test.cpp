@@ -109,13 +109,14 @@ int runTest()
         const auto sleepStart = proc::processCpuTimeMs(sleeper.pid());
         check(spinStart.has_value() && sleepStart.has_value(),
               "the CPU time of another process can be read");
-        Sleep(1500);
+        Sleep(2000);
         const std::uint64_t spun = cpuOr(spinner.pid(), 0) - (spinStart ? *spinStart : 0);
         const std::uint64_t slept = cpuOr(sleeper.pid(), 0) - (sleepStart ? *sleepStart : 0);
-        check(spun >= 150,
-              "a spinning process's CPU time grows (" + std::to_string(spun) + " ms in 1.5 s)");
-        check(slept < 30,
-              "a sleeping process's CPU time stays (" + std::to_string(slept) + " ms in 1.5 s)");
+        check(spun >= 200,
+              "a spinning process's CPU time grows (" + std::to_string(spun) + " ms in 2 s)");
+        // Wine charges a sleeping process a few clock ticks now and then.
+        check(slept * 10 < spun, "a sleeping process's CPU time grows far less (" +
+                                     std::to_string(slept) + " ms in 2 s)");
         check(proc::isOwnUser(sleeper.pid()), "a started process is of this user");
 
         // The game stand-in is the sleeper; reporters name it, or another process.
