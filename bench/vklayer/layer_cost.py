@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""The frame-time layer's cost per present: vkcube on the lavapipe driver in a private Xvfb
+display, without and with the layer recording, in turns, several rounds.
+
+    layer_cost.py BUILD_DIR [--brief]
+
+Prints key=value lines. A run's frame time is its wall time over its frames (vkcube's start-up
+spread over them, which loading the layer adds to); the figure is the median over the rounds.
+"""
+import glob
+import os
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def lavapipe():
+    found = sorted(glob.glob("/usr/share/vulkan/icd.d/lvp_icd*.json"))
+    if not found:
+        sys.exit("lavapipe (mesa-vulkan-drivers) is missing")
+    return found[0]
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen",
+                             "0", "640x480x24"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        display = numbers.readline().strip()
+    return xvfb, ":" + display
+
+
+def presents(path):
+    """The timestamps in the layer's file (whole blocks of one process)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    values, offset = [], 0
+    while offset + 24 <= len(data):
+        count = struct.unpack_from("<I", data, offset + 8)[0]
+        values += struct.unpack_from("<%dQ" % count, data, offset + 24)
+        offset += 24 + 8 * count
+    return sorted(values)
+
+
+def run_cube(env, frames):
+    began = time.monotonic()
+    subprocess.run(["vkcube", "--c", str(frames)], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return (time.monotonic() - began) * 1000 / frames
+
+
+def measure(build, brief):
+    frames, rounds = (60, 1) if brief else (600, 9)
+    base = tempfile.mkdtemp(prefix="quillmark-layer-")
+    xvfb, display = start_xvfb()
+    try:
+        icd = lavapipe()
+        plain = {k: v for k, v in os.environ.items()
+                 if not k.startswith(("VK_", "QUILLMARK_FRAMETIMES"))}
+        plain.update(DISPLAY=display, VK_ICD_FILENAMES=icd, VK_DRIVER_FILES=icd,
+                     XDG_DATA_DIRS=os.path.join(build, "src", "vklayer")
+                     + ":/usr/local/share:/usr/share")
+        record = dict(plain, QUILLMARK_FRAMETIMES="1")
+        without, with_layer, presented = [], [], []
+        run_cube(plain, 10)  # warm the caches
+        for index in range(rounds):
+            path = os.path.join(base, "round%d.qmft" % index)
+            record["QUILLMARK_FRAMETIMES_FILE"] = path
+            # In turns, the order swapped each round.
+            order = [(plain, without), (record, with_layer)]
+            for env, times in (order if index % 2 == 0 else reversed(order)):
+                times.append(run_cube(env, frames))
+            stamps = presents(path)
+            if len(stamps) != frames:
+                sys.exit("the layer recorded %d of %d presents" % (len(stamps), frames))
+            presented.append(statistics.median(
+                (b - a) / 1e6 for a, b in zip(stamps, stamps[1:])))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        subprocess.run(["rm", "-rf", base], check=False)
+    return {"frames": frames, "rounds": rounds,
+            "without_ms": statistics.median(without), "with_ms": statistics.median(with_layer),
+            "presented_ms": statistics.median(presented)}
+
+
+if __name__ == "__main__":
+    for key, value in measure(sys.argv[1], "--brief" in sys.argv[2:]).items():
+        print("%s=%s" % (key, value))
