@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "vklayer"))
 import layer_cost  # noqa: E402
 
@@ -175,7 +176,7 @@ def main():
     # The frame-time layer: vkcube with and without it, and its own work per present.
     cost = layer_cost.measure(build, brief)
     ratio = cost["with_ms"] / cost["without_ms"]
-    table.add("vkcube frame time with the frame-time layer, %d rounds of %d frames" %
+    table.add("vkcube frame time with the frame-time layer, %d rounds of %s frames" %
               (cost["rounds"], cost["frames"]), "%.3f ms" % cost["with_ms"],
               "without the layer %.3f ms; goal <= 1.01x" % cost["without_ms"], "%.3f" % ratio,
               ratio <= 1.01)

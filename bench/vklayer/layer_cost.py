@@ -4,8 +4,10 @@ display, without and with the layer recording, in turns, several rounds.
 
     layer_cost.py BUILD_DIR [--brief]
 
-Prints key=value lines. A run's frame time is its wall time over its frames (vkcube's start-up
-spread over them, which loading the layer adds to); the figure is the median over the rounds.
+Prints key=value lines. Each round runs vkcube for a short and a long count of frames, with and
+without the layer; the frame time of a round is the difference of the two wall times over the
+difference of the frame counts, so that vkcube's start-up and the layer's loading (paid once,
+not per present) fall out. The figures are the medians over the rounds.
 """
 import glob
 import os
@@ -50,11 +52,11 @@ def run_cube(env, frames):
     began = time.monotonic()
     subprocess.run(["vkcube", "--c", str(frames)], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (time.monotonic() - began) * 1000 / frames
+    return (time.monotonic() - began) * 1000
 
 
 def measure(build, brief):
-    frames, rounds = (60, 1) if brief else (600, 9)
+    short, long, rounds = (20, 80, 1) if brief else (100, 700, 9)
     base = tempfile.mkdtemp(prefix="quillmark-layer-")
     xvfb, display = start_xvfb()
     try:
@@ -64,26 +66,31 @@ def measure(build, brief):
         plain.update(DISPLAY=display, VK_ICD_FILENAMES=icd, VK_DRIVER_FILES=icd,
                      XDG_DATA_DIRS=os.path.join(build, "src", "vklayer")
                      + ":/usr/local/share:/usr/share")
-        record = dict(plain, QUILLMARK_FRAMETIMES="1")
         without, with_layer, presented = [], [], []
         run_cube(plain, 10)  # warm the caches
         for index in range(rounds):
-            path = os.path.join(base, "round%d.qmft" % index)
-            record["QUILLMARK_FRAMETIMES_FILE"] = path
-            # In turns, the order swapped each round.
-            order = [(plain, without), (record, with_layer)]
-            for env, times in (order if index % 2 == 0 else reversed(order)):
-                times.append(run_cube(env, frames))
-            stamps = presents(path)
-            if len(stamps) != frames:
-                sys.exit("the layer recorded %d of %d presents" % (len(stamps), frames))
-            presented.append(statistics.median(
-                (b - a) / 1e6 for a, b in zip(stamps, stamps[1:])))
+            walls = {}
+            runs = [(layer, frames) for frames in (short, long) for layer in (False, True)]
+            for layer, frames in (runs if index % 2 == 0 else reversed(runs)):
+                env = plain
+                if layer:
+                    path = os.path.join(base, "round%d-%d.qmft" % (index, frames))
+                    env = dict(plain, QUILLMARK_FRAMETIMES="1", QUILLMARK_FRAMETIMES_FILE=path)
+                walls[layer, frames] = run_cube(env, frames)
+                if layer:
+                    stamps = presents(path)
+                    if len(stamps) != frames:
+                        sys.exit("the layer recorded %d of %d presents" % (len(stamps), frames))
+                    if frames == long:
+                        presented.append(statistics.median(
+                            (b - a) / 1e6 for a, b in zip(stamps, stamps[1:])))
+            for layer, times in ((False, without), (True, with_layer)):
+                times.append((walls[layer, long] - walls[layer, short]) / (long - short))
     finally:
         xvfb.terminate()
         xvfb.wait()
         subprocess.run(["rm", "-rf", base], check=False)
-    return {"frames": frames, "rounds": rounds,
+    return {"frames": "%d-%d" % (short, long), "rounds": rounds,
             "without_ms": statistics.median(without), "with_ms": statistics.median(with_layer),
             "presented_ms": statistics.median(presented)}
 
