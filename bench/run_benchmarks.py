@@ -180,6 +180,9 @@ def main():
               (cost["rounds"], cost["frames"]), "%.3f ms" % cost["with_ms"],
               "without the layer %.3f ms; goal <= 1.01x" % cost["without_ms"], "%.3f" % ratio,
               ratio <= 1.01)
+    table.add("vkcube CPU time per frame with the layer (reference)",
+              "%.3f ms" % cost["cpu_with_ms"], "without the layer %.3f ms" % cost["cpu_without_ms"],
+              "%.3f" % (cost["cpu_with_ms"] / cost["cpu_without_ms"]), None)
     record = google_benchmark(os.path.join(bench, "bench-layer-record"), brief,
                               os.path.join(base, "record.json"))
     per_present = 1e9 / next(iter(record.values()))["items_per_second"]  # ns

@@ -7,7 +7,9 @@ display, without and with the layer recording, in turns, several rounds.
 Prints key=value lines. Each round runs vkcube for a short and a long count of frames, with and
 without the layer; the frame time of a round is the difference of the two wall times over the
 difference of the frame counts, so that vkcube's start-up and the layer's loading (paid once,
-not per present) fall out. The figures are the medians over the rounds.
+not per present) fall out; the same is done with the CPU time of all of vkcube's threads (the
+layer's writer among them), which other programs on the machine disturb far less than the wall
+time. The figures are the medians over the rounds.
 """
 import glob
 import os
@@ -49,10 +51,16 @@ def presents(path):
 
 
 def run_cube(env, frames):
+    """The wall time and the CPU time (all of vkcube's threads, lavapipe's renderers among
+    them) of one run, in ms."""
     began = time.monotonic()
-    subprocess.run(["vkcube", "--c", str(frames)], env=env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (time.monotonic() - began) * 1000
+    cube = subprocess.Popen(["vkcube", "--c", str(frames)], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(cube.pid, 0)
+    cube.returncode = os.waitstatus_to_exitcode(status)
+    if cube.returncode != 0:
+        sys.exit("vkcube failed: %d" % cube.returncode)
+    return ((time.monotonic() - began) * 1000, (usage.ru_utime + usage.ru_stime) * 1000)
 
 
 def measure(build, brief):
@@ -66,7 +74,7 @@ def measure(build, brief):
         plain.update(DISPLAY=display, VK_ICD_FILENAMES=icd, VK_DRIVER_FILES=icd,
                      XDG_DATA_DIRS=os.path.join(build, "src", "vklayer")
                      + ":/usr/local/share:/usr/share")
-        without, with_layer, presented = [], [], []
+        without, with_layer, cpu_without, cpu_with, presented = [], [], [], [], []
         run_cube(plain, 10)  # warm the caches
         for index in range(rounds):
             walls = {}
@@ -84,14 +92,17 @@ def measure(build, brief):
                     if frames == long:
                         presented.append(statistics.median(
                             (b - a) / 1e6 for a, b in zip(stamps, stamps[1:])))
-            for layer, times in ((False, without), (True, with_layer)):
-                times.append((walls[layer, long] - walls[layer, short]) / (long - short))
+            for layer, times, cpu in ((False, without, cpu_without), (True, with_layer, cpu_with)):
+                times.append((walls[layer, long][0] - walls[layer, short][0]) / (long - short))
+                cpu.append((walls[layer, long][1] - walls[layer, short][1]) / (long - short))
     finally:
         xvfb.terminate()
         xvfb.wait()
         subprocess.run(["rm", "-rf", base], check=False)
     return {"frames": "%d-%d" % (short, long), "rounds": rounds,
             "without_ms": statistics.median(without), "with_ms": statistics.median(with_layer),
+            "cpu_without_ms": statistics.median(cpu_without),
+            "cpu_with_ms": statistics.median(cpu_with),
             "presented_ms": statistics.median(presented)}
 
 
