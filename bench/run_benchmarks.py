@@ -13,6 +13,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "vklayer"))
+import layer_cost  # noqa: E402
+
 
 def run(command, env=None, capture=True):
     result = subprocess.run(command, env=env, check=True, text=True,
@@ -168,6 +172,23 @@ def main():
     parse_ms = row["real_time"]  # the unit is ms
     table.add("result log of 10 000 result lines", "%.2f ms" % parse_ms, "goal < 20 ms", "-",
               parse_ms < 20)
+
+    # The frame-time layer: vkcube with and without it, and its own work per present.
+    cost = layer_cost.measure(build, brief)
+    ratio = cost["with_ms"] / cost["without_ms"]
+    table.add("vkcube frame time with the frame-time layer, %d rounds of %s frames" %
+              (cost["rounds"], cost["frames"]), "%.3f ms" % cost["with_ms"],
+              "without the layer %.3f ms; goal <= 1.01x" % cost["without_ms"], "%.3f" % ratio,
+              ratio <= 1.01)
+    table.add("vkcube CPU time per frame with the layer (reference)",
+              "%.3f ms" % cost["cpu_with_ms"], "without the layer %.3f ms" % cost["cpu_without_ms"],
+              "%.3f" % (cost["cpu_with_ms"] / cost["cpu_without_ms"]), None)
+    record = google_benchmark(os.path.join(bench, "bench-layer-record"), brief,
+                              os.path.join(base, "record.json"))
+    per_present = 1e9 / next(iter(record.values()))["items_per_second"]  # ns
+    table.add("the layer's own work per present (reference)", "%.1f ns" % per_present,
+              "median presented frame %.2f ms" % cost["presented_ms"],
+              "%.6f" % (per_present / 1e6 / cost["presented_ms"]), None)
 
     subprocess.run(["rm", "-rf", base], check=False)
     print()

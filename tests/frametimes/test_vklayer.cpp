@@ -1,0 +1,185 @@
+// The frame-time layer under a real Vulkan program: vkcube on the lavapipe software driver,
+// drawing into a private Xvfb display.
+#include "results/frametimesfile.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString InsertedLine =
+    QStringLiteral("Insert instance layer \"VK_LAYER_QUILLMARK_frametimes\"");
+
+QString lavapipeManifest()
+{
+    const QStringList found = QDir(QStringLiteral("/usr/share/vulkan/icd.d"))
+                                  .entryList({QStringLiteral("lvp_icd*.json")}, QDir::Files);
+    return found.isEmpty() ? QString() : QStringLiteral("/usr/share/vulkan/icd.d/") + found.first();
+}
+
+struct Cube
+{
+    int exitCode = -1;
+    qint64 pid = 0;
+    QString output; // the loader's messages among them
+};
+
+} // namespace
+
+class TestVkLayer : public QObject
+{
+    Q_OBJECT
+
+    QProcess xvfb;
+    QString display;
+    QString icd;
+
+    QProcessEnvironment environment(const QString &file) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : env.keys()) {
+            if (name.startsWith(QLatin1String("QUILLMARK_FRAMETIMES")) ||
+                name.startsWith(QLatin1String("VK_")))
+                env.remove(name);
+        }
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("VK_ICD_FILENAMES"), icd);
+        env.insert(QStringLiteral("VK_DRIVER_FILES"), icd);
+        env.insert(QStringLiteral("VK_LOADER_DEBUG"), QStringLiteral("layer"));
+        // The build's manifest, which names the layer library of this build.
+        env.insert(QStringLiteral("XDG_DATA_DIRS"),
+                   QStringLiteral(QUILLMARK_LAYER_DATA_DIR ":/usr/local/share:/usr/share"));
+        env.insert(QStringLiteral("QUILLMARK_FRAMETIMES_FILE"), file);
+        return env;
+    }
+
+    static void start(QProcess &cube, const QProcessEnvironment &env, int frames)
+    {
+        cube.setProcessEnvironment(env);
+        cube.setProcessChannelMode(QProcess::MergedChannels);
+        cube.start(QStringLiteral("vkcube"), {QStringLiteral("--c"), QString::number(frames)});
+        QVERIFY(cube.waitForStarted());
+    }
+
+    static Cube finish(QProcess &cube)
+    {
+        Cube result;
+        result.pid = cube.processId();
+        if (!cube.waitForFinished(120000))
+            cube.kill();
+        result.exitCode = cube.exitStatus() == QProcess::NormalExit ? cube.exitCode() : -1;
+        result.output = QString::fromLocal8Bit(cube.readAll());
+        return result;
+    }
+
+    QString freshFile(const QString &name) const
+    {
+        const QString path = testenv::root() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        icd = lavapipeManifest();
+        if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || icd.isEmpty())
+            QSKIP("needs vkcube (vulkan-tools), Xvfb and lavapipe (mesa-vulkan-drivers)");
+        // Xvfb picks a free display and writes its number.
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("640x480x24")});
+        QVERIFY(xvfb.waitForStarted());
+        while (!xvfb.canReadLine())
+            QVERIFY(xvfb.waitForReadyRead(30000));
+        display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
+    }
+
+    void cleanupTestCase()
+    {
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            if (!xvfb.waitForFinished(10000))
+                xvfb.kill();
+        }
+    }
+
+    void recordsEveryPresent()
+    {
+        const QString path = freshFile(QStringLiteral("one.qmft"));
+        QProcessEnvironment env = environment(path);
+        env.insert(QStringLiteral("QUILLMARK_FRAMETIMES"), QStringLiteral("1"));
+        QProcess process;
+        start(process, env, 300);
+        const Cube cube = finish(process);
+        QCOMPARE(cube.exitCode, 0);
+        QVERIFY2(cube.output.contains(InsertedLine), qPrintable(cube.output));
+
+        const FrameTimesFile file = readFrameTimesFile(path);
+        QCOMPARE(file.timestamps.size(), 300);
+        for (qsizetype i = 1; i < file.timestamps.size(); ++i)
+            QVERIFY2(file.timestamps[i] > file.timestamps[i - 1], qPrintable(QString::number(i)));
+        QCOMPARE(file.processes, QList<quint32>{quint32(cube.pid)});
+        QCOMPARE(file.lost, 0);
+        QCOMPARE(file.damagedBlocks, 0);
+    }
+
+    void twoProcessesShareTheFile()
+    {
+        const QString path = freshFile(QStringLiteral("two.qmft"));
+        QProcessEnvironment env = environment(path);
+        env.insert(QStringLiteral("QUILLMARK_FRAMETIMES"), QStringLiteral("1"));
+        QProcess first, second;
+        start(first, env, 150);
+        start(second, env, 200);
+        const Cube one = finish(first);
+        const Cube two = finish(second);
+        QCOMPARE(one.exitCode, 0);
+        QCOMPARE(two.exitCode, 0);
+
+        const FrameTimesFile file = readFrameTimesFile(path);
+        QCOMPARE(file.timestamps.size(), 350);
+        QCOMPARE(file.processes.size(), 2);
+        QVERIFY(file.processes.contains(quint32(one.pid)));
+        QVERIFY(file.processes.contains(quint32(two.pid)));
+        QCOMPARE(file.damagedBlocks, 0);
+    }
+
+    void notLoadedUnlessEnabled_data()
+    {
+        QTest::addColumn<QString>("enable");
+        QTest::addColumn<QString>("disable");
+        QTest::newRow("no enabling variable") << QString() << QString();
+        QTest::newRow("enabled, then disabled") << QStringLiteral("1") << QStringLiteral("1");
+        QTest::newRow("enabled with another value") << QStringLiteral("yes") << QString();
+    }
+    void notLoadedUnlessEnabled()
+    {
+        QFETCH(QString, enable);
+        QFETCH(QString, disable);
+        const QString path = freshFile(QStringLiteral("none.qmft"));
+        QProcessEnvironment env = environment(path);
+        if (!enable.isEmpty())
+            env.insert(QStringLiteral("QUILLMARK_FRAMETIMES"), enable);
+        if (!disable.isEmpty())
+            env.insert(QStringLiteral("QUILLMARK_FRAMETIMES_DISABLE"), disable);
+        QProcess process;
+        start(process, env, 30);
+        const Cube cube = finish(process);
+        QCOMPARE(cube.exitCode, 0);
+        // The loader saw the manifest, and left the layer out.
+        QVERIFY2(cube.output.contains(QLatin1String("VkLayer_quillmark_frametimes.json")),
+                 qPrintable(cube.output));
+        QVERIFY(!cube.output.contains(InsertedLine));
+        QVERIFY(!cube.output.contains(QLatin1String("libVkLayer_quillmark_frametimes.so")));
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QUILLMARK_TEST_MAIN(TestVkLayer)
+#include "test_vklayer.moc"
