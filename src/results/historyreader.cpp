@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
+
 namespace {
 
 // The text of a field's bytes: the quotes of a quoted field go, each doubled quote inside
@@ -36,13 +38,15 @@ QString decodedField(QByteArrayView raw)
 HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
 {
     HistoryTable table;
+    if (quint64(bytes.size()) >= quint64(std::numeric_limits<quint32>::max()))
+        return table;
     table.bytes = bytes;
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark of an editor
 
-    std::vector<qsizetype> &starts = table.fieldStarts;
-    std::vector<qsizetype> &records = table.recordStarts;
+    std::vector<quint32> &starts = table.fieldStarts;
+    std::vector<quint32> &records = table.recordStarts;
     starts.reserve(std::size_t(size / 12));
     records.reserve(std::size_t(size / 400));
 
@@ -50,7 +54,7 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
         const std::size_t recordBegin = starts.size();
         bool ended = false;
         while (!ended) {
-            starts.push_back(pos);
+            starts.push_back(quint32(pos));
             if (pos < size && data[pos] == '"') {
                 // Quoted: up to the quote that is not doubled.
                 bool closed = false;
@@ -74,8 +78,9 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
                 continue;
             }
             // The line end; the field ends before its CR, if it has one.
-            const qsizetype end = (pos > starts.back() && data[pos - 1] == '\r') ? pos - 1 : pos;
-            starts.push_back(end + 1);
+            const qsizetype end =
+                (pos > qsizetype(starts.back()) && data[pos - 1] == '\r') ? pos - 1 : pos;
+            starts.push_back(quint32(end + 1));
             ++pos;
             ended = true;
         }
@@ -89,7 +94,7 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
         if (blankLine)
             starts.resize(recordBegin);
         else
-            records.push_back(qsizetype(starts.size()));
+            records.push_back(quint32(starts.size()));
     }
 
     // The first record is the header.
@@ -106,10 +111,12 @@ HistoryTable HistoryTable::readFile(const QString &path, QString *error)
     QFile file(path);
     if (!file.exists())
         return HistoryTable();
-    if (!file.open(QIODevice::ReadOnly)) {
+    const bool tooLarge = file.size() >= qint64(std::numeric_limits<quint32>::max());
+    if (tooLarge || !file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error =
-                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(path),
+                tooLarge ? QStringLiteral("the file is too large to read") : file.errorString());
         }
         return HistoryTable();
     }

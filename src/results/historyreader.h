@@ -20,7 +20,7 @@ class HistoryTable
 public:
     HistoryTable() = default;
 
-    // The table of a file's bytes; an empty table for empty bytes.
+    // The table of a file's bytes; an empty table for empty bytes (or 4 GiB and more).
     static HistoryTable fromBytes(const QByteArray &bytes);
 
     // The table of a file. A file that does not exist reads as an empty table without an
@@ -62,7 +62,8 @@ private:
     // fieldStarts holds, per record, the offset of each field, then one more entry: one past
     // the end of its last field. recordStarts holds, per record, the index of its first
     // entry in fieldStarts, then one past the last.
-    std::vector<qsizetype> fieldStarts;
-    std::vector<qsizetype> recordStarts = {0};
+    // Offsets in 32 bits keep the index small (a file of 4 GiB or more is not read).
+    std::vector<quint32> fieldStarts;
+    std::vector<quint32> recordStarts = {0};
     qsizetype complete = 0;
 };
