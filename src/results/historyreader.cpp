@@ -7,13 +7,22 @@
 
 namespace {
 
+// UTF-8 text as it is: a byte order mark at its start stays a character, where
+// QString::fromUtf8() would drop it.
+QString fromUtf8(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(text.sliced(3));
+    return QString::fromUtf8(text);
+}
+
 // The text of a field's bytes: the quotes of a quoted field go, each doubled quote inside
 // stands for one. Text after a closing quote (not written by the program, but a hand-edited
 // file may have it) is kept as it stands.
 QString decodedField(QByteArrayView raw)
 {
     if (raw.isEmpty() || raw.front() != '"')
-        return QString::fromUtf8(raw);
+        return fromUtf8(raw);
     QByteArray text;
     text.reserve(raw.size());
     qsizetype i = 1;
@@ -30,7 +39,7 @@ QString decodedField(QByteArrayView raw)
         }
     }
     text += raw.sliced(i);
-    return QString::fromUtf8(text);
+    return fromUtf8(text);
 }
 
 } // namespace
@@ -44,6 +53,7 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark of an editor
+    table.complete = pos;
 
     std::vector<quint32> &starts = table.fieldStarts;
     std::vector<quint32> &records = table.recordStarts;
@@ -89,8 +99,12 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
             break;
         }
         table.complete = pos;
+        // A line of one empty field, quoted or not, holds nothing: it is passed over.
+        const qsizetype onlyFieldLength =
+            qsizetype(starts[recordBegin + 1]) - 1 - qsizetype(starts[recordBegin]);
         const bool blankLine =
-            starts.size() - recordBegin == 2 && starts[recordBegin + 1] - 1 == starts[recordBegin];
+            starts.size() - recordBegin == 2 &&
+            (onlyFieldLength == 0 || (onlyFieldLength == 2 && data[starts[recordBegin]] == '"'));
         if (blankLine)
             starts.resize(recordBegin);
         else

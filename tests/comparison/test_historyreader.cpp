@@ -92,8 +92,8 @@ private slots:
         QTest::newRow("zeros of a power cut")
             << QByteArray("a,b,c\r\n1,2,3\r\n") + QByteArray(16, '\0')
             << QList<QStringList>{{"1", "2", "3"}};
-        QTest::newRow("blank line")
-            << QByteArray("a,b,c\r\n\r\n1,2,3\r\n") << QList<QStringList>{{"1", "2", "3"}};
+        QTest::newRow("blank lines")
+            << QByteArray("a,b,c\r\n\r\n\"\"\r\n1,2,3\r\n") << QList<QStringList>{{"1", "2", "3"}};
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
                                                        "a,b,c\r\n1,2,3\r\n")
                                          << QList<QStringList>{{"1", "2", "3"}};
