@@ -188,40 +188,82 @@ BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
     }
 }
 
-Baseline BaselineFinder::find(const QStringList &header, const QStringList &fields) const
-{
-    const auto value = [&](const QString &name) -> std::optional<QString> {
-        const qsizetype at = header.indexOf(name);
-        if (at < 0)
-            return std::nullopt;
-        return at < fields.size() ? fields.at(at) : QString();
-    };
+namespace {
 
-    Baseline baseline;
-    bool ok = false;
-    const qint64 endedAt =
-        historyTimeSeconds(value(historycolumn::endedAt).value_or(QString()), &ok);
-    if (!ok)
-        return baseline;
+// A field of a record given as its fields named by header; nothing when header lacks it.
+std::optional<QString> namedValue(const QStringList &header, const QStringList &fields,
+                                  const QString &name)
+{
+    const qsizetype at = header.indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    return at < fields.size() ? fields.at(at) : QString();
+}
+
+} // namespace
+
+QByteArray BaselineFinder::keyOf(const QStringList &header, const QStringList &fields) const
+{
     QByteArray key;
     for (const QString &name : keyColumns(machine)) {
-        key += value(name).value_or(QString()).toUtf8();
+        key += namedValue(header, fields, name).value_or(QString()).toUtf8();
         key += KeySeparator;
     }
-    const auto candidates = finished.constFind(key);
+    return key;
+}
+
+std::optional<QString> BaselineFinder::value(qsizetype record, const QString &name) const
+{
+    if (record >= table.size()) {
+        const NamedRecord &extra = added.at(std::size_t(record - table.size()));
+        return namedValue(extra.header, extra.fields, name);
+    }
+    const int column = table.column(name);
+    if (column < 0)
+        return std::nullopt;
+    return table.field(record, column);
+}
+
+void BaselineFinder::add(const QStringList &header, const QStringList &fields)
+{
+    if (namedValue(header, fields, historycolumn::status) != QStringLiteral("Finished"))
+        return;
+    bool ok = false;
+    const qint64 seconds = historyTimeSeconds(
+        namedValue(header, fields, historycolumn::endedAt).value_or(QString()), &ok);
+    if (!ok)
+        return;
+    const qsizetype record = table.size() + qsizetype(added.size());
+    added.push_back({header, fields});
+    std::vector<Candidate> &candidates = finished[keyOf(header, fields)];
+    const auto at = std::upper_bound(
+        candidates.begin(), candidates.end(), seconds,
+        [](qint64 time, const Candidate &candidate) { return time < candidate.endedAt; });
+    candidates.insert(at, {seconds, record});
+}
+
+Baseline BaselineFinder::find(const QStringList &header, const QStringList &fields) const
+{
+    Baseline baseline;
+    bool ok = false;
+    const qint64 endedAt = historyTimeSeconds(
+        namedValue(header, fields, historycolumn::endedAt).value_or(QString()), &ok);
+    if (!ok)
+        return baseline;
+    const auto candidates = finished.constFind(keyOf(header, fields));
     if (candidates == finished.constEnd())
         return baseline;
 
-    const int runFps = table.column(historycolumn::runFps);
     for (auto it = candidates->crbegin(); it != candidates->crend(); ++it) {
         if (it->endedAt >= endedAt)
             continue;
-        const QList<double> rates = runFrameRates(table.field(it->record, runFps));
+        const QList<double> rates =
+            runFrameRates(value(it->record, historycolumn::runFps).value_or(QString()));
         if (rates.isEmpty())
             continue;
         baseline.found = true;
         baseline.record = it->record;
-        baseline.endedAt = table.field(it->record, table.column(historycolumn::endedAt));
+        baseline.endedAt = value(it->record, historycolumn::endedAt).value_or(QString());
         baseline.frameRates = rates;
         break;
     }
@@ -230,11 +272,8 @@ Baseline BaselineFinder::find(const QStringList &header, const QStringList &fiel
 
     FactValues before, after;
     for (const ComparedFact &fact : comparedFacts()) {
-        const QString name = fact.column;
-        const int column = table.column(name);
-        before.push_back(column < 0 ? std::optional<QString>()
-                                    : table.field(baseline.record, column));
-        after.push_back(value(name));
+        before.push_back(value(baseline.record, fact.column));
+        after.push_back(namedValue(header, fields, fact.column));
     }
     baseline.changes = factChanges(before, after);
     return baseline;

@@ -56,6 +56,10 @@ public:
     // historyHeader() and historyRecord() give them, or a row of another history).
     Baseline find(const QStringList &header, const QStringList &fields) const;
 
+    // Takes a record written after the history was read (a job that finished during this
+    // run) as a candidate too. It counts as the record after the last one read, and so on.
+    void add(const QStringList &header, const QStringList &fields);
+
 private:
     struct Candidate
     {
@@ -63,7 +67,17 @@ private:
         qsizetype record;
     };
 
+    struct NamedRecord
+    {
+        QStringList header;
+        QStringList fields;
+    };
+
+    QByteArray keyOf(const QStringList &header, const QStringList &fields) const;
+    std::optional<QString> value(qsizetype record, const QString &name) const;
+
     HistoryTable table;
+    std::vector<NamedRecord> added;
     MachineMatch machine;
     QHash<QByteArray, std::vector<Candidate>> finished; // by job key, oldest first
 };

@@ -140,6 +140,20 @@ private slots:
         QCOMPARE(finder.find(historyHeader(), recordOf(JobEndedAt + "|Finished")).record, 0);
     }
 
+    // A job that finished earlier in the same run is not in the file as it was read.
+    void recordsAddedDuringTheRunAreCandidates()
+    {
+        BaselineFinder finder(historyOf({"2026-12-10|Finished"}));
+        finder.add(historyHeader(), recordOf("2026-12-12|Finished|graphics_driver=nvidia 540"));
+        finder.add(historyHeader(), recordOf("2026-12-13|Failed|run_fps="));
+        finder.add(historyHeader(), recordOf("2026-12-16|Finished"));
+        const Baseline found = finder.find(historyHeader(), recordOf(JobEndedAt + "|Finished"));
+        QCOMPARE(found.record, qsizetype(1)); // after the one record read
+        QCOMPARE(found.endedAt, QStringLiteral("2026-12-12T20:00:00+01:00"));
+        QCOMPARE(found.changes.size(), 1);
+        QCOMPARE(found.changes.first().before, QStringLiteral("nvidia 540"));
+    }
+
     void whatChanged_data()
     {
         QTest::addColumn<QString>("before"); // changes of the baseline's record
