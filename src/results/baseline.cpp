@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -166,10 +167,16 @@ BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
         if (table.rawField(record, status) != "Finished")
             continue;
         bool ok = false;
-        const qint64 seconds = historyTimeSeconds(table.field(record, endedAt), &ok);
+        // The time is plain ASCII: widened on the stack rather than decoded.
+        const QByteArrayView rawTime = table.rawField(record, endedAt);
+        char16_t time[32];
+        const qsizetype timeLength = std::min(rawTime.size(), qsizetype(std::size(time)));
+        std::copy_n(rawTime.data(), timeLength, time);
+        const qint64 seconds = historyTimeSeconds(QStringView(time, timeLength), &ok);
         if (!ok)
             continue;
         key.clear();
+        key.reserve(256);
         for (int column : keys) {
             const QByteArrayView raw = table.rawField(record, column);
             if (raw.startsWith('"'))
