@@ -189,6 +189,17 @@ def main():
     table.add("the layer's own work per present (reference)", "%.1f ns" % per_present,
               "median presented frame %.2f ms" % cost["presented_ms"],
               "%.6f" % (per_present / 1e6 / cost["presented_ms"]), None)
+    # History read for baselines, against reading the file's bytes alone.
+    history = google_benchmark(os.path.join(bench, "bench-history"), brief,
+                               os.path.join(base, "history.json"))
+    by_name = {name.split("/")[0]: row for name, row in history.items()}
+    baselines_ms = by_name["readHistoryForBaselines"]["real_time"]  # the unit is ms
+    floor_ms = by_name["readFileOnly"]["real_time"]
+    table.add("history of 100 000 records read for baselines", "%.0f ms" % baselines_ms,
+              "file read alone %.0f ms; goal < 1000 ms" % floor_ms,
+              "%.2f" % (baselines_ms / floor_ms), baselines_ms < 1000)
+    table.add("history of 100 000 records parsed, in memory (reference)",
+              "%.1f ms" % by_name["readHistory"]["real_time"], "-", "-", None)
 
     subprocess.run(["rm", "-rf", base], check=False)
     print()

@@ -2,10 +2,13 @@
 
 #include "results/csvfields.h"
 #include "results/filesync.h"
+#include "results/historylayout.h"
+#include "results/historyreader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -14,6 +17,17 @@ bool fail(QString *error, const QString &path, const QString &why)
     if (error)
         *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
     return false;
+}
+
+// Replaces the file with bytes in one piece: a crash leaves the old file or the new one.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(error, path, file.errorString());
+    filesync::syncFolder(QFileInfo(path).absolutePath());
+    return true;
 }
 
 } // namespace
@@ -36,16 +50,27 @@ bool HistoryFile::append(const QStringList &fields, QString *error)
     // The file is read through once per program run: a record cut off by a crash of an
     // earlier run is dropped here.
     if (!tailChecked) {
-        const qsizetype complete = csv::completeRecordsLength(file.readAll());
+        const QByteArray content = file.readAll();
+        const qsizetype complete = csv::completeRecordsLength(content);
         if (complete < file.size() && !file.resize(complete))
             return fail(error, filePath, file.errorString());
+        // A file with other columns keeps them; one without some of ours gets them.
+        const HistoryTable table = HistoryTable::fromBytes(content.left(complete));
+        fileHeader = historylayout::mergedHeader(table.header(), headerFields);
+        if (!table.header().isEmpty() && fileHeader != table.header()) {
+            file.close();
+            if (!replaceFile(filePath, historylayout::widened(table, fileHeader), error))
+                return false;
+            if (!file.open(QIODevice::ReadWrite))
+                return fail(error, filePath, file.errorString());
+        }
         tailChecked = true;
     }
 
     QByteArray bytes;
     if (file.size() == 0)
-        bytes += csv::record(headerFields).toUtf8();
-    bytes += csv::record(fields).toUtf8();
+        bytes += csv::record(fileHeader).toUtf8();
+    bytes += csv::record(historylayout::fieldsInOrder(fileHeader, headerFields, fields)).toUtf8();
 
     const bool written =
         file.seek(file.size()) && file.write(bytes) == bytes.size() && filesync::syncFile(file);

@@ -7,6 +7,11 @@
 // Every record is written in one piece and pushed to the disk before append() returns, so a
 // crash or power cut loses at most the record being written. A record cut off that way is
 // removed before the next one is appended, so it cannot swallow the records after it.
+//
+// A file whose header differs from the program's (written by an earlier release, with
+// fewer columns) keeps its columns: the missing ones are added at the end of its header,
+// its records are widened with empty fields to match (the file is replaced in one piece,
+// once, before the first append), and each record is written in the file's column order.
 class HistoryFile
 {
 public:
@@ -21,5 +26,6 @@ public:
 private:
     QString filePath;
     QStringList headerFields;
+    QStringList fileHeader; // the columns of the file as it stands, once checked
     bool tailChecked = false;
 };

@@ -28,6 +28,11 @@ QStringList cellValues(const QString &cellText)
 
 } // namespace
 
+QString quillmarkVersion()
+{
+    return QStringLiteral(QUILLMARK_VERSION);
+}
+
 QStringList historyHeader()
 {
     return {QStringLiteral("ended_at"),
@@ -70,7 +75,9 @@ QStringList historyHeader()
             QStringLiteral("cpu"),
             QStringLiteral("memory_mib"),
             QStringLiteral("graphics"),
-            QStringLiteral("wine_version")};
+            QStringLiteral("wine_version"),
+            QStringLiteral("graphics_driver"),
+            QStringLiteral("quillmark_version")};
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -119,7 +126,8 @@ QStringList historyRecord(const JobEnd &end)
     }
 
     fields << end.machine.os << end.machine.kernel << end.machine.cpu << end.machine.memory
-           << end.machine.graphics << end.wineVersion;
+           << end.machine.graphics << end.wineVersion << end.machine.graphicsDriver
+           << end.programVersion;
     return fields;
 }
 

@@ -9,6 +9,9 @@
 
 class QStandardItemModel;
 
+// This program's version: "1.0".
+QString quillmarkVersion();
+
 // One ended job as the results history keeps it.
 struct JobEnd
 {
@@ -19,7 +22,8 @@ struct JobEnd
     QStringList frameRates; // per run, as the log gave them; none for a failed job
     QStringList playTimes;  // per run, with their "s"
     MachineFacts machine;
-    QString wineVersion; // empty when the game did not run under Wine
+    QString wineVersion;                         // empty when the game did not run under Wine
+    QString programVersion = quillmarkVersion(); // of the program that ran the job
 };
 
 // The column names of the history, in record order.

@@ -104,4 +104,42 @@ QString displayAdapters(const QString &lspciOutput)
     return found.join(QStringLiteral("; "));
 }
 
+QString nvidiaVersion(const QString &procText)
+{
+    static const QRegularExpression version(
+        QStringLiteral("NVRM version:.*?Kernel Module\\s+(?:for \\S+\\s+)?(\\d+(?:\\.\\d+)+)"));
+    return version.match(procText).captured(1);
+}
+
+QString dpkgVersion(const QByteArray &status, const QByteArray &package)
+{
+    // Paragraphs of "Field: value" lines, separated by blank lines.
+    const QByteArray start = "Package: " + package + '\n';
+    qsizetype at = status.startsWith(start) ? 0 : status.indexOf(QByteArray('\n' + start));
+    if (at < 0)
+        return QString();
+    qsizetype end = status.indexOf("\n\n", at + 1);
+    if (end < 0)
+        end = status.size();
+    const QByteArray paragraph = status.mid(at, end - at);
+    if (!paragraph.contains("\nStatus: install ok installed"))
+        return QString();
+    const qsizetype version = paragraph.indexOf("\nVersion: ");
+    if (version < 0)
+        return QString();
+    const qsizetype lineEnd = paragraph.indexOf('\n', version + 1);
+    return QString::fromUtf8(paragraph.mid(version + 10, lineEnd < 0 ? -1 : lineEnd - version - 10))
+        .trimmed();
+}
+
+QString graphicsDriver(const QStringList &driversWithVersions, bool usesMesa,
+                       const QString &mesaVersion)
+{
+    QStringList parts = driversWithVersions;
+    parts.removeDuplicates();
+    if (usesMesa && !mesaVersion.isEmpty())
+        parts << QStringLiteral("Mesa ") + mesaVersion;
+    return parts.join(QStringLiteral("; "));
+}
+
 } // namespace machinetext

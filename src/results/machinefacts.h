@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What a result was measured on, as each history record states it.
 struct MachineFacts
@@ -10,6 +12,9 @@ struct MachineFacts
     QString cpu;      // the processor's model name
     QString memory;   // total memory in MiB, as digits
     QString graphics; // the graphics adapters as the system names them, joined by "; "
+    // The graphics drivers in use, as far as the system tells them cheaply: "nvidia 535.154.05",
+    // "amdgpu; Mesa 22.3.6-1+deb12u1"; empty when unknown.
+    QString graphicsDriver;
 };
 
 // Gathered on the first call, then kept for the life of the program.
@@ -35,4 +40,13 @@ QString cpuModel(const QString &cpuinfo);
 QString memoryMib(const QString &meminfo);
 // The display controllers of lspci's output, without their bus address, joined by "; ".
 QString displayAdapters(const QString &lspciOutput);
+// The version of /proc/driver/nvidia/version ("NVRM version: NVIDIA UNIX x86_64 Kernel Module
+// 535.154.05  Thu ..."); empty when it names none.
+QString nvidiaVersion(const QString &procText);
+// The version of an installed package in dpkg's status file; empty when it is not installed.
+QString dpkgVersion(const QByteArray &status, const QByteArray &package);
+// The driver fact of the kernel drivers of the display adapters, each with its version when
+// known ("nvidia 535.1"), and the Mesa version when a driver other than nvidia's is among them.
+QString graphicsDriver(const QStringList &driversWithVersions, bool usesMesa,
+                       const QString &mesaVersion);
 } // namespace machinetext

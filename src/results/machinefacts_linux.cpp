@@ -60,6 +60,42 @@ QString pciDisplayDevices()
     return found.join(QStringLiteral("; "));
 }
 
+// The kernel drivers of the display-class PCI devices, each with its version when the
+// driver states one, and the Mesa version when a driver other than nvidia's is in use.
+QString graphicsDriverFact()
+{
+    const QString base = QStringLiteral("/sys/bus/pci/devices");
+    QStringList drivers;
+    bool usesMesa = false;
+    const QStringList devices = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &device : devices) {
+        const QString folder = base + QLatin1Char('/') + device + QLatin1Char('/');
+        if (!fileText(folder + QStringLiteral("class")).startsWith(QLatin1String("0x03")))
+            continue;
+        const QString target = QFileInfo(folder + QStringLiteral("driver")).symLinkTarget();
+        if (target.isEmpty())
+            continue;
+        const QString driver = QFileInfo(target).fileName();
+        QString version;
+        if (driver == QLatin1String("nvidia")) {
+            version =
+                machinetext::nvidiaVersion(fileText(QStringLiteral("/proc/driver/nvidia/version")));
+        } else {
+            usesMesa = true;
+        }
+        if (version.isEmpty())
+            version = fileText(QStringLiteral("/sys/module/%1/version").arg(driver)).trimmed();
+        drivers << (version.isEmpty() ? driver : driver + QLatin1Char(' ') + version);
+    }
+    QString mesa;
+    if (usesMesa) {
+        QFile status(QStringLiteral("/var/lib/dpkg/status"));
+        if (status.open(QIODevice::ReadOnly))
+            mesa = machinetext::dpkgVersion(status.readAll(), "libgl1-mesa-dri");
+    }
+    return machinetext::graphicsDriver(drivers, usesMesa, mesa);
+}
+
 } // namespace
 
 MachineFacts gather()
@@ -82,6 +118,7 @@ MachineFacts gather()
     facts.graphics = machinetext::displayAdapters(programOutput(lspci, {}));
     if (facts.graphics.isEmpty())
         facts.graphics = pciDisplayDevices();
+    facts.graphicsDriver = graphicsDriverFact();
     return facts;
 }
 

@@ -64,9 +64,12 @@ JobEnd sampleEnd()
     end.playTimes = {QStringLiteral("41.20s"), QStringLiteral("40.95s"), QStringLiteral("40.91s")};
     end.machine = {QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
                    QStringLiteral("Linux 6.1.0-18-amd64"),
-                   QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"), QStringLiteral("32011"),
-                   QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)")};
+                   QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"),
+                   QStringLiteral("32011"),
+                   QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)"),
+                   QStringLiteral("nvidia 535.154.05")};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
+    end.programVersion = QStringLiteral("1.0");
     return end;
 }
 

@@ -65,6 +65,39 @@ private slots:
         QCOMPARE(machinetext::displayAdapters(QString()), QString());
     }
 
+    void graphicsDriverVersions()
+    {
+        QCOMPARE(machinetext::nvidiaVersion(QStringLiteral(
+                     "NVRM version: NVIDIA UNIX x86_64 Kernel Module  535.154.05  Thu Dec 28 "
+                     "15:37:48 UTC 2023\nGCC version:  gcc version 12.2.0 (Debian 12.2.0-14)\n")),
+                 QStringLiteral("535.154.05"));
+        QCOMPARE(machinetext::nvidiaVersion(QStringLiteral(
+                     "NVRM version: NVIDIA UNIX Open Kernel Module for x86_64  550.54.14  Release "
+                     "Build  (dvs-builder@U16-I3-B03-4-3)\n")),
+                 QStringLiteral("550.54.14"));
+        QCOMPARE(machinetext::nvidiaVersion(QString()), QString());
+
+        // dpkg's status: only an installed package counts, and a name must match whole.
+        const QByteArray status = "Package: libgl1-mesa-dri-extra\nStatus: install ok installed\n"
+                                  "Version: 9.9\n\n"
+                                  "Package: libgl1-mesa-dri\nStatus: install ok installed\n"
+                                  "Priority: optional\nVersion: 22.3.6-1+deb12u1\n"
+                                  "Description: x\n\n"
+                                  "Package: old-driver\nStatus: deinstall ok config-files\n"
+                                  "Version: 1.0\n";
+        QCOMPARE(machinetext::dpkgVersion(status, "libgl1-mesa-dri"),
+                 QStringLiteral("22.3.6-1+deb12u1"));
+        QCOMPARE(machinetext::dpkgVersion(status, "old-driver"), QString());
+        QCOMPARE(machinetext::dpkgVersion(status, "missing"), QString());
+
+        QCOMPARE(machinetext::graphicsDriver({QStringLiteral("nvidia 535.154.05")}, false,
+                                             QStringLiteral("22.3.6")),
+                 QStringLiteral("nvidia 535.154.05"));
+        QCOMPARE(machinetext::graphicsDriver({QStringLiteral("amdgpu"), QStringLiteral("amdgpu")},
+                                             true, QStringLiteral("22.3.6")),
+                 QStringLiteral("amdgpu; Mesa 22.3.6"));
+    }
+
     void factsOfThisHost()
     {
         const MachineFacts &facts = machineFacts();

@@ -1,0 +1,287 @@
+#include "results/baseline.h"
+
+#include "results/historycolumns.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+const char KeySeparator = '\x1f';
+
+QStringList keyColumns(MachineMatch match)
+{
+    QStringList columns = jobSettingColumns();
+    if (match == MachineMatch::SameMachine)
+        columns << historycolumn::cpu << historycolumn::graphics;
+    return columns;
+}
+
+// The digits of text[at, at + count) as a number; -1 when one is not a digit.
+int digits(QStringView text, qsizetype at, int count)
+{
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + int(c - u'0');
+    }
+    return value;
+}
+
+QString shownFact(const std::optional<QString> &value, bool emptyMeansNone)
+{
+    if (value->isEmpty() && emptyMeansNone)
+        return QStringLiteral("none");
+    return *value;
+}
+
+bool isKnown(const std::optional<QString> &value, bool emptyMeansNone)
+{
+    return value && (emptyMeansNone || !value->isEmpty());
+}
+
+} // namespace
+
+const QStringList &jobSettingColumns()
+{
+    static const QStringList columns = {QStringLiteral("game"),
+                                        QStringLiteral("level"),
+                                        QStringLiteral("timedemo"),
+                                        QStringLiteral("texture"),
+                                        QStringLiteral("object_detail"),
+                                        QStringLiteral("shadows"),
+                                        QStringLiteral("physics"),
+                                        QStringLiteral("shading"),
+                                        QStringLiteral("volumetric_effects"),
+                                        QStringLiteral("game_effects"),
+                                        QStringLiteral("post_processing"),
+                                        QStringLiteral("particles"),
+                                        QStringLiteral("water"),
+                                        QStringLiteral("sound"),
+                                        QStringLiteral("antialias"),
+                                        QStringLiteral("width"),
+                                        QStringLiteral("height"),
+                                        QStringLiteral("dx_level"),
+                                        QStringLiteral("vsync"),
+                                        QStringLiteral("time_of_day"),
+                                        QStringLiteral("runs"),
+                                        QStringLiteral("console_lines")};
+    return columns;
+}
+
+const QList<ComparedFact> &comparedFacts()
+{
+    static const QList<ComparedFact> facts = {
+        {historycolumn::graphicsDriver, QLatin1String("graphics driver"), false},
+        {QLatin1String("kernel"), QLatin1String("kernel"), false},
+        {QLatin1String("wine_version"), QLatin1String("Wine"), true},
+        {historycolumn::launchWrapper, QLatin1String("launch wrapper"), true},
+        {historycolumn::environmentNames, QLatin1String("environment"), true},
+        {historycolumn::quillmarkVersion, QLatin1String("Quillmark"), false},
+        {QLatin1String("os"), QLatin1String("operating system"), false},
+        {QLatin1String("memory_mib"), QLatin1String("memory MiB"), false},
+    };
+    return facts;
+}
+
+QList<FactChange> factChanges(const FactValues &before, const FactValues &after)
+{
+    QList<FactChange> changes;
+    const QList<ComparedFact> &facts = comparedFacts();
+    for (qsizetype i = 0; i < facts.size(); ++i) {
+        const bool none = facts.at(i).emptyMeansNone;
+        const std::optional<QString> old =
+            std::size_t(i) < before.size() ? before[std::size_t(i)] : std::optional<QString>();
+        const std::optional<QString> now =
+            std::size_t(i) < after.size() ? after[std::size_t(i)] : std::optional<QString>();
+        if (!isKnown(old, none) || !isKnown(now, none) || *old == *now)
+            continue;
+        changes << FactChange{facts.at(i).label, shownFact(old, none), shownFact(now, none)};
+    }
+    return changes;
+}
+
+qint64 historyTimeSeconds(QStringView text, bool *ok)
+{
+    *ok = false;
+    // 2024-05-01T21:14:03+02:00
+    const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2),
+              second = digits(text, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':' ||
+        text.at(16) != u':' || hour > 23 || minute > 59 || second > 60)
+        return 0;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return 0;
+    int offset = 0;
+    const QStringView zone = text.mid(19);
+    if (zone == u"Z") {
+        offset = 0;
+    } else {
+        const int zoneHours = digits(zone, 1, 2), zoneMinutes = digits(zone, 4, 2);
+        if (zone.size() != 6 || (zone.at(0) != u'+' && zone.at(0) != u'-') || zone.at(3) != u':' ||
+            zoneHours < 0 || zoneMinutes < 0)
+            return 0;
+        offset = (zoneHours * 60 + zoneMinutes) * 60 * (zone.at(0) == u'-' ? -1 : 1);
+    }
+    *ok = true;
+    const qint64 days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    return days * 86400 + hour * 3600 + minute * 60 + second - offset;
+}
+
+QList<double> runFrameRates(const QString &field)
+{
+    if (field.trimmed().isEmpty())
+        return {};
+    QList<double> values;
+    for (const QString &text : field.split(QLatin1Char(';'))) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return {};
+        values << value;
+    }
+    return values;
+}
+
+BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
+    : table(std::move(history)), machine(match)
+{
+    QList<int> keys;
+    for (const QString &name : keyColumns(machine))
+        keys << table.column(name);
+    const int status = table.column(historycolumn::status);
+    const int endedAt = table.column(historycolumn::endedAt);
+
+    QByteArray key;
+    for (qsizetype record = 0; record < table.size(); ++record) {
+        if (table.rawField(record, status) != "Finished")
+            continue;
+        bool ok = false;
+        // The time is plain ASCII: widened on the stack rather than decoded.
+        const QByteArrayView rawTime = table.rawField(record, endedAt);
+        char16_t time[32];
+        const qsizetype timeLength = std::min(rawTime.size(), qsizetype(std::size(time)));
+        std::copy_n(rawTime.data(), timeLength, time);
+        const qint64 seconds = historyTimeSeconds(QStringView(time, timeLength), &ok);
+        if (!ok)
+            continue;
+        key.clear();
+        key.reserve(256);
+        for (int column : keys) {
+            const QByteArrayView raw = table.rawField(record, column);
+            if (raw.startsWith('"'))
+                key += table.field(record, column).toUtf8();
+            else
+                key += raw;
+            key += KeySeparator;
+        }
+        finished[key].push_back({seconds, record});
+    }
+    // Oldest first; records of the same second in the order of the file.
+    for (auto &candidates : finished) {
+        std::stable_sort(
+            candidates.begin(), candidates.end(),
+            [](const Candidate &a, const Candidate &b) { return a.endedAt < b.endedAt; });
+    }
+}
+
+namespace {
+
+// A field of a record given as its fields named by header; nothing when header lacks it.
+std::optional<QString> namedValue(const QStringList &header, const QStringList &fields,
+                                  const QString &name)
+{
+    const qsizetype at = header.indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    return at < fields.size() ? fields.at(at) : QString();
+}
+
+} // namespace
+
+QByteArray BaselineFinder::keyOf(const QStringList &header, const QStringList &fields) const
+{
+    QByteArray key;
+    for (const QString &name : keyColumns(machine)) {
+        key += namedValue(header, fields, name).value_or(QString()).toUtf8();
+        key += KeySeparator;
+    }
+    return key;
+}
+
+std::optional<QString> BaselineFinder::value(qsizetype record, const QString &name) const
+{
+    if (record >= table.size()) {
+        const NamedRecord &extra = added.at(std::size_t(record - table.size()));
+        return namedValue(extra.header, extra.fields, name);
+    }
+    const int column = table.column(name);
+    if (column < 0)
+        return std::nullopt;
+    return table.field(record, column);
+}
+
+void BaselineFinder::add(const QStringList &header, const QStringList &fields)
+{
+    if (namedValue(header, fields, historycolumn::status) != QStringLiteral("Finished"))
+        return;
+    bool ok = false;
+    const qint64 seconds = historyTimeSeconds(
+        namedValue(header, fields, historycolumn::endedAt).value_or(QString()), &ok);
+    if (!ok)
+        return;
+    const qsizetype record = table.size() + qsizetype(added.size());
+    added.push_back({header, fields});
+    std::vector<Candidate> &candidates = finished[keyOf(header, fields)];
+    const auto at = std::upper_bound(
+        candidates.begin(), candidates.end(), seconds,
+        [](qint64 time, const Candidate &candidate) { return time < candidate.endedAt; });
+    candidates.insert(at, {seconds, record});
+}
+
+Baseline BaselineFinder::find(const QStringList &header, const QStringList &fields) const
+{
+    Baseline baseline;
+    bool ok = false;
+    const qint64 endedAt = historyTimeSeconds(
+        namedValue(header, fields, historycolumn::endedAt).value_or(QString()), &ok);
+    if (!ok)
+        return baseline;
+    const auto candidates = finished.constFind(keyOf(header, fields));
+    if (candidates == finished.constEnd())
+        return baseline;
+
+    for (auto it = candidates->crbegin(); it != candidates->crend(); ++it) {
+        if (it->endedAt >= endedAt)
+            continue;
+        const QList<double> rates =
+            runFrameRates(value(it->record, historycolumn::runFps).value_or(QString()));
+        if (rates.isEmpty())
+            continue;
+        baseline.found = true;
+        baseline.record = it->record;
+        baseline.endedAt = value(it->record, historycolumn::endedAt).value_or(QString());
+        baseline.frameRates = rates;
+        break;
+    }
+    if (!baseline.found)
+        return baseline;
+
+    FactValues before, after;
+    for (const ComparedFact &fact : comparedFacts()) {
+        before.push_back(value(baseline.record, fact.column));
+        after.push_back(namedValue(header, fields, fact.column));
+    }
+    baseline.changes = factChanges(before, after);
+    return baseline;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLatin1String>
+
+// Names of the history's columns that its readers look up (historyHeader() lists them all).
+namespace historycolumn {
+
+inline constexpr QLatin1String endedAt{"ended_at"};
+inline constexpr QLatin1String status{"status"};
+inline constexpr QLatin1String runFps{"run_fps"};
+inline constexpr QLatin1String cpu{"cpu"};
+inline constexpr QLatin1String graphics{"graphics"};
+inline constexpr QLatin1String graphicsDriver{"graphics_driver"};
+inline constexpr QLatin1String quillmarkVersion{"quillmark_version"};
+// Written once launch options are recorded; read whenever a file has them.
+inline constexpr QLatin1String launchWrapper{"launch_wrapper"};
+inline constexpr QLatin1String environmentNames{"environment_names"};
+
+} // namespace historycolumn

@@ -1,0 +1,181 @@
+#include "results/historyreader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <limits>
+
+namespace {
+
+// UTF-8 text as it is: a byte order mark at its start stays a character, where
+// QString::fromUtf8() would drop it.
+QString fromUtf8(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(text.sliced(3));
+    return QString::fromUtf8(text);
+}
+
+// The text of a field's bytes: the quotes of a quoted field go, each doubled quote inside
+// stands for one. Text after a closing quote (not written by the program, but a hand-edited
+// file may have it) is kept as it stands.
+QString decodedField(QByteArrayView raw)
+{
+    if (raw.isEmpty() || raw.front() != '"')
+        return fromUtf8(raw);
+    QByteArray text;
+    text.reserve(raw.size());
+    qsizetype i = 1;
+    for (; i < raw.size(); ++i) {
+        const char c = raw.at(i);
+        if (c != '"') {
+            text += c;
+        } else if (i + 1 < raw.size() && raw.at(i + 1) == '"') {
+            text += c;
+            ++i;
+        } else {
+            ++i;
+            break;
+        }
+    }
+    text += raw.sliced(i);
+    return fromUtf8(text);
+}
+
+} // namespace
+
+HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
+{
+    HistoryTable table;
+    if (quint64(bytes.size()) >= quint64(std::numeric_limits<quint32>::max()))
+        return table;
+    table.bytes = bytes;
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark of an editor
+    table.complete = pos;
+
+    std::vector<quint32> &starts = table.fieldStarts;
+    std::vector<quint32> &records = table.recordStarts;
+    starts.reserve(std::size_t(size / 12));
+    records.reserve(std::size_t(size / 400));
+
+    while (pos < size) {
+        const std::size_t recordBegin = starts.size();
+        bool ended = false;
+        while (!ended) {
+            starts.push_back(quint32(pos));
+            if (pos < size && data[pos] == '"') {
+                // Quoted: up to the quote that is not doubled.
+                bool closed = false;
+                ++pos;
+                while (pos < size && !closed) {
+                    if (data[pos] == '"' && !(pos + 1 < size && data[pos + 1] == '"'))
+                        closed = true;
+                    else if (data[pos] == '"')
+                        ++pos; // the first of a doubled quote
+                    ++pos;
+                }
+                if (!closed)
+                    break; // the file ends inside the quotes
+            }
+            while (pos < size && data[pos] != ',' && data[pos] != '\n')
+                ++pos;
+            if (pos >= size)
+                break; // no line end: a record cut off while it was written
+            if (data[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            // The line end; the field ends before its CR, if it has one.
+            const qsizetype end =
+                (pos > qsizetype(starts.back()) && data[pos - 1] == '\r') ? pos - 1 : pos;
+            starts.push_back(quint32(end + 1));
+            ++pos;
+            ended = true;
+        }
+        if (!ended) {
+            starts.resize(recordBegin);
+            break;
+        }
+        table.complete = pos;
+        // A line of one empty field, quoted or not, holds nothing: it is passed over.
+        const qsizetype onlyFieldLength =
+            qsizetype(starts[recordBegin + 1]) - 1 - qsizetype(starts[recordBegin]);
+        const bool blankLine =
+            starts.size() - recordBegin == 2 &&
+            (onlyFieldLength == 0 || (onlyFieldLength == 2 && data[starts[recordBegin]] == '"'));
+        if (blankLine)
+            starts.resize(recordBegin);
+        else
+            records.push_back(quint32(starts.size()));
+    }
+
+    // The first record is the header.
+    if (records.size() > 1) {
+        const int count = table.fieldCount(-1);
+        for (int i = 0; i < count; ++i)
+            table.columns << table.field(-1, i);
+    }
+    return table;
+}
+
+HistoryTable HistoryTable::readFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return HistoryTable();
+    const bool tooLarge = file.size() >= qint64(std::numeric_limits<quint32>::max());
+    if (tooLarge || !file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(path),
+                tooLarge ? QStringLiteral("the file is too large to read") : file.errorString());
+        }
+        return HistoryTable();
+    }
+    return fromBytes(file.readAll());
+}
+
+int HistoryTable::column(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+// Records are counted from the header's: record -1 is the header, 0 the first below it.
+int HistoryTable::fieldCount(qsizetype record) const
+{
+    const std::size_t r = std::size_t(record + 1);
+    if (record < -1 || r + 1 >= recordStarts.size())
+        return 0;
+    return int(recordStarts[r + 1] - recordStarts[r] - 1);
+}
+
+QByteArrayView HistoryTable::rawField(qsizetype record, int column) const
+{
+    if (column < 0 || column >= fieldCount(record))
+        return QByteArrayView();
+    const std::size_t at = std::size_t(recordStarts[std::size_t(record + 1)] + column);
+    const qsizetype start = fieldStarts[at];
+    return QByteArrayView(bytes.constData() + start, fieldStarts[at + 1] - 1 - start);
+}
+
+QString HistoryTable::field(qsizetype record, int column) const
+{
+    return decodedField(rawField(record, column));
+}
+
+QByteArrayView HistoryTable::rawRecord(qsizetype record) const
+{
+    const int count = fieldCount(record);
+    if (count == 0)
+        return QByteArrayView();
+    const std::size_t first = std::size_t(recordStarts[std::size_t(record + 1)]);
+    const qsizetype start = fieldStarts[first];
+    return QByteArrayView(bytes.constData() + start,
+                          fieldStarts[first + std::size_t(count)] - 1 - start);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// A results history file as read back: its header and its records, each field found by the
+// name of its column. Columns are matched by name, not by place, so a file written before a
+// column was added reads the same as a newer one; a column a file does not have reads as
+// empty. The text is RFC 4180 CSV in UTF-8 (CR LF or LF line ends). A record cut off by a
+// crash (text after the last line end) is not read.
+//
+// The table keeps the file's bytes and the place of every field in them, and decodes a
+// field only when it is asked for, so that reading a long history stays cheap.
+class HistoryTable
+{
+public:
+    HistoryTable() = default;
+
+    // The table of a file's bytes; an empty table for empty bytes (or 4 GiB and more).
+    static HistoryTable fromBytes(const QByteArray &bytes);
+
+    // The table of a file. A file that does not exist reads as an empty table without an
+    // error; a file that cannot be read gives an empty table and says why in *error.
+    static HistoryTable readFile(const QString &path, QString *error = nullptr);
+
+    const QStringList &header() const { return columns; }
+
+    // The place of a column in the header, or -1 when the file has no such column.
+    int column(const QString &name) const;
+
+    // The number of records below the header.
+    qsizetype size() const
+    {
+        return recordStarts.size() > 2 ? qsizetype(recordStarts.size()) - 2 : 0;
+    }
+
+    // The field of a record in a column (as column() gave it): empty for a column of -1 or
+    // a record that ends before it.
+    QString field(qsizetype record, int column) const;
+
+    // The field's bytes as they stand in the file, still in their quotes if quoted: cheap,
+    // for comparing fields without decoding them.
+    QByteArrayView rawField(qsizetype record, int column) const;
+
+    // The number of fields of a record.
+    int fieldCount(qsizetype record) const;
+
+    // The byte length of the complete lines, header included: what the file holds up to
+    // and including the line end of its last whole record.
+    qsizetype completeLength() const { return complete; }
+
+    // The bytes of a record's line without its line end, as they stand in the file.
+    QByteArrayView rawRecord(qsizetype record) const;
+
+private:
+    QByteArray bytes;
+    QStringList columns;
+    // fieldStarts holds, per record, the offset of each field, then one more entry: one past
+    // the end of its last field. recordStarts holds, per record, the index of its first
+    // entry in fieldStarts, then one past the last.
+    // Offsets in 32 bits keep the index small (a file of 4 GiB or more is not read).
+    std::vector<quint32> fieldStarts;
+    std::vector<quint32> recordStarts = {0};
+    qsizetype complete = 0;
+};
