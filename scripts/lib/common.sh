@@ -14,8 +14,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 TEST_PACKAGES=(xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3)
-# scripts/fuzz: clang with libFuzzer and the sanitizer runtimes.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# scripts/fuzz: clang with libFuzzer and the sanitizer runtimes, and llvm-ar, which CMake
+# takes for clang's static libraries when it is there (as on a machine with LLVM's tools).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 # scripts/test-windows: the MinGW-w64 compiler and Wine; g++ for the Linux side of the test
 # and pgrep to find the program Wine started.
 WINDOWS_PACKAGES=(g++ g++-mingw-w64-x86-64-posix wine64 wine procps)

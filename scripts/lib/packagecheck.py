@@ -17,9 +17,20 @@ SYSTEM = ("/usr/", "/lib/", "/lib64/", "/bin/", "/sbin/", "/opt/")
 MERGED = ("/lib/", "/lib64/", "/bin/", "/sbin/")
 # Files a build may open that no package owns: caches and databases generated on the machine.
 GENERATED = re.compile(r"(\.cache$|/locale-archive$|/__pycache__/|\.pyc$|/ld\.so\.cache$)")
-# Files the C library and the tools read only when they are there (locale aliases and
-# message catalogues): a machine without them builds the same.
-OPTIONAL = re.compile(r"^/usr/share/locale/(locale\.alias$|.*\.mo$)")
+# Files the tools read only when they are there: the C library's locale aliases and message
+# catalogues, and the plugins the binutils load from their plugin folder (clang's LLVMgold,
+# with the libraries it loads in turn). A machine without them builds the same.
+# clang looks for a CUDA installation at every start. In the window test, libX11 loads
+# libXcursor and a cursor theme when there are, and Mesa reads every file of drirc.d.
+OPTIONAL = re.compile(r"^/usr/share/locale/(locale\.alias$|.*\.mo$)|^/usr/local/cuda|"
+                      r"^/usr/share/icons/[^/]+/cursors/|/libXcursor\.so|^/usr/share/drirc\.d/")
+PLUGINS = re.compile(r"^/usr/lib/bfd-plugins/")
+# Programs that CMake and Qt's CMake files run only when they are there (find_package(PkgConfig
+# QUIET), to look for optional libraries): their processes are not counted.
+PROBES = {"pkg-config", "pkgconf", "x86_64-linux-gnu-pkg-config"}
+# Nor are tools only asked who they are: CMake runs what it finds with --help or --version to
+# tell which it is (ld.lld beside clang, say), and uses another when it is absent.
+IDENTIFY = re.compile(r'^execve\("[^"]*", \["[^"]*", "(--help|--version|-v|-V)"\], ')
 
 CALL = re.compile(r'^(open|openat|openat2|execve|execveat)\((?:AT_FDCWD, )?"((?:[^"\\]|\\.)*)"')
 
@@ -29,10 +40,13 @@ def opened_files(trace_dir):
     paths = set()
     for name in os.listdir(trace_dir):
         with open(os.path.join(trace_dir, name), errors="replace") as trace:
-            for line in trace:
+            for number, line in enumerate(trace):
                 match = CALL.match(line)
                 if not match:
                     continue
+                if number == 0 and match.group(1).startswith("execve") and \
+                        (os.path.basename(match.group(2)) in PROBES or IDENTIFY.match(line)):
+                    break
                 path = match.group(2).encode().decode("unicode_escape", errors="replace")
                 if not path.startswith("/"):
                     continue  # relative to the build folder
@@ -69,6 +83,16 @@ def owners_of(paths):
     return owners
 
 
+def closure(package):
+    """The package and everything it depends on, recommendations left out."""
+    result = subprocess.run(
+        ["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests",
+         "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances", package],
+        text=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return {line.split(":")[0] for line in result.stdout.splitlines()
+            if line and not line.startswith((" ", "<"))}
+
+
 def main():
     trace_dir, present_file = sys.argv[1], sys.argv[2]
     with open(present_file) as listing:
@@ -81,6 +105,14 @@ def main():
         names[path] = [spellings(path), spellings(os.path.realpath(path))]
     owners = owners_of(set().union(*(a | b for a, b in names.values())) if names else set())
 
+    # What the optional plugins bring with them may be absent too.
+    plugins = {path for path in files if PLUGINS.match(path)}
+    tolerated = set()
+    for path in plugins:
+        for package in set().union(*(owners.get(name, set()) for name in names[path][0])):
+            tolerated |= closure(package)
+    files -= plugins
+
     missing = {}   # package alternatives -> the first file that needed them
     unowned = []
     for path in sorted(files):
@@ -90,7 +122,7 @@ def main():
             if not packages:
                 continue
             owned = True
-            if not packages & present:
+            if not packages & present and not packages & tolerated:
                 missing.setdefault(" or ".join(sorted(packages)), path)
         if not owned:
             unowned.append(path)
