@@ -21,9 +21,10 @@ GENERATED = re.compile(r"(\.cache$|/locale-archive$|/__pycache__/|\.pyc$|/ld\.so
 # catalogues, and the plugins the binutils load from their plugin folder (clang's LLVMgold,
 # with the libraries it loads in turn). A machine without them builds the same.
 # clang looks for a CUDA installation at every start. In the window test, libX11 loads
-# libXcursor and a cursor theme when there are, and Mesa reads every file of drirc.d.
+# libXcursor and a cursor theme when there are, Qt looks for icon themes, and Mesa reads
+# every file of drirc.d.
 OPTIONAL = re.compile(r"^/usr/share/locale/(locale\.alias$|.*\.mo$)|^/usr/local/cuda|"
-                      r"^/usr/share/icons/[^/]+/cursors/|/libXcursor\.so|^/usr/share/drirc\.d/")
+                      r"^/usr/share/icons/|/libXcursor\.so|^/usr/share/drirc\.d/")
 PLUGINS = re.compile(r"^/usr/lib/bfd-plugins/")
 # Programs that CMake and Qt's CMake files run only when they are there (find_package(PkgConfig
 # QUIET), to look for optional libraries): their processes are not counted.
@@ -51,7 +52,7 @@ def opened_files(trace_dir):
                 if not path.startswith("/"):
                     continue  # relative to the build folder
                 path = os.path.normpath(path)
-                if path.startswith(SYSTEM) and not OPTIONAL.match(path) and not os.path.isdir(path):
+                if path.startswith(SYSTEM) and not OPTIONAL.search(path) and not os.path.isdir(path):
                     paths.add(path)
     return paths
 
