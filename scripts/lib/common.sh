@@ -3,10 +3,34 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-# The Debian packages that building and testing need.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev)
-# What the tests need besides: a virtual X server and the tools that look at a real window.
-TEST_PACKAGES=(xvfb xauth imagemagick x11-utils python3 libx11-6)
+# The Debian packages each script needs on a new Debian 12 machine, installed without their
+# recommendations. scripts/check-packages proves the build lists against what a build opens.
+# Building: Qt's Charts module needs Qt6OpenGL's CMake files, which qt6-base-dev only recommends.
+# The frame-time layer is built against Debian's Vulkan headers.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev
+    libqt6opengl6-dev libgl-dev libvulkan-dev)
+# What the tests need besides: a virtual X server and its authority tool, the tools that look at
+# a real window (xwininfo, ImageMagick's import and identify, python3 with libX11 to close it)
+# and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver
+# (lavapipe) for the frame-time layer.
+TEST_PACKAGES=(xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
+    vulkan-tools mesa-vulkan-drivers)
+# scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
+# The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.
+BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-vulkan-drivers)
+# scripts/fuzz: clang with libFuzzer and the sanitizer runtimes, and llvm-ar, which CMake
+# takes for clang's static libraries when it is there (as on a machine with LLVM's tools).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
+# scripts/test-windows: the MinGW-w64 compiler and Wine; g++ for the Linux side of the test
+# and pgrep to find the program Wine started.
+WINDOWS_PACKAGES=(g++ g++-mingw-w64-x86-64-posix wine64 wine procps xvfb)
+# scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
+# validators of the desktop entry and the AppStream metainfo.
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+# scripts/test-package: the installed program under a virtual X server, seen and closed.
+TEST_PACKAGE_PACKAGES=(xvfb xauth x11-utils python3 libx11-6 fonts-dejavu-core)
+# scripts/check-packages: the tracer and the script that reads its traces.
+CHECK_PACKAGES=(strace python3)
 
 apt_updated=0
 # ensure_packages PKG... installs whichever of the packages is missing.

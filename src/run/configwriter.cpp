@@ -1,10 +1,10 @@
 #include "run/configwriter.h"
 
 #include "run/gameinterface.h"
+#include "run/timedemosource.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace {
@@ -142,11 +142,13 @@ PrepareResult prepareGameFiles(BenchmarkJob &job, const QString &crysisPath,
     // no copy at all rather than a stale one.
     const QString copy = timedemoCopyPath(job.gameDir, job.level);
     QFile::remove(copy);
-    const QString source =
-        timedemoSourcePath(job.gameDir, job.level, job.demoName, job.demoInAppDir, appDir);
+    const TimedemoSource found =
+        findTimedemoSource(job.gameDir, job.level, job.demoName, job.demoInAppDir, appDir);
+    const QString &source = found.path;
     QFile sourceFile(source);
-    if (!QFileInfo::exists(source)) {
-        fail(QStringLiteral("Timedemo not found: %1").arg(source));
+    if (source.isEmpty()) {
+        fail(QStringLiteral("Timedemo not found: %1")
+                 .arg(found.places.join(QStringLiteral(" or "))));
     } else if (!sourceFile.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("Cannot copy the timedemo to %1: %2")
                  .arg(copy, sourceFile.errorString()));

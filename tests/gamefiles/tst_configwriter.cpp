@@ -3,6 +3,7 @@
 #include "jobfixtures.h"
 #include "run/configwriter.h"
 #include "run/gameinterface.h"
+#include "run/timedemosource.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@ private slots:
     void preparingTwiceGivesIdenticalFiles();
     void missingTimedemoLeavesNoCopy_data();
     void missingTimedemoLeavesNoCopy();
+    void programTimedemoPlaces_data();
+    void programTimedemoPlaces();
     void unwritableConfigurationIsReported_data();
     void unwritableConfigurationIsReported();
     void readOnlyGameFolderIsReported();
@@ -41,6 +44,7 @@ void ConfigWriterTest::init()
     QVERIFY(folder->isValid());
     LAY_OUT_INSTALLATION(folder->path());
     at = standInInstallation(folder->path());
+    QDir(userTimedemoFolder()).removeRecursively();
 }
 
 void ConfigWriterTest::writesConfigurationFile_data()
@@ -243,11 +247,55 @@ void ConfigWriterTest::missingTimedemoLeavesNoCopy()
 
     const PrepareResult result = prepare(job);
     QVERIFY(!result.ok);
-    QCOMPARE(result.reason, QStringLiteral("Timedemo not found: ") + source);
+    // A recording that ships beside the program may also be in the user's data folder, and
+    // the reason names both places.
+    const QString reason = QStringLiteral("Timedemo not found: ") + source;
+    QCOMPARE(result.reason, demoInAppDir
+                                ? reason + " or " + userTimedemoFolder() + '/' + demoName + ".tmd"
+                                : reason);
     QVERIFY(!QFileInfo::exists(levelFolder + "/quillmark.tmd"));
     // The old results are gone all the same, and the configuration is written.
     QCOMPARE(fixtures::fileBytes(levelFolder + "/quillmark.log"), QByteArray("\r\n"));
     QCOMPARE(fixtures::fileBytes(at.crysisDir + "/Game/Config/quillmark.cfg"), configBytes(job));
+}
+
+void ConfigWriterTest::programTimedemoPlaces_data()
+{
+    QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<bool>("inDataFolder");
+    QTest::addColumn<QByteArray>("staged");
+
+    QTest::newRow("beside the program only") << true << false << QByteArray("beside");
+    QTest::newRow("in the user's data folder only") << false << true << QByteArray("data");
+    QTest::newRow("both: beside the program wins") << true << true << QByteArray("beside");
+}
+
+// The recordings that ship with the program are read from beside the executable, or else
+// from the timedemos folder of the user's data folder (an installed program's own folder is
+// not the user's to write).
+void ConfigWriterTest::programTimedemoPlaces()
+{
+    QFETCH(bool, besideProgram);
+    QFETCH(bool, inDataFolder);
+    QFETCH(QByteArray, staged);
+
+    BenchmarkJob job = fixtures::workedExampleJob();
+    job.game = 1;
+    job.level = QStringLiteral("cargo");
+    job.demoName = QStringLiteral("warhead_demo1");
+    job.demoInAppDir = true;
+    const QString beside = at.appDir + "/warhead_demo1.tmd";
+    QVERIFY(QFile::remove(beside));
+    if (besideProgram)
+        QVERIFY(fixtures::writeBytes(beside, "beside"));
+    if (inDataFolder) {
+        QVERIFY(QDir().mkpath(userTimedemoFolder()));
+        QVERIFY(fixtures::writeBytes(userTimedemoFolder() + "/warhead_demo1.tmd", "data"));
+    }
+
+    const PrepareResult result = prepare(job);
+    QVERIFY2(result.ok, qPrintable(result.reason));
+    QCOMPARE(fixtures::fileBytes(at.warheadDir + "/Game/Levels/cargo/quillmark.tmd"), staged);
 }
 
 void ConfigWriterTest::unwritableConfigurationIsReported_data()
