@@ -3,7 +3,7 @@
 // the same live process table, in turns, with the given number of extra idle processes.
 #include "idleprocesses.h"
 #include "procfloor.h"
-#include "run/processes.h"
+#include "os/processes.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -3,10 +3,12 @@
 // A window over stand-in installations of both games, and the means to drive its run:
 // queue jobs through the form, press the buttons, deliver ticks.
 #include "queue/queuerows.h"
+#include "run/runcontroller.h"
 #include "standininstall.h"
 #include "testenvironment.h"
-#include "testplatform.h"
-#include "ui/mainwindow.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
+#include "mainwindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -47,7 +49,7 @@ public:
         if (!laidOut)
             qFatal("stand-in installation: %s", qPrintable(error));
         install = standInInstallation(root);
-        platform.appDir = install.appDir;
+        host.appDir = install.appDir;
         // A game is only taken for started once a tick sees it running. The ticks here come
         // every 15 ms, but a busy machine can hold the test back for longer than a short
         // job lasts, so every game lives at least this long.
@@ -94,7 +96,8 @@ public:
     }
     void begin() { widget<QPushButton>("launchBenchmark")->click(); }
     void abort() { widget<QPushButton>("cancelBenchmark")->click(); }
-    void tick() { QMetaObject::invokeMethod(&window(), "crysisCheckTimerUpdate"); }
+    RunController &controller() { return *window().findChild<RunController *>(); }
+    void tick() { controller().tick(); }
 
     // Lets events run, then ticks, until the condition holds; false after timeoutMs.
     template <typename Condition> bool tickUntil(Condition done, int timeoutMs = 20000)
@@ -118,11 +121,12 @@ public:
                          timeoutMs);
     }
 
-    std::uint32_t gameProcess() { return Platform::current().findGameProcess(); }
+    std::uint32_t gameProcess() { return Host::current().findGameProcess(); }
 
     QTemporaryDir dir;
     StandInInstallation install;
-    TestPlatform platform;
+    FakeHost host;
+    FakeDialogs dialogs;
     QStringList titles;
 
 private:

@@ -5,7 +5,7 @@
 // results were shown. Rows are told apart by a number given when they are added, since
 // the job records of removed rows may be reused.
 #include "queue/queuerows.h"
-#include "run/gameinterface.h"
+#include "game/gameinterface.h"
 #include "run/resultlog.h"
 
 #include <QHash>

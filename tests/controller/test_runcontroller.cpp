@@ -36,7 +36,7 @@ class TestRunController : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QTRY_COMPARE_WITH_TIMEOUT(Platform::current().findGameProcess(), 0u, 10000); }
+    void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
 
     void queueOfThreeGamesRunsToTheEnd()
     {
@@ -115,7 +115,7 @@ private slots:
     void gameNeverSeenFailsAfterTwentyLaunchTicks()
     {
         RunFixture run;
-        run.platform.launchWait = 10000; // the wait ends when the crashing game has gone
+        run.host.launchWait = 10000; // the wait ends when the crashing game has gone
         run.addJob({0, 0, 1, QStringLiteral("standin_fault=crash"), 1, 2});
         run.addJob({0, 0, 1, {}, 1, 2});
         run.begin();
@@ -137,7 +137,7 @@ private slots:
                                       QString(dots, QLatin1Char('.')));
             QCOMPARE(run.status(0), QStringLiteral("Running"));
         }
-        run.platform.launchWait = 0;
+        run.host.launchWait = 0;
         run.tick();
         QCOMPARE(run.status(0), QStringLiteral("Failed"));
         QCOMPARE(run.reason(0), QStringLiteral("The game process was not seen within 20 seconds"));
@@ -225,7 +225,7 @@ private slots:
     void launcherHandingOverIsNotTakenForTheGame()
     {
         RunFixture run;
-        run.platform.launchWait = 10000;
+        run.host.launchWait = 10000;
         run.addJob({0, 0, 2, QStringLiteral("standin_fault=handover"), 1, 2});
         run.begin();
         QVERIFY(run.runToFinished());
@@ -252,7 +252,7 @@ private slots:
 
         run.begin();
         QCOMPARE(run.title(), QStringLiteral("Benchmark: Aborted!"));
-        QCOMPARE(run.platform.messages,
+        QCOMPARE(run.dialogs.messages,
                  QStringList(QStringLiteral("Crysis is already running. Please close it first!")));
         QCOMPARE(run.status(0), QStringLiteral("Queued"));
         QVERIFY(run.beginEnabled());
@@ -272,9 +272,9 @@ private slots:
         run.addJob({0, 0, 1, {}, 1, 2});
         run.tick();
         run.begin();
-        QCOMPARE(run.platform.captions,
+        QCOMPARE(run.dialogs.captions,
                  QStringList(QStringLiteral("Please select your Crysis root directory")));
-        QCOMPARE(run.platform.messages,
+        QCOMPARE(run.dialogs.messages,
                  QStringList(QStringLiteral("Please specify the correct Crysis root directory.")));
         run.tick();
         QCOMPARE(run.title(), QStringLiteral("Benchmark: Aborting..."));
@@ -291,7 +291,7 @@ private slots:
             QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
             store.setValue(QStringLiteral("crysisWarheadPath"), QString());
         }
-        run.platform.directoryAnswers << run.install.warheadDir;
+        run.dialogs.directoryAnswers << run.install.warheadDir;
         run.addJob({1, 0, 1, {}, 1, 2});
         run.begin();
         QVERIFY(run.runToFinished());
@@ -367,7 +367,7 @@ private slots:
             run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Running..."); }));
         run.widget<QPushButton>("browseCrysis")->click();
         run.widget<QPushButton>("browseCrysisWarhead")->click();
-        QCOMPARE(run.platform.openedFolders.size(), 2);
+        QCOMPARE(run.dialogs.openedFolders.size(), 2);
         QCOMPARE(run.status(0), QStringLiteral("Running"));
         QVERIFY(run.runToFinished());
         QCOMPARE(run.status(0), QStringLiteral("Finished"));
@@ -376,7 +376,7 @@ private slots:
     void windowStaysResponsiveDuringALaunch()
     {
         RunFixture run;
-        run.platform.launchWait = 1000; // the program waits 30 s; blocking would show either way
+        run.host.launchWait = 1000; // the program waits 30 s; blocking would show either way
         run.addJob({0, 0, 2, QStringLiteral("standin_run_ms=800"), 1, 2});
         QElapsedTimer clock;
         qint64 last = 0;
@@ -403,7 +403,7 @@ private slots:
     void wholeJobWithTheRealTimer()
     {
         RunFixture run;
-        run.platform.tickMs = 1000;
+        run.host.tickMs = 1000;
         run.addJob({0, 0, 1, QStringLiteral("standin_run_ms=1500"), 1, 2});
         run.begin();
         QTRY_COMPARE_WITH_TIMEOUT(run.status(0), QStringLiteral("Finished"), 20000);
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(run.gameProcess(), pid);
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         QCOMPARE(store.value(QStringLiteral("crysisPath")).toString(), run.install.crysisDir);
-        Platform::current().endGameProcess(pid);
+        Host::current().endGameProcess(pid);
         QTRY_COMPARE_WITH_TIMEOUT(run.gameProcess(), 0u, 10000);
     }
 };

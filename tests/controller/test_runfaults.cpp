@@ -1,7 +1,7 @@
 // Faults during unattended runs: games ended from outside or exiting with an error, game
 // folders that cannot take the job's files, unusual paths, and the user acting on the
 // window while a game runs. Real stand-in games, ticks delivered by the test.
-#include "run/gameinterface.h"
+#include "game/gameinterface.h"
 #include "run/resultlog.h"
 #include "runfixture.h"
 #include "runrecorder.h"
@@ -53,7 +53,7 @@ class TestRunFaults : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QTRY_COMPARE_WITH_TIMEOUT(Platform::current().findGameProcess(), 0u, 10000); }
+    void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
 
     // Ended from outside before any result: the row fails; the next job on the same level
     // shows only what its own game wrote.
@@ -242,7 +242,7 @@ private slots:
         run.widget<QPushButton>("toggleStatus")->click();
         QCOMPARE(run.status(1), QStringLiteral("Skip"));
         run.widget<QPushButton>("toggleStatus")->click();
-        run.platform.directoryAnswers << run.install.crysisDir << run.install.warheadDir;
+        run.dialogs.directoryAnswers << run.install.crysisDir << run.install.warheadDir;
         run.widget<QPushButton>("selcrysisdir")->click();
         run.widget<QPushButton>("selcrysiswarhead")->click();
         run.tick();
@@ -275,7 +275,7 @@ private slots:
         run.tick();
         RunRecorder statuses(run.model());
         int dialogs = 0;
-        run.platform.duringDirectoryDialog = [&] {
+        run.dialogs.duringDirectoryDialog = [&] {
             if (++dialogs > 1)
                 return;
             run.tick();
@@ -284,7 +284,7 @@ private slots:
             run.begin();
             run.begin();
         };
-        run.platform.directoryAnswers << run.install.crysisDir << run.install.crysisDir;
+        run.dialogs.directoryAnswers << run.install.crysisDir << run.install.crysisDir;
         run.begin();
         QCOMPARE(dialogs, 1);
         QCOMPARE(run.status(0), QStringLiteral("Running"));
@@ -308,13 +308,13 @@ private slots:
         }
         run.addJob({0, 0, 1, {}, 1, 2});
         run.addJob({1, 0, 1, {}, 1, 2});
-        run.platform.duringDirectoryDialog = [&] {
+        run.dialogs.duringDirectoryDialog = [&] {
             run.abort();
             run.tick();
             run.abort();
             run.tick();
         };
-        run.platform.directoryAnswers << run.install.warheadDir;
+        run.dialogs.directoryAnswers << run.install.warheadDir;
         run.begin();
         QVERIFY(run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Idle"); }));
         QCOMPARE(run.status(0), QStringLiteral("Finished"));

@@ -58,7 +58,7 @@ class TestSoak : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QTRY_COMPARE_WITH_TIMEOUT(Platform::current().findGameProcess(), 0u, 10000); }
+    void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
 
     void twoHundredJobs()
     {

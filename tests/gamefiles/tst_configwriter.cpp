@@ -2,7 +2,7 @@
 // configuration (against golden files), the emptied result log and the timedemo copy.
 #include "jobfixtures.h"
 #include "run/configwriter.h"
-#include "run/gameinterface.h"
+#include "game/gameinterface.h"
 
 #include <QDir>
 #include <QTemporaryDir>

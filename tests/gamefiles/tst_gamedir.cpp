@@ -1,34 +1,18 @@
 // Choosing and checking the two game root directories through the window's buttons
 // "Check Crysis directory" and "Check Crysis Warhead directory".
-#include "folders/gamedir.h"
+#include "game/gamedir.h"
 #include "jobfixtures.h"
-#include "platform/platform.h"
-#include "ui/mainwindow.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
+#include "mainwindow.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
-
-// Answers the directory chooser with a prepared path and records every dialog.
-class RecordingPlatform : public Platform
-{
-public:
-    QString answer;
-    QStringList captions;
-    QStringList messages;
-
-    QString chooseDirectory(QWidget *, const QString &caption) override
-    {
-        captions << caption;
-        return answer;
-    }
-    void showMessage(QWidget *, const QString &text) override { messages << text; }
-    std::uint32_t findGameProcess() override { return 0; }
-    int tickIntervalMs() override { return 3600 * 1000; }
-};
 
 const char *const CrysisButton = "selcrysisdir";
 const char *const WarheadButton = "selcrysiswarhead";
@@ -67,7 +51,8 @@ private:
 
     QTemporaryDir folder;
     StandInInstallation at;
-    RecordingPlatform platform;
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<FakeDialogs> dialogs;
 };
 
 void GameDirTest::initTestCase()
@@ -79,14 +64,15 @@ void GameDirTest::initTestCase()
 
 void GameDirTest::init()
 {
-    platform = RecordingPlatform();
-    Platform::setCurrent(&platform);
+    host = std::make_unique<FakeHost>();
+    dialogs = std::make_unique<FakeDialogs>();
     testenv::clearSettings();
 }
 
 void GameDirTest::cleanup()
 {
-    Platform::setCurrent(nullptr);
+    dialogs.reset();
+    host.reset();
 }
 
 void GameDirTest::store(const QString &crysis, const QString &warhead)
@@ -123,8 +109,8 @@ void GameDirTest::validStoredDirectoryNeedsNoDialog()
         MainWindow window;
         click(window, qPrintable(button));
     }
-    QCOMPARE(platform.captions, QStringList());
-    QCOMPARE(platform.messages, QStringList());
+    QCOMPARE(dialogs->captions, QStringList());
+    QCOMPARE(dialogs->messages, QStringList());
     QCOMPARE(stored(QStringLiteral("crysisPath")), at.crysisDir);
     QCOMPARE(stored(QStringLiteral("crysisWarheadPath")), at.warheadDir);
 }
@@ -172,13 +158,13 @@ void GameDirTest::refusedChoiceKeepsDirectory()
     const bool crysis = button == QLatin1String(CrysisButton);
     const QString other = crysis ? at.warheadDir : at.crysisDir;
     store(crysis ? before : other, crysis ? other : before);
-    platform.answer = answer;
+    dialogs->setNextDirectory(answer);
     {
         MainWindow window;
         click(window, qPrintable(button));
         // One chooser per check: a refused directory is not offered again.
-        QCOMPARE(platform.captions, QStringList{caption});
-        QCOMPARE(platform.messages, QStringList{message});
+        QCOMPARE(dialogs->captions, QStringList{caption});
+        QCOMPARE(dialogs->messages, QStringList{message});
     }
     QCOMPARE(stored(storedKey(button)), before);
     QCOMPARE(stored(crysis ? QStringLiteral("crysisWarheadPath") : QStringLiteral("crysisPath")),
@@ -200,18 +186,18 @@ void GameDirTest::validChoiceIsStored()
     QFETCH(QString, button);
     QFETCH(QString, answer);
 
-    platform.answer = answer;
+    dialogs->setNextDirectory(answer);
     {
         MainWindow window;
         click(window, qPrintable(button));
-        QCOMPARE(platform.captions.size(), 1);
-        QCOMPARE(platform.messages, QStringList());
+        QCOMPARE(dialogs->captions.size(), 1);
+        QCOMPARE(dialogs->messages, QStringList());
 
         // The next check passes without asking.
-        platform.answer.clear();
+        dialogs->directoryAnswers.clear();
         click(window, qPrintable(button));
-        QCOMPARE(platform.captions.size(), 1);
-        QCOMPARE(platform.messages, QStringList());
+        QCOMPARE(dialogs->captions.size(), 1);
+        QCOMPARE(dialogs->messages, QStringList());
     }
     QCOMPARE(stored(storedKey(button)), answer);
     const QString otherKey =
@@ -223,7 +209,7 @@ void GameDirTest::validChoiceIsStored()
         MainWindow window;
         click(window, qPrintable(button));
     }
-    QCOMPARE(platform.captions.size(), 1);
+    QCOMPARE(dialogs->captions.size(), 1);
 }
 
 void GameDirTest::movedGameAsksAgain()
@@ -234,14 +220,14 @@ void GameDirTest::movedGameAsksAgain()
     store(crysis, QString());
     MainWindow window;
     click(window, CrysisButton);
-    QCOMPARE(platform.captions.size(), 0);
+    QCOMPARE(dialogs->captions.size(), 0);
 
     QVERIFY(QFile::remove(crysis + "/Game/ZPatch1.pak"));
-    platform.answer = at.crysisDir;
+    dialogs->setNextDirectory(at.crysisDir);
     click(window, CrysisButton);
-    QCOMPARE(platform.captions,
+    QCOMPARE(dialogs->captions,
              QStringList{QStringLiteral("Please select your Crysis root directory")});
-    QCOMPARE(platform.messages, QStringList());
+    QCOMPARE(dialogs->messages, QStringList());
 }
 
 void GameDirTest::choiceForWarhead64ServesWarhead32()
@@ -251,7 +237,7 @@ void GameDirTest::choiceForWarhead64ServesWarhead32()
     QTemporaryDir bare;
     QVERIFY(QDir(bare.path()).mkpath(QStringLiteral("Game")));
     QVERIFY(fixtures::writeBytes(bare.path() + "/Game/VPatch1.pak", QByteArray()));
-    platform.answer = bare.path();
+    dialogs->setNextDirectory(bare.path());
     {
         MainWindow window;
         auto *gameBox = window.findChild<QComboBox *>(QStringLiteral("game"));
@@ -259,13 +245,13 @@ void GameDirTest::choiceForWarhead64ServesWarhead32()
         gameBox->setCurrentIndex(2); // Crysis Warhead 64-bit
         click(window, "addToQueue");
         click(window, "launchBenchmark"); // checks the directory of game 2
-        QCOMPARE(platform.captions,
+        QCOMPARE(dialogs->captions,
                  QStringList{QStringLiteral("Please select your Crysis Warhead root directory")});
-        QCOMPARE(platform.messages, QStringList());
+        QCOMPARE(dialogs->messages, QStringList());
 
         click(window, WarheadButton); // game 1
-        QCOMPARE(platform.captions.size(), 1);
-        QCOMPARE(platform.messages, QStringList());
+        QCOMPARE(dialogs->captions.size(), 1);
+        QCOMPARE(dialogs->messages, QStringList());
     }
     QCOMPARE(stored(QStringLiteral("crysisWarheadPath")), bare.path());
     QCOMPARE(stored(QStringLiteral("crysisPath")), QString());

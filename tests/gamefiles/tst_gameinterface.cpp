@@ -1,10 +1,10 @@
 // What the program fixes about the games: launch fields, command line and the paths it
 // builds below a game root, including roots with blanks and non-ASCII letters and folders
 // whose names differ only in letter case.
-#include "folders/gamedir.h"
+#include "game/gamedir.h"
 #include "jobfixtures.h"
 #include "run/configwriter.h"
-#include "run/gameinterface.h"
+#include "game/gameinterface.h"
 #include "run/resultlog.h"
 
 #include <QDir>

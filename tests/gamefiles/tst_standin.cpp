@@ -3,7 +3,7 @@
 // prepareGameFiles. Also the installation helper and its command-line tool.
 #include "jobfixtures.h"
 #include "run/configwriter.h"
-#include "run/gameinterface.h"
+#include "game/gameinterface.h"
 #include "run/resultlog.h"
 #include "runningcopies.h"
 

@@ -1,8 +1,8 @@
 // Starting the game: the command a game executable is started with, the launch wait, and
 // what happens to the started program and its process object.
-#include "run/gameinterface.h"
+#include "game/gameinterface.h"
 #include "run/gamelauncher.h"
-#include "run/launchcommand.h"
+#include "os/launchcommand.h"
 #include "testenvironment.h"
 
 #include <QDir>

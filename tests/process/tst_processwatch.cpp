@@ -1,6 +1,6 @@
 // The process watch against real processes: copies of a small sleeping program, started
 // under game and non-game names (and as Wine would show them), are found or passed over.
-#include "run/processes.h"
+#include "os/processes.h"
 #include "testenvironment.h"
 
 #include <QDir>

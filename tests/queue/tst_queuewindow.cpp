@@ -1,10 +1,11 @@
 // The queue as the user drives it: the window's buttons, its table and the jobs behind
 // the rows.
 #include "jobfields.h"
-#include "platform/platform.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
 #include "queue/queuerows.h"
 #include "testenvironment.h"
-#include "ui/mainwindow.h"
+#include "mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,18 +18,6 @@
 #include <QTextEdit>
 
 namespace {
-
-// Keeps the window away from the real process table, dialogs and the poll timer.
-class QuietPlatform : public Platform
-{
-public:
-    std::uint32_t findGameProcess() override { return 0; }
-    void endGameProcess(std::uint32_t) override {}
-    void openFolder(const QString &) override {}
-    QString chooseDirectory(QWidget *, const QString &) override { return {}; }
-    void showMessage(QWidget *, const QString &) override {}
-    int tickIntervalMs() override { return 24 * 60 * 60 * 1000; }
-};
 
 // The eleven single quality boxes with their job fields, in the order of the description.
 struct QualityBox
@@ -107,14 +96,14 @@ private:
     void addRows(const QStringList &widths);
     void setAllHighCrysis();
 
-    QuietPlatform platform;
+    FakeHost host;
+    FakeDialogs dialogs;
     MainWindow *window = nullptr;
 };
 
 void QueueWindowTest::init()
 {
     testenv::clearSettings();
-    Platform::setCurrent(&platform);
     window = new MainWindow;
 }
 
@@ -122,7 +111,6 @@ void QueueWindowTest::cleanup()
 {
     delete window;
     window = nullptr;
-    Platform::setCurrent(nullptr);
 }
 
 QStringList QueueWindowTest::statusTexts() const

@@ -3,8 +3,9 @@
 // test kills it.
 //   quillmark-results-runner INSTALLATION CONSOLE_LINES...  (one job per console block)
 #include "standininstall.h"
-#include "testplatform.h"
-#include "ui/mainwindow.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -19,9 +20,10 @@ int main(int argc, char **argv)
         return 2;
 
     const StandInInstallation install = standInInstallation(arguments.at(1));
-    TestPlatform platform;
-    platform.appDir = install.appDir;
-    platform.tickMs = 20;
+    FakeHost host;
+    FakeDialogs dialogs;
+    host.appDir = install.appDir;
+    host.tickMs = 20;
     // Games outlive a tick that a busy machine delays: the run only counts a game it saw.
     qputenv("QUILLMARK_STANDIN_MIN_LIFETIME_MS", "200");
     {

@@ -1,6 +1,6 @@
 // The machine a result was measured on: the readers of the system's texts, the facts of
 // this host, and the Wine version asked only for games that Wine starts.
-#include "results/machinefacts.h"
+#include "os/machinefacts.h"
 #include "testenvironment.h"
 
 #include <QFile>

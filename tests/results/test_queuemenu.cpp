@@ -2,10 +2,11 @@
 // given their results by the test: copy, export, chart and the results folder.
 #include "csvreader.h"
 #include "queue/queuerows.h"
-#include "results/resultschartdialog.h"
+#include "resultschartdialog.h"
 #include "testenvironment.h"
-#include "testplatform.h"
-#include "ui/mainwindow.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
+#include "mainwindow.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -36,7 +37,8 @@ class TestQueueMenu : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestPlatform> platform;
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<MainWindow> window;
     QTemporaryDir dir;
 
@@ -77,14 +79,16 @@ class TestQueueMenu : public QObject
 private slots:
     void init()
     {
-        platform = std::make_unique<TestPlatform>();
+        host = std::make_unique<FakeHost>();
+        dialogs = std::make_unique<FakeDialogs>();
         window = std::make_unique<MainWindow>();
         fillQueue();
     }
     void cleanup()
     {
         window.reset();
-        platform.reset();
+        dialogs.reset();
+        host.reset();
     }
 
     void menuOffersTheFourCommands()
@@ -145,10 +149,10 @@ private slots:
     void exportWritesEveryRowExactly()
     {
         const QString path = dir.filePath(QStringLiteral("export.csv"));
-        platform->saveAnswers << path;
+        dialogs->saveAnswers << path;
         action("exportResultsAction")->trigger();
-        QCOMPARE(platform->saveCaptions, QStringList({"Export results"}));
-        QCOMPARE(platform->suggestedNames, QStringList({"quillmark-results.csv"}));
+        QCOMPARE(dialogs->saveCaptions, QStringList({"Export results"}));
+        QCOMPARE(dialogs->suggestedNames, QStringList({"quillmark-results.csv"}));
 
         bool ok = false;
         const QList<QStringList> records = csvreader::read(fileText(path), &ok);
@@ -162,13 +166,13 @@ private slots:
         QFile::remove(path);
         action("exportResultsAction")->trigger();
         QVERIFY(!QFile::exists(path));
-        QVERIFY(platform->messages.isEmpty());
+        QVERIFY(dialogs->messages.isEmpty());
 
         // A target that cannot be written is reported.
-        platform->saveAnswers << dir.filePath(QStringLiteral("no/such/folder/export.csv"));
+        dialogs->saveAnswers << dir.filePath(QStringLiteral("no/such/folder/export.csv"));
         action("exportResultsAction")->trigger();
-        QCOMPARE(platform->messages.size(), 1);
-        QVERIFY(platform->messages.first().startsWith(QStringLiteral("The results could not be "
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(dialogs->messages.first().startsWith(QStringLiteral("The results could not be "
                                                                      "written to ")));
     }
 
@@ -207,9 +211,9 @@ private slots:
                               QStringLiteral("Crysis - H:H 1920x1200, \"wide\" No AA")}));
 
         const QString png = dir.filePath(QStringLiteral("chart.png"));
-        platform->saveAnswers << png;
+        dialogs->saveAnswers << png;
         dialog->findChild<QPushButton *>(QStringLiteral("saveImageButton"))->click();
-        QCOMPARE(platform->saveCaptions, QStringList({"Save chart image"}));
+        QCOMPARE(dialogs->saveCaptions, QStringList({"Save chart image"}));
         QImage image(png);
         QVERIFY(!image.isNull());
         QCOMPARE(image.size(), chartView->size() * chartView->devicePixelRatio());
@@ -229,7 +233,7 @@ private slots:
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
             QStringLiteral("/varnok/quillmark");
         QVERIFY(folder.startsWith(testenv::root()));
-        QCOMPARE(platform->openedFolders, QStringList({folder}));
+        QCOMPARE(dialogs->openedFolders, QStringList({folder}));
         QVERIFY(QFileInfo(folder).isDir());
     }
 

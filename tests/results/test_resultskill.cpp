@@ -2,7 +2,7 @@
 // job runs, after the first has ended; what it wrote stays whole, and the next program run
 // appends below it.
 #include "csvreader.h"
-#include "platform/platform.h"
+#include "os/host.h"
 #include "results/resultsfolder.h"
 #include "standininstall.h"
 #include "testenvironment.h"
@@ -35,10 +35,10 @@ QString column(const QList<QStringList> &records, int record, const char *name)
 void endGames()
 {
     for (int i = 0; i < 10; ++i) {
-        const std::uint32_t pid = Platform::current().findGameProcess();
+        const std::uint32_t pid = Host::current().findGameProcess();
         if (pid == 0)
             return;
-        Platform::current().endGameProcess(pid);
+        Host::current().endGameProcess(pid);
         QTest::qWait(100);
     }
 }
@@ -76,7 +76,7 @@ private slots:
             layOutStandInInstallation(
                 games.path(), testenv::toolsDir() + QStringLiteral("/quillmark-standin"), &error),
             qPrintable(error));
-        QTRY_COMPARE_WITH_TIMEOUT(Platform::current().findGameProcess(), 0u, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000);
         QDir(resultsFolder()).removeRecursively();
     }
     void cleanup()
@@ -91,7 +91,7 @@ private slots:
         // The second job never ends by itself: the program is killed while it runs.
         startRunner({QStringLiteral("standin_run_ms=40"), QStringLiteral("standin_fault=hang")});
         QTRY_VERIFY_WITH_TIMEOUT(
-            historyRecords().size() == 2 && Platform::current().findGameProcess() != 0, 20000);
+            historyRecords().size() == 2 && Host::current().findGameProcess() != 0, 20000);
         killRunner();
         endGames();
 

@@ -1,7 +1,7 @@
 // The results history of real runs: stand-in games started through the window, ticks
 // delivered by the test, the history file read back as another program would.
 #include "csvreader.h"
-#include "results/resultschartdialog.h"
+#include "resultschartdialog.h"
 #include "results/resultsfolder.h"
 #include "runfixture.h"
 
@@ -63,7 +63,7 @@ class TestResultsRun : public QObject
 private slots:
     void init()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(Platform::current().findGameProcess(), 0u, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000);
         QDir(resultsFolder()).removeRecursively();
     }
 
@@ -207,12 +207,12 @@ private slots:
         QVERIFY(run.runToFinished());
         QCOMPARE(run.status(0), QStringLiteral("Finished"));
         QCOMPARE(run.status(1), QStringLiteral("Finished"));
-        QTRY_COMPARE(run.platform.messages.size(), 1);
+        QTRY_COMPARE(run.dialogs.messages.size(), 1);
         QVERIFY2(
-            run.platform.messages.first().contains(QDir::toNativeSeparators(resultsHistoryPath())),
-            qPrintable(run.platform.messages.first()));
+            run.dialogs.messages.first().contains(QDir::toNativeSeparators(resultsHistoryPath())),
+            qPrintable(run.dialogs.messages.first()));
         QTest::qWait(50);
-        QCOMPARE(run.platform.messages.size(), 1);
+        QCOMPARE(run.dialogs.messages.size(), 1);
         QDir(resultsFolder()).removeRecursively();
     }
 

@@ -1,5 +1,6 @@
 // The window as it stands right after construction: form, fixed lists, wiring, timer.
 #include "testenvironment.h"
+#include "run/runcontroller.h"
 #include "windowprobe.h"
 
 #include <QCheckBox>
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(!timers.first()->isSingleShot());
 
         // The first tick shows the idle run display.
-        QMetaObject::invokeMethod(&window, "crysisCheckTimerUpdate");
+        window.findChild<RunController *>()->tick();
         QCOMPARE(window.findChild<QGroupBox *>("benchmark")->title(),
                  QStringLiteral("Benchmark: Idle"));
         QVERIFY(window.findChild<QPushButton *>("launchBenchmark")->isEnabled());

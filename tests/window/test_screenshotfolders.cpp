@@ -1,7 +1,8 @@
 // The two screenshot buttons hand the games' screenshot folders to the desktop's opener.
 #include "testenvironment.h"
-#include "testplatform.h"
-#include "ui/mainwindow.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
+#include "mainwindow.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -15,28 +16,30 @@ private slots:
 
     void buttonsOpenTheGamesFolders()
     {
-        TestPlatform platform;
-        platform.documents = QStringLiteral("/home/tester/My Documents");
+        FakeHost host;
+        FakeDialogs dialogs;
+        dialogs.documents = QStringLiteral("/home/tester/My Documents");
         MainWindow window;
         window.findChild<QPushButton *>("browseCrysis")->click();
         window.findChild<QPushButton *>("browseCrysisWarhead")->click();
         window.findChild<QPushButton *>("browseCrysis")->click();
         const QString sep = QDir::separator();
         const QString crysis =
-            platform.documents + sep + "My Games" + sep + "Crysis" + sep + "ScreenShots";
+            dialogs.documents + sep + "My Games" + sep + "Crysis" + sep + "ScreenShots";
         const QString warhead =
-            platform.documents + sep + "My Games" + sep + "Crysis_WARHEAD" + sep + "ScreenShots";
-        QCOMPARE(platform.openedFolders, QStringList({crysis, warhead, crysis}));
+            dialogs.documents + sep + "My Games" + sep + "Crysis_WARHEAD" + sep + "ScreenShots";
+        QCOMPARE(dialogs.openedFolders, QStringList({crysis, warhead, crysis}));
     }
 
     void missingDocumentsFolderGivesTheBareSubpath()
     {
-        TestPlatform platform;
-        platform.documents.clear();
+        FakeHost host;
+        FakeDialogs dialogs;
+        dialogs.documents.clear();
         MainWindow window;
         window.findChild<QPushButton *>("browseCrysisWarhead")->click();
         const QString sep = QDir::separator();
-        QCOMPARE(platform.openedFolders,
+        QCOMPARE(dialogs.openedFolders,
                  QStringList(sep + "My Games" + sep + "Crysis_WARHEAD" + sep + "ScreenShots"));
     }
 
@@ -44,7 +47,7 @@ private slots:
     {
         // Without a replacement the documents folder is the desktop's (inside the test's
         // private home here).
-        const QString documents = Platform::current().documentsFolder();
+        const QString documents = Dialogs::current().documentsFolder();
         QVERIFY(!documents.isEmpty());
         QVERIFY2(documents.startsWith(testenv::root()), qPrintable(documents));
     }

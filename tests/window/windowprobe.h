@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mainwindow.h"
+#include "mainwindow.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The Linux process watch as a command, for checking it against programs run by Wine:
 // "find_game_process PID" prints 1 when that process is a game process, else 0;
 // "find_game_process PID end" then ends it.
-#include "run/processes.h"
+#include "os/processes.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // under game and non-game names, are found or passed over, and ended.
 //
 // Run without arguments it is the test; run with "sleep" it is the sleeping program.
-#include "run/processes.h"
+#include "os/processes.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
