@@ -96,8 +96,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
 // would be taken for ours: each measurement starts once none runs.
 bool noGameRunning()
 {
-    return waitFor([] { return Host::current().findGameProcess() == 0; }, 120000,
-                   "no game to run");
+    return waitFor([] { return Host::current().findGameProcess() == 0; }, 120000, "no game to run");
 }
 
 bool measureStall(int jobs, std::vector<double> &quiet, std::vector<double> &run)
@@ -159,8 +158,7 @@ bool measureLaunchLatency(int repetitions, std::vector<double> &latency)
             std::fprintf(stderr, "row %d did not start\n", running);
             return false;
         }
-        if (!waitFor([&] { return Host::current().findGameProcess() != 0; }, 10000,
-                     "the game")) {
+        if (!waitFor([&] { return Host::current().findGameProcess() != 0; }, 10000, "the game")) {
             return false;
         }
         const bool seen = waitFor(

@@ -4,8 +4,8 @@
 // store, and the means to drive it as a user would: jobs through the form, the buttons, ticks.
 #include "fakedialogs.h"
 #include "fakehost.h"
-#include "standininstall.h"
 #include "mainwindow.h"
+#include "standininstall.h"
 
 #include <QString>
 #include <QTemporaryDir>

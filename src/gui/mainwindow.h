@@ -1,5 +1,6 @@
 #pragma once
 
+#include "queue/benchmarkjob.h"
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -53,7 +54,7 @@ private:
     QStandardItemModel *queueModel() const;
 
     // Game folders.
-    bool checkGameDir(int game);
+    bool checkGameDir(Game game);
     void openScreenshotFolder(int which);
 
     Ui::MainWindow *ui;

@@ -1,13 +1,13 @@
 // The window's slots for the game root directories and the screenshot folders.
 #include "mainwindow.h"
 
+#include "dialogs.h"
 #include "game/gamedir.h"
 #include "game/screenshots.h"
-#include "dialogs.h"
 
-bool MainWindow::checkGameDir(int game)
+bool MainWindow::checkGameDir(Game game)
 {
-    QString &directory = game == 0 ? crysisPath : crysisWarheadPath;
+    QString &directory = game == GameCrysis ? crysisPath : crysisWarheadPath;
     if (isValidGameDir(directory, game))
         return true;
 
@@ -22,12 +22,12 @@ bool MainWindow::checkGameDir(int game)
 
 void MainWindow::selectCrysisDirButtonClicked()
 {
-    checkGameDir(0);
+    checkGameDir(GameCrysis);
 }
 
 void MainWindow::selectCrysisWarheadDirButtonClicked()
 {
-    checkGameDir(1);
+    checkGameDir(GameWarhead32);
 }
 
 void MainWindow::openScreenshotFolder(int which)

@@ -4,6 +4,7 @@
 #include "queue/jobcapture.h"
 #include "queue/jobdescription.h"
 #include "queue/presets.h"
+#include "queue/qualitysettings.h"
 #include "queue/queuerows.h"
 #include "ui_mainwindow.h"
 
@@ -36,17 +37,9 @@ void MainWindow::gameCurrentIndexChanged(int index)
 void MainWindow::addToQueueButtonClicked()
 {
     FormValues form;
-    form.sysSpecVolumetricEffects = ui->sys_spec_VolumetricEffects->currentIndex();
-    form.sysSpecTexture = ui->sys_spec_Texture->currentIndex();
-    form.sysSpecObjectDetail = ui->sys_spec_ObjectDetail->currentIndex();
-    form.sysSpecSound = ui->sys_spec_Sound->currentIndex();
-    form.sysSpecShadows = ui->sys_spec_Shadows->currentIndex();
-    form.sysSpecWater = ui->sys_spec_Water->currentIndex();
-    form.sysSpecPhysics = ui->sys_spec_Physics->currentIndex();
-    form.sysSpecParticles = ui->sys_spec_Particles->currentIndex();
-    form.sysSpecShading = ui->sys_spec_Shading->currentIndex();
-    form.sysSpecPostProcessing = ui->sys_spec_PostProcessing->currentIndex();
-    form.sysSpecGameEffects = ui->sys_spec_GameEffects->currentIndex();
+    form.qualityLevels.clear();
+    for (const QualitySetting &setting : qualitySettings())
+        form.qualityLevels << findChild<QComboBox *>(setting.name)->currentIndex();
     form.antialias = ui->antialias->currentIndex();
     form.width = ui->r_width->text();
     form.height = ui->r_height->text();

@@ -49,7 +49,7 @@ void WindowRunDisplay::historyUnwritable(const QString &error)
     window.queueResults->historyUnwritable(error);
 }
 
-bool WindowRunDisplay::checkGameDir(int game)
+bool WindowRunDisplay::checkGameDir(Game game)
 {
     return window.checkGameDir(game);
 }

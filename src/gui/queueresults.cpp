@@ -2,9 +2,9 @@
 
 #include "dialogs.h"
 #include "queue/queuerows.h"
-#include "resultschartdialog.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
+#include "resultschartdialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -68,8 +68,8 @@ void QueueResults::copySelectedRow()
 
 void QueueResults::exportResults()
 {
-    const QString path = Dialogs::current().chooseSaveFile(
-        window, QStringLiteral("Export results"), QStringLiteral("quillmark-results.csv"));
+    const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Export results"),
+                                                           QStringLiteral("quillmark-results.csv"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);

@@ -118,12 +118,12 @@ bool ResultsChartDialog::saveImage(const QString &path)
 
 void ResultsChartDialog::saveImageClicked()
 {
-    const QString path = Dialogs::current().chooseSaveFile(
-        this, QStringLiteral("Save chart image"), QStringLiteral("quillmark-chart.png"));
+    const QString path = Dialogs::current().chooseSaveFile(this, QStringLiteral("Save chart image"),
+                                                           QStringLiteral("quillmark-chart.png"));
     if (path.isEmpty())
         return;
     if (!saveImage(path)) {
         Dialogs::current().showMessage(this, QStringLiteral("The chart could not be saved as %1.")
-                                                  .arg(QDir::toNativeSeparators(path)));
+                                                 .arg(QDir::toNativeSeparators(path)));
     }
 }

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "queue/presets.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
@@ -22,13 +23,6 @@ QString stringValue(const QSettings &store, const QString &key, const QString &f
     return store.value(key, fallback).toString();
 }
 
-// The eleven single quality boxes in the order they are stored.
-const char *const StoredQualityBoxes[] = {
-    "sys_spec_GameEffects",       "sys_spec_ObjectDetail",   "sys_spec_Particles",
-    "sys_spec_Physics",           "sys_spec_PostProcessing", "sys_spec_Shading",
-    "sys_spec_Shadows",           "sys_spec_Sound",          "sys_spec_Texture",
-    "sys_spec_VolumetricEffects", "sys_spec_Water"};
-
 } // namespace
 
 void MainWindow::restoreSettings()
@@ -42,10 +36,8 @@ void MainWindow::restoreSettings()
 
     // Then the single boxes as stored, without turning the overall box to "Custom".
     updatingQualityBoxes = true;
-    for (const char *name : StoredQualityBoxes) {
-        const QString key = QLatin1String(name);
+    for (const QString &key : presets::singleQualityBoxes())
         findChild<QComboBox *>(key)->setCurrentIndex(intValue(store, key, 2));
-    }
     updatingQualityBoxes = false;
 
     ui->r_width->setText(stringValue(store, QStringLiteral("r_width"), QStringLiteral("1920")));
@@ -72,10 +64,8 @@ void MainWindow::saveSettings()
     store.setValue(QStringLiteral("crysisPath"), crysisPath);
     store.setValue(QStringLiteral("crysisWarheadPath"), crysisWarheadPath);
     store.setValue(QStringLiteral("sys_spec_global"), ui->sys_spec_global->currentIndex());
-    for (const char *name : StoredQualityBoxes) {
-        const QString key = QLatin1String(name);
+    for (const QString &key : presets::singleQualityBoxes())
         store.setValue(key, findChild<QComboBox *>(key)->currentIndex());
-    }
     store.setValue(QStringLiteral("r_width"), ui->r_width->text());
     store.setValue(QStringLiteral("r_height"), ui->r_height->text());
     store.setValue(QStringLiteral("antialias"), ui->antialias->currentIndex());

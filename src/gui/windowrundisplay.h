@@ -17,7 +17,7 @@ public:
     void showMessage(const QString &text) override;
     void showStep() override;
     void historyUnwritable(const QString &error) override;
-    bool checkGameDir(int game) override;
+    bool checkGameDir(Game game) override;
     GameRoots gameRoots() override;
 
 private:

@@ -5,6 +5,7 @@
 // Status codes of a job; the Status cell of its row always shows the matching text.
 enum JobStatus : int
 {
+    StatusNone = 0, // a job not yet captured
     StatusQueued = 1,
     StatusRunning = 2,
     StatusSkip = 3,
@@ -12,11 +13,19 @@ enum JobStatus : int
     StatusFailed = 5,
 };
 
+// The game of a job; the values are the indexes of the game box.
+enum Game : int
+{
+    GameCrysis = 0,
+    GameWarhead32 = 1,
+    GameWarhead64 = 2,
+};
+
 // One queued run: every benchmark option as it stood when "Add to queue" was pressed,
 // plus the three launch fields that preparation fills in.
 struct BenchmarkJob
 {
-    int status = 0;
+    JobStatus status = StatusNone;
     int sysSpecVolumetricEffects = 0;
     int sysSpecTexture = 0;
     int sysSpecObjectDetail = 0;
@@ -36,7 +45,7 @@ struct BenchmarkJob
     int timeOfDay = 0;
     QString customCvars;
     QString dxLevel;
-    int game = 0;
+    Game game = GameCrysis;
     QString level;
     bool demoInAppDir = false;
     QString demoName;

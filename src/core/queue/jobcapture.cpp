@@ -1,5 +1,7 @@
 #include "queue/jobcapture.h"
 
+#include "queue/qualitysettings.h"
+
 namespace {
 
 struct TimedemoChoice
@@ -40,17 +42,9 @@ BenchmarkJob captureJob(const FormValues &form)
 {
     BenchmarkJob job;
     job.status = StatusQueued;
-    job.sysSpecVolumetricEffects = form.sysSpecVolumetricEffects;
-    job.sysSpecTexture = form.sysSpecTexture;
-    job.sysSpecObjectDetail = form.sysSpecObjectDetail;
-    job.sysSpecSound = form.sysSpecSound;
-    job.sysSpecShadows = form.sysSpecShadows;
-    job.sysSpecWater = form.sysSpecWater;
-    job.sysSpecPhysics = form.sysSpecPhysics;
-    job.sysSpecParticles = form.sysSpecParticles;
-    job.sysSpecShading = form.sysSpecShading;
-    job.sysSpecPostProcessing = form.sysSpecPostProcessing;
-    job.sysSpecGameEffects = form.sysSpecGameEffects;
+    const QList<QualitySetting> &quality = qualitySettings();
+    for (int i = 0; i < quality.size(); ++i)
+        job.*quality.at(i).level = form.qualityLevels.value(i, 2);
     job.antialias = form.antialias;
     job.width = form.width;
     job.height = form.height;
@@ -72,27 +66,11 @@ BenchmarkJob captureJob(const FormValues &form)
     }
 
     // A game box without a current item counts as Crysis.
-    job.game = (form.game >= 0 && form.game <= 2) ? form.game : 0;
+    job.game = (form.game >= 0 && form.game <= 2) ? Game(form.game) : GameCrysis;
 
     const TimedemoChoice demo = timedemoChoice(job.game, form.timedemo, form.timedemoText);
     job.level = demo.level;
     job.demoName = demo.demoName;
     job.demoInAppDir = demo.demoInAppDir;
     return job;
-}
-
-QString qualityLetter(int level)
-{
-    switch (level) {
-    case 0:
-        return QStringLiteral("L");
-    case 1:
-        return QStringLiteral("M");
-    case 2:
-        return QStringLiteral("H");
-    case 3:
-        return QStringLiteral("V");
-    default:
-        return QString();
-    }
 }

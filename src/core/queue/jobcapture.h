@@ -2,22 +2,14 @@
 
 #include "queue/benchmarkjob.h"
 
+#include <QList>
 #include <QString>
 
 // The option widgets' values as a job needs them; filled by the window, read by captureJob.
 struct FormValues
 {
-    int sysSpecVolumetricEffects = 2;
-    int sysSpecTexture = 2;
-    int sysSpecObjectDetail = 2;
-    int sysSpecSound = 2;
-    int sysSpecShadows = 2;
-    int sysSpecWater = 2;
-    int sysSpecPhysics = 2;
-    int sysSpecParticles = 2;
-    int sysSpecShading = 2;
-    int sysSpecPostProcessing = 2;
-    int sysSpecGameEffects = 2;
+    // The current index of each single quality box, in the order of qualitySettings().
+    QList<int> qualityLevels = QList<int>(11, 2);
     int antialias = 0;
     QString width = QStringLiteral("1920");
     QString height = QStringLiteral("1200");
@@ -36,6 +28,3 @@ struct FormValues
 
 // A new job with status Queued, taken from the form values; the launch fields stay empty.
 BenchmarkJob captureJob(const FormValues &form);
-
-// "L", "M", "H", "V" for the quality levels 0 to 3; empty for anything else.
-QString qualityLetter(int level);

@@ -1,6 +1,6 @@
 #include "queue/jobdescription.h"
 
-#include "queue/jobcapture.h"
+#include "queue/qualitysettings.h"
 
 QString describeJob(const BenchmarkJob &job, const QString &antialiasText)
 {
@@ -20,17 +20,10 @@ QString describeJob(const BenchmarkJob &job, const QString &antialiasText)
     }
 
     // The quality letters in the order of the boxes on the form.
-    const int levels[] = {
-        job.sysSpecTexture,     job.sysSpecObjectDetail,   job.sysSpecShadows,
-        job.sysSpecPhysics,     job.sysSpecShading,        job.sysSpecVolumetricEffects,
-        job.sysSpecGameEffects, job.sysSpecPostProcessing, job.sysSpecParticles,
-        job.sysSpecWater,       job.sysSpecSound};
-    const int count = int(sizeof levels / sizeof levels[0]);
-    for (int i = 0; i < count; ++i) {
-        text += qualityLetter(levels[i]);
-        if (i + 1 < count)
-            text += QLatin1Char(':');
-    }
+    QStringList letters;
+    for (const QualitySetting &setting : qualitySettings())
+        letters << qualityLetter(job.*setting.level);
+    text += letters.join(QLatin1Char(':'));
 
     text += QLatin1Char(' ') + job.width + QLatin1Char('x') + job.height;
     text += QLatin1Char(' ') + antialiasText;

@@ -1,5 +1,7 @@
 #include "queue/presets.h"
 
+#include "queue/qualitysettings.h"
+
 namespace presets {
 
 QStringList qualityLevels()
@@ -48,12 +50,10 @@ QStringList timedemos(int game)
 
 QStringList singleQualityBoxes()
 {
-    return {QStringLiteral("sys_spec_GameEffects"),    QStringLiteral("sys_spec_ObjectDetail"),
-            QStringLiteral("sys_spec_Particles"),      QStringLiteral("sys_spec_Physics"),
-            QStringLiteral("sys_spec_PostProcessing"), QStringLiteral("sys_spec_Shading"),
-            QStringLiteral("sys_spec_Shadows"),        QStringLiteral("sys_spec_Sound"),
-            QStringLiteral("sys_spec_Texture"),        QStringLiteral("sys_spec_VolumetricEffects"),
-            QStringLiteral("sys_spec_Water")};
+    QStringList names;
+    for (const QualitySetting &setting : qualitySettingsByName())
+        names << setting.name;
+    return names;
 }
 
 } // namespace presets

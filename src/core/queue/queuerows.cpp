@@ -29,7 +29,7 @@ QStandardItem *statusItem(const QStandardItemModel *model, int row)
 
 QList<QStandardItem *> makeQueueRow(std::unique_ptr<BenchmarkJob> job, const QString &description)
 {
-    const int status = job ? job->status : StatusQueued;
+    const JobStatus status = job ? job->status : StatusQueued;
     return {new JobItem(std::move(job), description), new QStandardItem(QStringLiteral("-")),
             new QStandardItem(QStringLiteral("-")), new QStandardItem(statusText(status))};
 }
@@ -48,7 +48,7 @@ BenchmarkJob *jobForRow(const QStandardItemModel *model, int row)
     return static_cast<BenchmarkJob *>(converted.value<void *>());
 }
 
-void setRowStatus(QStandardItemModel *model, int row, int status, const QString &reason)
+void setRowStatus(QStandardItemModel *model, int row, JobStatus status, const QString &reason)
 {
     BenchmarkJob *job = jobForRow(model, row);
     QStandardItem *cell = statusItem(model, row);
@@ -89,7 +89,7 @@ void requeueAll(QStandardItemModel *model)
     }
 }
 
-int firstRowWithStatus(const QStandardItemModel *model, int status)
+int firstRowWithStatus(const QStandardItemModel *model, JobStatus status)
 {
     for (int row = 0; row < model->rowCount(); ++row) {
         const BenchmarkJob *job = jobForRow(model, row);

@@ -31,7 +31,7 @@ BenchmarkJob *jobForRow(const QStandardItemModel *model, int row);
 
 // Sets a row's status code and its Status text in one step; the reason goes into the
 // Status cell's tooltip (empty clears it).
-void setRowStatus(QStandardItemModel *model, int row, int status, const QString &reason = {});
+void setRowStatus(QStandardItemModel *model, int row, JobStatus status, const QString &reason = {});
 
 // "Toggle status" on one row: Queued <-> Skip, Finished/Failed -> Queued, Running untouched.
 void toggleRowStatus(QStandardItemModel *model, int row);
@@ -40,4 +40,4 @@ void toggleRowStatus(QStandardItemModel *model, int row);
 void requeueAll(QStandardItemModel *model);
 
 // The first row whose job has the given status, or -1.
-int firstRowWithStatus(const QStandardItemModel *model, int status);
+int firstRowWithStatus(const QStandardItemModel *model, JobStatus status);

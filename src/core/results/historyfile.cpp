@@ -1,7 +1,7 @@
 #include "results/historyfile.h"
 
-#include "results/csvfields.h"
 #include "os/filesync.h"
+#include "results/csvfields.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "results/historyrecord.h"
 
 #include "queue/presets.h"
+#include "queue/qualitysettings.h"
 #include "queue/queuerows.h"
 #include "results/runstats.h"
 
@@ -30,47 +31,25 @@ QStringList cellValues(const QString &cellText)
 
 QStringList historyHeader()
 {
-    return {QStringLiteral("ended_at"),
-            QStringLiteral("game"),
-            QStringLiteral("description"),
-            QStringLiteral("texture"),
-            QStringLiteral("object_detail"),
-            QStringLiteral("shadows"),
-            QStringLiteral("physics"),
-            QStringLiteral("shading"),
-            QStringLiteral("volumetric_effects"),
-            QStringLiteral("game_effects"),
-            QStringLiteral("post_processing"),
-            QStringLiteral("particles"),
-            QStringLiteral("water"),
-            QStringLiteral("sound"),
-            QStringLiteral("antialias"),
-            QStringLiteral("width"),
-            QStringLiteral("height"),
-            QStringLiteral("dx_level"),
-            QStringLiteral("vsync"),
-            QStringLiteral("runs"),
-            QStringLiteral("time_of_day"),
-            QStringLiteral("level"),
-            QStringLiteral("timedemo"),
-            QStringLiteral("timedemo_beside_program"),
-            QStringLiteral("take_screenshot"),
-            QStringLiteral("screenshot_frame"),
-            QStringLiteral("console_lines"),
-            QStringLiteral("status"),
-            QStringLiteral("failure_reason"),
-            QStringLiteral("run_fps"),
-            QStringLiteral("run_play_times"),
-            QStringLiteral("fps_mean"),
-            QStringLiteral("fps_min"),
-            QStringLiteral("fps_max"),
-            QStringLiteral("fps_stddev"),
-            QStringLiteral("os"),
-            QStringLiteral("kernel"),
-            QStringLiteral("cpu"),
-            QStringLiteral("memory_mib"),
-            QStringLiteral("graphics"),
-            QStringLiteral("wine_version")};
+    QStringList header = {QStringLiteral("ended_at"), QStringLiteral("game"),
+                          QStringLiteral("description")};
+    for (const QualitySetting &setting : qualitySettings())
+        header << setting.historyColumn;
+    return header +
+           QStringList{QStringLiteral("antialias"),       QStringLiteral("width"),
+                       QStringLiteral("height"),          QStringLiteral("dx_level"),
+                       QStringLiteral("vsync"),           QStringLiteral("runs"),
+                       QStringLiteral("time_of_day"),     QStringLiteral("level"),
+                       QStringLiteral("timedemo"),        QStringLiteral("timedemo_beside_program"),
+                       QStringLiteral("take_screenshot"), QStringLiteral("screenshot_frame"),
+                       QStringLiteral("console_lines"),   QStringLiteral("status"),
+                       QStringLiteral("failure_reason"),  QStringLiteral("run_fps"),
+                       QStringLiteral("run_play_times"),  QStringLiteral("fps_mean"),
+                       QStringLiteral("fps_min"),         QStringLiteral("fps_max"),
+                       QStringLiteral("fps_stddev"),      QStringLiteral("os"),
+                       QStringLiteral("kernel"),          QStringLiteral("cpu"),
+                       QStringLiteral("memory_mib"),      QStringLiteral("graphics"),
+                       QStringLiteral("wine_version")};
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -80,17 +59,10 @@ QStringList historyRecord(const JobEnd &end)
         isoTimeWithOffset(end.endedAt),
         presets::games().value(job.game, QString::number(job.game)),
         end.description,
-        qualityName(job.sysSpecTexture),
-        qualityName(job.sysSpecObjectDetail),
-        qualityName(job.sysSpecShadows),
-        qualityName(job.sysSpecPhysics),
-        qualityName(job.sysSpecShading),
-        qualityName(job.sysSpecVolumetricEffects),
-        qualityName(job.sysSpecGameEffects),
-        qualityName(job.sysSpecPostProcessing),
-        qualityName(job.sysSpecParticles),
-        qualityName(job.sysSpecWater),
-        qualityName(job.sysSpecSound),
+    };
+    for (const QualitySetting &setting : qualitySettings())
+        fields << qualityName(job.*setting.level);
+    fields += QStringList{
         presets::antialiasModes().value(job.antialias, QString::number(job.antialias)),
         job.width,
         job.height,

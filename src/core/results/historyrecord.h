@@ -1,7 +1,7 @@
 #pragma once
 
-#include "queue/benchmarkjob.h"
 #include "os/machinefacts.h"
+#include "queue/benchmarkjob.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "run/configwriter.h"
 
 #include "game/gameinterface.h"
+#include "queue/qualitysettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,18 +73,9 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
 QStringList configLines(const BenchmarkJob &job)
 {
     QStringList lines;
-    lines << QStringLiteral("sys_spec_VolumetricEffects=") +
-                 number(job.sysSpecVolumetricEffects + 1)
-          << QStringLiteral("sys_spec_Texture=") + number(job.sysSpecTexture + 1)
-          << QStringLiteral("sys_spec_ObjectDetail=") + number(job.sysSpecObjectDetail + 1)
-          << QStringLiteral("sys_spec_Sound=") + number(job.sysSpecSound + 1)
-          << QStringLiteral("sys_spec_Shadows=") + number(job.sysSpecShadows + 1)
-          << QStringLiteral("sys_spec_Water=") + number(job.sysSpecWater + 1)
-          << QStringLiteral("sys_spec_Physics=") + number(job.sysSpecPhysics + 1)
-          << QStringLiteral("sys_spec_Particles=") + number(job.sysSpecParticles + 1)
-          << QStringLiteral("sys_spec_Shading=") + number(job.sysSpecShading + 1)
-          << QStringLiteral("sys_spec_PostProcessing=") + number(job.sysSpecPostProcessing + 1)
-          << QStringLiteral("sys_spec_GameEffects=") + number(job.sysSpecGameEffects + 1);
+    // The console's quality levels count from 1, the boxes from 0.
+    for (const QualitySetting &setting : qualitySettingsInConfigOrder())
+        lines << setting.name + QLatin1Char('=') + number(job.*setting.level + 1);
     antialiasLines(job.antialias, lines);
     lines << QStringLiteral("r_width=") + job.width << QStringLiteral("r_height=") + job.height
           << QStringLiteral("r_vsync=") + number(job.vsync) << QStringLiteral("r_Fullscreen=1")

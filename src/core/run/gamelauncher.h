@@ -8,9 +8,9 @@
 class QProcess;
 
 // Starts the game and keeps track of the launch wait: the wait is over when the started
-// program has ended or waitMs have passed on the host's clock, whichever comes first. Starting never blocks.
-// The game's output goes nowhere, and the process object is released once the program has
-// ended; it never ends the game itself.
+// program has ended or waitMs have passed on the host's clock, whichever comes first. Starting
+// never blocks. The game's output goes nowhere, and the process object is released once the program
+// has ended; it never ends the game itself.
 class GameLauncher : public QObject
 {
     Q_OBJECT

@@ -19,8 +19,7 @@ const QString LaunchingTitle = QStringLiteral("Benchmark: Launching Crysis");
 RunController::RunController(RunOwner &runOwner, QStandardItemModel *jobList,
                              ResultsHistory *resultsHistory, QObject *parent)
     : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this)
-{
-}
+{}
 
 void RunController::begin()
 {
@@ -184,8 +183,9 @@ void RunController::endCurrentJob()
         markFailed(row, QStringLiteral("Aborted"));
         break;
     case RunState::LaunchLost:
-        markFailed(row, QStringLiteral("The game process was not seen within %1 seconds")
-                            .arg(LaunchTickLimit));
+        markFailed(
+            row,
+            QStringLiteral("The game process was not seen within %1 seconds").arg(LaunchTickLimit));
         break;
     default:
         break;

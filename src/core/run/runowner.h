@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queue/benchmarkjob.h"
+
 #include <QString>
 
 // The root directories of the two games as the owner keeps them.
@@ -32,7 +34,7 @@ public:
     // Makes sure the root directory of the game (0 Crysis, 1 and 2 Crysis Warhead) is a
     // valid installation, asking the user when it is not; false when none was obtained.
     // While it asks, ticks and "Abort" may arrive and the queue may change.
-    virtual bool checkGameDir(int game) = 0;
+    virtual bool checkGameDir(Game game) = 0;
     // The root directories as they stand now.
     virtual GameRoots gameRoots() = 0;
 };
