@@ -2,6 +2,7 @@
 
 // Turns a fuzzer's bytes into values: numbers first, then text fields split at '|'.
 #include "queue/benchmarkjob.h"
+#include "queue/qualitysettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,19 +37,13 @@ public:
     BenchmarkJob job()
     {
         BenchmarkJob job;
-        int *levels[] = {&job.sysSpecVolumetricEffects, &job.sysSpecTexture,
-                         &job.sysSpecObjectDetail,      &job.sysSpecSound,
-                         &job.sysSpecShadows,           &job.sysSpecWater,
-                         &job.sysSpecPhysics,           &job.sysSpecParticles,
-                         &job.sysSpecShading,           &job.sysSpecPostProcessing,
-                         &job.sysSpecGameEffects};
-        for (int *level : levels)
-            *level = number();
+        for (const QualitySetting &setting : qualitySettingsInConfigOrder())
+            job.*setting.level = number();
         job.antialias = number();
         job.vsync = number();
         job.demoLoops = number();
         job.timeOfDay = number();
-        job.game = number();
+        job.game = Game(number());
         job.screenshotFrame = number() * 100;
         job.takeScreenshot = number() % 2 != 0;
         job.demoInAppDir = number() % 2 != 0;

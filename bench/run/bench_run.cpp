@@ -9,7 +9,7 @@
 //   bench-run [--brief]      prints key=value lines
 #include "benchwindow.h"
 
-#include "platform/platform.h"
+#include "os/host.h"
 #include "queue/queuerows.h"
 
 #include <QApplication>
@@ -96,8 +96,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
 // would be taken for ours: each measurement starts once none runs.
 bool noGameRunning()
 {
-    return waitFor([] { return Platform::current().findGameProcess() == 0; }, 120000,
-                   "no game to run");
+    return waitFor([] { return Host::current().findGameProcess() == 0; }, 120000, "no game to run");
 }
 
 bool measureStall(int jobs, std::vector<double> &quiet, std::vector<double> &run)
@@ -159,8 +158,7 @@ bool measureLaunchLatency(int repetitions, std::vector<double> &latency)
             std::fprintf(stderr, "row %d did not start\n", running);
             return false;
         }
-        if (!waitFor([&] { return Platform::current().findGameProcess() != 0; }, 10000,
-                     "the game")) {
+        if (!waitFor([&] { return Host::current().findGameProcess() != 0; }, 10000, "the game")) {
             return false;
         }
         const bool seen = waitFor(
@@ -169,7 +167,7 @@ bool measureLaunchLatency(int repetitions, std::vector<double> &latency)
                 return bench.title() == QLatin1String("Benchmark: Running...");
             },
             10000, "the game to be seen");
-        if (!seen || !waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000,
+        if (!seen || !waitFor([&] { return Host::current().findGameProcess() == 0; }, 10000,
                               "the game to end")) {
             return false;
         }
@@ -191,7 +189,7 @@ bool measureLaunchLatency(int repetitions, std::vector<double> &latency)
         }
         ++running;
     }
-    waitFor([&] { return Platform::current().findGameProcess() == 0; }, 10000, "the last game");
+    waitFor([&] { return Host::current().findGameProcess() == 0; }, 10000, "the last game");
     latency = measured;
     std::printf("rows_above=%d\n", RowsAbove);
     return true;

@@ -2,6 +2,7 @@
 
 #include "privatehome.h"
 #include "queue/queuerows.h"
+#include "run/runcontroller.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,9 +35,10 @@ BenchWindow::BenchWindow(const QString &standinBinary, int tickMs, int launchWai
         std::exit(1);
     }
     const StandInInstallation install = standInInstallation(dir.path());
-    platform.appDir = install.appDir;
-    platform.tickMs = tickMs;
-    platform.launchWait = launchWait;
+    host.appDir = install.appDir;
+    host.tickMs = tickMs;
+    host.launchWait = launchWait;
+    dialogs.documents = install.appDir;
     QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
     store.clear();
     store.setValue(QStringLiteral("crysisPath"), install.crysisDir);
@@ -93,5 +95,10 @@ void BenchWindow::begin()
 
 void BenchWindow::tick()
 {
-    QMetaObject::invokeMethod(win.get(), "crysisCheckTimerUpdate");
+    controller().tick();
+}
+
+RunController &BenchWindow::controller()
+{
+    return *win->findChild<RunController *>();
 }

@@ -2,15 +2,17 @@
 
 // The real window over stand-in installations of both games, in a private HOME and settings
 // store, and the means to drive it as a user would: jobs through the form, the buttons, ticks.
-#include "benchplatform.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
+#include "mainwindow.h"
 #include "standininstall.h"
-#include "ui/mainwindow.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
 
 class QStandardItemModel;
+class RunController;
 
 namespace benchenv {
 // Private HOME, XDG folders and settings store; call before the QApplication exists.
@@ -41,8 +43,12 @@ public:
     void addJob(const BenchJob &job);
     void begin();
     void tick();
+    RunController &controller();
 
-    BenchPlatform platform;
+    // The real process table and waits unless a benchmark sets its own; dialogs answer at
+    // once, since a benchmark never waits on a person.
+    FakeHost host;
+    FakeDialogs dialogs;
 
 private:
     template <typename T> T *widget(const char *name);

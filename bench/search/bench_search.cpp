@@ -2,8 +2,8 @@
 // findGameProcess() and the floor (and the floor that reads each name file as well) over
 // the same live process table, in turns, with the given number of extra idle processes.
 #include "idleprocesses.h"
+#include "os/processes.h"
 #include "procfloor.h"
-#include "run/processes.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The program's own start, as its main() does it, ending once the window has been shown.
 #include "exitwhenshown.h"
-#include "ui/mainwindow.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 

@@ -21,9 +21,10 @@ BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-v
 # scripts/fuzz: clang with libFuzzer and the sanitizer runtimes, and llvm-ar, which CMake
 # takes for clang's static libraries when it is there (as on a machine with LLVM's tools).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
-# scripts/test-windows: the MinGW-w64 compiler and Wine; g++ for the Linux side of the test
+# scripts/test-windows: cmake to read the source lists, the MinGW-w64 compiler and Wine; g++ for
+# the Linux side of the test; Xvfb for Wine's crash dialog;
 # and pgrep to find the program Wine started.
-WINDOWS_PACKAGES=(g++ g++-mingw-w64-x86-64-posix wine64 wine procps xvfb)
+WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix wine64 wine procps xvfb)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
 # validators of the desktop entry and the AppStream metainfo.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)

@@ -1,0 +1,58 @@
+#include "os/host.h"
+
+#include "os/processes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+Host realHost;
+Host *installed = nullptr;
+} // namespace
+
+Host::~Host() = default;
+
+std::uint32_t Host::findGameProcess()
+{
+    return proc::findGameProcess();
+}
+
+void Host::endGameProcess(std::uint32_t pid)
+{
+    proc::endProcess(pid);
+}
+
+QString Host::applicationDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+int Host::tickIntervalMs()
+{
+    return 1000;
+}
+
+int Host::launchWaitMs()
+{
+    return 30000;
+}
+
+qint64 Host::clockMs()
+{
+    static const QElapsedTimer origin = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return origin.elapsed();
+}
+
+Host &Host::current()
+{
+    return installed ? *installed : realHost;
+}
+
+void Host::setCurrent(Host *host)
+{
+    installed = host;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+
+// What a run needs from the machine it runs on: the process table, the program's own
+// folder, the run's waits and a monotonic clock. The real implementation is the default;
+// tests and benchmarks install their own with Host::setCurrent().
+class Host
+{
+public:
+    virtual ~Host();
+
+    // Process table.
+    virtual std::uint32_t findGameProcess();
+    virtual void endGameProcess(std::uint32_t pid);
+
+    // The folder of the program's executable, where the shipped timedemos lie.
+    virtual QString applicationDir();
+
+    // Waits of the run: the poll interval and the longest launch wait.
+    virtual int tickIntervalMs();
+    virtual int launchWaitMs();
+
+    // Milliseconds on a clock that only goes forward; its zero is arbitrary.
+    virtual qint64 clockMs();
+
+    static Host &current();
+    // Installs a replacement (not owned); nullptr restores the real one.
+    static void setCurrent(Host *host);
+};

@@ -1,0 +1,25 @@
+# The operating-system sources of quillmark_core, relative to src/core. Included by
+# src/core/CMakeLists.txt; scripts/test-windows prints a list with
+# `cmake -DPRINT=<list name> -P src/core/os/os-sources.cmake`.
+
+# The process table, without Qt, so it can be built and tested on its own.
+set(QUILLMARK_PROCESS_TABLE_LINUX os/processes_linux.cpp os/processnames.cpp os/processprobe_linux.cpp)
+set(QUILLMARK_PROCESS_TABLE_WIN os/processes_win.cpp os/processnames.cpp os/processprobe_win.cpp)
+
+set(QUILLMARK_OS_SOURCES_LINUX
+    ${QUILLMARK_PROCESS_TABLE_LINUX}
+    os/launchcommand_linux.cpp
+    os/machinefacts_linux.cpp
+    os/filesync_linux.cpp
+    os/desktop_linux.cpp)
+set(QUILLMARK_OS_SOURCES_WIN
+    ${QUILLMARK_PROCESS_TABLE_WIN}
+    os/launchcommand_win.cpp
+    os/machinefacts_win.cpp
+    os/filesync_win.cpp
+    os/desktop_win.cpp)
+
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PRINT)
+    list(JOIN ${PRINT} " " printed)
+    message(NOTICE "${printed}")
+endif()

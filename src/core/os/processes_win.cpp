@@ -1,0 +1,168 @@
+// The process table through the Windows process and process-status calls. A process
+// counts as the game when the file name of its executable is "crysis.exe" or
+// "crysis64.exe" in any letter case. Needs nothing but the Windows headers and psapi.
+#include "os/processes.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// windows.h first: psapi.h needs its types.
+#include <psapi.h>
+
+#include <string>
+#include <vector>
+
+namespace proc {
+
+namespace {
+
+// The longest path Windows hands out, in wide characters.
+constexpr DWORD LongestPath = 32768;
+
+// Every process id of the machine. The buffer grows until the list leaves it partly
+// empty, so no process is ever cut off.
+std::vector<DWORD> processIds()
+{
+    std::vector<DWORD> ids(1024);
+    for (;;) {
+        const DWORD capacity = DWORD(ids.size() * sizeof(DWORD));
+        DWORD filled = 0;
+        if (!EnumProcesses(ids.data(), capacity, &filled))
+            return {};
+        if (filled < capacity) {
+            ids.resize(filled / sizeof(DWORD));
+            return ids;
+        }
+        ids.resize(ids.size() * 2);
+    }
+}
+
+// Opens a process to read its executable path; the rights asked for fall back to what
+// older systems and other users' processes grant.
+HANDLE openForInspection(DWORD pid)
+{
+    const DWORD attempts[] = {
+        PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
+        PROCESS_QUERY_LIMITED_INFORMATION,
+        PROCESS_QUERY_INFORMATION | PROCESS_VM_READ,
+    };
+    for (const DWORD rights : attempts) {
+        if (HANDLE process = OpenProcess(rights, FALSE, pid))
+            return process;
+    }
+    return nullptr;
+}
+
+// The path of the process's executable, in a buffer that grows for long paths. The full
+// image name comes first; the main module and the device-form image name follow for
+// handles that cannot use it.
+bool executablePath(HANDLE process, std::wstring &path)
+{
+    for (DWORD size = MAX_PATH; size <= LongestPath; size *= 2) {
+        path.resize(size);
+        DWORD length = size;
+        if (QueryFullProcessImageNameW(process, 0, path.data(), &length)) {
+            path.resize(length);
+            return true;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+            break;
+    }
+    // These two return the buffer size when the path was cut short.
+    for (DWORD size = MAX_PATH; size <= LongestPath; size *= 2) {
+        path.resize(size);
+        const DWORD length = GetModuleFileNameExW(process, nullptr, path.data(), size);
+        if (length == 0)
+            break;
+        if (length < size) {
+            path.resize(length);
+            return true;
+        }
+    }
+    for (DWORD size = MAX_PATH; size <= LongestPath; size *= 2) {
+        path.resize(size);
+        const DWORD length = GetProcessImageFileNameW(process, path.data(), size);
+        if (length == 0)
+            break;
+        if (length < size) {
+            path.resize(length);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The file name part of a wide path, compared as the narrow names are. Names with
+// characters outside ASCII, or longer than any game name, cannot match.
+bool isGameExecutablePath(const std::wstring &path)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    char name[16];
+    const std::size_t length = path.size() - start;
+    if (length > sizeof name)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const wchar_t c = path[start + i];
+        if (c > 0x7f)
+            return false;
+        name[i] = char(c);
+    }
+    return isGameExecutableName(std::string_view(name, length));
+}
+
+// A process that has ended but whose object is kept by an open handle is not running.
+bool hasEnded(HANDLE process)
+{
+    if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+        return true;
+    DWORD exitCode = 0;
+    return GetExitCodeProcess(process, &exitCode) && exitCode != STILL_ACTIVE;
+}
+
+bool isGame(DWORD pid, std::wstring &path)
+{
+    HANDLE process = openForInspection(pid);
+    if (!process)
+        return false; // system processes and other users' processes
+    const bool game =
+        executablePath(process, path) && isGameExecutablePath(path) && !hasEnded(process);
+    CloseHandle(process);
+    return game;
+}
+
+} // namespace
+
+ProcessId findGameProcess()
+{
+    std::wstring path;
+    path.reserve(MAX_PATH);
+    for (const DWORD pid : processIds()) {
+        if (pid != 0 && isGame(pid, path))
+            return pid;
+    }
+    return 0;
+}
+
+bool isGameProcess(ProcessId pid)
+{
+    std::wstring path;
+    return pid != 0 && isGame(pid, path);
+}
+
+void endProcess(ProcessId pid)
+{
+    if (pid == 0)
+        return;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+    if (!process)
+        return;
+    TerminateProcess(process, 0);
+    CloseHandle(process);
+}
+
+} // namespace proc

@@ -1,0 +1,54 @@
+#pragma once
+
+// Facts about single processes that the run watch needs beside the process table: CPU
+// time, start time and owner, and the search for a crash reporter. Without Qt, like the
+// process table.
+#include "os/processes.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace proc {
+
+// A moment on the clock that process start times are kept on, in that clock's units
+// (Linux: clock ticks since boot; Windows: 100 ns units of the system time). Only values
+// of this module are comparable with each other.
+using StartClock = std::uint64_t;
+
+// Now, on the start-time clock. Take it just before starting the game.
+StartClock startClockNow();
+
+// When the process started, or nothing when it cannot be inspected.
+std::optional<StartClock> processStartTime(ProcessId pid);
+
+// The CPU time (user and kernel) the process has used so far, in milliseconds, or nothing
+// when it cannot be read.
+std::optional<std::uint64_t> processCpuTimeMs(ProcessId pid);
+
+// Whether the process runs under the user this program runs as.
+bool isOwnUser(ProcessId pid);
+
+// A crash reporter for the game started at `launch`, or 0 when none runs. Linux: a
+// process whose first argument's file name is "winedbg" or "winedbg.exe" (Wine's
+// debugger, whatever loader runs it). Windows: "WerFault.exe" whose command line names
+// gamePid ("-p <pid>"). Either way it started strictly after the launch, belongs to this
+// user and is neither the game nor this process.
+ProcessId findCrashReporter(StartClock launch, ProcessId gamePid);
+
+// While it lives, programs this process starts inherit the error mode that keeps the
+// system's crash dialog (and its critical-error boxes) away, so that a crashed game ends at
+// once instead of waiting for somebody to close the dialog. Windows only; the mode of this
+// process is restored afterwards.
+class QuietCrashesForChildren
+{
+public:
+    QuietCrashesForChildren();
+    ~QuietCrashesForChildren();
+    QuietCrashesForChildren(const QuietCrashesForChildren &) = delete;
+    QuietCrashesForChildren &operator=(const QuietCrashesForChildren &) = delete;
+
+private:
+    unsigned int previousMode = 0;
+};
+
+} // namespace proc

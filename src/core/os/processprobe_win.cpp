@@ -1,0 +1,320 @@
+// Process facts through the Windows process calls. Start times are creation times as
+// FILETIME values (100 ns units of the system time), compared with
+// GetSystemTimeAsFileTime. A process's command line is read with
+// NtQueryInformationProcess (ProcessCommandLineInformation, Windows 8.1 and later), or
+// else from its process parameters in the PEB.
+#include "os/processprobe.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// windows.h first: psapi.h and tlhelp32.h need its types.
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace proc {
+
+namespace {
+
+std::uint64_t fromFileTime(const FILETIME &time)
+{
+    return (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Closes a process handle when it goes out of scope.
+class ProcessHandle
+{
+public:
+    ProcessHandle(ProcessId pid, DWORD rights)
+        : handle(pid == 0 ? nullptr : OpenProcess(rights, FALSE, pid))
+    {}
+    ~ProcessHandle()
+    {
+        if (handle)
+            CloseHandle(handle);
+    }
+    ProcessHandle(const ProcessHandle &) = delete;
+    ProcessHandle &operator=(const ProcessHandle &) = delete;
+    HANDLE get() const { return handle; }
+    explicit operator bool() const { return handle != nullptr; }
+
+private:
+    HANDLE handle;
+};
+
+bool processTimes(ProcessId pid, FILETIME &created, FILETIME &kernel, FILETIME &user)
+{
+    ProcessHandle process(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    FILETIME exited{};
+    return process && GetProcessTimes(process.get(), &created, &exited, &kernel, &user);
+}
+
+// The CPU time of the process's live threads, in 100 ns units.
+std::uint64_t liveThreadsTime(ProcessId pid)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    std::uint64_t total = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != pid)
+            continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        FILETIME created{}, exited{}, kernel{}, user{};
+        if (GetThreadTimes(thread, &created, &exited, &kernel, &user))
+            total += fromFileTime(kernel) + fromFileTime(user);
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    return total;
+}
+
+std::vector<DWORD> processIds()
+{
+    std::vector<DWORD> ids(1024);
+    for (;;) {
+        const DWORD capacity = DWORD(ids.size() * sizeof(DWORD));
+        DWORD filled = 0;
+        if (!EnumProcesses(ids.data(), capacity, &filled))
+            return {};
+        if (filled < capacity) {
+            ids.resize(filled / sizeof(DWORD));
+            return ids;
+        }
+        ids.resize(ids.size() * 2);
+    }
+}
+
+// The SID of the user a process runs as, copied into `sid`.
+bool processUser(HANDLE process, std::vector<unsigned char> &sid)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return false;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    bool ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
+    CloseHandle(token);
+    if (!ok)
+        return false;
+    const auto *user = reinterpret_cast<const TOKEN_USER *>(buffer.data());
+    const DWORD length = GetLengthSid(user->User.Sid);
+    const auto *bytes = static_cast<const unsigned char *>(user->User.Sid);
+    sid.assign(bytes, bytes + length);
+    return true;
+}
+
+// The parts of the native API used here, declared as ntdll has them.
+struct NativeUnicodeString
+{
+    USHORT Length;
+    USHORT MaximumLength;
+    PWSTR Buffer;
+};
+
+struct NativeBasicInformation
+{
+    LONG ExitStatus;
+    PVOID PebBaseAddress;
+    ULONG_PTR AffinityMask;
+    LONG BasePriority;
+    ULONG_PTR UniqueProcessId;
+    ULONG_PTR InheritedFromUniqueProcessId;
+};
+
+using QueryInformationProcess = LONG(WINAPI *)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+constexpr ULONG ProcessBasicInformationClass = 0;
+constexpr ULONG ProcessCommandLineInformationClass = 60;
+// Offsets in the PEB and its process parameters (64-bit and 32-bit layouts).
+constexpr std::size_t PebParametersOffset = sizeof(void *) == 8 ? 0x20 : 0x10;
+constexpr std::size_t ParametersCommandLineOffset = sizeof(void *) == 8 ? 0x70 : 0x40;
+
+QueryInformationProcess queryInformationProcess()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll)
+        return nullptr;
+    return reinterpret_cast<QueryInformationProcess>(
+        reinterpret_cast<void *>(GetProcAddress(ntdll, "NtQueryInformationProcess")));
+}
+
+bool commandLineFromQuery(QueryInformationProcess query, HANDLE process, std::wstring &line)
+{
+    ULONG size = 0;
+    query(process, ProcessCommandLineInformationClass, nullptr, 0, &size);
+    if (size < sizeof(NativeUnicodeString) || size > 1u << 20)
+        return false;
+    std::vector<unsigned char> buffer(size);
+    if (query(process, ProcessCommandLineInformationClass, buffer.data(), size, &size) < 0)
+        return false;
+    const auto *text = reinterpret_cast<const NativeUnicodeString *>(buffer.data());
+    if (!text->Buffer)
+        return false;
+    line.assign(text->Buffer, text->Length / sizeof(wchar_t));
+    return true;
+}
+
+template <typename T> bool readRemote(HANDLE process, const void *address, T &value)
+{
+    SIZE_T read = 0;
+    return ReadProcessMemory(process, address, &value, sizeof value, &read) && read == sizeof value;
+}
+
+bool commandLineFromPeb(QueryInformationProcess query, HANDLE process, std::wstring &line)
+{
+    NativeBasicInformation basic{};
+    ULONG size = 0;
+    if (query(process, ProcessBasicInformationClass, &basic, sizeof basic, &size) < 0 ||
+        !basic.PebBaseAddress)
+        return false;
+    const char *peb = static_cast<const char *>(basic.PebBaseAddress);
+    const char *parameters = nullptr;
+    NativeUnicodeString text{};
+    if (!readRemote(process, peb + PebParametersOffset, parameters) || !parameters ||
+        !readRemote(process, parameters + ParametersCommandLineOffset, text) || !text.Buffer)
+        return false;
+    line.resize(text.Length / sizeof(wchar_t));
+    SIZE_T read = 0;
+    return line.empty() ||
+           (ReadProcessMemory(process, text.Buffer, line.data(), text.Length, &read) &&
+            read == text.Length);
+}
+
+bool commandLine(ProcessId pid, std::wstring &line)
+{
+    const QueryInformationProcess query = queryInformationProcess();
+    if (!query)
+        return false;
+    if (ProcessHandle limited{pid, PROCESS_QUERY_LIMITED_INFORMATION}) {
+        if (commandLineFromQuery(query, limited.get(), line))
+            return true;
+    }
+    ProcessHandle full(pid, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ);
+    return full && commandLineFromPeb(query, full.get(), line);
+}
+
+std::wstring lowerCase(std::wstring text)
+{
+    for (wchar_t &c : text) {
+        if (c >= L'A' && c <= L'Z')
+            c = wchar_t(c - L'A' + L'a');
+    }
+    return text;
+}
+
+// Whether the command line holds "-p <pid>" (or "/p <pid>"), as the error reporter is
+// started for a crashed process.
+bool namesProcess(const std::wstring &line, ProcessId pid)
+{
+    const std::wstring wanted = std::to_wstring(pid);
+    std::vector<std::wstring> words;
+    std::wstring word;
+    for (const wchar_t c : line + L" ") {
+        if (c == L' ' || c == L'\t') {
+            if (!word.empty())
+                words.push_back(lowerCase(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if ((words[i] == L"-p" || words[i] == L"/p") && words[i + 1] == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool isErrorReporter(ProcessId pid)
+{
+    ProcessHandle process(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    if (!process)
+        return false;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = DWORD(path.size());
+    if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &length))
+        return false;
+    path.resize(length);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return lowerCase(path.substr(slash == std::wstring::npos ? 0 : slash + 1)) == L"werfault.exe";
+}
+
+} // namespace
+
+StartClock startClockNow()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return fromFileTime(now);
+}
+
+std::optional<StartClock> processStartTime(ProcessId pid)
+{
+    FILETIME created{}, kernel{}, user{};
+    if (!processTimes(pid, created, kernel, user))
+        return std::nullopt;
+    return fromFileTime(created);
+}
+
+std::optional<std::uint64_t> processCpuTimeMs(ProcessId pid)
+{
+    FILETIME created{}, kernel{}, user{};
+    if (!processTimes(pid, created, kernel, user))
+        return std::nullopt;
+    // Windows counts every thread, ended ones too, in the process's times. Wine does not
+    // keep them current for another process, but does each thread's; the larger of the
+    // two is right on both.
+    const std::uint64_t processTotal = fromFileTime(kernel) + fromFileTime(user);
+    return std::max(processTotal, liveThreadsTime(pid)) / 10000;
+}
+
+bool isOwnUser(ProcessId pid)
+{
+    ProcessHandle process(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    std::vector<unsigned char> theirs, ours;
+    return process && processUser(process.get(), theirs) &&
+           processUser(GetCurrentProcess(), ours) && theirs == ours;
+}
+
+ProcessId findCrashReporter(StartClock launch, ProcessId gamePid)
+{
+    if (gamePid == 0)
+        return 0; // the reporter is recognised by the game's id
+    const ProcessId self = GetCurrentProcessId();
+    std::wstring line;
+    for (const DWORD pid : processIds()) {
+        if (pid == 0 || pid == gamePid || pid == self || !isErrorReporter(pid))
+            continue;
+        const auto started = processStartTime(pid);
+        if (started && *started > launch && isOwnUser(pid) && commandLine(pid, line) &&
+            namesProcess(line, gamePid))
+            return pid;
+    }
+    return 0;
+}
+
+QuietCrashesForChildren::QuietCrashesForChildren()
+    : previousMode(SetErrorMode(SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS))
+{}
+
+QuietCrashesForChildren::~QuietCrashesForChildren()
+{
+    SetErrorMode(previousMode);
+}
+
+} // namespace proc

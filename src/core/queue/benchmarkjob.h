@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+// Status codes of a job; the Status cell of its row always shows the matching text.
+enum JobStatus : int
+{
+    StatusNone = 0, // a job not yet captured
+    StatusQueued = 1,
+    StatusRunning = 2,
+    StatusSkip = 3,
+    StatusFinished = 4,
+    StatusFailed = 5,
+};
+
+// The game of a job; the values are the indexes of the game box.
+enum Game : int
+{
+    GameCrysis = 0,
+    GameWarhead32 = 1,
+    GameWarhead64 = 2,
+};
+
+// One queued run: every benchmark option as it stood when "Add to queue" was pressed,
+// plus the three launch fields that preparation fills in.
+struct BenchmarkJob
+{
+    JobStatus status = StatusNone;
+    int sysSpecVolumetricEffects = 0;
+    int sysSpecTexture = 0;
+    int sysSpecObjectDetail = 0;
+    int sysSpecSound = 0;
+    int sysSpecShadows = 0;
+    int sysSpecWater = 0;
+    int sysSpecPhysics = 0;
+    int sysSpecParticles = 0;
+    int sysSpecShading = 0;
+    int sysSpecPostProcessing = 0;
+    int sysSpecGameEffects = 0;
+    int antialias = 0;
+    QString width;
+    QString height;
+    int vsync = 0;
+    int demoLoops = 0;
+    int timeOfDay = 0;
+    QString customCvars;
+    QString dxLevel;
+    Game game = GameCrysis;
+    QString level;
+    bool demoInAppDir = false;
+    QString demoName;
+    QString gameDir;
+    QString binDir;
+    QString executable;
+    int screenshotFrame = 0;
+    bool takeScreenshot = false;
+};
+
+// "Queued", "Running", "Skip", "Finished", "Failed"; empty for any other code.
+QString statusText(int status);

@@ -1,0 +1,59 @@
+#include "queue/presets.h"
+
+#include "queue/qualitysettings.h"
+
+namespace presets {
+
+QStringList qualityLevels()
+{
+    return {QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High"),
+            QStringLiteral("VeryHigh")};
+}
+
+QString customQuality()
+{
+    return QStringLiteral("Custom");
+}
+
+QStringList antialiasModes()
+{
+    return {QStringLiteral("No AA"), QStringLiteral("2x"),  QStringLiteral("4x"),
+            QStringLiteral("8x"),    QStringLiteral("8xQ"), QStringLiteral("16x"),
+            QStringLiteral("16xQ")};
+}
+
+QStringList directXLevels()
+{
+    return {QStringLiteral("DX 9"), QStringLiteral("DX 10")};
+}
+
+QStringList games()
+{
+    return {QStringLiteral("Crysis"), QStringLiteral("Crysis:Warhead 32bit"),
+            QStringLiteral("Crysis:Warhead 64bit")};
+}
+
+QStringList timedemos(int game)
+{
+    if (game == 0) {
+        return {QStringLiteral("benchmark_gpu"), QStringLiteral("benchmark_cpu 1"),
+                QStringLiteral("benchmark_cpu 2"), QStringLiteral("crysis_demo1")};
+    }
+    if (game == 1 || game == 2) {
+        return {QStringLiteral("airfield"),     QStringLiteral("ambush"),
+                QStringLiteral("avalanche"),    QStringLiteral("cargo"),
+                QStringLiteral("frost"),        QStringLiteral("warhead_demo1"),
+                QStringLiteral("warhead_demo2")};
+    }
+    return {};
+}
+
+QStringList singleQualityBoxes()
+{
+    QStringList names;
+    for (const QualitySetting &setting : qualitySettingsByName())
+        names << setting.name;
+    return names;
+}
+
+} // namespace presets

@@ -1,0 +1,138 @@
+#include "results/historyrecord.h"
+
+#include "queue/presets.h"
+#include "queue/qualitysettings.h"
+#include "queue/queuerows.h"
+#include "results/runstats.h"
+
+#include <QLocale>
+#include <QStandardItemModel>
+
+namespace {
+
+QString qualityName(int level)
+{
+    return presets::qualityLevels().value(level, QString::number(level));
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QStringList cellValues(const QString &cellText)
+{
+    if (cellText.isEmpty() || cellText == QLatin1String("-"))
+        return {};
+    return cellText.split(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString quillmarkVersion()
+{
+    return QStringLiteral(QUILLMARK_VERSION);
+}
+
+QStringList historyHeader()
+{
+    QStringList header = {QStringLiteral("ended_at"), QStringLiteral("game"),
+                          QStringLiteral("description")};
+    for (const QualitySetting &setting : qualitySettings())
+        header << setting.historyColumn;
+    return header +
+           QStringList{QStringLiteral("antialias"),       QStringLiteral("width"),
+                       QStringLiteral("height"),          QStringLiteral("dx_level"),
+                       QStringLiteral("vsync"),           QStringLiteral("runs"),
+                       QStringLiteral("time_of_day"),     QStringLiteral("level"),
+                       QStringLiteral("timedemo"),        QStringLiteral("timedemo_beside_program"),
+                       QStringLiteral("take_screenshot"), QStringLiteral("screenshot_frame"),
+                       QStringLiteral("console_lines"),   QStringLiteral("status"),
+                       QStringLiteral("failure_reason"),  QStringLiteral("run_fps"),
+                       QStringLiteral("run_play_times"),  QStringLiteral("fps_mean"),
+                       QStringLiteral("fps_min"),         QStringLiteral("fps_max"),
+                       QStringLiteral("fps_stddev"),      QStringLiteral("os"),
+                       QStringLiteral("kernel"),          QStringLiteral("cpu"),
+                       QStringLiteral("memory_mib"),      QStringLiteral("graphics"),
+                       QStringLiteral("wine_version"),
+                       QStringLiteral("graphics_driver"), QStringLiteral("quillmark_version")};
+}
+
+QStringList historyRecord(const JobEnd &end)
+{
+    const BenchmarkJob &job = end.job;
+    QStringList fields = {
+        isoTimeWithOffset(end.endedAt),
+        presets::games().value(job.game, QString::number(job.game)),
+        end.description,
+    };
+    for (const QualitySetting &setting : qualitySettings())
+        fields << qualityName(job.*setting.level);
+    fields += QStringList{
+        presets::antialiasModes().value(job.antialias, QString::number(job.antialias)),
+        job.width,
+        job.height,
+        job.dxLevel,
+        flag(job.vsync == 1),
+        QString::number(job.demoLoops),
+        QString::number(job.timeOfDay),
+        job.level,
+        job.demoName,
+        flag(job.demoInAppDir),
+        flag(job.takeScreenshot),
+        QString::number(job.screenshotFrame),
+        job.customCvars,
+        statusText(job.status),
+        end.reason,
+        joinedRunValues(end.frameRates),
+        joinedRunValues(end.playTimes),
+    };
+
+    const RunStats stats = runStats(frameRates(end.frameRates));
+    if (stats.count > 0) {
+        fields << formatFps(stats.mean) << formatFps(stats.minimum) << formatFps(stats.maximum)
+               << formatFps(stats.standardDeviation);
+    } else {
+        fields << QString() << QString() << QString() << QString();
+    }
+
+    fields << end.machine.os << end.machine.kernel << end.machine.cpu << end.machine.memory
+           << end.machine.graphics << end.wineVersion << end.machine.graphicsDriver
+           << end.programVersion;
+    return fields;
+}
+
+JobEnd jobEndOfRow(const QStandardItemModel *model, int row)
+{
+    JobEnd end;
+    if (const BenchmarkJob *job = jobForRow(model, row))
+        end.job = *job;
+    end.description = model->item(row, SettingsColumn)->text();
+    if (end.job.status == StatusFinished) {
+        // Cells of a failed job may still show an earlier run's values: they are not its own.
+        end.frameRates = cellValues(model->item(row, FpsColumn)->text());
+        end.playTimes = cellValues(model->item(row, RuntimeColumn)->text());
+    } else {
+        end.reason = model->item(row, StatusColumn)->toolTip();
+    }
+    return end;
+}
+
+QString isoTimeWithOffset(const QDateTime &time)
+{
+    const int offsetMinutes = time.offsetFromUtc() / 60;
+    const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    return QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+           (offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+               .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString joinedRunValues(const QStringList &values)
+{
+    QStringList trimmed;
+    for (const QString &value : values)
+        trimmed << value.trimmed();
+    return trimmed.join(QLatin1Char(';'));
+}

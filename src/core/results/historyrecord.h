@@ -1,0 +1,44 @@
+#pragma once
+
+#include "os/machinefacts.h"
+#include "queue/benchmarkjob.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QStandardItemModel;
+
+// This program's version: "1.0".
+QString quillmarkVersion();
+
+// One ended job as the results history keeps it.
+struct JobEnd
+{
+    QDateTime endedAt;
+    BenchmarkJob job;
+    QString description;    // the "Settings" cell
+    QString reason;         // why it failed; empty for a finished job
+    QStringList frameRates; // per run, as the log gave them; none for a failed job
+    QStringList playTimes;  // per run, with their "s"
+    MachineFacts machine;
+    QString wineVersion;                         // empty when the game did not run under Wine
+    QString programVersion = quillmarkVersion(); // of the program that ran the job
+};
+
+// The column names of the history, in record order.
+QStringList historyHeader();
+
+// The fields of one record, matching historyHeader().
+QStringList historyRecord(const JobEnd &end);
+
+// The job of a row that has just ended, "Finished" or "Failed", read from the row: its job,
+// its description, the Status cell's reason and, for a finished job, the values of its
+// "Avg. FPS" and "Runtime" cells. The caller adds the time and the machine.
+JobEnd jobEndOfRow(const QStandardItemModel *model, int row);
+
+// A time in ISO 8601 with its offset from UTC: "2024-05-01T21:14:03+02:00".
+QString isoTimeWithOffset(const QDateTime &time);
+
+// Several values in one field: "48.54;48.84;48.89".
+QString joinedRunValues(const QStringList &values);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "results/historyfile.h"
+
+#include <QString>
+
+class QStandardItemModel;
+
+// The results history of the program: one record for every job that ends, with the time,
+// the machine and the Wine version that started the game.
+class ResultsHistory
+{
+public:
+    explicit ResultsHistory(const QString &path);
+
+    QString path() const { return file.path(); }
+
+    // Appends the record of a row whose job has just ended ("Finished" with its results
+    // read, or "Failed" with its reason). A row without a job is passed over. On failure
+    // returns false and says why in *error.
+    bool jobEnded(const QStandardItemModel *model, int row, QString *error);
+
+private:
+    HistoryFile file;
+};

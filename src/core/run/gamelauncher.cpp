@@ -1,0 +1,96 @@
+#include "run/gamelauncher.h"
+
+#include "game/gameinterface.h"
+#include "os/host.h"
+#include "os/launchcommand.h"
+#include "os/processprobe.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+
+namespace {
+// Launches whose program still runs. A process object is never destroyed while its
+// program lives (destroying it would end the game), so it stays here until it ends. The
+// set itself is never destroyed: a game may outlive the window and the application.
+QSet<QProcess *> &liveProcesses()
+{
+    static auto *processes = new QSet<QProcess *>;
+    return *processes;
+}
+} // namespace
+
+GameLauncher::GameLauncher(QObject *parent) : QObject(parent) {}
+
+GameLauncher::~GameLauncher() = default;
+
+bool GameLauncher::start(const QString &directory, const QString &executable,
+                         const QStringList &arguments, int waitMs)
+{
+    lastError.clear();
+    ended = true;
+    waitLimitMs = waitMs;
+    startedAtMs = Host::current().clockMs();
+
+    const QString program = gameiface::executablePath(directory, executable);
+    if (!QFileInfo(program).isFile()) {
+        lastError = QStringLiteral("Game executable not found: %1").arg(program);
+        return false;
+    }
+
+    const LaunchCommand command = launchCommandFor(program, arguments);
+    auto *started = new QProcess; // no parent: the window going away must not end the game
+    started->setWorkingDirectory(directory);
+    // Nobody reads the game's output; a pipe left full would stall it.
+    started->setStandardInputFile(QProcess::nullDevice());
+    started->setStandardOutputFile(QProcess::nullDevice());
+    started->setStandardErrorFile(QProcess::nullDevice());
+    {
+        // The game inherits it: a crash on Windows then ends the game instead of leaving it
+        // behind a dialog.
+        const proc::QuietCrashesForChildren quietCrashes;
+        started->start(command.program, command.arguments, QIODevice::ReadWrite);
+    }
+    if (!started->waitForStarted()) {
+        lastError = QStringLiteral("The game could not be started: %1: %2")
+                        .arg(program, started->errorString());
+        delete started;
+        return false;
+    }
+
+    ended = false;
+    process = started;
+    liveProcesses().insert(started);
+    connect(started, &QProcess::finished, this, [this, started] {
+        if (process == started)
+            ended = true;
+    });
+    connect(started, &QProcess::finished, started, &QObject::deleteLater);
+    connect(started, &QObject::destroyed, [started] { liveProcesses().remove(started); });
+    return true;
+}
+
+qint64 GameLauncher::processId() const
+{
+    return process && !ended ? process->processId() : 0;
+}
+
+int GameLauncher::liveLaunches()
+{
+    return int(liveProcesses().size());
+}
+
+bool GameLauncher::waitOver() const
+{
+    return ended || Host::current().clockMs() - startedAtMs >= waitLimitMs;
+}
+
+bool GameLauncher::isActive() const
+{
+    return !ended;
+}
+
+QString GameLauncher::errorString() const
+{
+    return lastError;
+}

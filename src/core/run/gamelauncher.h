@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+// Starts the game and keeps track of the launch wait: the wait is over when the started
+// program has ended or waitMs have passed on the host's clock, whichever comes first. Starting
+// never blocks. The game's output goes nowhere, and the process object is released once the program
+// has ended; it never ends the game itself.
+class GameLauncher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit GameLauncher(QObject *parent = nullptr);
+    ~GameLauncher() override;
+
+    // Starts executable (a file in directory) with the arguments, working directory
+    // `directory`. Returns false when the program could not be started.
+    bool start(const QString &directory, const QString &executable, const QStringList &arguments,
+               int waitMs);
+
+    bool waitOver() const;
+    bool isActive() const;    // a started program that has not ended yet
+    qint64 processId() const; // of the started program while it runs, else 0
+    QString errorString() const;
+
+    // Process objects of all launches whose program still runs (or whose object has not
+    // been released yet), whichever launcher started them.
+    static int liveLaunches();
+
+private:
+    QPointer<QProcess> process;
+    qint64 startedAtMs = 0;
+    int waitLimitMs = 0;
+    bool ended = true;
+    QString lastError;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "run/gamelauncher.h"
+
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QString>
+
+class QStandardItemModel;
+class ResultsHistory;
+class RunOwner;
+
+enum class RunState
+{
+    Idle,       // no run in progress
+    Launching,  // the game was started; waiting for its process to show up
+    Running,    // the game process has been seen; waiting for it to end
+    NextJob,    // the ended job has been marked and the next one is being started
+    Finished,   // the queue holds no further "Queued" row
+    Aborting,   // the run is to be stopped at the next tick
+    LaunchLost, // no game process was seen within LaunchTickLimit launch ticks
+};
+
+// Works through the job list one job at a time: prepares the game's files, starts the
+// game, watches its process once a tick and, when it has gone, marks the job and reads its
+// results. One entry point per event: begin() ("Begin Benchmark"), abort() ("Abort") and
+// tick() (the poll timer). It is the only place that changes a job's status during a run.
+class RunController : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int LaunchTickLimit = 20;
+
+    // jobs is the job list (the queue table's model); history, when given, receives a
+    // record of every job that ends.
+    RunController(RunOwner &owner, QStandardItemModel *jobs, ResultsHistory *history,
+                  QObject *parent = nullptr);
+
+    void begin();
+    void abort();
+    void tick();
+
+    RunState state() const { return runState; }
+
+private:
+    void startNextJob();
+    bool launch(int row);
+    void endCurrentJobAndGoOn();
+    void endCurrentJob();
+    void markFinished(int row);
+    void markFailed(int row, const QString &reason);
+    void recordEnd(int row);
+    void showRunButtons();
+
+    RunOwner &owner;
+    QStandardItemModel *jobs;
+    ResultsHistory *history;
+    GameLauncher launcher;
+    RunState runState = RunState::Idle;
+    int launchTicks = 0;
+    QPersistentModelIndex currentJob; // the row of the job being run; invalid once removed
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "queue/benchmarkjob.h"
+
+#include <QString>
+
+// The root directories of the two games as the owner keeps them.
+struct GameRoots
+{
+    QString crysis;
+    QString warhead;
+};
+
+// What a RunController needs from the program that drives it: where to show the run's
+// progress, and the answers only its owner can give. The window is one owner; a program
+// without a display can be another.
+class RunOwner
+{
+public:
+    virtual ~RunOwner() = default;
+
+    // The run display: "Benchmark: Idle", "Benchmark: Running..." and so on.
+    virtual void showTitle(const QString &title) = 0;
+    // Whether "Begin Benchmark" and "Abort" can be pressed.
+    virtual void showButtons(bool beginEnabled, bool abortEnabled) = 0;
+    // A message the user has to read, such as why a run cannot begin. May return only
+    // once the user has read it; ticks and "Abort" may arrive meanwhile.
+    virtual void showMessage(const QString &text) = 0;
+    // A step of the run has changed what is shown; the owner may bring it on screen now.
+    virtual void showStep() = 0;
+    // The results history could not be written; the run goes on.
+    virtual void historyUnwritable(const QString &error) = 0;
+
+    // Makes sure the root directory of the game (0 Crysis, 1 and 2 Crysis Warhead) is a
+    // valid installation, asking the user when it is not; false when none was obtained.
+    // While it asks, ticks and "Abort" may arrive and the queue may change.
+    virtual bool checkGameDir(Game game) = 0;
+    // The root directories as they stand now.
+    virtual GameRoots gameRoots() = 0;
+};

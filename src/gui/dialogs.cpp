@@ -1,0 +1,53 @@
+#include "dialogs.h"
+
+#include "os/desktop.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+Dialogs realDialogs;
+Dialogs *installed = nullptr;
+} // namespace
+
+Dialogs::~Dialogs() = default;
+
+QString Dialogs::chooseDirectory(QWidget *parent, const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+}
+
+void Dialogs::showMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    box.exec();
+}
+
+QString Dialogs::chooseSaveFile(QWidget *parent, const QString &caption,
+                                const QString &suggestedName)
+{
+    return QFileDialog::getSaveFileName(parent, caption,
+                                        QDir(documentsFolder()).filePath(suggestedName));
+}
+
+QString Dialogs::documentsFolder()
+{
+    return desktop::documentsFolder();
+}
+
+void Dialogs::openFolder(const QString &path)
+{
+    desktop::openFolder(path);
+}
+
+Dialogs &Dialogs::current()
+{
+    return installed ? *installed : realDialogs;
+}
+
+void Dialogs::setCurrent(Dialogs *dialogs)
+{
+    installed = dialogs;
+}

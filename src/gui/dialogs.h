@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The window's modal dialogs and its touch points with the desktop. The real
+// implementation is the default; tests and benchmarks install their own with
+// Dialogs::setCurrent(), which answer at once instead of waiting for a person.
+class Dialogs
+{
+public:
+    virtual ~Dialogs();
+
+    // A directory the user picked, or empty when the dialog was cancelled.
+    virtual QString chooseDirectory(QWidget *parent, const QString &caption);
+    // A message box with the text and a single OK button; returns when it is closed.
+    virtual void showMessage(QWidget *parent, const QString &text);
+    // A file name to write to, suggestedName offered in the documents folder; empty when
+    // the user cancels.
+    virtual QString chooseSaveFile(QWidget *parent, const QString &caption,
+                                   const QString &suggestedName);
+
+    // Desktop.
+    virtual QString documentsFolder();
+    virtual void openFolder(const QString &path);
+
+    static Dialogs &current();
+    // Installs a replacement (not owned); nullptr restores the real one.
+    static void setCurrent(Dialogs *dialogs);
+};

@@ -1,0 +1,103 @@
+#include "mainwindow.h"
+
+#include "os/host.h"
+#include "queue/presets.h"
+#include "queueresults.h"
+#include "results/resultsfolder.h"
+#include "results/resultshistory.h"
+#include "run/runcontroller.h"
+#include "ui_mainwindow.h"
+#include "windowrundisplay.h"
+
+#include <QComboBox>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTimer>
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Quillmark"));
+    setFixedSize(width(), height());
+
+    connect(ui->launchBenchmark, &QPushButton::clicked, this,
+            &MainWindow::startBenchmarkButtonClicked);
+    connect(ui->addToQueue, &QPushButton::clicked, this, &MainWindow::addToQueueButtonClicked);
+    connect(ui->clearSelected, &QPushButton::clicked, this,
+            &MainWindow::clearSelectedButtonClicked);
+    connect(ui->clearQueue, &QPushButton::clicked, this, &MainWindow::clearAllButtonClicked);
+    connect(ui->toggleStatus, &QPushButton::clicked, this, &MainWindow::toggleStatusButtonClicked);
+    connect(ui->toggleStatusAll, &QPushButton::clicked, this,
+            &MainWindow::toggleStatusAllButtonClicked);
+    connect(ui->cancelBenchmark, &QPushButton::clicked, this, &MainWindow::cancelButtonClicked);
+    connect(ui->browseCrysis, &QPushButton::clicked, this, &MainWindow::browseCrysisButtonClicked);
+    connect(ui->browseCrysisWarhead, &QPushButton::clicked, this,
+            &MainWindow::browseCrysisWarheadButtonClicked);
+    connect(ui->selcrysisdir, &QPushButton::clicked, this,
+            &MainWindow::selectCrysisDirButtonClicked);
+    connect(ui->selcrysiswarhead, &QPushButton::clicked, this,
+            &MainWindow::selectCrysisWarheadDirButtonClicked);
+
+    // The quality boxes are filled before their slots are connected, so filling them
+    // runs no preset logic.
+    ui->sys_spec_global->addItems(presets::qualityLevels());
+    ui->sys_spec_global->addItem(presets::customQuality());
+    const QStringList singleBoxes = presets::singleQualityBoxes();
+    for (const QString &name : singleBoxes)
+        findChild<QComboBox *>(name)->addItems(presets::qualityLevels());
+
+    connect(ui->sys_spec_global, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MainWindow::sysSpecGlobalCurrentIndexChanged);
+    for (const QString &name : singleBoxes) {
+        connect(findChild<QComboBox *>(name), qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &MainWindow::sysSpecSubCurrentIndexChanged);
+    }
+
+    for (const QString &mode : presets::antialiasModes())
+        ui->antialias->addItem(mode);
+    for (const QString &level : presets::directXLevels())
+        ui->dxlevel->addItem(level);
+
+    // Adding "Crysis" to the empty game box makes it current, which fills the timedemo list.
+    connect(ui->game, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MainWindow::gameCurrentIndexChanged);
+    for (const QString &game : presets::games())
+        ui->game->addItem(game);
+
+    // The model owns its rows and each row owns its job, so the window's model takes the
+    // jobs with it when the window goes.
+    auto *model = new QStandardItemModel(0, 4, this);
+    const QStringList headers = {QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
+                                 QStringLiteral("Runtime"), QStringLiteral("Status")};
+    for (int column = 0; column < headers.size(); ++column)
+        model->setHorizontalHeaderItem(column, new QStandardItem(headers.at(column)));
+    ui->queueView->setModel(model);
+    ui->queueView->setColumnWidth(0, 420);
+    history = std::make_unique<ResultsHistory>(resultsHistoryPath());
+    queueResults = new QueueResults(this, ui->queueView, model, history->path());
+
+    settings = new QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    restoreSettings();
+
+    runDisplay = std::make_unique<WindowRunDisplay>(*this);
+    runController = new RunController(*runDisplay, model, history.get(), this);
+
+    crysisCheckTimer = new QTimer(this);
+    connect(crysisCheckTimer, &QTimer::timeout, this, &MainWindow::crysisCheckTimerUpdate);
+    crysisCheckTimer->start(Host::current().tickIntervalMs());
+}
+
+MainWindow::~MainWindow()
+{
+    saveSettings();
+    crysisCheckTimer->stop();
+    // The controller shows the run through runDisplay, so it goes first.
+    delete runController;
+    delete settings;
+    delete ui;
+}
+
+QStandardItemModel *MainWindow::queueModel() const
+{
+    return static_cast<QStandardItemModel *>(ui->queueView->model());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "queue/benchmarkjob.h"
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSettings;
+class QStandardItemModel;
+class QTimer;
+class QueueResults;
+class ResultsHistory;
+class RunController;
+class WindowRunDisplay;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+private slots:
+    void startBenchmarkButtonClicked();
+    void addToQueueButtonClicked();
+    void toggleStatusAllButtonClicked();
+    void clearSelectedButtonClicked();
+    void clearAllButtonClicked();
+    void cancelButtonClicked();
+    void toggleStatusButtonClicked();
+    void sysSpecGlobalCurrentIndexChanged(int index);
+    void sysSpecSubCurrentIndexChanged(int index);
+    void gameCurrentIndexChanged(int index);
+    void crysisCheckTimerUpdate();
+    void selectCrysisDirButtonClicked();
+    void selectCrysisWarheadDirButtonClicked();
+    void browseCrysisButtonClicked();
+    void browseCrysisWarheadButtonClicked();
+
+private:
+    friend class WindowRunDisplay;
+
+    // Settings store.
+    void restoreSettings();
+    void saveSettings();
+
+    // Queue.
+    QStandardItemModel *queueModel() const;
+
+    // Game folders.
+    bool checkGameDir(Game game);
+    void openScreenshotFolder(int which);
+
+    Ui::MainWindow *ui;
+    bool updatingQualityBoxes = false;
+    QString crysisPath;
+    QString crysisWarheadPath;
+    QTimer *crysisCheckTimer = nullptr;
+    QSettings *settings = nullptr;
+    std::unique_ptr<ResultsHistory> history;
+    std::unique_ptr<WindowRunDisplay> runDisplay;
+    RunController *runController = nullptr;
+    QueueResults *queueResults = nullptr;
+};

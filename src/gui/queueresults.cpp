@@ -1,0 +1,129 @@
+#include "queueresults.h"
+
+#include "dialogs.h"
+#include "queue/queuerows.h"
+#include "results/runstats.h"
+#include "results/tabletext.h"
+#include "resultschartdialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+QAction *addAction(QMenu *menu, QTableView *view, const QString &text, const char *name)
+{
+    auto *action = new QAction(text, view);
+    action->setObjectName(QLatin1String(name));
+    menu->addAction(action);
+    return action;
+}
+
+} // namespace
+
+QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
+                           QStandardItemModel *queueModel, const QString &historyFile)
+    : QObject(parentWindow), window(parentWindow), view(tableView), model(queueModel),
+      historyPath(historyFile), menu(new QMenu(tableView))
+{
+    QAction *copy = addAction(menu, view, QStringLiteral("Copy"), "copyRowAction");
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    view->addAction(copy); // Ctrl+C while the table has the focus
+    connect(copy, &QAction::triggered, this, &QueueResults::copySelectedRow);
+    connect(addAction(menu, view, QStringLiteral("Export results..."), "exportResultsAction"),
+            &QAction::triggered, this, &QueueResults::exportResults);
+    connect(addAction(menu, view, QStringLiteral("Chart..."), "chartAction"), &QAction::triggered,
+            this, &QueueResults::showChart);
+    connect(addAction(menu, view, QStringLiteral("Open results folder"), "openResultsFolderAction"),
+            &QAction::triggered, this, &QueueResults::openResultsFolder);
+
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, &QueueResults::showMenu);
+    connect(model, &QAbstractItemModel::dataChanged, this, &QueueResults::updateFpsTooltips);
+}
+
+void QueueResults::showMenu(const QPoint &position)
+{
+    // popup() returns at once: the run's ticks go on while the menu is open.
+    menu->popup(view->viewport()->mapToGlobal(position));
+}
+
+void QueueResults::copySelectedRow()
+{
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(tabletext::rowAsTabText(model, rows.first().row()));
+}
+
+void QueueResults::exportResults()
+{
+    const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Export results"),
+                                                           QStringLiteral("quillmark-results.csv"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = tabletext::tableAsCsv(model).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The results could not be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+void QueueResults::showChart()
+{
+    auto *dialog = new ResultsChartDialog(finishedJobBars(model), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void QueueResults::openResultsFolder()
+{
+    const QString folder = QFileInfo(historyPath).absolutePath();
+    QDir().mkpath(folder); // before the first job ends there is nothing yet
+    Dialogs::current().openFolder(folder);
+}
+
+void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                     const QList<int> &roles)
+{
+    if (topLeft.column() > FpsColumn || bottomRight.column() < FpsColumn)
+        return;
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QStandardItem *cell = model->item(row, FpsColumn);
+        if (!cell)
+            continue;
+        const QString tooltip = frameRateTooltip(runStats(frameRatesOfCell(cell->text())));
+        if (cell->toolTip() != tooltip)
+            cell->setToolTip(tooltip);
+    }
+}
+
+void QueueResults::historyUnwritable(const QString &error)
+{
+    if (unwritableReported)
+        return;
+    unwritableReported = true;
+    // Shown from the event loop, not from inside the run controller's step: a modal
+    // message there would let ticks start the next job while this one is being ended.
+    QTimer::singleShot(0, this, [this, error] {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The results history cannot be written:\n%1\n\n"
+                                   "The benchmark goes on; its results are shown in the table "
+                                   "only.")
+                        .arg(error));
+    });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QModelIndex;
+class QPoint;
+class QStandardItemModel;
+class QTableView;
+class QWidget;
+
+// What the queue table does with results beyond showing them: the statistics tooltip of
+// each "Avg. FPS" cell, the table's context menu ("Copy", "Export results...", "Chart...",
+// "Open results folder") and the message when the results history cannot be written.
+class QueueResults : public QObject
+{
+    Q_OBJECT
+public:
+    // view shows model; window is the parent of every dialog and message.
+    QueueResults(QWidget *window, QTableView *view, QStandardItemModel *model,
+                 const QString &historyPath);
+
+    // Reports a results history that cannot be written: once per window, after the
+    // current step of the run, which goes on.
+    void historyUnwritable(const QString &error);
+
+private:
+    void showMenu(const QPoint &position);
+    void copySelectedRow();
+    void exportResults();
+    void showChart();
+    void openResultsFolder();
+    void updateFpsTooltips(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                           const QList<int> &roles);
+
+    QWidget *window;
+    QTableView *view;
+    QStandardItemModel *model;
+    QString historyPath;
+    bool unwritableReported = false;
+    QMenu *menu;
+};

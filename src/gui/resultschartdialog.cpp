@@ -1,0 +1,129 @@
+#include "resultschartdialog.h"
+
+#include "dialogs.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHorizontalBarSeries>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+const double WhiskerCap = 0.12; // half the height of a whisker's end, in bar positions
+const int ChartWidth = 1200;
+const int ChartHeightPerBar = 44;
+
+// A whisker from minimum to maximum at a bar's position: |----|
+QLineSeries *whisker(const ChartBar &bar, double position)
+{
+    auto *line = new QLineSeries;
+    line->append(bar.minimum, position - WhiskerCap);
+    line->append(bar.minimum, position + WhiskerCap);
+    line->append(bar.minimum, position);
+    line->append(bar.maximum, position);
+    line->append(bar.maximum, position + WhiskerCap);
+    line->append(bar.maximum, position - WhiskerCap);
+    QPen pen(QColor(40, 40, 40));
+    pen.setWidthF(1.6);
+    line->setPen(pen);
+    return line;
+}
+
+QChart *makeChart(const QList<ChartBar> &bars)
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    if (bars.isEmpty()) {
+        chart->setTitle(QStringLiteral("No finished job has frame rates yet"));
+        return chart;
+    }
+    chart->setTitle(QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)"));
+
+    // The category axis counts from the bottom; the first job of the queue goes on top.
+    auto *means = new QBarSet(QStringLiteral("Mean FPS"));
+    means->setColor(QColor(70, 130, 180));
+    QStringList labels;
+    double highest = 0;
+    for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
+        *means << bar->mean;
+        labels << bar->label;
+        highest = std::max(highest, bar->maximum);
+    }
+    auto *series = new QHorizontalBarSeries;
+    series->append(means);
+    series->setBarWidth(0.6);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(4);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideBase);
+    means->setLabelColor(Qt::white);
+    chart->addSeries(series);
+
+    auto *categories = new QBarCategoryAxis;
+    categories->append(labels);
+    auto *values = new QValueAxis;
+    values->setRange(0, highest * 1.08);
+    values->applyNiceNumbers();
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setTitleText(QStringLiteral("Frames per second"));
+    chart->addAxis(categories, Qt::AlignLeft);
+    chart->addAxis(values, Qt::AlignBottom);
+    series->attachAxis(categories);
+    series->attachAxis(values);
+
+    for (int i = 0; i < int(bars.size()); ++i) {
+        QLineSeries *line = whisker(bars.at(i), double(bars.size() - 1 - i));
+        chart->addSeries(line);
+        line->attachAxis(values);
+        line->attachAxis(categories);
+    }
+    return chart;
+}
+
+} // namespace
+
+ResultsChartDialog::ResultsChartDialog(const QList<ChartBar> &bars, QWidget *parent)
+    : QDialog(parent), chartView(new QChartView(makeChart(bars), this))
+{
+    setWindowTitle(QStringLiteral("Results chart"));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMinimumSize(ChartWidth,
+                              std::clamp(140 + ChartHeightPerBar * int(bars.size()), 320, 860));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton *save =
+        buttons->addButton(QStringLiteral("Save image..."), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("saveImageButton"));
+    connect(save, &QPushButton::clicked, this, &ResultsChartDialog::saveImageClicked);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(chartView);
+    layout->addWidget(buttons);
+}
+
+bool ResultsChartDialog::saveImage(const QString &path)
+{
+    return chartView->grab().save(path, "PNG");
+}
+
+void ResultsChartDialog::saveImageClicked()
+{
+    const QString path = Dialogs::current().chooseSaveFile(this, QStringLiteral("Save chart image"),
+                                                           QStringLiteral("quillmark-chart.png"));
+    if (path.isEmpty())
+        return;
+    if (!saveImage(path)) {
+        Dialogs::current().showMessage(this, QStringLiteral("The chart could not be saved as %1.")
+                                                 .arg(QDir::toNativeSeparators(path)));
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "run/runowner.h"
+
+class MainWindow;
+
+// The window as the owner of its run: the run display is the title of the "benchmark"
+// group box, the buttons are "Begin Benchmark" and "Abort", messages are message boxes,
+// and the game directories are the window's, checked with its dialogs.
+class WindowRunDisplay : public RunOwner
+{
+public:
+    explicit WindowRunDisplay(MainWindow &owner) : window(owner) {}
+
+    void showTitle(const QString &title) override;
+    void showButtons(bool beginEnabled, bool abortEnabled) override;
+    void showMessage(const QString &text) override;
+    void showStep() override;
+    void historyUnwritable(const QString &error) override;
+    bool checkGameDir(Game game) override;
+    GameRoots gameRoots() override;
+
+private:
+    MainWindow &window;
+};

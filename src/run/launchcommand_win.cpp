@@ -1,6 +1,0 @@
-#include "run/launchcommand.h"
-
-LaunchCommand launchCommandFor(const QString &executablePath, const QStringList &arguments)
-{
-    return {executablePath, arguments};
-}

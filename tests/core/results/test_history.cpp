@@ -1,0 +1,246 @@
+// The results history file: CSV quoting, the record of one ended job (golden file), the
+// appending file with its header, a record cut off by a crash, and an unwritable file.
+#include "csvreader.h"
+#include "results/csvfields.h"
+#include "results/historyfile.h"
+#include "results/historyrecord.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<QStringList> readRecords(const QString &path)
+{
+    bool ok = false;
+    const QList<QStringList> records = csvreader::read(QString::fromUtf8(fileBytes(path)), &ok);
+    return ok ? records : QList<QStringList>{{QStringLiteral("<malformed>")}};
+}
+
+// A job as the queue holds it after a run of three: every option set away from its default.
+JobEnd sampleEnd()
+{
+    JobEnd end;
+    end.endedAt = QDateTime(QDate(2024, 5, 1), QTime(21, 14, 3), QTimeZone(2 * 3600));
+    BenchmarkJob &job = end.job;
+    job.status = StatusFinished;
+    job.sysSpecTexture = 3;
+    job.sysSpecObjectDetail = 2;
+    job.sysSpecShadows = 1;
+    job.sysSpecPhysics = 0;
+    job.sysSpecShading = 3;
+    job.sysSpecVolumetricEffects = 2;
+    job.sysSpecGameEffects = 1;
+    job.sysSpecPostProcessing = 0;
+    job.sysSpecParticles = 3;
+    job.sysSpecWater = 2;
+    job.sysSpecSound = 1;
+    job.antialias = 4;
+    job.width = QStringLiteral("1920");
+    job.height = QStringLiteral("1080");
+    job.dxLevel = QStringLiteral("DX 10");
+    job.vsync = 1;
+    job.demoLoops = 3;
+    job.timeOfDay = 14;
+    job.game = GameWarhead64;
+    job.level = QStringLiteral("ambush");
+    job.demoName = QStringLiteral("warhead_demo2");
+    job.demoInAppDir = true;
+    job.takeScreenshot = true;
+    job.screenshotFrame = -250;
+    job.customCvars = QStringLiteral("r_MotionBlur=0\nsay \"fast, please\"");
+    end.description = QStringLiteral("Warhead 64bit - V:H:M:L:V:H:M:L:V:H:M 1920x1080 8xQ DX 10 "
+                                     "Vsync (ambush/warhead_demo2) 3runs ");
+    end.frameRates = {QStringLiteral("48.54"), QStringLiteral("48.84"), QStringLiteral("48.89")};
+    end.playTimes = {QStringLiteral("41.20s"), QStringLiteral("40.95s"), QStringLiteral("40.91s")};
+    end.machine = {QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+                   QStringLiteral("Linux 6.1.0-18-amd64"),
+                   QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"),
+                   QStringLiteral("32011"),
+                   QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)"),
+                   QStringLiteral("nvidia 535.154.05")};
+    end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
+    end.programVersion = QStringLiteral("1.0");
+    return end;
+}
+
+} // namespace
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fieldsAreQuotedOnlyWhereNeeded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "48.54"
+                               << "48.54";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks stay") << " a b "
+                                     << " a b ";
+        QTest::newRow("comma") << "48.54, 48.84"
+                               << "\"48.54, 48.84\"";
+        QTest::newRow("quote") << "say \"hi\""
+                               << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "\"a\rb\"";
+        QTest::newRow("unicode") << QString::fromUtf8("Größe – ✓")
+                                 << QString::fromUtf8("Größe – ✓");
+    }
+    void fieldsAreQuotedOnlyWhereNeeded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(csv::field(text), field);
+        // Whatever the text, a reader gets it back.
+        bool ok = false;
+        const auto records = csvreader::read(csv::record({text, text}), &ok);
+        QVERIFY(ok);
+        QCOMPARE(records, QList<QStringList>({{text, text}}));
+    }
+
+    void recordOfAnEndedJobMatchesTheGoldenFile()
+    {
+        const JobEnd end = sampleEnd();
+        QCOMPARE(historyRecord(end).size(), historyHeader().size());
+        const QByteArray written =
+            (csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8();
+        const QByteArray golden = fileBytes(QFINDTESTDATA("data/history_record.ref"));
+        if (written != golden) {
+            // Left beside the test for a look (or to become the new golden file).
+            QFile out(QDir::currentPath() + QStringLiteral("/history_record.out"));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(written);
+        }
+        QVERIFY(!golden.isEmpty());
+        QCOMPARE(written, golden);
+    }
+
+    void failedJobKeepsItsReasonAndNoRates()
+    {
+        JobEnd end = sampleEnd();
+        end.job.status = StatusFailed;
+        end.reason = QStringLiteral("Aborted");
+        end.frameRates.clear();
+        end.playTimes.clear();
+        const QStringList header = historyHeader();
+        const QStringList fields = historyRecord(end);
+        const auto column = [&](const char *name) {
+            return fields.at(header.indexOf(QLatin1String(name)));
+        };
+        QCOMPARE(column("status"), QStringLiteral("Failed"));
+        QCOMPARE(column("failure_reason"), QStringLiteral("Aborted"));
+        for (const char *name :
+             {"run_fps", "run_play_times", "fps_mean", "fps_min", "fps_max", "fps_stddev"}) {
+            QVERIFY2(column(name).isEmpty(), name);
+        }
+    }
+
+    void timeCarriesItsOffset_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("text");
+        const QDate day(2024, 1, 31);
+        const QTime clock(23, 59, 7);
+        QTest::newRow("east") << QDateTime(day, clock, QTimeZone(5 * 3600 + 30 * 60))
+                              << "2024-01-31T23:59:07+05:30";
+        QTest::newRow("west") << QDateTime(day, clock, QTimeZone(-3 * 3600))
+                              << "2024-01-31T23:59:07-03:00";
+        QTest::newRow("utc") << QDateTime(day, clock, QTimeZone::utc())
+                             << "2024-01-31T23:59:07+00:00";
+    }
+    void timeCarriesItsOffset()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QString, text);
+        QCOMPARE(isoTimeWithOffset(time), text);
+    }
+
+    void fileGetsOneHeaderThenOneLinePerRecord()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("deeper/folder/results.csv"));
+        const QStringList header = {QStringLiteral("a"), QStringLiteral("b")};
+        {
+            HistoryFile history(path, header);
+            QVERIFY(history.append({QStringLiteral("1"), QStringLiteral("x, \"y\"")}));
+            QVERIFY(history.append({QStringLiteral("2"), QStringLiteral("line\nbreak")}));
+        }
+        // A later program run appends below, without a second header.
+        HistoryFile later(path, header);
+        QVERIFY(later.append({QStringLiteral("3"), QString::fromUtf8("é")}));
+        QCOMPARE(
+            readRecords(path),
+            QList<QStringList>(
+                {header, {"1", "x, \"y\""}, {"2", "line\nbreak"}, {"3", QString::fromUtf8("é")}}));
+    }
+
+    void recordCutOffByACrashIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("half a field") << QByteArray("7,unfini");
+        QTest::newRow("open quote") << QByteArray("7,\"open, quote\r\n and more");
+        QTest::newRow("open quote ending in a line feed") << QByteArray("7,\"a\r\n");
+        QTest::newRow("zeros of a power cut") << QByteArray(40, '\0');
+        QTest::newRow("nothing") << QByteArray();
+    }
+    void recordCutOffByACrashIsDropped()
+    {
+        QFETCH(QByteArray, tail);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        const QStringList header = {QStringLiteral("n"), QStringLiteral("text")};
+        QVERIFY(HistoryFile(path, header).append({QStringLiteral("1"), QStringLiteral("\"ok\"")}));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(tail);
+        }
+        QVERIFY(HistoryFile(path, header).append({QStringLiteral("2"), QStringLiteral("next")}));
+        QCOMPARE(readRecords(path), QList<QStringList>({header, {"1", "\"ok\""}, {"2", "next"}}));
+    }
+
+    void headerCutOffIsWrittenAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("n,te");
+        file.close();
+        QVERIFY(HistoryFile(path, {QStringLiteral("n"), QStringLiteral("text")})
+                    .append({QStringLiteral("1"), QStringLiteral("a")}));
+        QCOMPARE(fileBytes(path), QByteArray("n,text\r\n1,a\r\n"));
+    }
+
+    void unwritableFileSaysWhy()
+    {
+        QTemporaryDir dir;
+        // A folder where the file should be cannot be opened as a file, even by root.
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        QVERIFY(QDir().mkpath(path));
+        HistoryFile history(path, {QStringLiteral("a")});
+        QString error;
+        QVERIFY(!history.append({QStringLiteral("1")}, &error));
+        QVERIFY2(error.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ")),
+                 qPrintable(error));
+        QVERIFY(error.size() > path.size() + 2);
+    }
+};
+
+QUILLMARK_TEST_MAIN(TestHistory)
+#include "test_history.moc"

@@ -1,0 +1,280 @@
+// Starting the game: the command a game executable is started with, the launch wait, and
+// what happens to the started program and its process object.
+#include "game/gameinterface.h"
+#include "os/launchcommand.h"
+#include "run/gamelauncher.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &content,
+               QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
+           file.setPermissions(permissions);
+}
+
+const QFile::Permissions Executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Runs with PATH set to one folder and puts the old PATH back at the end of the scope.
+class PathOverride
+{
+public:
+    explicit PathOverride(const QString &folder) : saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(folder));
+    }
+    ~PathOverride() { qputenv("PATH", saved); }
+
+private:
+    QByteArray saved;
+};
+
+bool isRunning(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z';
+}
+
+} // namespace
+
+class GameLauncherTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    QString helperCopy(const QString &folder, const QString &name)
+    {
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(QStringLiteral(PROCESS_HELPER), path))
+            return QString();
+        QFile::setPermissions(path, Executable);
+        return path;
+    }
+
+    // A folder holding a fake `wine` that records its working directory and arguments,
+    // separated by NUL bytes, into `record`.
+    QString fakeWineFolder(const QString &record)
+    {
+        const QString bin = dir.filePath(QStringLiteral("wine-bin"));
+        QDir().mkpath(bin);
+        const QByteArray script = "#!/bin/sh\n"
+                                  "printf '%s\\0' \"$(pwd -P)\" \"$@\" > '" +
+                                  QFile::encodeName(record) + ".part'\n" + "mv '" +
+                                  QFile::encodeName(record) + ".part' '" +
+                                  QFile::encodeName(record) + "'\n";
+        return writeFile(bin + QStringLiteral("/wine"), script, Executable) ? bin : QString();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void launchCommand_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no such file
+        QTest::addColumn<bool>("wineOnPath");
+        QTest::addColumn<bool>("throughWine");
+        const QByteArray windowsProgram("MZ\x90\x00\x03\x00\x00\x00", 8);
+        QTest::newRow("windows program") << windowsProgram << true << true;
+        QTest::newRow("windows program, no wine") << windowsProgram << false << false;
+        QTest::newRow("native program") << QByteArray("\x7f"
+                                                      "ELF\x02\x01\x01")
+                                        << true << false;
+        QTest::newRow("script") << QByteArray("#!/bin/sh\nexit 0\n") << true << false;
+        QTest::newRow("lower-case mz") << QByteArray("mz\x90") << true << false;
+        QTest::newRow("one byte") << QByteArray("M") << true << false;
+        QTest::newRow("empty file") << QByteArray("") << true << false;
+        QTest::newRow("missing file") << QByteArray() << true << false;
+    }
+
+    void launchCommand()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, wineOnPath);
+        QFETCH(bool, throughWine);
+        const QString game = dir.filePath(QStringLiteral("command/crysis.exe"));
+        QDir().mkpath(QFileInfo(game).path());
+        QFile::remove(game);
+        if (!content.isNull())
+            QVERIFY(writeFile(game, content, Executable));
+        const QString wineFolder = fakeWineFolder(dir.filePath(QStringLiteral("unused")));
+        QVERIFY(!wineFolder.isEmpty());
+        const QString emptyFolder = dir.filePath(QStringLiteral("empty-bin"));
+        QDir().mkpath(emptyFolder);
+
+        const QStringList arguments = {QStringLiteral("-DX9"), QStringLiteral("-DEVMODE"),
+                                       QStringLiteral("+exec quillmark")};
+        PathOverride path(wineOnPath ? wineFolder : emptyFolder);
+        const LaunchCommand command = launchCommandFor(game, arguments);
+        if (throughWine) {
+            QCOMPARE(command.program, wineFolder + QStringLiteral("/wine"));
+            QCOMPARE(command.arguments, QStringList{game} + arguments);
+        } else {
+            QCOMPARE(command.program, game);
+            QCOMPARE(command.arguments, arguments);
+        }
+    }
+
+    // Every argument reaches the program as it is: no shell interprets anything.
+    void windowsGameStartsThroughWine()
+    {
+        const QString record = dir.filePath(QStringLiteral("wine-record"));
+        const QString wineFolder = fakeWineFolder(record);
+        QVERIFY(!wineFolder.isEmpty());
+        const QString root = dir.filePath(QStringLiteral("Games/Crysis Wärhead"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Bin32")));
+        QVERIFY(writeFile(root + QStringLiteral("/Bin32/crysis.exe"), QByteArray("MZ\x90", 3)));
+        const QString directory = gameiface::launchDirectory(root, QStringLiteral("Bin32"));
+        const QString program = gameiface::executablePath(directory, QStringLiteral("crysis.exe"));
+        const QStringList arguments = {QStringLiteral("-DX10"),
+                                       QStringLiteral("+exec quillmark"),
+                                       QStringLiteral("two  blanks "),
+                                       QStringLiteral("\"double\" 'single'"),
+                                       QStringLiteral("$HOME `id`"),
+                                       QStringLiteral("a; rm -rf b | c && d"),
+                                       QStringLiteral("*.exe ~"),
+                                       QStringLiteral("Grüße, Ђорђе, 日本"),
+                                       QString()};
+
+        GameLauncher launcher;
+        {
+            PathOverride path(wineFolder + QStringLiteral(":/usr/bin:/bin"));
+            QVERIFY2(launcher.start(directory, QStringLiteral("crysis.exe"), arguments, 60000),
+                     qPrintable(launcher.errorString()));
+        }
+        QTRY_VERIFY(QFile::exists(record));
+        QTRY_VERIFY(!launcher.isActive());
+
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray recorded = file.readAll();
+        QVERIFY(recorded.endsWith('\0'));
+        recorded.chop(1);
+        QStringList received;
+        for (const QByteArray &part : recorded.split('\0'))
+            received << QString::fromUtf8(part);
+        const QStringList expected =
+            QStringList{QFileInfo(root + QStringLiteral("/Bin32")).canonicalFilePath(), program} +
+            arguments;
+        QCOMPARE(received, expected);
+    }
+
+    void missingExecutable_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("no such file") << "empty-game/Bin32";
+        QTest::newRow("no such folder") << "no-game/Bin32";
+        QTest::newRow("a folder of that name") << "folder-game/Bin32";
+    }
+
+    void missingExecutable()
+    {
+        QFETCH(QString, folder);
+        const QString directory = dir.filePath(folder);
+        if (folder.startsWith(QLatin1String("empty")))
+            QDir().mkpath(directory);
+        if (folder.startsWith(QLatin1String("folder")))
+            QDir().mkpath(directory + QStringLiteral("/crysis.exe"));
+        const QString program = gameiface::executablePath(directory, QStringLiteral("crysis.exe"));
+        const int before = GameLauncher::liveLaunches();
+
+        GameLauncher launcher;
+        QVERIFY(!launcher.start(directory, QStringLiteral("crysis.exe"), {}, 60000));
+        QCOMPARE(launcher.errorString(), QStringLiteral("Game executable not found: ") + program);
+        QVERIFY(launcher.waitOver());
+        QVERIFY(!launcher.isActive());
+        QCOMPARE(GameLauncher::liveLaunches(), before);
+    }
+
+    // The wait is over as soon as the program has ended, and its process object is
+    // released then.
+    void programThatEndsAtOnce()
+    {
+        const QString directory = dir.filePath(QStringLiteral("quick"));
+        helperCopy(directory, QStringLiteral("game"));
+        const int before = GameLauncher::liveLaunches();
+
+        GameLauncher launcher;
+        QVERIFY(launcher.start(directory, QStringLiteral("game"),
+                               {QStringLiteral("sleep"), QStringLiteral("0")}, 60000));
+        QCOMPARE(GameLauncher::liveLaunches(), before + 1);
+        QTRY_VERIFY(launcher.waitOver());
+        QVERIFY(!launcher.isActive());
+        QCOMPARE(launcher.processId(), 0);
+        QTRY_COMPARE(GameLauncher::liveLaunches(), before);
+    }
+
+    // A program still running is waited for only until the wait has passed.
+    void programThatRunsOn()
+    {
+        const QString directory = dir.filePath(QStringLiteral("long"));
+        helperCopy(directory, QStringLiteral("game"));
+
+        GameLauncher launcher;
+        QVERIFY(launcher.start(directory, QStringLiteral("game"),
+                               {QStringLiteral("sleep"), QStringLiteral("30")}, 500));
+        const qint64 pid = launcher.processId();
+        QVERIFY(pid > 0);
+        QVERIFY(!launcher.waitOver());
+        QTRY_VERIFY(launcher.waitOver());
+        QVERIFY(launcher.isActive());
+        QVERIFY(isRunning(pid));
+        ::kill(pid_t(pid), SIGKILL);
+        QTRY_VERIFY(!launcher.isActive());
+    }
+
+    // Nobody reads the game's output; it must not stall on a full pipe.
+    void floodOfOutputRunsToTheEnd()
+    {
+        const QString directory = dir.filePath(QStringLiteral("flood"));
+        helperCopy(directory, QStringLiteral("game"));
+        const QString done = dir.filePath(QStringLiteral("flood-done"));
+
+        GameLauncher launcher;
+        QVERIFY(launcher.start(directory, QStringLiteral("game"),
+                               {QStringLiteral("flood"), QStringLiteral("16"), done}, 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.isActive(), 60000);
+        QVERIFY(QFile::exists(done));
+    }
+
+    // Closing the window destroys the launcher; the game goes on, and its process object
+    // is released only once it has ended.
+    void destroyedLauncherLeavesTheGameRunning()
+    {
+        const QString directory = dir.filePath(QStringLiteral("survivor"));
+        helperCopy(directory, QStringLiteral("game"));
+        const int before = GameLauncher::liveLaunches();
+
+        auto launcher = std::make_unique<GameLauncher>();
+        QVERIFY(launcher->start(directory, QStringLiteral("game"),
+                                {QStringLiteral("sleep"), QStringLiteral("30")}, 500));
+        const qint64 pid = launcher->processId();
+        launcher.reset();
+        QTest::qWait(100);
+        QVERIFY(isRunning(pid));
+        QCOMPARE(GameLauncher::liveLaunches(), before + 1);
+
+        ::kill(pid_t(pid), SIGKILL);
+        QTRY_COMPARE(GameLauncher::liveLaunches(), before);
+        QVERIFY(!isRunning(pid));
+    }
+};
+
+QUILLMARK_TEST_MAIN(GameLauncherTest)
+#include "test_gamelauncher.moc"

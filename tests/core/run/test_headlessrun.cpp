@@ -1,0 +1,150 @@
+// The run controller without a window: a QCoreApplication, a job list and an owner that only
+// records, as a program without a display drives it. Real stand-in games, ticks delivered
+// by the test.
+#include "fakehost.h"
+#include "jobfixtures.h"
+#include "queue/jobdescription.h"
+#include "queue/queuerows.h"
+#include "results/resultshistory.h"
+#include "run/runcontroller.h"
+#include "run/runowner.h"
+
+#include <QCoreApplication>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+namespace {
+
+class RecordingOwner : public RunOwner
+{
+public:
+    void showTitle(const QString &title) override { titles << title; }
+    void showButtons(bool beginEnabled, bool abortEnabled) override
+    {
+        buttons = {beginEnabled, abortEnabled};
+    }
+    void showMessage(const QString &text) override { messages << text; }
+    void showStep() override { ++steps; }
+    void historyUnwritable(const QString &error) override { historyErrors << error; }
+    bool checkGameDir(Game game) override
+    {
+        checkedGames << game;
+        return !(game == GameCrysis ? roots.crysis : roots.warhead).isEmpty();
+    }
+    GameRoots gameRoots() override { return roots; }
+
+    GameRoots roots;
+    QStringList titles;
+    QStringList messages;
+    QStringList historyErrors;
+    QList<int> checkedGames;
+    QPair<bool, bool> buttons{true, false};
+    int steps = 0;
+};
+
+} // namespace
+
+class TestHeadlessRun : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    StandInInstallation install;
+
+    void addJob(QStandardItemModel &jobs, const QString &cvars, int runs)
+    {
+        auto job = std::make_unique<BenchmarkJob>(fixtures::workedExampleJob());
+        job->customCvars = cvars;
+        job->demoLoops = runs;
+        const QString description = describeJob(*job, QStringLiteral("4x"));
+        jobs.appendRow(makeQueueRow(std::move(job), description));
+    }
+
+    // Ticks every 15 ms until the controller is idle again; false after 20 s.
+    bool tickUntilIdle(RunController &controller)
+    {
+        for (int i = 0; i < 20000 / 15; ++i) {
+            QTest::qWait(15);
+            controller.tick();
+            if (controller.state() == RunState::Idle)
+                return true;
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        LAY_OUT_INSTALLATION(dir.path());
+        install = standInInstallation(dir.path());
+        qputenv("QUILLMARK_STANDIN_MIN_LIFETIME_MS", "200");
+    }
+    void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
+
+    void queueRunsToTheEndWithoutAWindow()
+    {
+        FakeHost host;
+        host.appDir = install.appDir;
+        QStandardItemModel jobs(0, 4);
+        addJob(jobs, QString(), 2);
+        addJob(jobs, QStringLiteral("standin_fault=partial"), 1); // no result line
+        RecordingOwner owner;
+        owner.roots = {install.crysisDir, install.warheadDir};
+        ResultsHistory history(dir.filePath(QStringLiteral("history/results.csv")));
+        RunController controller(owner, &jobs, &history);
+
+        controller.begin();
+        QCOMPARE(controller.state(), RunState::Launching);
+        QCOMPARE(jobs.item(0, StatusColumn)->text(), QStringLiteral("Running"));
+        QVERIFY(tickUntilIdle(controller));
+
+        QCOMPARE(jobs.item(0, StatusColumn)->text(), QStringLiteral("Finished"));
+        QCOMPARE(jobs.item(0, FpsColumn)->text().count(QStringLiteral(", ")), 1); // two runs
+        QCOMPARE(jobs.item(1, StatusColumn)->text(), QStringLiteral("Failed"));
+        QVERIFY(jobs.item(1, StatusColumn)->toolTip().startsWith(QStringLiteral("No result in")));
+        QVERIFY(owner.titles.contains(QStringLiteral("Benchmark: Running...")));
+        QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Finished"));
+        // Each search checks the directory of every row it passes: 1, then 2, then 2 rows.
+        QCOMPARE(owner.checkedGames, QList<int>(5, GameCrysis));
+        QVERIFY(owner.messages.isEmpty());
+        QVERIFY(owner.historyErrors.isEmpty());
+
+        // Both ended jobs reached the history, after its header.
+        QFile file(history.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count('\n'), 3);
+
+        controller.tick();
+        QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Idle"));
+        QCOMPARE(owner.buttons, qMakePair(true, false));
+    }
+
+    void missingGameDirectoryAbortsBeforeAnyLaunch()
+    {
+        FakeHost host;
+        host.appDir = install.appDir;
+        QStandardItemModel jobs(0, 4);
+        addJob(jobs, QString(), 2);
+        RecordingOwner owner; // no directories: the check fails
+        RunController controller(owner, &jobs, nullptr);
+
+        controller.begin();
+        QCOMPARE(controller.state(), RunState::Aborting);
+        controller.tick();
+        QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Aborting..."));
+        QCOMPARE(controller.state(), RunState::Idle);
+        QCOMPARE(jobs.item(0, StatusColumn)->text(), QStringLiteral("Queued"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    testenv::isolate();
+    QCoreApplication app(argc, argv); // no display, no widgets
+    TestHeadlessRun test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_headlessrun.moc"

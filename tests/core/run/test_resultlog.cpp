@@ -1,0 +1,257 @@
+// Reading the results the game appended to quillmark.log: every
+// "Play Time: <t>s, Average FPS: <f>\n" line, in file order.
+#include "jobfixtures.h"
+#include "resultlogreference.h"
+#include "run/resultlog.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+class ResultLogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesResultLines_data();
+    void parsesResultLines();
+    void missingLogGivesDashes();
+    void parsesLargeLog();
+    void noisyLogsReadInChunksAsAWhole_data();
+    void noisyLogsReadInChunksAsAWhole();
+    void hugeLogsInBoundedMemory_data();
+    void hugeLogsInBoundedMemory();
+};
+
+void ResultLogTest::parsesResultLines_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QString>("fpsCell");
+    QTest::addColumn<QString>("runtimeCell");
+
+    QTest::newRow("three runs") << QByteArray("Play Time: 41.20s, Average FPS: 48.54\n"
+                                              "Play Time: 40.95s, Average FPS: 48.84\n"
+                                              "Play Time: 40.91s, Average FPS: 48.89\n")
+                                << "48.54, 48.84, 48.89"
+                                << "41.20s, 40.95s, 40.91s";
+    QTest::newRow("after the emptied log, among other lines")
+        << QByteArray("\r\nLoading level island\n"
+                      "Play Time: 41.20s, Average FPS: 48.54\n"
+                      "Timedemo restarted\nPlay Time: 40.95s, Average FPS: 48.84\n")
+        << "48.54, 48.84"
+        << "41.20s, 40.95s";
+    QTest::newRow("carriage return stays with the rate")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48.54\r\n"
+                      "Play Time: 40.95s, Average FPS: 48.84\r\n")
+        << "48.54\r, 48.84\r"
+        << "41.20s, 40.95s";
+    QTest::newRow("last line without line feed ignored")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48.54\n"
+                      "Play Time: 40.95s, Average FPS: 48.84")
+        << "48.54"
+        << "41.20s";
+    QTest::newRow("NUL byte ends the text")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48.54\n"
+                      "Play Time: 40.95s, Average FPS: 48.84\n\0"
+                      "Play Time: 40.91s, Average FPS: 48.89\n",
+                      3 * 38 + 1)
+        << "48.54, 48.84"
+        << "41.20s, 40.95s";
+    QTest::newRow("NUL inside a line")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48\0.54\n", 39) << "-"
+        << "-";
+    QTest::newRow("only the line break of the emptied log") << QByteArray("\r\n") << "-"
+                                                            << "-";
+    QTest::newRow("empty") << QByteArray() << "-"
+                           << "-";
+    QTest::newRow("CR line ends only: no line feed, no result")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48.54\r"
+                      "Play Time: 40.95s, Average FPS: 48.84\r")
+        << "-"
+        << "-";
+    QTest::newRow("invalid UTF-8 taken byte for byte")
+        << QByteArray("\xff\xfe\xc3(Play Time: 4\xe2\x28\xa1s, Average FPS: \xc0\xaf\n")
+        << QStringLiteral("\u00c0\u00af") << QStringLiteral("4\u00e2(\u00a1s");
+    // The lazy play time runs on across the line break to the next line's separator.
+    QTest::newRow("result line split by a crash, the next run's line after it")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48.54\n"
+                      "Play Time: 40.9"
+                      "\r\nPlay Time: 40.91s, Average FPS: 48.89\n")
+        << "48.54, 48.89"
+        << "41.20s, 40.9\r\nPlay Time: 40.91s";
+    QTest::newRow("Latin-1 bytes kept") << QByteArray("Play Time: 41.20s, Average FPS: 48\xb5\n")
+                                        << QStringLiteral("48µ") << "41.20s";
+}
+
+void ResultLogTest::parsesResultLines()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, fpsCell);
+    QFETCH(QString, runtimeCell);
+
+    const RunResults results = parseResultLog(log);
+    QCOMPARE(results.averageFps.size(), results.playTimes.size());
+    QCOMPARE(joinedOrDash(results.averageFps), fpsCell);
+    QCOMPARE(joinedOrDash(results.playTimes), runtimeCell);
+
+    // The file reader reads the same bytes untranslated.
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/quillmark.log");
+    QVERIFY(fixtures::writeBytes(path, log));
+    const RunResults fromFile = readResultLogFile(path);
+    QCOMPARE(fromFile.averageFps, results.averageFps);
+    QCOMPARE(fromFile.playTimes, results.playTimes);
+}
+
+void ResultLogTest::missingLogGivesDashes()
+{
+    QTemporaryDir folder;
+    const RunResults results = readResultLogFile(folder.path() + QStringLiteral("/quillmark.log"));
+    QCOMPARE(joinedOrDash(results.averageFps), QStringLiteral("-"));
+    QCOMPARE(joinedOrDash(results.playTimes), QStringLiteral("-"));
+    // A folder where the log should be reads as no log.
+    QVERIFY(readResultLogFile(folder.path()).averageFps.isEmpty());
+}
+
+void ResultLogTest::parsesLargeLog()
+{
+    QByteArray log("\r\n");
+    int lines = 0;
+    while (log.size() < 10 * 1024 * 1024) {
+        const int fps = 1000 + lines % 9000;
+        log += "Play Time: " + QByteArray::number(lines) +
+               ".50s, Average FPS: " + QByteArray::number(fps / 100) + '.' +
+               QByteArray::number(fps % 100) + '\n';
+        ++lines;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/quillmark.log");
+    QVERIFY(fixtures::writeBytes(path, log));
+
+    const RunResults results = readResultLogFile(path);
+    QCOMPARE(results.averageFps.size(), lines);
+    QCOMPARE(results.playTimes.size(), lines);
+    QCOMPARE(results.playTimes.first(), QStringLiteral("0.50s"));
+    QCOMPARE(results.averageFps.first(), QStringLiteral("10.0"));
+    QCOMPARE(results.playTimes.last(), QString::number(lines - 1) + QStringLiteral(".50s"));
+    const int lastFps = 1000 + (lines - 1) % 9000;
+    QCOMPARE(results.averageFps.last(),
+             QString::number(lastFps / 100) + '.' + QString::number(lastFps % 100));
+}
+
+namespace {
+
+// Lines a crashing or chatty game might leave: CR LF, CR and LF ends, bytes that are not
+// UTF-8, fragments of result lines; never a NUL.
+QByteArray noise(int lines, unsigned seed)
+{
+    static const char *const pieces[] = {
+        "Loading level island\r\n", "\xff\xfe\xc3\x28 garbage\r", "Play Time: ",
+        "s, Average FPS: ",         "Timedemo restarted\n",       "\x80\x81\xa0\xbf\n",
+        "Average FPS: 12.5\r\n",    "Play Time: 12.0s\n"};
+    QByteArray text;
+    for (int i = 0; i < lines; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+    }
+    return text;
+}
+
+} // namespace
+
+void ResultLogTest::noisyLogsReadInChunksAsAWhole_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        QByteArray log = noise(40, seed);
+        if (seed % 3 == 0)
+            log.insert(log.size() / 2, '\0');
+        QTest::addRow("noise %u", seed) << log;
+    }
+    QTest::newRow("many complete lines") << QByteArray(
+        "Play Time: 1.5s, Average FPS: 9\nPlay Time: 2s, Average FPS: 8\r\n"
+        "Play Time: s, Average FPS: \nPlay Time: ss, Average FPS: s, Average FPS: x\n");
+}
+
+// Read a chunk at a time, however small, the reader finds exactly what a search over the
+// whole text finds.
+void ResultLogTest::noisyLogsReadInChunksAsAWhole()
+{
+    QFETCH(QByteArray, log);
+    const RunResults expected = referenceResultLog(log);
+    for (const qint64 chunk : {1, 2, 3, 7, 16, 17, 64 * 1024}) {
+        QBuffer buffer(&log);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const RunResults results = parseResultStream(buffer, chunk);
+        QCOMPARE(results.playTimes, expected.playTimes);
+        QCOMPARE(results.averageFps, expected.averageFps);
+    }
+}
+
+void ResultLogTest::hugeLogsInBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("filler");
+    QTest::addColumn<bool>("withResults");
+    // A result line after every megabyte of noise that holds no start of one.
+    QTest::newRow("100 MB of noise")
+        << noise(60000, 7).replace("Play Time: ", "Play-Time: ") << true;
+    // The worst case for a backtracking search: starts that never complete.
+    QTest::newRow("100 MB of unfinished result lines")
+        << QByteArray("Play Time: s, Average FPS: 1\r").repeated(40000) << false;
+}
+
+// The reader runs in a separate program so its peak memory can be told from the test's.
+void ResultLogTest::hugeLogsInBoundedMemory()
+{
+    QFETCH(QByteArray, filler);
+    QFETCH(bool, withResults);
+    qint64 expectedValues = 0;
+    QTemporaryDir folder;
+    const QString small = folder.filePath(QStringLiteral("small.log"));
+    const QString huge = folder.filePath(QStringLiteral("huge.log"));
+    QVERIFY(fixtures::writeBytes(small, "Play Time: 1.00s, Average FPS: 2.00\n"));
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray result =
+            withResults ? QByteArray("Play Time: 41.20s, Average FPS: 48.54\n") : QByteArray();
+        const qint64 perResult = 100LL * 1024 * 1024 / 100;
+        qint64 written = 0;
+        while (written < 100LL * 1024 * 1024) {
+            QByteArray block = filler.left(int(qMin<qint64>(filler.size(), perResult)));
+            block += result;
+            QCOMPARE(file.write(block), qint64(block.size()));
+            written += block.size();
+            expectedValues += withResults ? 1 : 0;
+        }
+    }
+
+    // "<values> <peak resident kB>" from the probe.
+    auto probe = [](const QString &path) -> QList<qint64> {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Under AddressSanitizer freed blocks are held back; count only what is live.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":quarantine_size_mb=0"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(RESULTLOG_PROBE), {path});
+        if (!process.waitForFinished(120000) || process.exitCode() != 0)
+            return {};
+        QList<qint64> values;
+        for (const QByteArray &word : process.readAllStandardOutput().trimmed().split(' '))
+            values << word.toLongLong();
+        return values;
+    };
+    const QList<qint64> baseline = probe(small);
+    const QList<qint64> measured = probe(huge);
+    QCOMPARE(baseline.size(), 2);
+    QCOMPARE(measured.size(), 2);
+    QCOMPARE(baseline.at(0), 1);
+    QCOMPARE(measured.at(0), expectedValues);
+    // A 100 MB file read whole would need 100 MB as bytes and 200 MB as text.
+    const qint64 growthKb = measured.at(1) - baseline.at(1);
+    QVERIFY2(growthKb < 16 * 1024, qPrintable(QStringLiteral("peak grew by %1 kB").arg(growthKb)));
+}
+
+QUILLMARK_TEST_MAIN(ResultLogTest)
+#include "test_resultlog.moc"

@@ -1,0 +1,259 @@
+// The queue table's context menu and the "Avg. FPS" tooltip, on a window whose rows are
+// given their results by the test: copy, export, chart and the results folder.
+#include "csvreader.h"
+#include "fakedialogs.h"
+#include "fakehost.h"
+#include "mainwindow.h"
+#include "queue/queuerows.h"
+#include "resultschartdialog.h"
+#include "testenvironment.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChartView>
+#include <QClipboard>
+#include <QHorizontalBarSeries>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestQueueMenu : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir dir;
+
+    QTableView *view() { return window->findChild<QTableView *>(QStringLiteral("queueView")); }
+    QStandardItemModel *model() { return static_cast<QStandardItemModel *>(view()->model()); }
+    QAction *action(const char *name) { return view()->findChild<QAction *>(QLatin1String(name)); }
+    QStringList rowTexts(int row)
+    {
+        QStringList texts;
+        for (int column = 0; column < 4; ++column)
+            texts << model()->item(row, column)->text();
+        return texts;
+    }
+
+    // A row as a run leaves it: its results and its status.
+    void setRow(int row, const QString &fps, const QString &runtime, JobStatus status,
+                const QString &reason = {})
+    {
+        model()->item(row, 1)->setText(fps);
+        model()->item(row, 2)->setText(runtime);
+        setRowStatus(model(), row, status, reason);
+    }
+
+    // Five rows: three finished (two of them with the same settings), one failed, one queued.
+    void fillQueue()
+    {
+        for (int i = 0; i < 5; ++i)
+            window->findChild<QPushButton *>(QStringLiteral("addToQueue"))->click();
+        model()->item(0, 0)->setText(QStringLiteral("Crysis - H:H 1920x1200, \"wide\" No AA"));
+        setRow(0, QStringLiteral("48.54, 48.84, 48.89"), QStringLiteral("41.20s, 40.95s, 40.91s"),
+               StatusFinished);
+        setRow(1, QStringLiteral("61.20"), QStringLiteral("32.68s"), StatusFinished);
+        setRow(2, QStringLiteral("-"), QStringLiteral("-"), StatusFailed,
+               QStringLiteral("Aborted"));
+        setRow(3, QStringLiteral("55.10, 57.30"), QStringLiteral("36.30s, 34.90s"), StatusFinished);
+    }
+
+private slots:
+    void init()
+    {
+        host = std::make_unique<FakeHost>();
+        dialogs = std::make_unique<FakeDialogs>();
+        window = std::make_unique<MainWindow>();
+        fillQueue();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        host.reset();
+    }
+
+    void menuOffersTheFourCommands()
+    {
+        QCOMPARE(view()->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit view()->customContextMenuRequested(QPoint(10, 10));
+        QMenu *menu = view()->findChild<QMenu *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList texts;
+        for (const QAction *item : menu->actions())
+            texts << item->text();
+        QCOMPARE(texts,
+                 QStringList({"Copy", "Export results...", "Chart...", "Open results folder"}));
+        QCOMPARE(action("copyRowAction")->shortcut(), QKeySequence(QKeySequence::Copy));
+        menu->hide();
+    }
+
+    void copyGivesTheSelectedRowAsTheTableShowsIt()
+    {
+        QGuiApplication::clipboard()->clear();
+        action("copyRowAction")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString()); // nothing selected
+
+        for (int row : {0, 3}) {
+            view()->selectRow(row);
+            action("copyRowAction")->trigger();
+            const QString copied = QGuiApplication::clipboard()->text();
+            QVERIFY(copied.endsWith(QLatin1Char('\n')));
+            QCOMPARE(copied.chopped(1).split(QLatin1Char('\t')).size(), 4);
+        }
+        // The description holds a quote, which spreadsheets read as quoted text.
+        view()->selectRow(0);
+        action("copyRowAction")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("\"Crysis - H:H 1920x1200, \"\"wide\"\" No AA\"\t48.54, 48.84, "
+                                "48.89\t41.20s, 40.95s, 40.91s\tFinished\n"));
+        view()->selectRow(3);
+        action("copyRowAction")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 rowTexts(3).join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    }
+
+    void ctrlCInTheTableCopiesTheRow()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        view()->setFocus();
+        QTRY_VERIFY(view()->hasFocus());
+        view()->selectRow(1);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 rowTexts(1).join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    }
+
+    void exportWritesEveryRowExactly()
+    {
+        const QString path = dir.filePath(QStringLiteral("export.csv"));
+        dialogs->saveAnswers << path;
+        action("exportResultsAction")->trigger();
+        QCOMPARE(dialogs->saveCaptions, QStringList({"Export results"}));
+        QCOMPARE(dialogs->suggestedNames, QStringList({"quillmark-results.csv"}));
+
+        bool ok = false;
+        const QList<QStringList> records = csvreader::read(fileText(path), &ok);
+        QVERIFY(ok);
+        QCOMPARE(records.size(), 6);
+        QCOMPARE(records.first(), QStringList({"Settings", "Avg. FPS", "Runtime", "Status"}));
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(records.at(row + 1), rowTexts(row));
+
+        // Cancelled: nothing written, nothing said.
+        QFile::remove(path);
+        action("exportResultsAction")->trigger();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(dialogs->messages.isEmpty());
+
+        // A target that cannot be written is reported.
+        dialogs->saveAnswers << dir.filePath(QStringLiteral("no/such/folder/export.csv"));
+        action("exportResultsAction")->trigger();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(dialogs->messages.first().startsWith(QStringLiteral("The results could not be "
+                                                                    "written to ")));
+    }
+
+    void chartShowsOneBarPerFinishedJobAndSavesAPng()
+    {
+        action("chartAction")->trigger();
+        auto *dialog = window->findChild<ResultsChartDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        auto *chartView = dialog->findChild<QChartView *>();
+        QVERIFY(chartView);
+
+        QList<QHorizontalBarSeries *> bars;
+        int whiskers = 0;
+        for (QAbstractSeries *series : chartView->chart()->series()) {
+            if (auto *barSeries = qobject_cast<QHorizontalBarSeries *>(series))
+                bars << barSeries;
+            else if (qobject_cast<QLineSeries *>(series))
+                ++whiskers;
+        }
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first()->barSets().size(), 1);
+        const QBarSet *means = bars.first()->barSets().first();
+        QCOMPARE(means->count(), 3);
+        QCOMPARE(whiskers, 3);
+        // From the top: rows 0, 1 and 3 (the axis counts from the bottom).
+        QVERIFY(qAbs(means->at(2) - 48.756667) < 1e-5);
+        QCOMPARE(means->at(1), 61.2);
+        QCOMPARE(means->at(0), 56.2);
+        auto *axis =
+            qobject_cast<QBarCategoryAxis *>(chartView->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(axis);
+        const QString sameSettings = model()->item(1, 0)->text().trimmed();
+        QCOMPARE(axis->categories(),
+                 QStringList({sameSettings + QStringLiteral(" (2)"), sameSettings,
+                              QStringLiteral("Crysis - H:H 1920x1200, \"wide\" No AA")}));
+
+        const QString png = dir.filePath(QStringLiteral("chart.png"));
+        dialogs->saveAnswers << png;
+        dialog->findChild<QPushButton *>(QStringLiteral("saveImageButton"))->click();
+        QCOMPARE(dialogs->saveCaptions, QStringList({"Save chart image"}));
+        QImage image(png);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), chartView->size() * chartView->devicePixelRatio());
+        QVERIFY(image.width() >= 900 && image.height() >= 300);
+        // Not a blank picture: the bars are drawn in their colour.
+        QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != image.pixelColor(2, 2) ||
+                image.pixelColor(image.width() / 3, image.height() / 2) != image.pixelColor(2, 2));
+        dialog->close();
+    }
+
+    void resultsFolderIsTheProgramsDataFolder()
+    {
+        action("openResultsFolderAction")->trigger();
+        // The data folder of organization "varnok", application "quillmark", inside the
+        // test's private home.
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/varnok/quillmark");
+        QVERIFY(folder.startsWith(testenv::root()));
+        QCOMPARE(dialogs->openedFolders, QStringList({folder}));
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void fpsTooltipFollowsTheCellAndLeavesItsText()
+    {
+        QStandardItem *fps = model()->item(0, 1);
+        QCOMPARE(fps->text(), QStringLiteral("48.54, 48.84, 48.89"));
+        QVERIFY(fps->toolTip().startsWith(QStringLiteral("Mean 48.76 FPS over 3 runs\n")));
+        QVERIFY(!fps->toolTip().contains(QStringLiteral("Unsteady")));
+        fps->setText(QStringLiteral("40.00, 45.00"));
+        QVERIFY(fps->toolTip().contains(QStringLiteral("Unsteady: the runs differ by 11.76 %")));
+        QCOMPARE(fps->text(), QStringLiteral("40.00, 45.00"));
+        fps->setText(QStringLiteral("-"));
+        QCOMPARE(fps->toolTip(), QString());
+        QCOMPARE(model()->item(4, 1)->toolTip(), QString()); // never run
+        // The other cells keep the tooltips they had.
+        QCOMPARE(model()->item(2, 3)->toolTip(), QStringLiteral("Aborted"));
+        QCOMPARE(model()->item(0, 2)->toolTip(), QString());
+    }
+};
+
+QUILLMARK_TEST_MAIN(TestQueueMenu)
+#include "test_queuemenu.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QStringList>
+#include <functional>
+
+// The dialogs for tests and benchmarks, installed while they live: every dialog answers at
+// once from the answers set beforehand and records what it was asked; the desktop calls are
+// recorded and go nowhere.
+class FakeDialogs : public Dialogs
+{
+public:
+    FakeDialogs() { Dialogs::setCurrent(this); }
+    ~FakeDialogs() override { Dialogs::setCurrent(nullptr); }
+    FakeDialogs(const FakeDialogs &) = delete;
+    FakeDialogs &operator=(const FakeDialogs &) = delete;
+
+    // Canned answers, taken in turn; once they are used up, a dialog is cancelled.
+    void setNextDirectory(const QString &directory) { directoryAnswers << directory; }
+    void setNextSaveFile(const QString &path) { saveAnswers << path; }
+
+    QString chooseDirectory(QWidget *, const QString &caption) override
+    {
+        captions << caption;
+        if (duringDirectoryDialog)
+            duringDirectoryDialog(); // what may happen in the dialog's own event loop
+        return directoryAnswers.isEmpty() ? QString() : directoryAnswers.takeFirst();
+    }
+    void showMessage(QWidget *, const QString &text) override { messages << text; }
+    QString chooseSaveFile(QWidget *, const QString &caption, const QString &suggestedName) override
+    {
+        saveCaptions << caption;
+        suggestedNames << suggestedName;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QString documentsFolder() override { return documents; }
+    void openFolder(const QString &path) override { openedFolders << path; }
+
+    QString documents = QStringLiteral("/home/tester/Documents");
+    QStringList directoryAnswers;
+    QStringList saveAnswers;
+    std::function<void()> duringDirectoryDialog;
+
+    // What was asked.
+    QStringList openedFolders;
+    QStringList captions;
+    QStringList messages;
+    QStringList saveCaptions;
+    QStringList suggestedNames;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "os/host.h"
+
+// The host for tests and benchmarks, installed while it lives. The process table is the
+// real one; the program folder, the run's waits and the clock are the test's own.
+class FakeHost : public Host
+{
+public:
+    FakeHost() { Host::setCurrent(this); }
+    ~FakeHost() override { Host::setCurrent(nullptr); }
+    FakeHost(const FakeHost &) = delete;
+    FakeHost &operator=(const FakeHost &) = delete;
+
+    QString applicationDir() override { return appDir.isNull() ? Host::applicationDir() : appDir; }
+    int tickIntervalMs() override { return tickMs < 0 ? Host::tickIntervalMs() : tickMs; }
+    int launchWaitMs() override { return launchWait < 0 ? Host::launchWaitMs() : launchWait; }
+    qint64 clockMs() override { return Host::clockMs() + clockAheadMs; }
+
+    // Moves the clock forward, as if that much time had passed.
+    void advanceClock(qint64 ms) { clockAheadMs += ms; }
+
+    QString appDir;                // null: the real program folder
+    int tickMs = 24 * 3600 * 1000; // tests deliver the ticks themselves; -1: the real interval
+    int launchWait = 0;            // -1: the real launch wait
+
+private:
+    qint64 clockAheadMs = 0;
+};
