@@ -24,7 +24,7 @@ QByteArray historyBytes(int records)
                    QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)"),
                    QStringLiteral("nvidia 545.29.06")};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
-    end.job.game = 2;
+    end.job.game = GameWarhead64;
     end.job.width = QStringLiteral("1920");
     end.job.height = QStringLiteral("1080");
     end.job.dxLevel = QStringLiteral("DX 10");

@@ -151,4 +151,4 @@ private slots:
 };
 
 QUILLMARK_TEST_MAIN(ProcessProbeTest)
-#include "tst_processprobe.moc"
+#include "test_processprobe.moc"

@@ -151,7 +151,7 @@ void JobCaptureTest::copiesEveryOption()
     form.timeOfDay = 23;
     form.customCvars = QStringLiteral("r_motionblur 0\ne_particles_lod 1");
     form.dxLevel = QStringLiteral("DX 9");
-    form.game = 2;
+    form.game = GameWarhead64;
     form.timedemo = 3;
     form.timedemoText = QStringLiteral("cargo");
     form.screenshotEveryX = true;

@@ -17,7 +17,7 @@ JobEnd sampleEnd()
     end.endedAt = QDateTime(QDate(2026, 12, 14), QTime(21, 14, 3), QTimeZone(3600));
     BenchmarkJob &job = end.job;
     job.status = StatusFinished;
-    job.game = 2;
+    job.game = GameWarhead64;
     job.sysSpecTexture = 3;
     job.antialias = 4;
     job.width = QStringLiteral("1920");

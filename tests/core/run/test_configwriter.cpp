@@ -280,7 +280,7 @@ void ConfigWriterTest::programTimedemoPlaces()
     QFETCH(QByteArray, staged);
 
     BenchmarkJob job = fixtures::workedExampleJob();
-    job.game = 1;
+    job.game = GameWarhead32;
     job.level = QStringLiteral("cargo");
     job.demoName = QStringLiteral("warhead_demo1");
     job.demoInAppDir = true;

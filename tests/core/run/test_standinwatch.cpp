@@ -132,4 +132,4 @@ private slots:
 };
 
 QUILLMARK_TEST_MAIN(StandInWatchTest)
-#include "tst_standinwatch.moc"
+#include "test_standinwatch.moc"

@@ -222,4 +222,4 @@ private slots:
 };
 
 QUILLMARK_TEST_MAIN(WatchdogTest)
-#include "tst_watchdog.moc"
+#include "test_watchdog.moc"

@@ -1,0 +1,49 @@
+#include "run/runoptions.h"
+
+#include <QSettings>
+
+namespace {
+
+int intValue(const QSettings &store, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int value = store.value(key, fallback).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+RunOptions readRunOptions(const QSettings &store)
+{
+    const RunOptions defaults;
+    RunOptions options;
+    const QVariant crashWatch = store.value(QStringLiteral("crashDialogWatch"));
+    options.watch.crashDialogWatch =
+        crashWatch.canConvert<bool>() ? crashWatch.toBool() : defaults.watch.crashDialogWatch;
+    options.watch.noCpuSeconds =
+        intValue(store, QStringLiteral("noCpuSeconds"), defaults.watch.noCpuSeconds);
+    options.watch.noResultMinutes =
+        intValue(store, QStringLiteral("noResultMinutes"), defaults.watch.noResultMinutes);
+    options.watch.lingerSeconds =
+        intValue(store, QStringLiteral("lingerSeconds"), defaults.watch.lingerSeconds);
+    options.watch.retries = intValue(store, QStringLiteral("retries"), defaults.watch.retries);
+    options.watch = options.watch.normalized();
+    options.launchThrough = store.value(QStringLiteral("launchThrough")).toString();
+    options.environment = store.value(QStringLiteral("environment")).toStringList();
+    const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
+    options.windowsCommand =
+        windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;
+    return options;
+}
+
+void writeRunOptions(QSettings &store, const RunOptions &options)
+{
+    store.setValue(QStringLiteral("crashDialogWatch"), options.watch.crashDialogWatch);
+    store.setValue(QStringLiteral("noCpuSeconds"), options.watch.noCpuSeconds);
+    store.setValue(QStringLiteral("noResultMinutes"), options.watch.noResultMinutes);
+    store.setValue(QStringLiteral("lingerSeconds"), options.watch.lingerSeconds);
+    store.setValue(QStringLiteral("retries"), options.watch.retries);
+    store.setValue(QStringLiteral("launchThrough"), options.launchThrough);
+    store.setValue(QStringLiteral("environment"), options.environment);
+    store.setValue(QStringLiteral("windowsCommand"), options.windowsCommand);
+}

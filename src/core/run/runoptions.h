@@ -1,0 +1,24 @@
+#pragma once
+
+#include "run/watchdog.h"
+
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+// How a run treats its games beyond the job's own settings: the watch and its retries, and
+// the launch environment around the game's command line. Stored in the settings store after
+// the window's own keys; the window's "Run options..." dialog edits them and the headless
+// runner reads them from the same store.
+struct RunOptions
+{
+    WatchSettings watch;
+    QString launchThrough;                           // a command line put in front of the game's
+    QStringList environment;                         // NAME=value lines added to its environment
+    QString windowsCommand = QStringLiteral("wine"); // what starts "MZ" executables on Linux
+};
+
+// The stored options; a missing or unusable value gives its default.
+RunOptions readRunOptions(const QSettings &store);
+void writeRunOptions(QSettings &store, const RunOptions &options);
