@@ -5,11 +5,14 @@
 #include "dialogs.h"
 #include "queueresults.h"
 #include "run/runcontroller.h"
+#include "run/runoptions.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
 void MainWindow::startBenchmarkButtonClicked()
 {
+    // Options changed in the run options dialog apply from the next run on.
+    runController->setOptions(readRunOptions(*settings));
     runController->begin();
 }
 

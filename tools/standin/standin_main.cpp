@@ -5,12 +5,16 @@
 // then quits. Console lines of the configuration steer it for tests:
 //   standin_run_ms=N      real time of one run (default 300)
 //   standin_stay_ms=N     stay alive N ms after the last run
+//   standin_busy=1        keep one core busy during each run, as a game drawing frames does
 //   standin_fault=crash   abort before any result
 //   standin_fault=hang    never quit, using no CPU time
 //   standin_fault=spin    never quit, keeping one core busy, and write no result
 //   standin_fault=linger  write every result, then never quit
 //   standin_fault=partial write the last result line without its line feed
 //   standin_fault=handover  start a detached second copy of itself and quit at once
+//   standin_fault=once    the first start (no marker file standin-failed-once in the working
+//                         directory yet) leaves the marker and quits without a result; later
+//                         starts run normally
 //   standin_exit=N        exit code after the runs (default 0)
 // It records its working directory and arguments in standin-launch.txt in its working
 // directory, one per line.
@@ -69,6 +73,14 @@ void sleepMs(long long ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void busyMs(long long ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (volatile unsigned long long turns = 0; std::chrono::steady_clock::now() < end;
+         turns = turns + 1) {
+    }
+}
+
 [[noreturn]] void sleepForever()
 {
     for (;;)
@@ -125,6 +137,11 @@ int main(int argc, char **argv)
 
     if (fault == "handover" && !std::getenv(HandedOverMarker))
         return standin::spawnDetachedCopy(arguments, HandedOverMarker) ? 0 : 1;
+    if (fault == "once" && !fs::exists("standin-failed-once")) {
+        std::ofstream marker("standin-failed-once");
+        stayAtLeast(started);
+        return 0;
+    }
     if (fault == "crash")
         std::abort();
     if (fault == "hang")
@@ -149,8 +166,12 @@ int main(int argc, char **argv)
     const long long runMs = standin::toNumber(setting(values, "standin_run_ms"), defaultRunMs);
     standin::FrameModel frames(values, standin::hashBytes(config));
     const fs::path log = standin::resolveIgnoringCase(levelFolder, demo + ".log");
+    const bool busy = setting(values, "standin_busy") == "1";
     for (long long run = 1; run <= runs; ++run) {
-        sleepMs(runMs);
+        if (busy)
+            busyMs(runMs);
+        else
+            sleepMs(runMs);
         const bool last = run == runs;
         std::ofstream out(log, std::ios::binary | std::ios::app);
         out << resultLine(frames.nextRun());

@@ -7,6 +7,7 @@
 #include "queue/queuerows.h"
 #include "results/resultshistory.h"
 #include "run/configwriter.h"
+#include "run/gamewatch.h"
 #include "run/resultlog.h"
 #include "run/runowner.h"
 
@@ -14,12 +15,20 @@
 
 namespace {
 const QString LaunchingTitle = QStringLiteral("Benchmark: Launching Crysis");
+const QString AbortedReason = QStringLiteral("Aborted");
 } // namespace
 
 RunController::RunController(RunOwner &runOwner, QStandardItemModel *jobList,
                              ResultsHistory *resultsHistory, QObject *parent)
     : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this)
 {}
+
+RunController::~RunController() = default;
+
+void RunController::setOptions(const RunOptions &runOptions)
+{
+    options = runOptions;
+}
 
 void RunController::begin()
 {
@@ -32,6 +41,8 @@ void RunController::begin()
     // Ticks that arrive in the directory dialogs of the first job must neither enable
     // "Begin Benchmark" again nor act on the idle state while the run is being started.
     runState = RunState::NextJob;
+    attempts.clear();
+    retryJob = QPersistentModelIndex();
     startNextJob();
 }
 
@@ -65,14 +76,36 @@ void RunController::tick()
         else if (launchTicks >= LaunchTickLimit)
             runState = RunState::LaunchLost;
         break;
-    case RunState::Running:
+    case RunState::Running: {
         owner.showTitle(QStringLiteral("Benchmark: Running..."));
-        if (pid != 0) {
-            owner.showStep();
-            showRunButtons();
-        } else {
+        if (pid == 0) {
             endCurrentJobAndGoOn();
+            break;
         }
+        // The game is there: crashed, hung, silent or lingering, the watch ends it and the
+        // job gets its mark now; the next job (or the retry) starts once it has gone.
+        const WatchVerdict verdict = watch ? watch->observe(pid) : WatchVerdict();
+        if (verdict.action != WatchVerdict::KeepWatching) {
+            watch->endGame(verdict.text == Watchdog::crashReason());
+            endCurrentJob(&verdict);
+            runState = RunState::Ending;
+            endingTicks = 0;
+        }
+        owner.showStep();
+        showRunButtons();
+        break;
+    }
+    case RunState::Ending:
+        // A process that was just ended can stay in the table for a moment; the next
+        // launch must not take it for its own game.
+        if (pid != 0 && ++endingTicks < LaunchTickLimit) {
+            watch->endGame(false);
+            break;
+        }
+        runState = RunState::NextJob;
+        startNextJob();
+        owner.showStep();
+        showRunButtons();
         break;
     case RunState::NextJob:
         // A tick inside a dialog opened while the next job is being started.
@@ -96,46 +129,60 @@ void RunController::tick()
     }
 }
 
-// Looks for the first "Queued" row and launches its game. Every row above it has its game
-// directory checked and its files prepared. Leaves the state at Launching, Finished or
-// Aborting.
+// Launches a job that failed and is to run again, else looks for the first "Queued" row
+// and launches its game. Leaves the state at Launching, Finished or Aborting.
 void RunController::startNextJob()
 {
+    if (retryJob.isValid()) {
+        const int row = retryJob.row();
+        retryJob = QPersistentModelIndex();
+        if (startJob(row) != Start::NotStarted)
+            return;
+    }
     for (int row = 0; row < jobs->rowCount(); ++row) {
-        const BenchmarkJob *job = jobForRow(jobs, row);
-        if (!job)
-            continue;
-        // The directory is checked before the row is prepared, so a directory chosen in
-        // the check is already the one this row's files and launch use.
-        if (!owner.checkGameDir(job->game)) {
-            runState = RunState::Aborting;
+        if (startJob(row) != Start::NotStarted)
             return;
-        }
-        // "Abort" pressed in the check's dialogs: nothing more is started.
-        if (runState != RunState::NextJob)
-            return;
-        // The check may have run dialogs, during which rows can change.
-        if (row >= jobs->rowCount())
-            break;
-        BenchmarkJob *checked = jobForRow(jobs, row);
-        if (!checked)
-            continue;
-        const GameRoots roots = owner.gameRoots();
-        const PrepareResult prepared = prepareGameFiles(*checked, roots.crysis, roots.warhead,
-                                                        Host::current().applicationDir());
-        if (checked->status != StatusQueued)
-            continue;
-        if (!prepared.ok) {
-            markFailed(row, prepared.reason);
-            continue;
-        }
-        if (launch(row))
-            return;
-        runState = RunState::NextJob; // nothing was launched; the search goes on
-        currentJob = QPersistentModelIndex();
-        markFailed(row, launcher.errorString());
     }
     runState = RunState::Finished;
+}
+
+// Checks the game directory of the row's job, prepares its files and, when the row is
+// "Queued", launches its game.
+RunController::Start RunController::startJob(int row)
+{
+    const BenchmarkJob *job = jobForRow(jobs, row);
+    if (!job)
+        return Start::NotStarted;
+    // The directory is checked before the row is prepared, so a directory chosen in the
+    // check is already the one this row's files and launch use.
+    if (!owner.checkGameDir(job->game)) {
+        runState = RunState::Aborting;
+        return Start::Stop;
+    }
+    // "Abort" pressed in the check's dialogs: nothing more is started.
+    if (runState != RunState::NextJob)
+        return Start::Stop;
+    // The check may have run dialogs, during which rows can change.
+    if (row >= jobs->rowCount())
+        return Start::NotStarted;
+    BenchmarkJob *checked = jobForRow(jobs, row);
+    if (!checked)
+        return Start::NotStarted;
+    const GameRoots roots = owner.gameRoots();
+    const PrepareResult prepared =
+        prepareGameFiles(*checked, roots.crysis, roots.warhead, Host::current().applicationDir());
+    if (checked->status != StatusQueued)
+        return Start::NotStarted;
+    if (!prepared.ok) {
+        markFailed(row, prepared.reason);
+        return Start::NotStarted;
+    }
+    if (launch(row))
+        return Start::Launched;
+    runState = RunState::NextJob; // nothing was launched; the search goes on
+    currentJob = QPersistentModelIndex();
+    markFailed(row, launcher.errorString());
+    return Start::NotStarted;
 }
 
 // Marks the row "Running" and starts its game; false when the game could not be started.
@@ -148,6 +195,11 @@ bool RunController::launch(int row)
 
     launchTicks = 0;
     runState = RunState::Launching;
+    // The watch counts from just before the start, so a crash reporter of this game is
+    // newer than the launch and one left over from earlier is not.
+    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops,
+                                        gameiface::resultLogPath(job->gameDir, job->level),
+                                        proc::startClockNow());
     if (!launcher.start(gameiface::launchDirectory(job->gameDir, job->binDir), job->executable,
                         gameiface::launchArguments(job->dxLevel), Host::current().launchWaitMs())) {
         return false;
@@ -167,24 +219,35 @@ void RunController::endCurrentJobAndGoOn()
 }
 
 // Gives the current job its one mark, by the state the run is in: "Finished" or "Failed"
-// after its game ran, "Failed" when aborted or never seen. A job whose row was removed
-// meanwhile gets none.
-void RunController::endCurrentJob()
+// after its game ran (or was ended by the watch, whose verdict decides), "Failed" when
+// aborted or never seen. A job whose row was removed meanwhile gets none.
+void RunController::endCurrentJob(const WatchVerdict *watchEnd)
 {
     const int row = currentJob.isValid() ? currentJob.row() : -1;
     currentJob = QPersistentModelIndex();
     if (row < 0)
         return;
     switch (runState) {
-    case RunState::Running:
-        markFinished(row);
+    case RunState::Running: {
+        const BenchmarkJob *job = jobForRow(jobs, row);
+        const QString logPath = gameiface::resultLogPath(job->gameDir, job->level);
+        const RunResults results = readResultLogFile(logPath);
+        jobs->item(row, FpsColumn)->setText(joinedOrDash(results.averageFps));
+        jobs->item(row, RuntimeColumn)->setText(joinedOrDash(results.playTimes));
+        if (watchEnd && watchEnd->action == WatchVerdict::EndAsFailed)
+            endAttempt(row, true, watchEnd->text);
+        else if (results.averageFps.isEmpty())
+            endAttempt(row, true, QStringLiteral("No result in %1").arg(logPath));
+        else
+            endAttempt(row, false, watchEnd ? watchEnd->text : QString());
         break;
+    }
     case RunState::Aborting:
-        markFailed(row, QStringLiteral("Aborted"));
+        endAttempt(row, true, AbortedReason);
         break;
     case RunState::LaunchLost:
-        markFailed(
-            row,
+        endAttempt(
+            row, true,
             QStringLiteral("The game process was not seen within %1 seconds").arg(LaunchTickLimit));
         break;
     default:
@@ -192,27 +255,36 @@ void RunController::endCurrentJob()
     }
 }
 
-// Shows the results of the job's log; the row is "Finished" when the log holds a result
-// line, else "Failed" with the reason.
-void RunController::markFinished(int row)
+// Marks the end of one attempt at the row's job: text is the reason of a failure or the
+// note of a finish. Each attempt is recorded; a failed one (but "Aborted") is queued to run
+// again while retries are left. Once a job has been retried, its Status tooltip lists every
+// attempt.
+void RunController::endAttempt(int row, bool failed, const QString &text, bool mayRetry)
 {
-    const BenchmarkJob *job = jobForRow(jobs, row);
-    const QString logPath = gameiface::resultLogPath(job->gameDir, job->level);
-    const RunResults results = readResultLogFile(logPath);
-    jobs->item(row, FpsColumn)->setText(joinedOrDash(results.averageFps));
-    jobs->item(row, RuntimeColumn)->setText(joinedOrDash(results.playTimes));
-    if (results.averageFps.isEmpty()) {
-        markFailed(row, QStringLiteral("No result in %1").arg(logPath));
-        return;
+    const bool retry = mayRetry && failed && text != AbortedReason &&
+                       attempts.size() < options.watch.normalized().retries;
+    QString tooltip = text;
+    if (retry || !attempts.isEmpty()) {
+        const QString outcome = failed           ? QStringLiteral("Failed: ") + text
+                                : text.isEmpty() ? QStringLiteral("Finished")
+                                                 : QStringLiteral("Finished: ") + text;
+        attempts << QStringLiteral("Attempt %1: %2").arg(attempts.size() + 1).arg(outcome);
+        tooltip = attempts.join(QLatin1Char('\n'));
     }
-    setRowStatus(jobs, row, StatusFinished);
+    setRowStatus(jobs, row, failed ? StatusFailed : StatusFinished, tooltip);
     recordEnd(row);
+    if (retry) {
+        setRowStatus(jobs, row, StatusQueued, tooltip);
+        retryJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
+    } else {
+        attempts.clear();
+    }
 }
 
+// A job that could not be started: failed, without a retry (nothing would differ).
 void RunController::markFailed(int row, const QString &reason)
 {
-    setRowStatus(jobs, row, StatusFailed, reason);
-    recordEnd(row);
+    endAttempt(row, true, reason, false);
 }
 
 void RunController::recordEnd(int row)

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "run/gamelauncher.h"
+#include "run/runoptions.h"
 
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 class QStandardItemModel;
+class GameWatch;
 class ResultsHistory;
 class RunOwner;
+struct WatchVerdict;
 
 enum class RunState
 {
@@ -19,12 +24,15 @@ enum class RunState
     Finished,   // the queue holds no further "Queued" row
     Aborting,   // the run is to be stopped at the next tick
     LaunchLost, // no game process was seen within LaunchTickLimit launch ticks
+    Ending,     // the watch ended the game; the next job starts once it has gone
 };
 
 // Works through the job list one job at a time: prepares the game's files, starts the
 // game, watches its process once a tick and, when it has gone, marks the job and reads its
-// results. One entry point per event: begin() ("Begin Benchmark"), abort() ("Abort") and
-// tick() (the poll timer). It is the only place that changes a job's status during a run.
+// results. While the game runs, a watch ends it when it crashed, hangs, writes no result or
+// stays after its last run; a failed job runs again up to the options' retries. One entry
+// point per event: begin() ("Begin Benchmark"), abort() ("Abort") and tick() (the poll
+// timer). It is the only place that changes a job's status during a run.
 class RunController : public QObject
 {
     Q_OBJECT
@@ -35,6 +43,10 @@ public:
     // record of every job that ends.
     RunController(RunOwner &owner, QStandardItemModel *jobs, ResultsHistory *history,
                   QObject *parent = nullptr);
+    ~RunController() override;
+
+    // The watch and retries for the jobs launched from now on.
+    void setOptions(const RunOptions &runOptions);
 
     void begin();
     void abort();
@@ -45,9 +57,17 @@ public:
 private:
     void startNextJob();
     bool launch(int row);
+    enum class Start
+    {
+        Launched,
+        NotStarted,
+        Stop,
+    };
+    Start startJob(int row);
     void endCurrentJobAndGoOn();
-    void endCurrentJob();
-    void markFinished(int row);
+    void endCurrentJob(const WatchVerdict *watchEnd = nullptr);
+    void showResults(int row);
+    void endAttempt(int row, bool failed, const QString &text, bool mayRetry = true);
     void markFailed(int row, const QString &reason);
     void recordEnd(int row);
     void showRunButtons();
@@ -58,5 +78,10 @@ private:
     GameLauncher launcher;
     RunState runState = RunState::Idle;
     int launchTicks = 0;
+    int endingTicks = 0;
     QPersistentModelIndex currentJob; // the row of the job being run; invalid once removed
+    QPersistentModelIndex retryJob;   // a failed job to run again before any other
+    QStringList attempts;             // "Attempt n: ..." of the current job's earlier attempts
+    RunOptions options;
+    std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
 };

@@ -9,6 +9,8 @@
 //                                     starts PROGRAM with ARGS and waits up to 60 s for it;
 //                                     prints "ended <exit code>" or "running", and exits 0
 //                                     when the child ended
+//   crash_win ... +exec quillmark ... started as the game is: waits 1 s, creates the file
+//                                     "crashed" in its working directory, then crashes
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -87,5 +89,12 @@ int main(int argc, char **argv)
     }
     if (argc > 1 && std::strcmp(argv[1], "quiet-launch") == 0)
         return quietLaunch(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strstr(argv[i], "+exec")) {
+            char *asGame[] = {argv[0], const_cast<char *>("crash"), const_cast<char *>("crashed"),
+                              const_cast<char *>("1000")};
+            return crash(4, asGame);
+        }
+    }
     return 2;
 }

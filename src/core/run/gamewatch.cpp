@@ -1,0 +1,45 @@
+#include "run/gamewatch.h"
+
+#include "os/host.h"
+#include "run/resultlog.h"
+
+namespace {
+
+// Process ids that never name one process: 0, and -1 (all processes, to kill()).
+bool isSingleProcess(std::uint32_t pid)
+{
+    return pid != 0 && pid != std::uint32_t(-1);
+}
+
+} // namespace
+
+GameWatch::GameWatch(const WatchSettings &watchSettings, int runs, const QString &resultLogPath,
+                     proc::StartClock launch)
+    : settings(watchSettings.normalized()), dog(settings, runs, Host::current().clockMs()),
+      logPath(resultLogPath), launchClock(launch)
+{}
+
+WatchVerdict GameWatch::observe(std::uint32_t pid)
+{
+    gamePid = pid;
+    WatchSample sample;
+    sample.nowMs = Host::current().clockMs();
+    sample.gamePid = pid;
+    if (const auto cpu = proc::processCpuTimeMs(pid))
+        sample.cpuTimeMs = qint64(*cpu);
+    lines = int(readResultLogFile(logPath).averageFps.size());
+    sample.resultLines = lines;
+    if (settings.crashDialogWatch) {
+        reporterPid = proc::findCrashReporter(launchClock, pid);
+        sample.crashReporterFound = reporterPid != 0;
+    }
+    return dog.observe(sample);
+}
+
+void GameWatch::endGame(bool crashed)
+{
+    if (isSingleProcess(gamePid))
+        Host::current().endGameProcess(gamePid);
+    if (crashed && isSingleProcess(reporterPid) && reporterPid != gamePid)
+        proc::endProcess(reporterPid);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The sampling side of the watch over a running game: once a tick it reads what the
+// Watchdog needs (the game's CPU time, the result lines of the job's log, a crash reporter
+// started after the launch, the host's clock) and, when the verdict asks for it, ends the
+// game found and the crash reporter found, and nothing else.
+#include "os/processprobe.h"
+#include "run/watchdog.h"
+
+#include <QString>
+
+class GameWatch
+{
+public:
+    // A job of `runs` runs whose results go to logPath, launched now; launchClock is the
+    // process start clock taken just before the launch.
+    GameWatch(const WatchSettings &settings, int runs, const QString &logPath,
+              proc::StartClock launchClock);
+
+    // Samples the game process found at this tick (never 0) and answers.
+    WatchVerdict observe(std::uint32_t gamePid);
+
+    // Ends the game process of the last sample and, after a crash, the crash reporter that
+    // was found for it.
+    void endGame(bool crashed);
+
+    // The log's result lines at the last sample.
+    int resultLines() const { return lines; }
+
+private:
+    WatchSettings settings;
+    Watchdog dog;
+    QString logPath;
+    proc::StartClock launchClock;
+    std::uint32_t gamePid = 0;
+    proc::ProcessId reporterPid = 0;
+    int lines = 0;
+};
