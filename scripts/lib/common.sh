@@ -13,7 +13,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # a real window (xwininfo, ImageMagick's import and identify, python3 with libX11 to close it)
 # and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver
 # (lavapipe) for the frame-time layer.
-TEST_PACKAGES=(xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
+TEST_PACKAGES=(bsdutils xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
     vulkan-tools mesa-vulkan-drivers)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 # The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.
