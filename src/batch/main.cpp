@@ -12,13 +12,13 @@
 #include "resultsreport.h"
 #include "run/configwriter.h"
 #include "run/runcontroller.h"
+#include "run/runlock.h"
 #include "run/runoptions.h"
 #include "terminalowner.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -114,15 +114,10 @@ int main(int argc, char **argv)
     }
 
     // One run at a time on a machine: the watch would take another run's game for its own.
-    QDir().mkpath(resultsFolder());
-    QLockFile lock(QDir(resultsFolder()).filePath(QStringLiteral("run.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        qint64 pid = 0;
-        QString host, application;
-        lock.getLockInfo(&pid, &host, &application);
-        err << "quillmark-batch: another benchmark run is in progress (process " << pid
-            << "); try again when it has ended.\n";
+    RunLock lock;
+    QString busy;
+    if (!lock.take(&busy)) {
+        err << "quillmark-batch: " << busy << '\n';
         return BadInput;
     }
 

@@ -5,12 +5,20 @@
 #include "dialogs.h"
 #include "queueresults.h"
 #include "run/runcontroller.h"
+#include "run/runlock.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
 void MainWindow::startBenchmarkButtonClicked()
 {
+    QString busy;
+    if (!runLock->take(&busy)) {
+        Dialogs::current().showMessage(this, busy);
+        return;
+    }
     runController->begin();
+    if (runController->state() == RunState::Idle)
+        runLock->release(); // the run was refused
 }
 
 void MainWindow::cancelButtonClicked()
@@ -21,6 +29,8 @@ void MainWindow::cancelButtonClicked()
 void MainWindow::crysisCheckTimerUpdate()
 {
     runController->tick();
+    if (runController->state() == RunState::Idle)
+        runLock->release();
 }
 
 void WindowRunDisplay::showTitle(const QString &title)

@@ -3,6 +3,7 @@
 // terminal and through a pipe.
 #include "jobfixtures.h"
 #include "os/host.h"
+#include "run/runlock.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -177,6 +178,20 @@ private slots:
         const Outcome outcome = run(arguments);
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
+    }
+
+    void secondRunIsRefused()
+    {
+        const QString queue =
+            queueFile(QStringLiteral("busy.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        RunLock window; // the window's run, or another runner's
+        QString why;
+        QVERIFY(window.take(&why));
+        const Outcome outcome = run({queue});
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY2(outcome.err.contains(QStringLiteral("Another benchmark run is in progress")),
+                 qPrintable(outcome.err));
         QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
     }
 

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "queue/queuerows.h"
 #include "resultschartdialog.h"
+#include "run/runlock.h"
 #include "testenvironment.h"
 
 #include <QAction>
@@ -170,6 +171,32 @@ private slots:
         dialogs->setNextOpenFile(QString()); // cancelled
         action("loadQueueAction")->trigger();
         QCOMPARE(model()->rowCount(), 5);
+    }
+
+    void beginIsRefusedWhileAnotherRunHoldsTheLock()
+    {
+        auto *begin = window->findChild<QPushButton *>(QStringLiteral("launchBenchmark"));
+        {
+            RunLock other; // another runner's run
+            QString why;
+            QVERIFY(other.take(&why));
+            begin->click();
+            QCOMPARE(dialogs->messages.size(), 1);
+            QVERIFY(dialogs->messages.first().startsWith(
+                QStringLiteral("Another benchmark run is in progress")));
+            QVERIFY(dialogs->captions.isEmpty()); // the run did not begin
+            QCOMPARE(model()->item(4, StatusColumn)->text(), QStringLiteral("Queued"));
+        }
+
+        // Without the other run, the window's run holds the lock until it has ended. Here
+        // it ends at the next tick, as no game directory is given.
+        begin->click();
+        QCOMPARE(dialogs->captions.size(), 1);
+        RunLock second;
+        QString why;
+        QVERIFY(!second.take(&why));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "crysisCheckTimerUpdate"));
+        QVERIFY(second.take(&why));
     }
 
     void copyGivesTheSelectedRowAsTheTableShowsIt()
