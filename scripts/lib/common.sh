@@ -13,8 +13,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # a real window (xwininfo, ImageMagick's import and identify, python3 with libX11 to close it)
 # and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver
 # (lavapipe) for the frame-time layer; the MinGW-w64 compiler and Wine for the crashing
-# Windows game that a run must close (test_runcrash).
-TEST_PACKAGES=(xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
+# Windows game that a run must close (test_runcrash); script (bsdutils) for the runner's
+# progress line on a pseudo-terminal.
+TEST_PACKAGES=(bsdutils xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
     vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 # The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.

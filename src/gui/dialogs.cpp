@@ -32,6 +32,11 @@ QString Dialogs::chooseSaveFile(QWidget *parent, const QString &caption,
                                         QDir(documentsFolder()).filePath(suggestedName));
 }
 
+QString Dialogs::chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, documentsFolder(), filter);
+}
+
 QString Dialogs::documentsFolder()
 {
     return desktop::documentsFolder();

@@ -21,6 +21,9 @@ public:
     virtual QString chooseSaveFile(QWidget *parent, const QString &caption,
                                    const QString &suggestedName);
 
+    // An existing file to read, or empty when the user cancels.
+    virtual QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter);
+
     // Desktop.
     virtual QString documentsFolder();
     virtual void openFolder(const QString &path);

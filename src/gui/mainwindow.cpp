@@ -6,6 +6,7 @@
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
+#include "run/runlock.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
@@ -81,6 +82,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     runDisplay = std::make_unique<WindowRunDisplay>(*this);
     runController = new RunController(*runDisplay, model, history.get(), this);
+    runLock = std::make_unique<RunLock>();
 
     crysisCheckTimer = new QTimer(this);
     connect(crysisCheckTimer, &QTimer::timeout, this, &MainWindow::crysisCheckTimerUpdate);

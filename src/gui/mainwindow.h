@@ -10,6 +10,7 @@ class QSettings;
 class QStandardItemModel;
 class QTimer;
 class QueueResults;
+class RunLock;
 class ResultsHistory;
 class RunController;
 class WindowRunDisplay;
@@ -66,5 +67,6 @@ private:
     std::unique_ptr<ResultsHistory> history;
     std::unique_ptr<WindowRunDisplay> runDisplay;
     RunController *runController = nullptr;
+    std::unique_ptr<RunLock> runLock; // held from "Begin Benchmark" to the end of the run
     QueueResults *queueResults = nullptr;
 };

@@ -5,15 +5,23 @@
 #include "dialogs.h"
 #include "queueresults.h"
 #include "run/runcontroller.h"
+#include "run/runlock.h"
 #include "run/runoptions.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
 void MainWindow::startBenchmarkButtonClicked()
 {
+    QString busy;
+    if (!runLock->take(&busy)) {
+        Dialogs::current().showMessage(this, busy);
+        return;
+    }
     // Options changed in the run options dialog apply from the next run on.
     runController->setOptions(readRunOptions(*settings));
     runController->begin();
+    if (runController->state() == RunState::Idle)
+        runLock->release(); // the run was refused
 }
 
 void MainWindow::cancelButtonClicked()
@@ -24,6 +32,8 @@ void MainWindow::cancelButtonClicked()
 void MainWindow::crysisCheckTimerUpdate()
 {
     runController->tick();
+    if (runController->state() == RunState::Idle)
+        runLock->release();
 }
 
 void WindowRunDisplay::showTitle(const QString &title)

@@ -1,7 +1,9 @@
 #include "queueresults.h"
 
 #include "dialogs.h"
+#include "queue/queuefile.h"
 #include "queue/queuerows.h"
+#include "queue/storedsettings.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
@@ -14,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -46,6 +49,11 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
             this, &QueueResults::showChart);
     connect(addAction(menu, view, QStringLiteral("Open results folder"), "openResultsFolderAction"),
             &QAction::triggered, this, &QueueResults::openResultsFolder);
+    menu->addSeparator();
+    connect(addAction(menu, view, QStringLiteral("Save queue..."), "saveQueueAction"),
+            &QAction::triggered, this, &QueueResults::saveQueue);
+    connect(addAction(menu, view, QStringLiteral("Load queue..."), "loadQueueAction"),
+            &QAction::triggered, this, &QueueResults::loadQueue);
 
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &QueueResults::showMenu);
@@ -93,6 +101,61 @@ void QueueResults::openResultsFolder()
     const QString folder = QFileInfo(historyPath).absolutePath();
     QDir().mkpath(folder); // before the first job ends there is nothing yet
     Dialogs::current().openFolder(folder);
+}
+
+void QueueResults::saveQueue()
+{
+    // The selected rows, or every row when none is selected.
+    QList<int> rows;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty()) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    QList<BenchmarkJob> jobs;
+    for (int row : std::as_const(rows)) {
+        if (const BenchmarkJob *job = jobForRow(model, row))
+            jobs << *job;
+    }
+    const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Save queue"),
+                                                           QStringLiteral("quillmark-queue.json"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = writeQueueFile(jobs);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The queue could not be written to "
+                                   "%1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+void QueueResults::loadQueue()
+{
+    const QString path = Dialogs::current().chooseOpenFile(window, QStringLiteral("Load queue"),
+                                                           QStringLiteral("Queues (*.json)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The queue %1 could not be read: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    const QueueFile queue =
+        parseQueueFile(file.readAll(), QDir::toNativeSeparators(path), storedJobSettings(store));
+    if (!queue.errors.isEmpty()) {
+        Dialogs::current().showMessage(window, queue.errors.join(QLatin1Char('\n')));
+        return;
+    }
+    for (const BenchmarkJob &job : queue.jobs) {
+        model->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+    }
 }
 
 void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelIndex &bottomRight,

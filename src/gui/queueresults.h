@@ -13,7 +13,8 @@ class QWidget;
 
 // What the queue table does with results beyond showing them: the statistics tooltip of
 // each "Avg. FPS" cell, the table's context menu ("Copy", "Export results...", "Chart...",
-// "Open results folder") and the message when the results history cannot be written.
+// "Open results folder", "Save queue...", "Load queue...") and the message when the results history
+// cannot be written.
 class QueueResults : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ private:
     void exportResults();
     void showChart();
     void openResultsFolder();
+    void saveQueue();
+    void loadQueue();
     void updateFpsTooltips(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                            const QList<int> &roles);
 

@@ -3,9 +3,11 @@
 #include "csvreader.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
+#include "jobfields.h"
 #include "mainwindow.h"
 #include "queue/queuerows.h"
 #include "resultschartdialog.h"
+#include "run/runlock.h"
 #include "testenvironment.h"
 
 #include <QAction>
@@ -91,7 +93,7 @@ private slots:
         host.reset();
     }
 
-    void menuOffersTheFourCommands()
+    void menuOffersItsCommands()
     {
         QCOMPARE(view()->contextMenuPolicy(), Qt::CustomContextMenu);
         emit view()->customContextMenuRequested(QPoint(10, 10));
@@ -101,10 +103,100 @@ private slots:
         QStringList texts;
         for (const QAction *item : menu->actions())
             texts << item->text();
-        QCOMPARE(texts,
-                 QStringList({"Copy", "Export results...", "Chart...", "Open results folder"}));
+        QCOMPARE(texts, QStringList({"Copy", "Export results...", "Chart...", "Open results folder",
+                                     "", "Save queue...", "Load queue..."}));
         QCOMPARE(action("copyRowAction")->shortcut(), QKeySequence(QKeySequence::Copy));
         menu->hide();
+    }
+
+    void savedQueueLoadsBackAsTheSameJobs()
+    {
+        jobForRow(model(), 3)->antialias = 4;
+        jobForRow(model(), 3)->dxLevel = QStringLiteral("DX 9");
+        jobForRow(model(), 3)->sysSpecWater = 0;
+        jobForRow(model(), 1)->demoLoops = 7;
+        const QString selected = dir.filePath(QStringLiteral("selected.json"));
+        const QString all = dir.filePath(QStringLiteral("all.json"));
+
+        view()->selectionModel()->select(model()->index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view()->selectionModel()->select(model()->index(3, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialogs->setNextSaveFile(selected);
+        action("saveQueueAction")->trigger();
+        view()->clearSelection();
+        dialogs->setNextSaveFile(all);
+        action("saveQueueAction")->trigger();
+
+        dialogs->setNextOpenFile(selected);
+        action("loadQueueAction")->trigger();
+        QCOMPARE(model()->rowCount(), 7);
+        dialogs->setNextOpenFile(all);
+        action("loadQueueAction")->trigger();
+        QCOMPARE(model()->rowCount(), 12);
+        QVERIFY(dialogs->messages.isEmpty());
+
+        // Loaded rows are "Queued" rows with the saved jobs and the window's descriptions.
+        const QList<int> expected{1, 3, 0, 1, 2, 3, 4};
+        for (int i = 0; i < expected.size(); ++i) {
+            BenchmarkJob original = *jobForRow(model(), expected.at(i));
+            original.status = StatusQueued;
+            QCOMPARE(jobFields(*jobForRow(model(), 5 + i)), jobFields(original));
+            QCOMPARE(model()->item(5 + i, StatusColumn)->text(), QStringLiteral("Queued"));
+            QCOMPARE(model()->item(5 + i, FpsColumn)->text(), QStringLiteral("-"));
+        }
+        QCOMPARE(model()->item(6, 0)->text(),
+                 model()
+                     ->item(4, 0)
+                     ->text()
+                     .replace(QStringLiteral(" H:H:H:H:H:H:H:H:H:H"),
+                              QStringLiteral(" H:H:H:H:H:H:H:H:H:L"))
+                     .replace(QStringLiteral("No AA DX 10"), QStringLiteral("8xQ DX 9")));
+    }
+
+    void badQueueFileIsShownAndNothingLoaded()
+    {
+        const QString path = dir.filePath(QStringLiteral("bad.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"jobs": [{"antialias": "3x"}]})");
+        file.close();
+        dialogs->setNextOpenFile(path);
+        action("loadQueueAction")->trigger();
+        QCOMPARE(model()->rowCount(), 5);
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(
+            dialogs->messages.first().startsWith(path + QStringLiteral(": job 1: \"antialias\"")));
+
+        dialogs->setNextOpenFile(QString()); // cancelled
+        action("loadQueueAction")->trigger();
+        QCOMPARE(model()->rowCount(), 5);
+    }
+
+    void beginIsRefusedWhileAnotherRunHoldsTheLock()
+    {
+        auto *begin = window->findChild<QPushButton *>(QStringLiteral("launchBenchmark"));
+        {
+            RunLock other; // another runner's run
+            QString why;
+            QVERIFY(other.take(&why));
+            begin->click();
+            QCOMPARE(dialogs->messages.size(), 1);
+            QVERIFY(dialogs->messages.first().startsWith(
+                QStringLiteral("Another benchmark run is in progress")));
+            QVERIFY(dialogs->captions.isEmpty()); // the run did not begin
+            QCOMPARE(model()->item(4, StatusColumn)->text(), QStringLiteral("Queued"));
+        }
+
+        // Without the other run, the window's run holds the lock until it has ended. Here
+        // it ends at the next tick, as no game directory is given.
+        begin->click();
+        QCOMPARE(dialogs->captions.size(), 1);
+        RunLock second;
+        QString why;
+        QVERIFY(!second.take(&why));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "crysisCheckTimerUpdate"));
+        QVERIFY(second.take(&why));
     }
 
     void copyGivesTheSelectedRowAsTheTableShowsIt()

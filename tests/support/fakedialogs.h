@@ -19,6 +19,7 @@ public:
     // Canned answers, taken in turn; once they are used up, a dialog is cancelled.
     void setNextDirectory(const QString &directory) { directoryAnswers << directory; }
     void setNextSaveFile(const QString &path) { saveAnswers << path; }
+    void setNextOpenFile(const QString &path) { openAnswers << path; }
 
     QString chooseDirectory(QWidget *, const QString &caption) override
     {
@@ -34,12 +35,18 @@ public:
         suggestedNames << suggestedName;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
+    QString chooseOpenFile(QWidget *, const QString &caption, const QString &) override
+    {
+        openCaptions << caption;
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
     QString documentsFolder() override { return documents; }
     void openFolder(const QString &path) override { openedFolders << path; }
 
     QString documents = QStringLiteral("/home/tester/Documents");
     QStringList directoryAnswers;
     QStringList saveAnswers;
+    QStringList openAnswers;
     std::function<void()> duringDirectoryDialog;
 
     // What was asked.
@@ -47,5 +54,6 @@ public:
     QStringList captions;
     QStringList messages;
     QStringList saveCaptions;
+    QStringList openCaptions;
     QStringList suggestedNames;
 };

@@ -1,0 +1,94 @@
+#include "batchoptions.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
+    "                       [--launch-wait SECONDS] [--dry-run] [--help] QUEUE.json\n");
+
+} // namespace
+
+QString batchHelpText()
+{
+    return Usage + QStringLiteral(R"(
+Runs the benchmark jobs of a queue file, one after the other, without a window: the same
+preparation, launch, watch and results as Quillmark's "Begin Benchmark". Every ended job is
+recorded in the results history.
+
+The queue file is JSON: {"crysisPath": DIR, "crysisWarheadPath": DIR, "jobs": [{...}, ...]}.
+A job's keys are the settings keys of Quillmark's option boxes (game, timedemo,
+sys_spec_global, sys_spec_Texture ..., r_width, r_height, resolution, antialias, dxlevel,
+vsync, demoloops, timeofday, customcvars, screenshotNo, screenshotEveryX, screenshotOnX,
+screenshotFrameX); a value is a stored value or a box's text ("VeryHigh", "DX 9", "4x").
+A key left out keeps the value of the job before (the first job: Quillmark's stored
+settings); a list of values makes one job per combination, the last key changing fastest.
+
+Options:
+  --json FILE            write this run's results as JSON
+  --csv FILE             write this run's results as CSV
+  --chart FILE.png       draw the results chart into a PNG (no display needed)
+  --launch-wait SECONDS  wait this long for a game started directly (default 30)
+  --dry-run              print the jobs and the configuration each would write, run nothing
+  --help                 show this text
+
+On a terminal one progress line is rewritten; otherwise each step is a line of its own.
+Ctrl+C or SIGTERM aborts the running job as "Abort" does in the window.
+
+Exit status: 0 every job finished, 1 a job failed, 2 a bad queue file or option (nothing
+run), 130 interrupted.
+)");
+}
+
+BatchOptions parseBatchOptions(const QStringList &arguments)
+{
+    BatchOptions options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption json(QStringLiteral("json"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption chart(QStringLiteral("chart"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption wait(QStringLiteral("launch-wait"), QString(),
+                                  QStringLiteral("SECONDS"));
+    QCommandLineOption tick(QStringLiteral("tick-ms"), QString(), QStringLiteral("MS"));
+    tick.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    parser.addOptions({json, csv, chart, wait, tick, dryRun, help});
+    if (!parser.parse(arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    options.help = parser.isSet(help);
+    if (options.help)
+        return options;
+    options.jsonPath = parser.value(json);
+    options.csvPath = parser.value(csv);
+    options.chartPath = parser.value(chart);
+    options.dryRun = parser.isSet(dryRun);
+    if (parser.isSet(wait)) {
+        bool ok = false;
+        options.launchWaitSeconds = parser.value(wait).toInt(&ok);
+        if (!ok || options.launchWaitSeconds < 0 || options.launchWaitSeconds > 3600) {
+            options.error = QStringLiteral("--launch-wait takes a number of seconds, 0 to 3600");
+            return options;
+        }
+    }
+    if (parser.isSet(tick)) {
+        bool ok = false;
+        options.tickMs = parser.value(tick).toInt(&ok);
+        if (!ok || options.tickMs < 1) {
+            options.error = QStringLiteral("--tick-ms takes a number of milliseconds");
+            return options;
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        options.error = positional.isEmpty() ? QStringLiteral("no queue file given")
+                                             : QStringLiteral("one queue file only");
+        return options;
+    }
+    options.queuePath = positional.first();
+    return options;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of quillmark-batch.
+struct BatchOptions
+{
+    QString queuePath;
+    QString jsonPath;
+    QString csvPath;
+    QString chartPath;
+    int launchWaitSeconds = -1; // -1: the usual 30 s
+    int tickMs = 1000;          // the poll interval; shorter only for tests
+    bool dryRun = false;
+    bool help = false;
+    QString error; // why the command line cannot be used; empty when it can
+};
+
+BatchOptions parseBatchOptions(const QStringList &arguments);
+
+// The --help text.
+QString batchHelpText();

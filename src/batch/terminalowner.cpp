@@ -1,0 +1,106 @@
+#include "terminalowner.h"
+
+#include "game/gamedir.h"
+#include "queue/queuerows.h"
+
+#include <QStandardItemModel>
+#include <QTextStream>
+
+TerminalOwner::TerminalOwner(QTextStream &stream, bool isTerminal, const QStandardItemModel *model,
+                             const GameRoots &gameRoots)
+    : out(stream), terminal(isTerminal), jobs(model), roots(gameRoots)
+{
+    elapsed.start();
+}
+
+void TerminalOwner::showTitle(const QString &text)
+{
+    if (text == title)
+        return;
+    title = text;
+    showStep();
+}
+
+QString TerminalOwner::progressText() const
+{
+    const int running = firstRowWithStatus(jobs, StatusRunning);
+    int total = 0;
+    int number = 0;
+    for (int row = 0; row < jobs->rowCount(); ++row) {
+        ++total;
+        if (row == running)
+            number = total;
+    }
+    QString step = title;
+    step.remove(QStringLiteral("Benchmark: "));
+    const qint64 seconds = elapsed.elapsed() / 1000;
+    const QString time =
+        QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (number == 0)
+        return QStringLiteral("[%1] %2").arg(time, step);
+    if (step.isEmpty())
+        step = QStringLiteral("Preparing");
+    return QStringLiteral("[%1] job %2 of %3: %4 - %5")
+        .arg(time)
+        .arg(number)
+        .arg(total)
+        .arg(jobs->item(running, SettingsColumn)->text().trimmed(), step);
+}
+
+void TerminalOwner::showStep()
+{
+    const QString line = progressText();
+    if (terminal) {
+        // Back to the line's start, the new text, and the rest of the old one cleared.
+        out << '\r' << line << "\x1b[K";
+        lineOpen = true;
+        out.flush();
+        return;
+    }
+    // Piped: a line per step; neither the elapsed time nor another launching dot makes one.
+    QString step = line.mid(line.indexOf(QLatin1Char(']')));
+    while (step.endsWith(QLatin1Char('.')))
+        step.chop(1);
+    if (step == lastLine)
+        return;
+    lastLine = step;
+    out << line << '\n';
+    out.flush();
+}
+
+void TerminalOwner::finishLine()
+{
+    if (lineOpen)
+        out << '\n';
+    lineOpen = false;
+    out.flush();
+}
+
+void TerminalOwner::showMessage(const QString &text)
+{
+    finishLine();
+    out << text << '\n';
+    out.flush();
+}
+
+void TerminalOwner::historyUnwritable(const QString &error)
+{
+    if (historyReported)
+        return;
+    historyReported = true;
+    showMessage(
+        QStringLiteral("The results history cannot be written: %1 (the run goes on)").arg(error));
+}
+
+bool TerminalOwner::checkGameDir(Game game)
+{
+    const QString root = game == GameCrysis ? roots.crysis : roots.warhead;
+    if (isValidGameDir(root, game))
+        return true;
+    showMessage(QStringLiteral("%1 (%2 is not one; set \"%3\" in the queue file)")
+                    .arg(wrongDirectoryMessage(game),
+                         root.isEmpty() ? QStringLiteral("none is set") : root,
+                         game == GameCrysis ? QStringLiteral("crysisPath")
+                                            : QStringLiteral("crysisWarheadPath")));
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "run/runowner.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+class QStandardItemModel;
+class QTextStream;
+
+// The run's owner on a terminal: the progress is one line rewritten in place on a terminal,
+// one line per step otherwise; the directories are the queue file's or the stored ones, and
+// a missing one is reported, not asked for.
+class TerminalOwner : public RunOwner
+{
+public:
+    TerminalOwner(QTextStream &out, bool terminal, const QStandardItemModel *jobs,
+                  const GameRoots &roots);
+
+    void showTitle(const QString &title) override;
+    void showButtons(bool, bool) override {}
+    void showMessage(const QString &text) override;
+    void showStep() override;
+    void historyUnwritable(const QString &error) override;
+    bool checkGameDir(Game game) override;
+    GameRoots gameRoots() override { return roots; }
+
+    // Ends a rewritten line, so that what follows starts on a line of its own.
+    void finishLine();
+
+private:
+    QString progressText() const;
+
+    QTextStream &out;
+    bool terminal;
+    const QStandardItemModel *jobs;
+    GameRoots roots;
+    QString title;
+    QString lastLine;
+    bool lineOpen = false;
+    bool historyReported = false;
+    QElapsedTimer elapsed;
+};
