@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "os/desktop.h"
+#include "runoptionsdialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,6 +31,15 @@ QString Dialogs::chooseSaveFile(QWidget *parent, const QString &caption,
 {
     return QFileDialog::getSaveFileName(parent, caption,
                                         QDir(documentsFolder()).filePath(suggestedName));
+}
+
+bool Dialogs::editRunOptions(QWidget *parent, RunOptions *options)
+{
+    RunOptionsDialog dialog(*options, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *options = dialog.options();
+    return true;
 }
 
 QString Dialogs::documentsFolder()

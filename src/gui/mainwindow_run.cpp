@@ -5,11 +5,15 @@
 #include "dialogs.h"
 #include "queueresults.h"
 #include "run/runcontroller.h"
+#include "run/runoptions.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
+#include <QSettings>
+
 void MainWindow::startBenchmarkButtonClicked()
 {
+    runController->setOptions(readRunOptions(*settings));
     runController->begin();
 }
 

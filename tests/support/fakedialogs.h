@@ -1,9 +1,11 @@
 #pragma once
 
 #include "dialogs.h"
+#include "run/runoptions.h"
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The dialogs for tests and benchmarks, installed while they live: every dialog answers at
 // once from the answers set beforehand and records what it was asked; the desktop calls are
@@ -34,6 +36,14 @@ public:
         suggestedNames << suggestedName;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
+    bool editRunOptions(QWidget *, RunOptions *options) override
+    {
+        runOptionsShown << *options;
+        if (!runOptionsAnswer)
+            return false;
+        *options = *runOptionsAnswer;
+        return true;
+    }
     QString documentsFolder() override { return documents; }
     void openFolder(const QString &path) override { openedFolders << path; }
 
@@ -41,6 +51,7 @@ public:
     QStringList directoryAnswers;
     QStringList saveAnswers;
     std::function<void()> duringDirectoryDialog;
+    std::optional<RunOptions> runOptionsAnswer; // the run options dialog's OK; none: Cancel
 
     // What was asked.
     QStringList openedFolders;
@@ -48,4 +59,5 @@ public:
     QStringList messages;
     QStringList saveCaptions;
     QStringList suggestedNames;
+    QList<RunOptions> runOptionsShown; // what each run options dialog opened with
 };

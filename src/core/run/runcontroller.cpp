@@ -21,6 +21,13 @@ RunController::RunController(RunOwner &runOwner, QStandardItemModel *jobList,
     : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this)
 {}
 
+void RunController::setOptions(const RunOptions &options)
+{
+    launcher.setOptions(options);
+    if (history)
+        history->setLaunchEnvironment(options.launchThrough, environmentNames(options.environment));
+}
+
 void RunController::begin()
 {
     if (Host::current().findGameProcess() != 0) {
@@ -120,6 +127,14 @@ void RunController::startNextJob()
         BenchmarkJob *checked = jobForRow(jobs, row);
         if (!checked)
             continue;
+        // A "launch through" program that is not there fails the job before its files are
+        // prepared.
+        const QString wrapperProblem = launcher.wrapperProblem();
+        if (!wrapperProblem.isEmpty()) {
+            if (checked->status == StatusQueued)
+                markFailed(row, wrapperProblem);
+            continue;
+        }
         const GameRoots roots = owner.gameRoots();
         const PrepareResult prepared = prepareGameFiles(*checked, roots.crysis, roots.warhead,
                                                         Host::current().applicationDir());

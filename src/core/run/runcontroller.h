@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/gamelauncher.h"
+#include "run/runoptions.h"
 
 #include <QObject>
 #include <QPersistentModelIndex>
@@ -35,6 +36,10 @@ public:
     // record of every job that ends.
     RunController(RunOwner &owner, QStandardItemModel *jobs, ResultsHistory *history,
                   QObject *parent = nullptr);
+
+    // The options of the following jobs: their launch environment goes to the launcher and,
+    // by its wrapper and environment names, into the history records.
+    void setOptions(const RunOptions &options);
 
     void begin();
     void abort();
