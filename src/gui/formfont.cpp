@@ -121,15 +121,22 @@ QList<TextOverflow> overflowingTexts(const QWidget *root)
 
 qreal fitFormFont(QWidget *window, qreal minimumPointSize)
 {
+    // Narrower forms of the family before a smaller size: where the family has no condensed
+    // face, the font engine narrows the glyphs itself.
+    static const int stretches[] = {QFont::Unstretched, 94, 88, 82};
     QFont font = window->font();
-    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : minimumPointSize;
-    for (; size > minimumPointSize; size -= 0.5) {
-        font.setPointSizeF(size);
-        window->setFont(font);
-        if (overflowingTexts(window).isEmpty())
-            return size;
+    const qreal largest = font.pointSizeF() > 0 ? font.pointSizeF() : minimumPointSize;
+    for (qreal size = largest; size >= minimumPointSize; size -= 0.5) {
+        for (const int stretch : stretches) {
+            font.setPointSizeF(size);
+            font.setStretch(stretch);
+            window->setFont(font);
+            if (overflowingTexts(window).isEmpty())
+                return size;
+        }
     }
     font.setPointSizeF(minimumPointSize);
+    font.setStretch(QFont::Unstretched);
     window->setFont(font);
     return minimumPointSize;
 }

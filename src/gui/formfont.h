@@ -20,7 +20,8 @@ struct TextOverflow
 QList<TextOverflow> overflowingTexts(const QWidget *root);
 
 // Gives window the largest font of its family, from its current point size down to
-// minimumPointSize in half points, at which every text of the form fits; the form's geometry
-// was drawn for a smaller dialog font than many desktops use. Returns the point size set
-// (minimumPointSize when even that is too large).
+// minimumPointSize in half points, each size at its normal width first and then narrower,
+// at which every text of the form fits; the form's geometry was drawn for a smaller dialog
+// font than many desktops use. Returns the point size set (minimumPointSize when even that
+// is too large).
 qreal fitFormFont(QWidget *window, qreal minimumPointSize = 8.0);

@@ -13,7 +13,8 @@ int intValue(const QSettings &store, const QString &key, int fallback)
 
 bool goodEnvironmentLine(const QString &line)
 {
-    return line.indexOf(QLatin1Char('=')) > 0;
+    const int equals = line.indexOf(QLatin1Char('='));
+    return equals > 0 && !line.left(equals).trimmed().isEmpty();
 }
 
 } // namespace

@@ -19,8 +19,8 @@ struct RunOptions
     QString windowsCommand = QStringLiteral("wine"); // what starts "MZ" executables on Linux
 };
 
-// The first of the environment lines that is not NAME=value with a non-empty name; empty
-// when every line is good.
+// The first of the environment lines that is not NAME=value with a name that is not blank;
+// empty when every line is good.
 QString badEnvironmentLine(const QStringList &lines);
 
 // The names of NAME=value lines, in their order.

@@ -187,9 +187,8 @@ private slots:
         const QString wrapper = dir.filePath(QStringLiteral("wrap per/run"));
         QDir().mkpath(QFileInfo(wrapper).path());
         QVERIFY(writeFile(wrapper,
-                          "#!/bin/sh
-                              printf '%s\\0' \"$QM_VALUE\" \"$@\" > '" +
-                              QFile::encodeName(wrapperRecord) + "'\nexec \"$@\"\n",
+                          "#!/bin/sh\nprintf '%s\\0' \"$QM_VALUE\" \"$@\" > '" +
+                              QFile::encodeName(wrapperRecord) + "'\nshift 2\nexec \"$@\"\n",
                           Executable));
         const QString root = dir.filePath(QStringLiteral("Wrapped"));
         QVERIFY(QDir().mkpath(root + QStringLiteral("/Bin32")));
@@ -199,7 +198,7 @@ private slots:
         const QStringList arguments = {QStringLiteral("-DX9"), QStringLiteral("+exec quillmark")};
 
         RunOptions options;
-        options.launchThrough = QStringLiteral("\"%1\" --hud 'a b'").arg(wrapper);
+        options.launchThrough = QStringLiteral("\"%1\" --hud \"a b\"").arg(wrapper);
         options.windowsCommand = QStringLiteral("wine --prefix-arg");
         options.environment = {QStringLiteral("QM_VALUE=x=1 y")};
         GameLauncher launcher;

@@ -116,7 +116,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::newRow("name") << "quillmark-no-such-wrapper --hud"
                               << "quillmark-no-such-wrapper";
-        QTest::newRow("path") << "'/nonexistent/bin/mangohud' x"
+        QTest::newRow("path") << "\"/nonexistent/bin/mangohud\" x"
                               << "/nonexistent/bin/mangohud";
     }
 
@@ -129,8 +129,10 @@ private slots:
         options.launchThrough = launchThrough;
         storeOptions(options);
 
+        JobSpec warhead;
+        warhead.game = 1;
         run.addJob({});
-        run.addJob({1, 0});
+        run.addJob(warhead);
         run.begin();
         QVERIFY(run.runToFinished());
         const QString reason = QStringLiteral("Cannot start %1: not found").arg(program);
