@@ -39,6 +39,8 @@ private slots:
         }
         overflows.removeDuplicates();
         const QFont font = window.font();
+        qInfo("form font: %s %.1f pt, stretch %d", qPrintable(font.family()), font.pointSizeF(),
+              font.stretch());
         QVERIFY2(overflows.isEmpty(),
                  qPrintable(QStringLiteral("%1 %2 pt: ").arg(font.family()).arg(font.pointSizeF()) +
                             overflows.join(QStringLiteral("; "))));
