@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "os/desktop.h"
+#include "runoptionsdialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -35,6 +36,15 @@ QString Dialogs::chooseSaveFile(QWidget *parent, const QString &caption,
 QString Dialogs::chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, documentsFolder(), filter);
+}
+
+bool Dialogs::editRunOptions(QWidget *parent, RunOptions *options)
+{
+    RunOptionsDialog dialog(*options, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *options = dialog.options();
+    return true;
 }
 
 QString Dialogs::documentsFolder()

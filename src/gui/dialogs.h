@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+struct RunOptions;
 
 // The window's modal dialogs and its touch points with the desktop. The real
 // implementation is the default; tests and benchmarks install their own with
@@ -23,6 +24,10 @@ public:
 
     // An existing file to read, or empty when the user cancels.
     virtual QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter);
+
+    // The run options dialog on *options; true with the edited options in *options when it
+    // was closed with OK, false (and *options unchanged) when it was cancelled.
+    virtual bool editRunOptions(QWidget *parent, RunOptions *options);
 
     // Desktop.
     virtual QString documentsFolder();

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "dialogs.h"
+#include "formfont.h"
 #include "os/host.h"
 #include "queue/presets.h"
 #include "queueresults.h"
@@ -7,6 +9,7 @@
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
 #include "run/runlock.h"
+#include "run/runoptions.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
@@ -79,6 +82,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     settings = new QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark"));
     restoreSettings();
+    // The form's geometry is fixed; its font is chosen to fit it once the texts are in.
+    fitFormFont(this);
+
+    // "Run options...": OK stores the edited options, Cancel leaves the store as it is. A run
+    // reads them when it begins.
+    connect(ui->runOptions, &QPushButton::clicked, this, [this] {
+        RunOptions options = readRunOptions(*settings);
+        if (Dialogs::current().editRunOptions(this, &options)) {
+            writeRunOptions(*settings, options);
+            settings->sync();
+        }
+    });
 
     runDisplay = std::make_unique<WindowRunDisplay>(*this);
     runController = new RunController(*runDisplay, model, history.get(), this);

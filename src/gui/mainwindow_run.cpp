@@ -10,6 +10,8 @@
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
+#include <QSettings>
+
 void MainWindow::startBenchmarkButtonClicked()
 {
     QString busy;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "dialogs.h"
+#include "run/runoptions.h"
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The dialogs for tests and benchmarks, installed while they live: every dialog answers at
 // once from the answers set beforehand and records what it was asked; the desktop calls are
@@ -40,6 +42,14 @@ public:
         openCaptions << caption;
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
+    bool editRunOptions(QWidget *, RunOptions *options) override
+    {
+        runOptionsShown << *options;
+        if (!runOptionsAnswer)
+            return false;
+        *options = *runOptionsAnswer;
+        return true;
+    }
     QString documentsFolder() override { return documents; }
     void openFolder(const QString &path) override { openedFolders << path; }
 
@@ -48,6 +58,7 @@ public:
     QStringList saveAnswers;
     QStringList openAnswers;
     std::function<void()> duringDirectoryDialog;
+    std::optional<RunOptions> runOptionsAnswer; // the run options dialog's OK; none: Cancel
 
     // What was asked.
     QStringList openedFolders;
@@ -56,4 +67,5 @@ public:
     QStringList saveCaptions;
     QStringList openCaptions;
     QStringList suggestedNames;
+    QList<RunOptions> runOptionsShown; // what each run options dialog opened with
 };

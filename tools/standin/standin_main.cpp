@@ -17,7 +17,8 @@
 //                         starts run normally
 //   standin_exit=N        exit code after the runs (default 0)
 // It records its working directory and arguments in standin-launch.txt in its working
-// directory, one per line.
+// directory, one per line, and, when QUILLMARK_STANDIN_ENVIRONMENT names a file, its whole
+// environment there, one NAME=value a line.
 #include "standin_config.h"
 #include "standin_frames.h"
 #include "standin_spawn.h"
@@ -56,6 +57,16 @@ void recordLaunch(const std::string &directory, const std::vector<std::string> &
     record << directory << '\n';
     for (const std::string &argument : arguments)
         record << argument << '\n';
+}
+
+void recordEnvironment()
+{
+    const char *file = std::getenv("QUILLMARK_STANDIN_ENVIRONMENT");
+    if (!file || !*file)
+        return;
+    std::ofstream record(file, std::ios::binary | std::ios::trunc);
+    for (char **entry = environ; *entry; ++entry)
+        record << *entry << '\n';
 }
 
 bool asksForConfiguration(const std::vector<std::string> &arguments)
@@ -123,6 +134,7 @@ int main(int argc, char **argv)
     const auto started = std::chrono::steady_clock::now();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     recordLaunch(workingDirectory(), arguments);
+    recordEnvironment();
     if (!asksForConfiguration(arguments))
         return ExitNoConfiguration;
 

@@ -1,15 +1,24 @@
 #include "os/launchcommand.h"
 
 #include <QFile>
-#include <QStandardPaths>
+#include <QProcess>
 
-LaunchCommand launchCommandFor(const QString &executablePath, const QStringList &arguments)
+LaunchCommand launchCommandFor(const QString &executablePath, const QStringList &arguments,
+                               const QString &windowsCommand, QString *missing)
 {
     QFile file(executablePath);
     if (file.open(QIODevice::ReadOnly) && file.read(2) == "MZ") {
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (!wine.isEmpty())
-            return {wine, QStringList{executablePath} + arguments};
+        QStringList parts = QProcess::splitCommand(windowsCommand);
+        if (parts.isEmpty())
+            parts << QStringLiteral("wine");
+        const QString program = findProgram(parts.first());
+        if (program.isEmpty()) {
+            if (missing)
+                *missing = parts.first();
+            return {executablePath, arguments};
+        }
+        parts.removeFirst();
+        return {program, parts + QStringList{executablePath} + arguments};
     }
     return {executablePath, arguments};
 }

@@ -1,6 +1,7 @@
 #include "os/launchcommand.h"
 
-LaunchCommand launchCommandFor(const QString &executablePath, const QStringList &arguments)
+LaunchCommand launchCommandFor(const QString &executablePath, const QStringList &arguments,
+                               const QString &, QString *)
 {
     return {executablePath, arguments};
 }

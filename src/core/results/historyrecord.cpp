@@ -3,6 +3,7 @@
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
 #include "queue/queuerows.h"
+#include "results/historycolumns.h"
 #include "results/runstats.h"
 
 #include <QLocale>
@@ -34,7 +35,8 @@ QString quillmarkVersion()
     return QStringLiteral(QUILLMARK_VERSION);
 }
 
-QStringList historyHeader()
+// The columns of the job, its results, the machine and the program.
+static QStringList jobColumns()
 {
     QStringList header = {QStringLiteral("ended_at"), QStringLiteral("game"),
                           QStringLiteral("description")};
@@ -56,6 +58,13 @@ QStringList historyHeader()
                        QStringLiteral("memory_mib"),      QStringLiteral("graphics"),
                        QStringLiteral("wine_version"),
                        QStringLiteral("graphics_driver"), QStringLiteral("quillmark_version")};
+}
+
+QStringList historyHeader()
+{
+    // Then the launch environment: the "launch through" command line and the environment
+    // names.
+    return jobColumns() << historycolumn::launchWrapper << historycolumn::environmentNames;
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -98,7 +107,7 @@ QStringList historyRecord(const JobEnd &end)
 
     fields << end.machine.os << end.machine.kernel << end.machine.cpu << end.machine.memory
            << end.machine.graphics << end.wineVersion << end.machine.graphicsDriver
-           << end.programVersion;
+           << end.programVersion << end.launchWrapper << joinedRunValues(end.environmentNames);
     return fields;
 }
 

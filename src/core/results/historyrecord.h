@@ -24,6 +24,8 @@ struct JobEnd
     MachineFacts machine;
     QString wineVersion;                         // empty when the game did not run under Wine
     QString programVersion = quillmarkVersion(); // of the program that ran the job
+    QString launchWrapper;                       // the command line the game was started through
+    QStringList environmentNames; // of the lines added to its environment; never their values
 };
 
 // The column names of the history, in record order.

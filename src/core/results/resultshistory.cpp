@@ -18,5 +18,13 @@ bool ResultsHistory::jobEnded(const QStandardItemModel *model, int row, QString 
     end.machine = machineFacts();
     end.wineVersion = wineVersionFor(gameiface::executablePath(
         gameiface::launchDirectory(end.job.gameDir, end.job.binDir), end.job.executable));
+    end.launchWrapper = launchWrapper;
+    end.environmentNames = launchEnvironmentNames;
     return file.append(historyRecord(end), error);
+}
+
+void ResultsHistory::setLaunchEnvironment(const QString &wrapper, const QStringList &names)
+{
+    launchWrapper = wrapper;
+    launchEnvironmentNames = names;
 }

@@ -3,6 +3,7 @@
 #include "results/historyfile.h"
 
 #include <QString>
+#include <QStringList>
 
 class QStandardItemModel;
 
@@ -20,6 +21,12 @@ public:
     // returns false and says why in *error.
     bool jobEnded(const QStandardItemModel *model, int row, QString *error);
 
+    // The launch environment the following records note: the "launch through" command line
+    // and the names (never the values) of the environment lines.
+    void setLaunchEnvironment(const QString &wrapper, const QStringList &environmentNames);
+
 private:
     HistoryFile file;
+    QString launchWrapper;
+    QStringList launchEnvironmentNames;
 };

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 
 namespace {
@@ -18,11 +19,29 @@ QSet<QProcess *> &liveProcesses()
     static auto *processes = new QSet<QProcess *>;
     return *processes;
 }
+QString notFound(const QString &program)
+{
+    return QStringLiteral("Cannot start %1: not found").arg(program);
+}
+
 } // namespace
 
 GameLauncher::GameLauncher(QObject *parent) : QObject(parent) {}
 
 GameLauncher::~GameLauncher() = default;
+
+void GameLauncher::setOptions(const RunOptions &options)
+{
+    launchOptions = options;
+}
+
+QString GameLauncher::wrapperProblem() const
+{
+    const QString program = commandProgram(launchOptions.launchThrough);
+    if (program.isEmpty() || !findProgram(program).isEmpty())
+        return QString();
+    return notFound(program);
+}
 
 bool GameLauncher::start(const QString &directory, const QString &executable,
                          const QStringList &arguments, int waitMs)
@@ -38,9 +57,24 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
         return false;
     }
 
-    const LaunchCommand command = launchCommandFor(program, arguments);
+    QString missing;
+    const LaunchCommand command =
+        wrappedCommand(launchCommandFor(program, arguments, launchOptions.windowsCommand, &missing),
+                       launchOptions.launchThrough, &missing);
+    if (!missing.isEmpty()) {
+        lastError = notFound(missing);
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &line : launchOptions.environment) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            environment.insert(line.left(equals), line.mid(equals + 1));
+    }
+
     auto *started = new QProcess; // no parent: the window going away must not end the game
     started->setWorkingDirectory(directory);
+    started->setProcessEnvironment(environment);
     // Nobody reads the game's output; a pipe left full would stall it.
     started->setStandardInputFile(QProcess::nullDevice());
     started->setStandardOutputFile(QProcess::nullDevice());

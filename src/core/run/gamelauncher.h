@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/runoptions.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,8 +20,18 @@ public:
     explicit GameLauncher(QObject *parent = nullptr);
     ~GameLauncher() override;
 
+    // The launch environment of the following starts: the command line the game goes through,
+    // its environment lines and the command of Windows programs. The watch settings are not
+    // the launcher's.
+    void setOptions(const RunOptions &options);
+    // "Cannot start <program>: not found" when the "launch through" program cannot be found;
+    // empty when there is none or it is there.
+    QString wrapperProblem() const;
+
     // Starts executable (a file in directory) with the arguments, working directory
-    // `directory`. Returns false when the program could not be started.
+    // `directory`, through the launch environment set. The game's own arguments and working
+    // directory are the same with or without one. Returns false when the program could not
+    // be started.
     bool start(const QString &directory, const QString &executable, const QStringList &arguments,
                int waitMs);
 
@@ -38,4 +50,5 @@ private:
     int waitLimitMs = 0;
     bool ended = true;
     QString lastError;
+    RunOptions launchOptions;
 };

@@ -28,6 +28,10 @@ RunController::~RunController() = default;
 void RunController::setOptions(const RunOptions &runOptions)
 {
     options = runOptions;
+    launcher.setOptions(runOptions);
+    if (history)
+        history->setLaunchEnvironment(runOptions.launchThrough,
+                                      environmentNames(runOptions.environment));
 }
 
 void RunController::begin()
@@ -168,6 +172,14 @@ RunController::Start RunController::startJob(int row)
     BenchmarkJob *checked = jobForRow(jobs, row);
     if (!checked)
         return Start::NotStarted;
+    // A "launch through" program that is not there fails the job before its files are
+    // prepared.
+    const QString wrapperProblem = launcher.wrapperProblem();
+    if (!wrapperProblem.isEmpty()) {
+        if (checked->status == StatusQueued)
+            markFailed(row, wrapperProblem);
+        return Start::NotStarted;
+    }
     const GameRoots roots = owner.gameRoots();
     const PrepareResult prepared =
         prepareGameFiles(*checked, roots.crysis, roots.warhead, Host::current().applicationDir());

@@ -45,7 +45,9 @@ public:
                   QObject *parent = nullptr);
     ~RunController() override;
 
-    // The watch and retries for the jobs launched from now on.
+    // The options of the jobs launched from now on: the watch and its retries, and the
+    // launch environment, which goes to the launcher and, by its wrapper and environment
+    // names, into the history records.
     void setOptions(const RunOptions &runOptions);
 
     void begin();

@@ -11,7 +11,32 @@ int intValue(const QSettings &store, const QString &key, int fallback)
     return ok ? value : fallback;
 }
 
+bool goodEnvironmentLine(const QString &line)
+{
+    const int equals = line.indexOf(QLatin1Char('='));
+    return equals > 0 && !line.left(equals).trimmed().isEmpty();
+}
+
 } // namespace
+
+QString badEnvironmentLine(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (!goodEnvironmentLine(line))
+            return line;
+    }
+    return QString();
+}
+
+QStringList environmentNames(const QStringList &lines)
+{
+    QStringList names;
+    for (const QString &line : lines) {
+        if (goodEnvironmentLine(line))
+            names << line.left(line.indexOf(QLatin1Char('=')));
+    }
+    return names;
+}
 
 RunOptions readRunOptions(const QSettings &store)
 {
@@ -29,7 +54,11 @@ RunOptions readRunOptions(const QSettings &store)
     options.watch.retries = intValue(store, QStringLiteral("retries"), defaults.watch.retries);
     options.watch = options.watch.normalized();
     options.launchThrough = store.value(QStringLiteral("launchThrough")).toString();
-    options.environment = store.value(QStringLiteral("environment")).toStringList();
+    const QStringList environment = store.value(QStringLiteral("environment")).toStringList();
+    for (const QString &line : environment) {
+        if (goodEnvironmentLine(line))
+            options.environment << line;
+    }
     const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
     options.windowsCommand =
         windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;

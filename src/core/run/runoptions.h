@@ -19,6 +19,14 @@ struct RunOptions
     QString windowsCommand = QStringLiteral("wine"); // what starts "MZ" executables on Linux
 };
 
-// The stored options; a missing or unusable value gives its default.
+// The first of the environment lines that is not NAME=value with a name that is not blank;
+// empty when every line is good.
+QString badEnvironmentLine(const QStringList &lines);
+
+// The names of NAME=value lines, in their order.
+QStringList environmentNames(const QStringList &lines);
+
+// The stored options; a missing or unusable value gives its default, and unusable
+// environment lines are left out.
 RunOptions readRunOptions(const QSettings &store);
 void writeRunOptions(QSettings &store, const RunOptions &options);

@@ -175,6 +175,110 @@ private slots:
         QCOMPARE(received, expected);
     }
 
+    // Through a wrapper with arguments and a Windows command with one: the wrapper gets its
+    // own arguments, then the Windows command with its own, then the game and its arguments
+    // unchanged; the environment lines reach the game.
+    void wrapperAroundWindowsCommand()
+    {
+        const QString record = dir.filePath(QStringLiteral("wrapped-record"));
+        const QString wineFolder = fakeWineFolder(record);
+        QVERIFY(!wineFolder.isEmpty());
+        const QString wrapperRecord = dir.filePath(QStringLiteral("wrapper-record"));
+        const QString wrapper = dir.filePath(QStringLiteral("wrap per/run"));
+        QDir().mkpath(QFileInfo(wrapper).path());
+        QVERIFY(writeFile(wrapper,
+                          "#!/bin/sh\nprintf '%s\\0' \"$QM_VALUE\" \"$@\" > '" +
+                              QFile::encodeName(wrapperRecord) + "'\nshift 2\nexec \"$@\"\n",
+                          Executable));
+        const QString root = dir.filePath(QStringLiteral("Wrapped"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Bin32")));
+        QVERIFY(writeFile(root + QStringLiteral("/Bin32/crysis.exe"), QByteArray("MZ\x90", 3)));
+        const QString directory = gameiface::launchDirectory(root, QStringLiteral("Bin32"));
+        const QString program = gameiface::executablePath(directory, QStringLiteral("crysis.exe"));
+        const QStringList arguments = {QStringLiteral("-DX9"), QStringLiteral("+exec quillmark")};
+
+        RunOptions options;
+        options.launchThrough = QStringLiteral("\"%1\" --hud \"a b\"").arg(wrapper);
+        options.windowsCommand = QStringLiteral("wine --prefix-arg");
+        options.environment = {QStringLiteral("QM_VALUE=x=1 y")};
+        GameLauncher launcher;
+        launcher.setOptions(options);
+        QCOMPARE(launcher.wrapperProblem(), QString());
+        {
+            PathOverride path(wineFolder + QStringLiteral(":/usr/bin:/bin"));
+            QVERIFY2(launcher.start(directory, QStringLiteral("crysis.exe"), arguments, 60000),
+                     qPrintable(launcher.errorString()));
+        }
+        QTRY_VERIFY(QFile::exists(record));
+        QTRY_VERIFY(!launcher.isActive());
+
+        auto parts = [](const QString &path) {
+            QFile file(path);
+            QStringList received;
+            if (!file.open(QIODevice::ReadOnly))
+                return received;
+            QByteArray bytes = file.readAll();
+            bytes.chop(1);
+            for (const QByteArray &part : bytes.split('\0'))
+                received << QString::fromUtf8(part);
+            return received;
+        };
+        const QString wine = wineFolder + QStringLiteral("/wine");
+        QCOMPARE(parts(wrapperRecord),
+                 QStringList({"x=1 y", "--hud", "a b", wine, "--prefix-arg", program}) + arguments);
+        QCOMPARE(parts(record),
+                 QStringList({QFileInfo(root + QStringLiteral("/Bin32")).canonicalFilePath(),
+                              "--prefix-arg", program}) +
+                     arguments);
+    }
+
+    // A program of the launch environment that is not there: nothing is started.
+    void missingLaunchProgram_data()
+    {
+        QTest::addColumn<QString>("launchThrough");
+        QTest::addColumn<QString>("windowsCommand");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<bool>("wrapperProblem");
+        QTest::newRow("wrapper by name") << "quillmark-no-such-wrapper -x"
+                                         << "wine"
+                                         << "quillmark-no-such-wrapper" << true;
+        QTest::newRow("wrapper by path") << "/nonexistent/gamemoderun"
+                                         << "wine"
+                                         << "/nonexistent/gamemoderun" << true;
+        QTest::newRow("wrapper not executable") << dir.filePath(QStringLiteral("plain-file"))
+                                                << "wine" << dir.filePath("plain-file") << true;
+        QTest::newRow("windows command") << ""
+                                         << "quillmark-no-wine run"
+                                         << "quillmark-no-wine" << false;
+    }
+
+    void missingLaunchProgram()
+    {
+        QFETCH(QString, launchThrough);
+        QFETCH(QString, windowsCommand);
+        QFETCH(QString, missing);
+        QFETCH(bool, wrapperProblem);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("plain-file")), "#!/bin/sh\n"));
+        const QString root = dir.filePath(QStringLiteral("Missing"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Bin32")));
+        QVERIFY(writeFile(root + QStringLiteral("/Bin32/crysis.exe"), QByteArray("MZ\x90", 3)));
+        const QString directory = gameiface::launchDirectory(root, QStringLiteral("Bin32"));
+        const QString wineFolder = fakeWineFolder(dir.filePath(QStringLiteral("unused")));
+        const int before = GameLauncher::liveLaunches();
+
+        RunOptions options;
+        options.launchThrough = launchThrough;
+        options.windowsCommand = windowsCommand;
+        GameLauncher launcher;
+        launcher.setOptions(options);
+        const QString reason = QStringLiteral("Cannot start %1: not found").arg(missing);
+        QCOMPARE(launcher.wrapperProblem(), wrapperProblem ? reason : QString());
+        PathOverride path(wineFolder + QStringLiteral(":/usr/bin:/bin"));
+        QVERIFY(!launcher.start(directory, QStringLiteral("crysis.exe"), {}, 60000));
+        QCOMPARE(launcher.errorString(), reason);
+        QCOMPARE(GameLauncher::liveLaunches(), before);
+    }
+
     void missingExecutable_data()
     {
         QTest::addColumn<QString>("folder");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "run/runoptions.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+
+// The "Run options..." dialog: the watch of a running game and its retries, and the launch
+// environment around the game's command line. OK is refused, with a message naming the
+// line, while an environment line is not NAME=value.
+class RunOptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit RunOptionsDialog(const RunOptions &options, QWidget *parent = nullptr);
+
+    // The options as the fields show them; blank environment lines are left out.
+    RunOptions options() const;
+
+    void accept() override;
+
+    // The fields, for tests.
+    QCheckBox *crashDialogWatch = nullptr;
+    QSpinBox *noCpuSeconds = nullptr;
+    QSpinBox *noResultMinutes = nullptr;
+    QSpinBox *lingerSeconds = nullptr;
+    QSpinBox *retries = nullptr;
+    QLineEdit *launchThrough = nullptr;
+    QPlainTextEdit *environment = nullptr;
+    QLineEdit *windowsCommand = nullptr; // on Linux only; null elsewhere
+};

@@ -1,0 +1,141 @@
+// The "Run options..." dialog and the window's button: the fields show the options, OK
+// takes them (refusing a bad environment line, naming it), Cancel changes nothing; the
+// button stores what the dialog gave.
+#include "fakedialogs.h"
+#include "mainwindow.h"
+#include "runoptionsdialog.h"
+#include "testenvironment.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+RunOptions sampleOptions()
+{
+    RunOptions options;
+    options.watch = {false, 45, 10, 0, 3};
+    options.launchThrough = QStringLiteral("mangohud");
+    options.environment = {QStringLiteral("WINEPREFIX=/home/me/Games/crysis"),
+                           QStringLiteral("DXVK_ASYNC=1")};
+    options.windowsCommand = QStringLiteral("wine64");
+    return options;
+}
+
+RunOptions storedOptions()
+{
+    const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    return readRunOptions(store);
+}
+
+bool sameOptions(const RunOptions &a, const RunOptions &b)
+{
+    return a.watch.crashDialogWatch == b.watch.crashDialogWatch &&
+           a.watch.noCpuSeconds == b.watch.noCpuSeconds &&
+           a.watch.noResultMinutes == b.watch.noResultMinutes &&
+           a.watch.lingerSeconds == b.watch.lingerSeconds && a.watch.retries == b.watch.retries &&
+           a.launchThrough == b.launchThrough && a.environment == b.environment &&
+           a.windowsCommand == b.windowsCommand;
+}
+
+} // namespace
+
+class TestRunOptionsDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { testenv::clearSettings(); }
+
+    // Shown as given and given back unchanged; edited fields come back edited.
+    void fieldsRoundTrip()
+    {
+        RunOptionsDialog dialog(sampleOptions());
+        QVERIFY(dialog.isModal());
+        QVERIFY(sameOptions(dialog.options(), sampleOptions()));
+        QCOMPARE(dialog.environment->toPlainText(),
+                 QStringLiteral("WINEPREFIX=/home/me/Games/crysis\nDXVK_ASYNC=1"));
+
+        dialog.crashDialogWatch->setChecked(true);
+        dialog.noCpuSeconds->setValue(0);
+        dialog.retries->setValue(7); // beyond its range
+        dialog.launchThrough->setText(QStringLiteral("  env DXVK_HUD=fps gamemoderun "));
+        dialog.environment->setPlainText(QStringLiteral("A=1\n\n  \nB=two words\n"));
+        QVERIFY(dialog.windowsCommand);
+        dialog.windowsCommand->setText(QStringLiteral(" "));
+        FakeDialogs dialogs;
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialogs.messages.isEmpty());
+        const RunOptions edited = dialog.options();
+        QCOMPARE(edited.watch.crashDialogWatch, true);
+        QCOMPARE(edited.watch.noCpuSeconds, 0);
+        QCOMPARE(edited.watch.retries, WatchSettings::MaxRetries);
+        QCOMPARE(edited.launchThrough, QStringLiteral("env DXVK_HUD=fps gamemoderun"));
+        QCOMPARE(edited.environment, QStringList({"A=1", "B=two words"}));
+        QCOMPARE(edited.windowsCommand, QStringLiteral("wine"));
+    }
+
+    void badEnvironmentLineRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no equals") << "A=1\nDXVK_ASYNC\nB=2"
+                                   << "DXVK_ASYNC";
+        QTest::newRow("empty name") << "=/home/me"
+                                    << "=/home/me";
+        QTest::newRow("blank name") << "A=1\n =x"
+                                    << " =x";
+    }
+
+    void badEnvironmentLineRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        FakeDialogs dialogs;
+        RunOptionsDialog dialog(RunOptions{});
+        dialog.environment->setPlainText(text);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected)); // still open
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().contains(QLatin1Char('"') + line + QLatin1Char('"')),
+                 qPrintable(dialogs.messages.first()));
+    }
+
+    // The window's button: the dialog opens with the stored options; OK stores its answer,
+    // Cancel leaves the store as it was.
+    void buttonStoresOnOkOnly()
+    {
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            writeRunOptions(store, sampleOptions());
+        }
+        FakeDialogs dialogs;
+        MainWindow window;
+        auto *button = window.findChild<QPushButton *>(QStringLiteral("runOptions"));
+        QVERIFY(button);
+
+        button->click(); // cancelled
+        QCOMPARE(dialogs.runOptionsShown.size(), 1);
+        QVERIFY(sameOptions(dialogs.runOptionsShown.first(), sampleOptions()));
+        QVERIFY(sameOptions(storedOptions(), sampleOptions()));
+
+        RunOptions answer;
+        answer.launchThrough = QStringLiteral("gamemoderun");
+        answer.environment = {QStringLiteral("DXVK_ASYNC=1")};
+        dialogs.runOptionsAnswer = answer;
+        button->click();
+        QVERIFY(sameOptions(storedOptions(), answer));
+        button->click();
+        QCOMPARE(dialogs.runOptionsShown.size(), 3);
+        QVERIFY(sameOptions(dialogs.runOptionsShown.last(), answer));
+    }
+};
+
+QTEST_MAIN(TestRunOptionsDialog)
+#include "test_runoptionsdialog.moc"
