@@ -42,22 +42,35 @@ static QStringList jobColumns()
                           QStringLiteral("description")};
     for (const QualitySetting &setting : qualitySettings())
         header << setting.historyColumn;
-    return header +
-           QStringList{QStringLiteral("antialias"),       QStringLiteral("width"),
-                       QStringLiteral("height"),          QStringLiteral("dx_level"),
-                       QStringLiteral("vsync"),           QStringLiteral("runs"),
-                       QStringLiteral("time_of_day"),     QStringLiteral("level"),
-                       QStringLiteral("timedemo"),        QStringLiteral("timedemo_beside_program"),
-                       QStringLiteral("take_screenshot"), QStringLiteral("screenshot_frame"),
-                       QStringLiteral("console_lines"),   QStringLiteral("status"),
-                       QStringLiteral("failure_reason"),  QStringLiteral("run_fps"),
-                       QStringLiteral("run_play_times"),  QStringLiteral("fps_mean"),
-                       QStringLiteral("fps_min"),         QStringLiteral("fps_max"),
-                       QStringLiteral("fps_stddev"),      QStringLiteral("os"),
-                       QStringLiteral("kernel"),          QStringLiteral("cpu"),
-                       QStringLiteral("memory_mib"),      QStringLiteral("graphics"),
-                       QStringLiteral("wine_version"),
-                       QStringLiteral("graphics_driver"), QStringLiteral("quillmark_version")};
+    return header + QStringList{QStringLiteral("antialias"),
+                                QStringLiteral("width"),
+                                QStringLiteral("height"),
+                                QStringLiteral("dx_level"),
+                                QStringLiteral("vsync"),
+                                QStringLiteral("runs"),
+                                QStringLiteral("time_of_day"),
+                                QStringLiteral("level"),
+                                QStringLiteral("timedemo"),
+                                QStringLiteral("timedemo_beside_program"),
+                                QStringLiteral("take_screenshot"),
+                                QStringLiteral("screenshot_frame"),
+                                QStringLiteral("console_lines"),
+                                QStringLiteral("status"),
+                                QStringLiteral("failure_reason"),
+                                QStringLiteral("run_fps"),
+                                QStringLiteral("run_play_times"),
+                                QStringLiteral("fps_mean"),
+                                QStringLiteral("fps_min"),
+                                QStringLiteral("fps_max"),
+                                QStringLiteral("fps_stddev"),
+                                QStringLiteral("os"),
+                                QStringLiteral("kernel"),
+                                QStringLiteral("cpu"),
+                                QStringLiteral("memory_mib"),
+                                QStringLiteral("graphics"),
+                                QStringLiteral("wine_version"),
+                                QStringLiteral("graphics_driver"),
+                                QStringLiteral("quillmark_version")};
 }
 
 QStringList historyHeader()

@@ -1,7 +1,7 @@
 #include "run/timedemosource.h"
 
-#include "results/resultsfolder.h"
 #include "game/gameinterface.h"
+#include "results/resultsfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
