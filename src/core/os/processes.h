@@ -11,6 +11,9 @@ using ProcessId = std::uint32_t;
 // True when a file name is "crysis.exe" or "crysis64.exe", in any letter case.
 bool isGameExecutableName(std::string_view fileName);
 
+// True when text equals lowerCase (given in lower case) with ASCII letters in any case.
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase);
+
 // The last component of a path, after the last '\' or '/'.
 std::string_view fileNamePart(std::string_view path);
 

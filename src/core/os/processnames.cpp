@@ -2,8 +2,6 @@
 
 namespace proc {
 
-namespace {
-
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase)
 {
     if (text.size() != lowerCase.size())
@@ -17,8 +15,6 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase)
     }
     return true;
 }
-
-} // namespace
 
 bool isGameExecutableName(std::string_view fileName)
 {

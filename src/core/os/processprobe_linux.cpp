@@ -99,20 +99,6 @@ std::uint64_t ticksPerSecond()
     return ticks > 0 ? std::uint64_t(ticks) : 100;
 }
 
-bool equalsIgnoringCase(const std::string &text, const char *lowerCase)
-{
-    if (text.size() != std::strlen(lowerCase))
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != lowerCase[i])
-            return false;
-    }
-    return true;
-}
-
 bool firstArgumentIsDebugger(ProcessId pid)
 {
     std::string cmdline;

@@ -1,6 +1,7 @@
 #include "results/baseline.h"
 
 #include "results/historycolumns.h"
+#include "results/runstats.h"
 
 #include <QDate>
 
@@ -142,15 +143,7 @@ QList<double> runFrameRates(const QString &field)
 {
     if (field.trimmed().isEmpty())
         return {};
-    QList<double> values;
-    for (const QString &text : field.split(QLatin1Char(';'))) {
-        bool ok = false;
-        const double value = text.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            return {};
-        values << value;
-    }
-    return values;
+    return frameRates(field.split(QLatin1Char(';')));
 }
 
 BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
