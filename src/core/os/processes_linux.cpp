@@ -7,6 +7,7 @@
 // not the game costs one readlink of its executable link and nothing else: no allocation,
 // no file opened. Paths are built relative to an open /proc directory.
 #include "os/processes.h"
+#include "os/procfs_linux.h"
 
 #include <cerrno>
 #include <climits>
@@ -156,17 +157,6 @@ bool isGame(int procFd, const char *pidName, ExecutableReader &reader)
         return false;
     return firstArgumentIsGame(procFd, path.file("cmdline")) ||
            processNameIsGame(procFd, path.file("comm"));
-}
-
-bool isPidName(const char *name)
-{
-    if (*name == '\0')
-        return false;
-    for (const char *c = name; *c; ++c) {
-        if (*c < '0' || *c > '9')
-            return false;
-    }
-    return true;
 }
 
 } // namespace

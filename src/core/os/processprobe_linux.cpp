@@ -1,6 +1,7 @@
 // Process facts from /proc. Start times are clock ticks since boot ("starttime" of
 // /proc/<pid>/stat), compared with CLOCK_BOOTTIME in the same ticks.
 #include "os/processprobe.h"
+#include "os/procfs_linux.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -107,17 +108,6 @@ bool firstArgumentIsDebugger(ProcessId pid)
     const std::string first = cmdline.substr(0, cmdline.find('\0'));
     const std::string name(fileNamePart(first));
     return equalsIgnoringCase(name, "winedbg") || equalsIgnoringCase(name, "winedbg.exe");
-}
-
-bool isPidName(const char *name)
-{
-    if (*name == '\0')
-        return false;
-    for (const char *c = name; *c; ++c) {
-        if (*c < '0' || *c > '9')
-            return false;
-    }
-    return true;
 }
 
 } // namespace
