@@ -14,8 +14,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver
 # (lavapipe) for the frame-time layer; the MinGW-w64 compiler and Wine for the crashing
 # Windows game that a run must close (test_runcrash); script (bsdutils) for the runner's
-# progress line on a pseudo-terminal.
+# progress line on a pseudo-terminal; DejaVu's condensed face, which the form's font takes when
+# the normal width does not fit (the window test opens it when it is there).
 TEST_PACKAGES=(bsdutils xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
+    fonts-dejavu-extra
     vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 # The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.
