@@ -1,8 +1,11 @@
-// A Windows game that crashes under Wine: Wine's debugger shows its crash dialog and keeps
-// the crashed game alive. The run must close both and go on with the next job. The game is
-// a MinGW-built program (tests/core/os/windows/crash_win.cpp) run by Wine in a private
-// prefix on a private virtual display; both are removed at the end.
+// Windows games run under Wine, through the whole run. One crashes: Wine's debugger shows
+// its crash dialog and keeps the crashed game alive, and the run must close both and go on
+// with the next job. One plays its runs: it is started through the Windows command of the
+// run options, with the game's arguments, and its row finishes with its results. The game
+// is a MinGW-built program (tests/core/os/windows/crash_win.cpp) run by Wine in a private
+// prefix on a private virtual display, made once for all tests; both are removed at the end.
 #include "os/processprobe.h"
+#include "run/runoptions.h"
 #include "run/watchdog.h"
 #include "runfixture.h"
 
@@ -41,6 +44,24 @@ bool replaceGame(const QString &from, const QString &gameDir)
     return replaced > 0;
 }
 
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void storeOptions(const RunOptions &options)
+{
+    QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    writeRunOptions(store, options);
+    store.sync();
+}
+
 } // namespace
 
 class TestRunCrash : public QObject
@@ -48,46 +69,65 @@ class TestRunCrash : public QObject
     Q_OBJECT
 
 private slots:
-    void crashDialogUnderWineEndsTheJob()
+    // A virtual display of our own (Wine shows its crash dialog only on a display) and a
+    // Wine prefix, made before any run so that a game starts within the launch ticks.
+    void initTestCase()
     {
-        const QString crashWin = QStringLiteral(QUILLMARK_CRASH_WIN_EXE);
-        if (crashWin.isEmpty() || !QFile::exists(crashWin))
-            QSKIP("No MinGW-w64 compiler (g++-mingw-w64-x86-64-posix) to build the Windows game");
-        for (const char *tool : {"wine", "wineboot", "wineserver", "Xvfb"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is missing (packages wine, wine64, xvfb)")
-                                     .arg(QLatin1String(tool))));
+        crashWin = QStringLiteral(QUILLMARK_CRASH_WIN_EXE);
+        if (crashWin.isEmpty() || !QFile::exists(crashWin)) {
+            wineMissing =
+                QStringLiteral("No MinGW-w64 compiler (g++-mingw-w64-x86-64-posix) to build the "
+                               "Windows game");
+            return;
         }
-        QCOMPARE(Host::current().findGameProcess(), 0u);
-
-        // Wine shows its crash dialog only on a display: a virtual one of our own.
-        QProcess xvfb;
+        for (const char *tool : {"wine", "wineboot", "wineserver", "Xvfb"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+                wineMissing = QStringLiteral("%1 is missing (packages wine, wine64, xvfb)")
+                                  .arg(QLatin1String(tool));
+                return;
+            }
+        }
+        QElapsedTimer clock;
+        clock.start();
         xvfb.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                     QStringLiteral("1024x768x24")});
-        auto stopXvfb = qScopeGuard([&] {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(10000))
-                xvfb.kill();
-        });
         QVERIFY(xvfb.waitForReadyRead(20000));
         const QByteArray display = xvfb.readLine().trimmed();
         QVERIFY(!display.isEmpty());
 
-        QTemporaryDir work;
-        qputenv("WINEPREFIX", work.filePath(QStringLiteral("prefix")).toLocal8Bit());
+        QVERIFY(wineDir.isValid());
+        qputenv("WINEPREFIX", wineDir.filePath(QStringLiteral("prefix")).toLocal8Bit());
         qputenv("WINEDEBUG", "-all");
         qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d");
         qputenv("DISPLAY", ":" + display);
         qunsetenv("WAYLAND_DISPLAY");
-        auto stopWine = qScopeGuard([] {
-            run(QStringLiteral("wineserver"), {QStringLiteral("-k")}, 30000);
-            run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 30000);
-        });
-        // The prefix is made before the run, so the game starts within the launch ticks.
+        wineStarted = true;
         QVERIFY(run(QStringLiteral("wineboot"), {QStringLiteral("-i")}, 240000));
         QVERIFY(run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 120000));
+        qInfo("Wine prefix made in %lld ms", clock.elapsed());
+    }
+
+    void cleanupTestCase()
+    {
+        if (wineStarted) {
+            run(QStringLiteral("wineserver"), {QStringLiteral("-k")}, 30000);
+            run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 30000);
+        }
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            if (!xvfb.waitForFinished(10000))
+                xvfb.kill();
+        }
+    }
+
+    void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
+
+    void crashDialogUnderWineEndsTheJob()
+    {
+        if (!wineMissing.isEmpty())
+            QSKIP(qPrintable(wineMissing));
 
         RunFixture fixture;
         QVERIFY(replaceGame(crashWin, fixture.install.crysisDir));
@@ -124,6 +164,79 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(proc::findCrashReporter(before, 0), 0u, 10000);
     }
+
+    // The Windows command is a script of ours that notes its arguments and hands them on to
+    // Wine: the game is started through it with the arguments it gets without one, reads
+    // its configuration and writes its results.
+    void windowsGameStartsThroughWindowsCommand()
+    {
+        if (!wineMissing.isEmpty())
+            QSKIP(qPrintable(wineMissing));
+        RunFixture fixture;
+        QVERIFY(replaceGame(crashWin, fixture.install.crysisDir));
+        const QString marker = fixture.dir.filePath(QStringLiteral("started-through.txt"));
+        const QString script = fixture.dir.filePath(QStringLiteral("wine wrapper/run-wine"));
+        QDir().mkpath(QFileInfo(script).path());
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n[ \"$1\" = --quiet ] || exit 3\nshift\nprintf '%s\\n' \"$@\" > '" +
+                   QFile::encodeName(marker) + "'\nexec wine \"$@\"\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        RunOptions options;
+        options.windowsCommand = QStringLiteral("\"%1\" --quiet").arg(script);
+        storeOptions(options);
+
+        fixture.addJob({0, 0, 2, QStringLiteral("standin_windows=results"), 1, 1});
+        fixture.begin();
+        QVERIFY(fixture.tickUntil(
+            [&] { return fixture.title() == QLatin1String("Benchmark: Finished"); }, 90000));
+        QCOMPARE(fixture.status(0), QStringLiteral("Finished"));
+        QCOMPARE(fixture.cell(0, 1), QStringLiteral("48.54, 48.54"));
+
+        const QString bin = fixture.install.crysisDir + QStringLiteral("/Bin32");
+        const QStringList arguments = {"-DX10", "-DEVMODE", "+exec quillmark"};
+        const QStringList through = fileLines(marker);
+        QCOMPARE(through.mid(1), arguments);
+        QCOMPARE(QFileInfo(through.value(0)).canonicalFilePath(),
+                 QFileInfo(bin + QStringLiteral("/crysis.exe")).canonicalFilePath());
+        // What the game itself got: Wine's name of the folder, then the same arguments.
+        const QStringList got = fileLines(bin + QStringLiteral("/standin-launch.txt"));
+        QVERIFY2(got.value(0).endsWith(QLatin1String("\\Bin32"), Qt::CaseInsensitive),
+                 qPrintable(got.value(0)));
+        QCOMPARE(got.mid(1), arguments);
+    }
+
+    // A Windows command that is not there fails the job of a Windows game with the reason,
+    // and the queue goes on. Needs no Wine: the game only has to be a Windows executable.
+    void missingWindowsCommandFailsTheJob()
+    {
+        RunFixture fixture;
+        QFile game(fixture.install.crysisDir + QStringLiteral("/Bin32/crysis.exe"));
+        QVERIFY(game.remove());
+        QVERIFY(game.open(QIODevice::WriteOnly));
+        game.write("MZ\x90\0", 4);
+        game.close();
+        RunOptions options;
+        options.windowsCommand = QStringLiteral("quillmark-no-such-wine run");
+        storeOptions(options);
+
+        fixture.addJob({});
+        fixture.addJob({1, 0, 1, QString(), 1, 1}); // the stand-in, no Windows program
+        fixture.begin();
+        QVERIFY(fixture.runToFinished());
+        QCOMPARE(fixture.status(0), QStringLiteral("Failed"));
+        QCOMPARE(fixture.reason(0),
+                 QStringLiteral("Cannot start quillmark-no-such-wine: not found"));
+        QCOMPARE(fixture.status(1), QStringLiteral("Finished"));
+    }
+
+private:
+    QString crashWin;
+    QString wineMissing; // why the Wine tests skip; empty when they can run
+    QProcess xvfb;
+    QTemporaryDir wineDir;
+    bool wineStarted = false;
 };
 
 QTEST_MAIN(TestRunCrash)

@@ -1,4 +1,5 @@
-// A Windows program that crashes, for checking what happens to a crashed game:
+// A Windows program that plays the game in the tests of Windows games: mostly one that
+// crashes, for checking what happens to a crashed game:
 //   crash_win crash [MARKER [DELAY_MS]]
 //                                     waits DELAY_MS, creates the file MARKER (when given),
 //                                     then writes through a null pointer
@@ -10,7 +11,12 @@
 //                                     prints "ended <exit code>" or "running", and exits 0
 //                                     when the child ended
 //   crash_win ... +exec quillmark ... started as the game is: waits 1 s, creates the file
-//                                     "crashed" in its working directory, then crashes
+//                                     "crashed" in its working directory, then crashes;
+//                                     but when the game's configuration has the console line
+//                                     "standin_windows=results" it plays the runs and writes
+//                                     their results as the stand-in game does (standin_win.h)
+#include "standin_win.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -91,6 +97,9 @@ int main(int argc, char **argv)
         return quietLaunch(argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (std::strstr(argv[i], "+exec")) {
+            const standinwin::GameConfig config = standinwin::readGameConfig();
+            if (config.windows == "results")
+                return standinwin::playRuns(config, argc, argv);
             char *asGame[] = {argv[0], const_cast<char *>("crash"), const_cast<char *>("crashed"),
                               const_cast<char *>("1000")};
             return crash(4, asGame);
