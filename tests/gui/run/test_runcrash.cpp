@@ -189,9 +189,15 @@ private slots:
 
         fixture.addJob({0, 0, 2, QStringLiteral("standin_windows=results"), 1, 1});
         fixture.begin();
-        QVERIFY(fixture.tickUntil(
-            [&] { return fixture.title() == QLatin1String("Benchmark: Finished"); }, 90000));
-        QCOMPARE(fixture.status(0), QStringLiteral("Finished"));
+        // Ticks as far apart as in the crash test: the launch's ticks give Wine a few seconds
+        // to bring the game up (at the fixture's pace they would be over in a moment).
+        QElapsedTimer clock;
+        clock.start();
+        while (fixture.title() != QLatin1String("Benchmark: Finished") && clock.elapsed() < 90000) {
+            QTest::qWait(TickMs);
+            fixture.tick();
+        }
+        QVERIFY2(fixture.status(0) == QLatin1String("Finished"), qPrintable(fixture.reason(0)));
         QCOMPARE(fixture.cell(0, 1), QStringLiteral("48.54, 48.54"));
 
         const QString bin = fixture.install.crysisDir + QStringLiteral("/Bin32");
