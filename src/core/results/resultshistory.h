@@ -21,6 +21,13 @@ public:
     // returns false and says why in *error.
     bool jobEnded(const QStandardItemModel *model, int row, QString *error);
 
+    // The record of a row whose job has just ended, as jobEnded() would append it, stamped
+    // with the current time and this machine's facts; empty for a row without a job.
+    QStringList recordOfRow(const QStandardItemModel *model, int row) const;
+
+    // Appends a record as recordOfRow() gave it; on failure says why in *error.
+    bool append(const QStringList &record, QString *error);
+
     // The launch environment the following records note: the "launch through" command line
     // and the names (never the values) of the environment lines.
     void setLaunchEnvironment(const QString &wrapper, const QStringList &environmentNames);
