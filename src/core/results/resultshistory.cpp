@@ -9,12 +9,6 @@
 
 ResultsHistory::ResultsHistory(const QString &path) : file(path, historyHeader()) {}
 
-bool ResultsHistory::jobEnded(const QStandardItemModel *model, int row, QString *error)
-{
-    const QStringList record = recordOfRow(model, row);
-    return record.isEmpty() || append(record, error);
-}
-
 bool ResultsHistory::append(const QStringList &record, QString *error)
 {
     return file.append(record, error);

@@ -16,13 +16,9 @@ public:
 
     QString path() const { return file.path(); }
 
-    // Appends the record of a row whose job has just ended ("Finished" with its results
-    // read, or "Failed" with its reason). A row without a job is passed over. On failure
-    // returns false and says why in *error.
-    bool jobEnded(const QStandardItemModel *model, int row, QString *error);
-
-    // The record of a row whose job has just ended, as jobEnded() would append it, stamped
-    // with the current time and this machine's facts; empty for a row without a job.
+    // The record of a row whose job has just ended ("Finished" with its results read, or
+    // "Failed" with its reason), stamped with the current time, this machine's facts and
+    // the launch environment; empty for a row without a job.
     QStringList recordOfRow(const QStandardItemModel *model, int row) const;
 
     // Appends a record as recordOfRow() gave it; on failure says why in *error.
