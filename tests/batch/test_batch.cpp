@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,7 +213,8 @@ private slots:
                 argument.endsWith(QStringLiteral(".csv")))
                 argument = dir.filePath(argument);
         }
-        message = message.arg(dir.filePath(QStringLiteral("nowhere.csv")));
+        if (message.contains(QStringLiteral("%1")))
+            message = message.arg(dir.filePath(QStringLiteral("nowhere.csv")));
         const Outcome outcome = run(arguments);
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
@@ -226,6 +228,7 @@ private slots:
         const QString queue = queueFile(QStringLiteral("compare.json"),
                                         QStringLiteral(R"([{"game": "Crysis", "demoloops": 3,
                                 "customcvars": "standin_run_ms=80"}])"));
+        const auto normalSpeed = qScopeGuard([this] { ratePercent.clear(); });
         const QStringList check = {QStringLiteral("--fail-on-slower"), QStringLiteral("2")};
         const QString firstJson = dir.filePath(QStringLiteral("first.json"));
         const Outcome first = run(check + QStringList{QStringLiteral("--json"), firstJson, queue});
@@ -302,12 +305,18 @@ private slots:
         nextSecond();
         const Outcome again = run(check + QStringList{queue});
         QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
-        // ... but slower than the colleague's record, whatever machine it came from. A
-        // regression beyond the allowed 15 % is not there.
+        // ... but slower than the colleague's record, whatever machine it came from; and a
+        // job that fails beside it does not hide the regression. A regression beyond the
+        // allowed 15 % is not there.
         nextSecond();
         const QStringList other = {QStringLiteral("--baseline"), colleague};
-        const Outcome compared = run(check + other + QStringList{queue});
+        const QString withFailure = queueFile(QStringLiteral("compare-fail.json"),
+                                              QStringLiteral(R"([{"game": "Crysis", "demoloops": 3,
+                                "customcvars": "standin_run_ms=80"},
+                                {"demoloops": 1, "customcvars": "standin_fault=partial"}])"));
+        const Outcome compared = run(check + other + QStringList{withFailure});
         QVERIFY2(compared.exitCode == 3, qPrintable(compared.out + compared.err));
+        QVERIFY(compared.out.contains(QRegularExpression(QStringLiteral("Failed +No result in "))));
         QVERIFY2(firstJobLine(compared.out)
                      .contains(QRegularExpression(
                          QStringLiteral("Finished +%1 +-(9\\.9|10\\.0|10\\.1) % +slower$")
@@ -318,7 +327,6 @@ private slots:
                 QStringList{queue});
         QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.out + allowed.err));
         QVERIFY(firstJobLine(allowed.out).endsWith(QStringLiteral("slower")));
-        ratePercent.clear();
     }
 
     void secondRunIsRefused()
