@@ -6,6 +6,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
+    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
     "                       [--launch-wait SECONDS] [--dry-run] [--help] QUEUE.json\n");
 
 } // namespace
@@ -29,6 +30,11 @@ Options:
   --json FILE            write this run's results as JSON
   --csv FILE             write this run's results as CSV
   --chart FILE.png       draw the results chart into a PNG (no display needed)
+  --baseline FILE        compare with the records of this results history (another
+                         machine's, an older copy) instead of this machine's own
+  --fail-on-slower PERCENT
+                         exit with 3 when a job is slower than its earlier run by more
+                         than PERCENT, with the verdict "slower"
   --launch-wait SECONDS  wait this long for a game started directly (default 30)
   --dry-run              print the jobs and the configuration each would write, run nothing
   --help                 show this text
@@ -36,8 +42,16 @@ Options:
 On a terminal one progress line is rewritten; otherwise each step is a line of its own.
 Ctrl+C or SIGTERM aborts the running job as "Abort" does in the window.
 
-Exit status: 0 every job finished, 1 a job failed, 2 a bad queue file or option (nothing
-run), 130 interrupted.
+Every finished job is compared with its earlier run: the most recent finished record of
+the results history with the same settings on the same processor and graphics adapter
+(with --baseline: on any machine). The table shows its mean ("Before FPS"), the change of
+the mean and the verdict: "faster" or "slower" when the runs' ranges do not overlap and the
+means differ by more than the comparison threshold of the run options (default 2 %),
+otherwise "same within noise".
+
+Exit status: 0 every job finished, 1 a job failed (or a result file could not be written),
+2 a bad queue file, option or --baseline file (nothing run), 3 a job slower than
+--fail-on-slower allows (even when another job failed), 130 interrupted.
 )");
 }
 
@@ -53,9 +67,13 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
                                   QStringLiteral("SECONDS"));
     QCommandLineOption tick(QStringLiteral("tick-ms"), QString(), QStringLiteral("MS"));
     tick.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption baseline(QStringLiteral("baseline"), QString(),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption failOnSlower(QStringLiteral("fail-on-slower"), QString(),
+                                          QStringLiteral("PERCENT"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({json, csv, chart, wait, tick, dryRun, help});
+    parser.addOptions({json, csv, chart, baseline, failOnSlower, wait, tick, dryRun, help});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -67,6 +85,15 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.csvPath = parser.value(csv);
     options.chartPath = parser.value(chart);
     options.dryRun = parser.isSet(dryRun);
+    options.baselinePath = parser.value(baseline);
+    if (parser.isSet(failOnSlower)) {
+        bool ok = false;
+        options.failOnSlower = parser.value(failOnSlower).toDouble(&ok);
+        if (!ok || options.failOnSlower < 0 || options.failOnSlower > 100) {
+            options.error = QStringLiteral("--fail-on-slower takes a percentage, 0 to 100");
+            return options;
+        }
+    }
     if (parser.isSet(wait)) {
         bool ok = false;
         options.launchWaitSeconds = parser.value(wait).toInt(&ok);

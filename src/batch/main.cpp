@@ -5,6 +5,9 @@
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
+#include "results/comparisonrow.h"
+#include "results/historycolumns.h"
+#include "results/historyreader.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
 #include "results/tabletext.h"
@@ -35,6 +38,7 @@ enum ExitCode
     AllFinished = 0,
     SomeFailed = 1,
     BadInput = 2,
+    SlowerThanAllowed = 3, // wins over SomeFailed: a regression is not hidden by a failure
     Interrupted = 130,
 };
 
@@ -45,6 +49,31 @@ bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
         return true;
     err << "quillmark-batch: cannot write " << path << ": " << file.errorString() << '\n';
     return false;
+}
+
+// Another machine's history (or an older copy) to compare with; false, saying why, when it
+// is missing, unreadable or no results history.
+bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err)
+{
+    if (!QFileInfo(path).isFile()) {
+        err << "quillmark-batch: the baseline history " << path << " does not exist\n";
+        return false;
+    }
+    QString error;
+    *table = HistoryTable::readFile(path, &error);
+    if (!error.isEmpty()) {
+        err << "quillmark-batch: cannot read the baseline history " << path << ": " << error
+            << '\n';
+        return false;
+    }
+    if (table->column(historycolumn::status) < 0 || table->column(historycolumn::runFps) < 0 ||
+        table->column(historycolumn::endedAt) < 0) {
+        err << "quillmark-batch: " << path << " is not a results history (no "
+            << historycolumn::status << ", " << historycolumn::runFps << " or "
+            << historycolumn::endedAt << " column)\n";
+        return false;
+    }
+    return true;
 }
 
 void printDryRun(const QueueFile &queue, QTextStream &out)
@@ -104,6 +133,12 @@ int main(int argc, char **argv)
         err << "Nothing was run.\n";
         return BadInput;
     }
+    HistoryTable baseline;
+    if (!options.baselinePath.isEmpty() &&
+        !readBaselineFile(options.baselinePath, &baseline, err)) {
+        err << "Nothing was run.\n";
+        return BadInput;
+    }
     if (options.dryRun) {
         printDryRun(queue, out);
         return AllFinished;
@@ -142,6 +177,8 @@ int main(int argc, char **argv)
     RunController controller(owner, &jobs, &history);
     // The watch, its retries and the launch environment, as the window's run options set them.
     controller.setOptions(readRunOptions(store));
+    if (!options.baselinePath.isEmpty())
+        controller.compareWith(std::move(baseline));
 
     bool interrupted = false;
     InterruptWatch interrupts;
@@ -190,6 +227,17 @@ int main(int argc, char **argv)
 
     if (interrupted)
         return Interrupted;
+    if (options.failOnSlower >= 0) {
+        QList<Comparison> comparisons;
+        for (int row = 0; row < jobs.rowCount(); ++row)
+            comparisons << rowComparison(jobs.index(row, FpsColumn));
+        if (anySlowerThan(comparisons, options.failOnSlower)) {
+            err << "quillmark-batch: a job is slower than its earlier run by more than "
+                << options.failOnSlower << " %\n";
+            err.flush();
+            return SlowerThanAllowed;
+        }
+    }
     bool allFinished = true;
     for (int row = 0; row < jobs.rowCount(); ++row)
         allFinished = allFinished && jobForRow(&jobs, row)->status == StatusFinished;

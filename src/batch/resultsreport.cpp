@@ -1,6 +1,7 @@
 #include "resultsreport.h"
 
 #include "queue/queuerows.h"
+#include "results/comparisonrow.h"
 #include "results/csvfields.h"
 
 #include <QJsonArray>
@@ -12,9 +13,10 @@ namespace resultsreport {
 
 namespace {
 
-const QStringList Header = {QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
-                            QStringLiteral("Runtime"), QStringLiteral("Status"),
-                            QStringLiteral("Reason")};
+const QStringList Header =
+    QStringList{QStringLiteral("Settings"), QStringLiteral("Avg. FPS"), QStringLiteral("Runtime"),
+                QStringLiteral("Status"), QStringLiteral("Reason")} +
+    comparisonColumnNames();
 
 QStringList rowCells(const QStandardItemModel *jobs, int row)
 {
@@ -23,8 +25,9 @@ QStringList rowCells(const QStandardItemModel *jobs, int row)
         return item ? item->text().trimmed() : QString();
     };
     const QStandardItem *status = jobs->item(row, StatusColumn);
-    return {text(SettingsColumn), text(FpsColumn), text(RuntimeColumn), text(StatusColumn),
-            status ? status->toolTip() : QString()};
+    return QStringList{text(SettingsColumn), text(FpsColumn), text(RuntimeColumn),
+                       text(StatusColumn), status ? status->toolTip() : QString()} +
+           comparisonColumnTexts(jobs->index(row, FpsColumn));
 }
 
 QJsonArray numbers(const QString &cell)
@@ -74,6 +77,13 @@ QByteArray json(const QStandardItemModel *jobs)
         object.insert(QStringLiteral("runtimes"), numbers(cells.at(2)));
         object.insert(QStringLiteral("status"), cells.at(3));
         object.insert(QStringLiteral("reason"), cells.at(4));
+        const Comparison compared = rowComparison(jobs->index(row, FpsColumn));
+        object.insert(QStringLiteral("beforeFps"),
+                      compared.valid ? QJsonValue(compared.beforeMean) : QJsonValue());
+        object.insert(QStringLiteral("changePercent"),
+                      compared.valid ? QJsonValue(compared.changePercent) : QJsonValue());
+        object.insert(QStringLiteral("verdict"),
+                      compared.valid ? verdictText(compared.verdict) : QString());
         list << object;
     }
     return QJsonDocument(list).toJson(QJsonDocument::Indented);

@@ -1,9 +1,11 @@
 #include "queueresults.h"
 
+#include "comparisonmarks.h"
 #include "dialogs.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
+#include "results/comparisonrow.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
@@ -161,17 +163,35 @@ void QueueResults::loadQueue()
 void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                      const QList<int> &roles)
 {
+    // A job queued again loses the comparison of its last run; the cell's text stays until
+    // the job ends again.
+    if (topLeft.column() <= StatusColumn && bottomRight.column() >= StatusColumn) {
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            const BenchmarkJob *job = jobForRow(model, row);
+            if (job && job->status == StatusQueued)
+                clearRowComparison(model->item(row, FpsColumn));
+        }
+    }
     if (topLeft.column() > FpsColumn || bottomRight.column() < FpsColumn)
         return;
-    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+    const auto watched = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
+    if (!watched(Qt::DisplayRole) && !watched(comparisonrole::Verdict) &&
+        !watched(comparisonrole::Tooltip))
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         QStandardItem *cell = model->item(row, FpsColumn);
         if (!cell)
             continue;
-        const QString tooltip = frameRateTooltip(runStats(frameRatesOfCell(cell->text())));
+        // One paragraph per subject: the runs' statistics, then the earlier run.
+        QStringList paragraphs = {frameRateTooltip(runStats(frameRatesOfCell(cell->text()))),
+                                  comparisonParagraph(cell->index())};
+        paragraphs.removeAll(QString());
+        const QString tooltip = paragraphs.join(QStringLiteral("\n\n"));
         if (cell->toolTip() != tooltip)
             cell->setToolTip(tooltip);
+        const QIcon arrow = comparisonArrow(cell->index());
+        if (cell->icon().cacheKey() != arrow.cacheKey())
+            cell->setData(arrow.isNull() ? QVariant() : QVariant(arrow), Qt::DecorationRole);
     }
 }
 

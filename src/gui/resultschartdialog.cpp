@@ -9,6 +9,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHorizontalBarSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,7 +19,9 @@
 
 namespace {
 
-const double WhiskerCap = 0.12; // half the height of a whisker's end, in bar positions
+const double WhiskerCap = 0.12;       // half the height of a whisker's end, in bar positions
+const double BeforeMarkerHalf = 0.32; // half the height of an earlier run's marker
+const QString BeforeName = QStringLiteral("Before (earlier run)");
 const int ChartWidth = 1200;
 const int ChartHeightPerBar = 44;
 
@@ -35,6 +39,24 @@ QLineSeries *whisker(const ChartBar &bar, double position)
     pen.setWidthF(1.6);
     line->setPen(pen);
     return line;
+}
+
+// A thin upright line across a bar at its earlier run's mean.
+QLineSeries *beforeMarker(double before, double position)
+{
+    auto *line = new QLineSeries;
+    line->append(before, position - BeforeMarkerHalf);
+    line->append(before, position + BeforeMarkerHalf);
+    QPen pen(QColor(230, 120, 20));
+    pen.setWidthF(2.5);
+    line->setPen(pen);
+    return line;
+}
+
+void hideFromLegend(QChart *chart, QAbstractSeries *series)
+{
+    for (QLegendMarker *marker : chart->legend()->markers(series))
+        marker->setVisible(false);
 }
 
 QChart *makeChart(const QList<ChartBar> &bars)
@@ -80,11 +102,31 @@ QChart *makeChart(const QList<ChartBar> &bars)
     series->attachAxis(categories);
     series->attachAxis(values);
 
+    bool anyBefore = false;
     for (int i = 0; i < int(bars.size()); ++i) {
-        QLineSeries *line = whisker(bars.at(i), double(bars.size() - 1 - i));
-        chart->addSeries(line);
-        line->attachAxis(values);
-        line->attachAxis(categories);
+        const double position = double(bars.size() - 1 - i);
+        QList<QLineSeries *> lines = {whisker(bars.at(i), position)};
+        if (bars.at(i).before) {
+            // One marker names the earlier runs in the legend; the others go unnamed.
+            lines << beforeMarker(*bars.at(i).before, position);
+            lines.last()->setName(anyBefore ? QString() : BeforeName);
+            highest = std::max(highest, *bars.at(i).before);
+        }
+        for (QLineSeries *line : lines) {
+            chart->addSeries(line);
+            line->attachAxis(values);
+            line->attachAxis(categories);
+            if (line->name().isEmpty())
+                hideFromLegend(chart, line);
+        }
+        anyBefore = anyBefore || bars.at(i).before;
+    }
+    // The legend explains the markers; without any there is nothing to explain.
+    if (anyBefore) {
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        values->setRange(0, highest * 1.08);
+        values->applyNiceNumbers();
     }
     return chart;
 }

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,6 +58,16 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     windowsCommand = new QLineEdit(options.windowsCommand);
     form->addRow(QStringLiteral("Windows programs start through"), windowsCommand);
 #endif
+    comparisonThreshold = new QDoubleSpinBox;
+    comparisonThreshold->setRange(MinComparisonThreshold, MaxComparisonThreshold);
+    comparisonThreshold->setDecimals(1);
+    comparisonThreshold->setSingleStep(0.5);
+    comparisonThreshold->setSuffix(QStringLiteral(" %"));
+    comparisonThreshold->setValue(options.comparisonThreshold);
+    comparisonThreshold->setToolTip(
+        QStringLiteral("A finished job is faster or slower than its earlier run only when its "
+                       "mean frame rate moved by more than this"));
+    form->addRow(QStringLiteral("Comparison threshold"), comparisonThreshold);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &RunOptionsDialog::accept);
@@ -83,6 +94,7 @@ RunOptions RunOptionsDialog::options() const
     }
     if (windowsCommand && !windowsCommand->text().trimmed().isEmpty())
         options.windowsCommand = windowsCommand->text().trimmed();
+    options.comparisonThreshold = comparisonThreshold->value();
     return options;
 }
 

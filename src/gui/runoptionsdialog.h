@@ -5,12 +5,14 @@
 #include <QDialog>
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 
-// The "Run options..." dialog: the watch of a running game and its retries, and the launch
-// environment around the game's command line. OK is refused, with a message naming the
+// The "Run options..." dialog: the watch of a running game and its retries, the launch
+// environment around the game's command line, and the threshold of the comparison with
+// earlier runs. OK is refused, with a message naming the
 // line, while an environment line is not NAME=value.
 class RunOptionsDialog : public QDialog
 {
@@ -32,4 +34,5 @@ public:
     QLineEdit *launchThrough = nullptr;
     QPlainTextEdit *environment = nullptr;
     QLineEdit *windowsCommand = nullptr; // on Linux only; null elsewhere
+    QDoubleSpinBox *comparisonThreshold = nullptr;
 };

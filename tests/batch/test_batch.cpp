@@ -1,15 +1,19 @@
 // quillmark-batch as a user runs it: a queue file, stand-in games, no display. Exit codes,
 // the results table, the JSON and CSV, the interrupt, and the progress output on a
 // terminal and through a pipe.
+#include "csvreader.h"
 #include "jobfixtures.h"
 #include "os/host.h"
+#include "results/csvfields.h"
 #include "run/runlock.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +37,7 @@ class TestBatch : public QObject
     QTemporaryDir dir;
     StandInInstallation install;
     QString runner;
+    QString ratePercent; // of the stand-in's frame rates; empty: as they are
 
     // A queue file of the given jobs for the stand-in installation.
     QString queueFile(const QString &name, const QString &jobs)
@@ -56,6 +61,8 @@ class TestBatch : public QObject
         environment.insert(QStringLiteral("QUILLMARK_STANDIN_RUN_MS"), QString::number(runMs));
         environment.insert(QStringLiteral("QUILLMARK_STANDIN_MIN_LIFETIME_MS"),
                            QStringLiteral("600"));
+        if (!ratePercent.isEmpty())
+            environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
         process.setProcessEnvironment(environment);
         process.start(runner, QStringList{QStringLiteral("--tick-ms"), QStringLiteral("50"),
                                           QStringLiteral("--launch-wait"), QStringLiteral("0")} +
@@ -80,6 +87,20 @@ class TestBatch : public QObject
         const QString marker = QStringLiteral("Results history: ");
         const int at = out.indexOf(marker);
         return at < 0 ? QString() : out.mid(at + marker.size()).section(QLatin1Char('\n'), 0, 0);
+    }
+
+    // The table line of the first job.
+    static QString firstJobLine(const QString &out)
+    {
+        return out.section(QStringLiteral("\nSettings "), 1).section(QLatin1Char('\n'), 1, 1);
+    }
+
+    // Waits until the clock is past the second of now: the history keeps whole seconds,
+    // and a baseline must have ended before the job compared with it.
+    static void nextSecond()
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > now, 2000);
     }
 
     static int historyRecords(const QString &path)
@@ -136,8 +157,11 @@ private slots:
         QFile csvFile(csv);
         QVERIFY(csvFile.open(QIODevice::ReadOnly));
         const QStringList rows = QString::fromUtf8(csvFile.readAll()).split(QStringLiteral("\r\n"));
-        QCOMPARE(rows.at(0), QStringLiteral("Settings,Avg. FPS,Runtime,Status,Reason"));
-        QVERIFY(rows.at(1).endsWith(QStringLiteral(",62.30,32.10s,Finished,")));
+        QCOMPARE(rows.at(0), QStringLiteral("Settings,Avg. FPS,Runtime,Status,Reason,Before "
+                                            "FPS,Change,Verdict"));
+        QVERIFY(rows.at(1).endsWith(QStringLiteral(",62.30,32.10s,Finished,,,,")));
+        QCOMPARE(results.at(0)[QStringLiteral("beforeFps")], QJsonValue());
+        QCOMPARE(results.at(0)[QStringLiteral("verdict")].toString(), QString());
     }
 
     void failingJobExitsWithOneAndItsReason()
@@ -164,6 +188,18 @@ private slots:
         QTest::newRow("bad option") << QStringList{QStringLiteral("--chart")}
                                     << QStringLiteral("Missing value after '--chart'");
         QTest::newRow("no file") << QStringList() << QStringLiteral("no queue file given");
+        QTest::newRow("missing baseline")
+            << QStringList{QStringLiteral("--baseline"), QStringLiteral("nowhere.csv"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("the baseline history %1 does not exist");
+        QTest::newRow("baseline not a history")
+            << QStringList{QStringLiteral("--baseline"), QStringLiteral("good.json"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("good.json is not a results history");
+        QTest::newRow("bad percentage")
+            << QStringList{QStringLiteral("--fail-on-slower"), QStringLiteral("much"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("--fail-on-slower takes a percentage");
     }
     void badFileRunsNothing()
     {
@@ -171,14 +207,126 @@ private slots:
         QFETCH(QString, message);
         queueFile(QStringLiteral("bad.json"),
                   QStringLiteral(R"([{"demoloops": 1}, {}, {"antialias": "3x"}])"));
+        queueFile(QStringLiteral("good.json"), QStringLiteral(R"([{"demoloops": 1}])"));
         for (QString &argument : arguments) {
-            if (argument.endsWith(QStringLiteral(".json")))
+            if (argument.endsWith(QStringLiteral(".json")) ||
+                argument.endsWith(QStringLiteral(".csv")))
                 argument = dir.filePath(argument);
         }
+        if (message.contains(QStringLiteral("%1")))
+            message = message.arg(dir.filePath(QStringLiteral("nowhere.csv")));
         const Outcome outcome = run(arguments);
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
+    }
+
+    // The same job three times: as it is, as it is again, on a stand-in 10 % slower; then
+    // slower again but compared with a colleague's copy of the first record.
+    void slowerRunIsFoundAndStopsACheck()
+    {
+        const QString queue = queueFile(QStringLiteral("compare.json"),
+                                        QStringLiteral(R"([{"game": "Crysis", "demoloops": 3,
+                                "customcvars": "standin_run_ms=80"}])"));
+        const auto normalSpeed = qScopeGuard([this] { ratePercent.clear(); });
+        const QStringList check = {QStringLiteral("--fail-on-slower"), QStringLiteral("2")};
+        const QString firstJson = dir.filePath(QStringLiteral("first.json"));
+        const Outcome first = run(check + QStringList{QStringLiteral("--json"), firstJson, queue});
+        QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+        // Nothing earlier to compare with.
+        QVERIFY2(firstJobLine(first.out).endsWith(QStringLiteral("Finished")),
+                 qPrintable(first.out));
+        QFile firstFile(firstJson);
+        QVERIFY(firstFile.open(QIODevice::ReadOnly));
+        const QJsonArray rates = QJsonDocument::fromJson(firstFile.readAll())
+                                     .array()
+                                     .at(0)[QStringLiteral("averageFps")]
+                                     .toArray();
+        QCOMPARE(rates.size(), 3);
+        const QString firstMean = QString::number(
+            (rates.at(0).toDouble() + rates.at(1).toDouble() + rates.at(2).toDouble()) / 3, 'f', 2);
+
+        // A colleague's machine: the history as it is now, every record from another
+        // processor.
+        QFile own(historyPath(first.out));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        bool ok = false;
+        QList<QStringList> records = csvreader::read(QString::fromUtf8(own.readAll()), &ok);
+        QVERIFY(ok);
+        const int cpu = int(records.first().indexOf(QStringLiteral("cpu")));
+        QVERIFY(cpu >= 0);
+        QString copy;
+        for (QStringList &record : records) {
+            if (&record != &records.first())
+                record[cpu] = QStringLiteral("Colleague CPU 9000");
+            copy += csv::record(record);
+        }
+        const QString colleague = dir.filePath(QStringLiteral("colleague.csv"));
+        {
+            QFile file(colleague);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(copy.toUtf8());
+        }
+
+        nextSecond();
+        const Outcome same = run(check + QStringList{queue});
+        QVERIFY2(same.exitCode == 0, qPrintable(same.out + same.err));
+        QVERIFY2(firstJobLine(same.out).contains(
+                     QRegularExpression(QStringLiteral("Finished +%1 +0\\.0 % +same within noise$")
+                                            .arg(QRegularExpression::escape(firstMean)))),
+                 qPrintable(same.out));
+
+        nextSecond();
+        ratePercent = QStringLiteral("90");
+        const QString json = dir.filePath(QStringLiteral("slower.json"));
+        const Outcome slower = run(check + QStringList{QStringLiteral("--json"), json, queue});
+        QVERIFY2(slower.exitCode == 3, qPrintable(slower.out + slower.err));
+        QVERIFY(slower.out.contains(QRegularExpression(
+            QStringLiteral("\nSettings +Avg. FPS +Runtime +Status +Reason +Before FPS +Change "
+                           "+Verdict\n"))));
+        QVERIFY2(firstJobLine(slower.out)
+                     .contains(QRegularExpression(
+                         QStringLiteral("Finished +%1 +-(9\\.9|10\\.0|10\\.1) % +slower$")
+                             .arg(QRegularExpression::escape(firstMean)))),
+                 qPrintable(slower.out));
+        QVERIFY2(
+            slower.err.contains(QStringLiteral("slower than its earlier run by more than 2 %")),
+            qPrintable(slower.err));
+        QFile jsonFile(json);
+        QVERIFY(jsonFile.open(QIODevice::ReadOnly));
+        const QJsonObject result =
+            QJsonDocument::fromJson(jsonFile.readAll()).array().at(0).toObject();
+        QCOMPARE(result[QStringLiteral("verdict")].toString(), QStringLiteral("slower"));
+        QCOMPARE(QString::number(result[QStringLiteral("beforeFps")].toDouble(), 'f', 2),
+                 firstMean);
+        QVERIFY(result[QStringLiteral("changePercent")].toDouble() < -9.8);
+
+        // Slower again: the same as the last run, so no regression by the own history...
+        nextSecond();
+        const Outcome again = run(check + QStringList{queue});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
+        // ... but slower than the colleague's record, whatever machine it came from; and a
+        // job that fails beside it does not hide the regression. A regression beyond the
+        // allowed 15 % is not there.
+        nextSecond();
+        const QStringList other = {QStringLiteral("--baseline"), colleague};
+        const QString withFailure = queueFile(QStringLiteral("compare-fail.json"),
+                                              QStringLiteral(R"([{"game": "Crysis", "demoloops": 3,
+                                "customcvars": "standin_run_ms=80"},
+                                {"demoloops": 1, "customcvars": "standin_fault=partial"}])"));
+        const Outcome compared = run(check + other + QStringList{withFailure});
+        QVERIFY2(compared.exitCode == 3, qPrintable(compared.out + compared.err));
+        QVERIFY(compared.out.contains(QRegularExpression(QStringLiteral("Failed +No result in "))));
+        QVERIFY2(firstJobLine(compared.out)
+                     .contains(QRegularExpression(
+                         QStringLiteral("Finished +%1 +-(9\\.9|10\\.0|10\\.1) % +slower$")
+                             .arg(QRegularExpression::escape(firstMean)))),
+                 qPrintable(compared.out));
+        const Outcome allowed =
+            run(QStringList{QStringLiteral("--fail-on-slower"), QStringLiteral("15")} + other +
+                QStringList{queue});
+        QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.out + allowed.err));
+        QVERIFY(firstJobLine(allowed.out).endsWith(QStringLiteral("slower")));
     }
 
     void secondRunIsRefused()

@@ -6,6 +6,7 @@
 #include "jobfields.h"
 #include "mainwindow.h"
 #include "queue/queuerows.h"
+#include "results/comparisonrow.h"
 #include "resultschartdialog.h"
 #include "run/runlock.h"
 #include "testenvironment.h"
@@ -16,6 +17,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QHorizontalBarSeries>
+#include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
@@ -52,7 +54,7 @@ class TestQueueMenu : public QObject
         QStringList texts;
         for (int column = 0; column < 4; ++column)
             texts << model()->item(row, column)->text();
-        return texts;
+        return texts + comparisonColumnTexts(model()->index(row, 1));
     }
 
     // A row as a run leaves it: its results and its status.
@@ -76,6 +78,13 @@ class TestQueueMenu : public QObject
         setRow(2, QStringLiteral("-"), QStringLiteral("-"), StatusFailed,
                QStringLiteral("Aborted"));
         setRow(3, QStringLiteral("55.10, 57.30"), QStringLiteral("36.30s, 34.90s"), StatusFinished);
+        // Row 3 ran before, faster.
+        JobComparison compared;
+        compared.baseline.found = true;
+        compared.baseline.endedAt = QStringLiteral("2026-12-14T21:14:03+01:00");
+        compared.baseline.frameRates = {58.0, 58.4};
+        compared.comparison = compareRuns(compared.baseline.frameRates, {55.10, 57.30});
+        setRowComparison(model()->item(3, 1), compared);
     }
 
 private slots:
@@ -210,18 +219,19 @@ private slots:
             action("copyRowAction")->trigger();
             const QString copied = QGuiApplication::clipboard()->text();
             QVERIFY(copied.endsWith(QLatin1Char('\n')));
-            QCOMPARE(copied.chopped(1).split(QLatin1Char('\t')).size(), 4);
+            QCOMPARE(copied.chopped(1).split(QLatin1Char('\t')).size(), 7);
         }
         // The description holds a quote, which spreadsheets read as quoted text.
         view()->selectRow(0);
         action("copyRowAction")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("\"Crysis - H:H 1920x1200, \"\"wide\"\" No AA\"\t48.54, 48.84, "
-                                "48.89\t41.20s, 40.95s, 40.91s\tFinished\n"));
+                                "48.89\t41.20s, 40.95s, 40.91s\tFinished\t\t\t\n"));
         view()->selectRow(3);
         action("copyRowAction")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  rowTexts(3).join(QLatin1Char('\t')) + QLatin1Char('\n'));
+        QCOMPARE(rowTexts(3).mid(4), QStringList({"58.20", "-3.4 %", "slower"}));
     }
 
     void ctrlCInTheTableCopiesTheRow()
@@ -250,7 +260,8 @@ private slots:
         const QList<QStringList> records = csvreader::read(fileText(path), &ok);
         QVERIFY(ok);
         QCOMPARE(records.size(), 6);
-        QCOMPARE(records.first(), QStringList({"Settings", "Avg. FPS", "Runtime", "Status"}));
+        QCOMPARE(records.first(), QStringList({"Settings", "Avg. FPS", "Runtime", "Status",
+                                               "Before FPS", "Change", "Verdict"}));
         for (int row = 0; row < 5; ++row)
             QCOMPARE(records.at(row + 1), rowTexts(row));
 
@@ -278,13 +289,21 @@ private slots:
         QVERIFY(chartView);
 
         QList<QHorizontalBarSeries *> bars;
+        QList<QLineSeries *> markers; // of the earlier runs
         int whiskers = 0;
         for (QAbstractSeries *series : chartView->chart()->series()) {
             if (auto *barSeries = qobject_cast<QHorizontalBarSeries *>(series))
                 bars << barSeries;
+            else if (series->name() == QLatin1String("Before (earlier run)"))
+                markers << qobject_cast<QLineSeries *>(series);
             else if (qobject_cast<QLineSeries *>(series))
                 ++whiskers;
         }
+        // Row 3 alone has an earlier run: a thin upright line at its mean, across the bottom
+        // bar, named in the legend.
+        QCOMPARE(markers.size(), 1);
+        QCOMPARE(markers.first()->points(), QList<QPointF>({{58.2, -0.32}, {58.2, 0.32}}));
+        QVERIFY(chartView->chart()->legend()->isVisible());
         QCOMPARE(bars.size(), 1);
         QCOMPARE(bars.first()->barSets().size(), 1);
         const QBarSet *means = bars.first()->barSets().first();

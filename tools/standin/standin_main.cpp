@@ -177,6 +177,10 @@ int main(int argc, char **argv)
     const long long defaultRunMs = demoRunMs ? standin::toNumber(demoRunMs, 300) : 300;
     const long long runMs = standin::toNumber(setting(values, "standin_run_ms"), defaultRunMs);
     standin::FrameModel frames(values, standin::hashBytes(config));
+    // A slower (or faster) machine: every rate scaled by this percentage.
+    const char *ratePercent = std::getenv("QUILLMARK_STANDIN_RATE_PERCENT");
+    const double rateScale =
+        ratePercent ? double(standin::toNumber(ratePercent, 100)) / 100.0 : 1.0;
     const fs::path log = standin::resolveIgnoringCase(levelFolder, demo + ".log");
     const bool busy = setting(values, "standin_busy") == "1";
     for (long long run = 1; run <= runs; ++run) {
@@ -186,7 +190,12 @@ int main(int argc, char **argv)
             sleepMs(runMs);
         const bool last = run == runs;
         std::ofstream out(log, std::ios::binary | std::ios::app);
-        out << resultLine(frames.nextRun());
+        standin::RunResult result = frames.nextRun();
+        if (rateScale > 0 && rateScale != 1.0) {
+            result.averageFps *= rateScale;
+            result.playTime = standin::TimedemoFrames / result.averageFps;
+        }
+        out << resultLine(result);
         if (!(last && fault == "partial"))
             out << '\n';
     }

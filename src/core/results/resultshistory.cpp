@@ -9,10 +9,15 @@
 
 ResultsHistory::ResultsHistory(const QString &path) : file(path, historyHeader()) {}
 
-bool ResultsHistory::jobEnded(const QStandardItemModel *model, int row, QString *error)
+bool ResultsHistory::append(const QStringList &record, QString *error)
+{
+    return file.append(record, error);
+}
+
+QStringList ResultsHistory::recordOfRow(const QStandardItemModel *model, int row) const
 {
     if (!jobForRow(model, row))
-        return true;
+        return {};
     JobEnd end = jobEndOfRow(model, row);
     end.endedAt = QDateTime::currentDateTime();
     end.machine = machineFacts();
@@ -20,7 +25,7 @@ bool ResultsHistory::jobEnded(const QStandardItemModel *model, int row, QString 
         gameiface::launchDirectory(end.job.gameDir, end.job.binDir), end.job.executable));
     end.launchWrapper = launchWrapper;
     end.environmentNames = launchEnvironmentNames;
-    return file.append(historyRecord(end), error);
+    return historyRecord(end);
 }
 
 void ResultsHistory::setLaunchEnvironment(const QString &wrapper, const QStringList &names)

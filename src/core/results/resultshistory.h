@@ -16,10 +16,13 @@ public:
 
     QString path() const { return file.path(); }
 
-    // Appends the record of a row whose job has just ended ("Finished" with its results
-    // read, or "Failed" with its reason). A row without a job is passed over. On failure
-    // returns false and says why in *error.
-    bool jobEnded(const QStandardItemModel *model, int row, QString *error);
+    // The record of a row whose job has just ended ("Finished" with its results read, or
+    // "Failed" with its reason), stamped with the current time, this machine's facts and
+    // the launch environment; empty for a row without a job.
+    QStringList recordOfRow(const QStandardItemModel *model, int row) const;
+
+    // Appends a record as recordOfRow() gave it; on failure says why in *error.
+    bool append(const QStringList &record, QString *error);
 
     // The launch environment the following records note: the "launch through" command line
     // and the names (never the values) of the environment lines.

@@ -1,6 +1,7 @@
 #include "results/tabletext.h"
 
 #include "queue/queuerows.h"
+#include "results/comparisonrow.h"
 #include "results/csvfields.h"
 #include "results/runstats.h"
 
@@ -15,7 +16,7 @@ QStringList rowTexts(const QAbstractItemModel *model, int row)
     QStringList texts;
     for (int column = 0; column < model->columnCount(); ++column)
         texts << model->index(row, column).data(Qt::DisplayRole).toString();
-    return texts;
+    return texts + comparisonColumnTexts(model->index(row, FpsColumn));
 }
 
 QString rowAsTabText(const QAbstractItemModel *model, int row)
@@ -28,6 +29,7 @@ QString tableAsCsv(const QAbstractItemModel *model)
     QStringList header;
     for (int column = 0; column < model->columnCount(); ++column)
         header << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    header << comparisonColumnNames();
     QString text = csv::record(header);
     for (int row = 0; row < model->rowCount(); ++row)
         text += csv::record(rowTexts(model, row));
@@ -53,7 +55,11 @@ QList<ChartBar> finishedJobBars(const QStandardItemModel *model)
         for (int n = 2; labels.contains(label); ++n)
             label = QStringLiteral("%1 (%2)").arg(description).arg(n);
         labels.insert(label);
-        bars.append({label, stats.mean, stats.minimum, stats.maximum});
+        ChartBar bar{label, stats.mean, stats.minimum, stats.maximum, std::nullopt};
+        const Comparison compared = rowComparison(model->index(row, FpsColumn));
+        if (compared.valid)
+            bar.before = compared.beforeMean;
+        bars.append(bar);
     }
     return bars;
 }

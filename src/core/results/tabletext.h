@@ -4,13 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QAbstractItemModel;
 class QStandardItemModel;
 
-// The queue table as text for other programs, exactly as its cells show it.
+// The queue table as text for other programs, exactly as its cells show it, followed by
+// the comparison with the earlier run (its mean, the change, the verdict; empty without).
 namespace tabletext {
 
-// The display texts of one row's cells, in column order.
+// The display texts of one row's cells, in column order, then the comparison's texts.
 QStringList rowTexts(const QAbstractItemModel *model, int row);
 
 // One row as a tab-separated line that pastes into a spreadsheet.
@@ -28,7 +31,9 @@ struct ChartBar
     double mean = 0;
     double minimum = 0;
     double maximum = 0;
+    std::optional<double> before; // the mean of the job's earlier run, when it has one
 };
 
-// A bar for every finished job whose "Avg. FPS" cell holds frame rates, in queue order.
+// A bar for every finished job whose "Avg. FPS" cell holds frame rates, in queue order,
+// with its earlier run's mean when the job was compared with one.
 QList<ChartBar> finishedJobBars(const QStandardItemModel *model);

@@ -5,6 +5,8 @@
 #include "game/gameinterface.h"
 #include "os/host.h"
 #include "queue/queuerows.h"
+#include "results/comparisonrow.h"
+#include "results/historyrecord.h"
 #include "results/resultshistory.h"
 #include "run/configwriter.h"
 #include "run/gamewatch.h"
@@ -29,9 +31,15 @@ void RunController::setOptions(const RunOptions &runOptions)
 {
     options = runOptions;
     launcher.setOptions(runOptions);
+    comparison.setThreshold(runOptions.comparisonThreshold);
     if (history)
         history->setLaunchEnvironment(runOptions.launchThrough,
                                       environmentNames(runOptions.environment));
+}
+
+void RunController::compareWith(HistoryTable otherHistory)
+{
+    comparison.setOtherHistory(std::move(otherHistory));
 }
 
 void RunController::begin()
@@ -47,6 +55,7 @@ void RunController::begin()
     runState = RunState::NextJob;
     attempts.clear();
     retryJob = QPersistentModelIndex();
+    comparison.begin(history ? history->path() : QString());
     startNextJob();
 }
 
@@ -202,6 +211,7 @@ bool RunController::launch(int row)
 {
     const BenchmarkJob *job = jobForRow(jobs, row);
     setRowStatus(jobs, row, StatusRunning);
+    clearRowComparison(jobs->item(row, FpsColumn)); // of an earlier run of the row
     currentJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
     owner.showStep();
 
@@ -299,11 +309,20 @@ void RunController::markFailed(int row, const QString &reason)
     endAttempt(row, true, reason, false);
 }
 
+// Writes the row's record into the results history and compares a finished job with its
+// earlier run by that record.
 void RunController::recordEnd(int row)
 {
+    if (!history)
+        return;
+    const QStringList record = history->recordOfRow(jobs, row);
+    if (record.isEmpty())
+        return;
     QString error;
-    if (history && !history->jobEnded(jobs, row, &error))
+    if (!history->append(record, &error))
         owner.historyUnwritable(error);
+    if (jobForRow(jobs, row)->status == StatusFinished)
+        comparison.jobFinished(jobs->item(row, FpsColumn), historyHeader(), record);
 }
 
 void RunController::showRunButtons()

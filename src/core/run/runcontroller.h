@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
 #include "run/runoptions.h"
 
@@ -50,6 +51,10 @@ public:
     // names, into the history records.
     void setOptions(const RunOptions &runOptions);
 
+    // Compares finished jobs with the records of this history (another machine's, an older
+    // copy) instead of the results history's own, from the next begin() on.
+    void compareWith(HistoryTable otherHistory);
+
     void begin();
     void abort();
     void tick();
@@ -86,4 +91,5 @@ private:
     QStringList attempts;             // "Attempt n: ..." of the current job's earlier attempts
     RunOptions options;
     std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
+    ComparisonStep comparison;        // of each finished job with its earlier run
 };

@@ -11,6 +11,14 @@ int intValue(const QSettings &store, const QString &key, int fallback)
     return ok ? value : fallback;
 }
 
+double thresholdValue(const QSettings &store, double fallback)
+{
+    bool ok = false;
+    const double value = store.value(QStringLiteral("comparisonThreshold"), fallback).toDouble(&ok);
+    return ok && value >= MinComparisonThreshold && value <= MaxComparisonThreshold ? value
+                                                                                    : fallback;
+}
+
 bool goodEnvironmentLine(const QString &line)
 {
     const int equals = line.indexOf(QLatin1Char('='));
@@ -62,6 +70,7 @@ RunOptions readRunOptions(const QSettings &store)
     const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
     options.windowsCommand =
         windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;
+    options.comparisonThreshold = thresholdValue(store, defaults.comparisonThreshold);
     return options;
 }
 
@@ -75,4 +84,5 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("launchThrough"), options.launchThrough);
     store.setValue(QStringLiteral("environment"), options.environment);
     store.setValue(QStringLiteral("windowsCommand"), options.windowsCommand);
+    store.setValue(QStringLiteral("comparisonThreshold"), options.comparisonThreshold);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/comparison.h"
 #include "run/watchdog.h"
 
 #include <QString>
@@ -17,7 +18,14 @@ struct RunOptions
     QString launchThrough;                           // a command line put in front of the game's
     QStringList environment;                         // NAME=value lines added to its environment
     QString windowsCommand = QStringLiteral("wine"); // what starts "MZ" executables on Linux
+    // How far, in percent, a job's mean frame rate must move from its earlier run's before
+    // it counts as faster or slower.
+    double comparisonThreshold = DefaultThresholdPercent;
 };
+
+// The range of the comparison threshold, in percent.
+constexpr double MinComparisonThreshold = 0.1;
+constexpr double MaxComparisonThreshold = 50.0;
 
 // The first of the environment lines that is not NAME=value with a name that is not blank;
 // empty when every line is good.

@@ -26,6 +26,7 @@ private slots:
         options.environment = {QStringLiteral("WINEPREFIX=/home/me/Games/crysis"),
                                QStringLiteral("DXVK_ASYNC=1"), QStringLiteral("EMPTY=")};
         options.windowsCommand = QStringLiteral("proton run");
+        options.comparisonThreshold = 3.5;
         {
             QSettings store(storePath(), QSettings::IniFormat);
             writeRunOptions(store, options);
@@ -40,6 +41,7 @@ private slots:
         QCOMPARE(read.launchThrough, options.launchThrough);
         QCOMPARE(read.environment, options.environment);
         QCOMPARE(read.windowsCommand, options.windowsCommand);
+        QCOMPARE(read.comparisonThreshold, 3.5);
     }
 
     // Values no dialog writes, as a hand-edited or damaged store may hold them.
@@ -50,6 +52,7 @@ private slots:
             store.setValue(QStringLiteral("noCpuSeconds"), QStringLiteral("soon"));
             store.setValue(QStringLiteral("retries"), 99);
             store.setValue(QStringLiteral("windowsCommand"), QStringLiteral("   "));
+            store.setValue(QStringLiteral("comparisonThreshold"), 0); // below 0.1 %
             store.setValue(QStringLiteral("environment"),
                            QStringList{QStringLiteral("A=1"), QStringLiteral("no equals"),
                                        QStringLiteral("=value"), QStringLiteral("B=2")});
@@ -62,6 +65,7 @@ private slots:
         QCOMPARE(read.windowsCommand, QStringLiteral("wine"));
         QCOMPARE(read.environment, QStringList({"A=1", "B=2"}));
         QCOMPARE(read.launchThrough, QString());
+        QCOMPARE(read.comparisonThreshold, DefaultThresholdPercent);
     }
 
     void environmentLines_data()

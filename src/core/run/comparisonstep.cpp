@@ -1,0 +1,40 @@
+#include "run/comparisonstep.h"
+
+#include "results/comparisonrow.h"
+
+ComparisonStep::ComparisonStep() = default;
+ComparisonStep::~ComparisonStep() = default;
+
+void ComparisonStep::setOtherHistory(std::optional<HistoryTable> table)
+{
+    other = std::move(table);
+}
+
+void ComparisonStep::begin(const QString &ownHistoryPath)
+{
+    if (other) {
+        finder.emplace(*other, MachineMatch::AnyMachine);
+        return;
+    }
+    if (ownHistoryPath.isEmpty()) {
+        finder.reset();
+        return;
+    }
+    finder.emplace(HistoryTable::readFile(ownHistoryPath), MachineMatch::SameMachine);
+}
+
+JobComparison ComparisonStep::jobFinished(QStandardItem *fpsItem, const QStringList &header,
+                                          const QStringList &record)
+{
+    if (!finder) {
+        clearRowComparison(fpsItem);
+        return {};
+    }
+    const JobComparison compared = compareWithHistory(*finder, header, record, threshold);
+    setRowComparison(fpsItem, compared);
+    // Another machine's file stays as it was given: this machine's results are no baseline
+    // on its terms.
+    if (!other)
+        finder->add(header, record);
+    return compared;
+}

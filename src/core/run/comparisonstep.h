@@ -1,0 +1,43 @@
+#pragma once
+
+#include "results/baseline.h"
+#include "results/comparison.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QStandardItem;
+
+// The comparison of a run's finished jobs with their earlier runs. The baselines are read
+// once, when the run begins: from the machine's own results history, or from another
+// history file given for the run (another machine's, an old copy), compared without
+// regard to the machine. A job that finishes is compared by its own history record, and
+// with the own history that record becomes the baseline of a later job with its settings.
+class ComparisonStep
+{
+public:
+    ComparisonStep();
+    ~ComparisonStep();
+
+    // Compares with this table instead of the own history, on any machine; an empty
+    // optional goes back to the own history.
+    void setOtherHistory(std::optional<HistoryTable> table);
+
+    void setThreshold(double percent) { threshold = percent; }
+
+    // Reads the baselines for a new run. A missing own history means no baselines; one
+    // that cannot be read is passed over (the run goes on without comparisons).
+    void begin(const QString &ownHistoryPath);
+
+    // A job has finished and its record (fields named by header) was written: its
+    // comparison goes on its "Avg. FPS" item, and the record into the baselines.
+    JobComparison jobFinished(QStandardItem *fpsItem, const QStringList &header,
+                              const QStringList &record);
+
+private:
+    std::optional<HistoryTable> other;
+    std::optional<BaselineFinder> finder;
+    double threshold = DefaultThresholdPercent;
+};
