@@ -10,6 +10,7 @@
 #include <memory>
 
 class QStandardItemModel;
+class FrameTimesStep;
 class GameWatch;
 class ResultsHistory;
 class RunOwner;
@@ -86,4 +87,5 @@ private:
     QStringList attempts;             // "Attempt n: ..." of the current job's earlier attempts
     RunOptions options;
     std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
+    std::unique_ptr<FrameTimesStep> frameTimes;
 };

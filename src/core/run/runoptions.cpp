@@ -62,6 +62,9 @@ RunOptions readRunOptions(const QSettings &store)
     const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
     options.windowsCommand =
         windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;
+    const QVariant recordFrameTimes = store.value(QStringLiteral("recordFrameTimes"));
+    options.recordFrameTimes =
+        recordFrameTimes.canConvert<bool>() ? recordFrameTimes.toBool() : defaults.recordFrameTimes;
     return options;
 }
 
@@ -75,4 +78,5 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("launchThrough"), options.launchThrough);
     store.setValue(QStringLiteral("environment"), options.environment);
     store.setValue(QStringLiteral("windowsCommand"), options.windowsCommand);
+    store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
 }

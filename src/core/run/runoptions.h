@@ -17,6 +17,9 @@ struct RunOptions
     QString launchThrough;                           // a command line put in front of the game's
     QStringList environment;                         // NAME=value lines added to its environment
     QString windowsCommand = QStringLiteral("wine"); // what starts "MZ" executables on Linux
+    // Linux: the game presents through the frame-time layer, and each job gets frame-time
+    // figures per run.
+    bool recordFrameTimes = false;
 };
 
 // The first of the environment lines that is not NAME=value with a name that is not blank;

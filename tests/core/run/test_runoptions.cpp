@@ -26,6 +26,7 @@ private slots:
         options.environment = {QStringLiteral("WINEPREFIX=/home/me/Games/crysis"),
                                QStringLiteral("DXVK_ASYNC=1"), QStringLiteral("EMPTY=")};
         options.windowsCommand = QStringLiteral("proton run");
+        options.recordFrameTimes = true;
         {
             QSettings store(storePath(), QSettings::IniFormat);
             writeRunOptions(store, options);
@@ -40,6 +41,7 @@ private slots:
         QCOMPARE(read.launchThrough, options.launchThrough);
         QCOMPARE(read.environment, options.environment);
         QCOMPARE(read.windowsCommand, options.windowsCommand);
+        QCOMPARE(read.recordFrameTimes, true);
     }
 
     // Values no dialog writes, as a hand-edited or damaged store may hold them.
@@ -62,6 +64,7 @@ private slots:
         QCOMPARE(read.windowsCommand, QStringLiteral("wine"));
         QCOMPARE(read.environment, QStringList({"A=1", "B=2"}));
         QCOMPARE(read.launchThrough, QString());
+        QCOMPARE(read.recordFrameTimes, false);
     }
 
     void environmentLines_data()
