@@ -4,6 +4,7 @@
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
+#include "results/framestatsrow.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
@@ -20,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -163,13 +165,18 @@ void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelInd
 {
     if (topLeft.column() > FpsColumn || bottomRight.column() < FpsColumn)
         return;
-    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) &&
+        std::none_of(roles.begin(), roles.end(), isFrameTimesRole))
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         QStandardItem *cell = model->item(row, FpsColumn);
         if (!cell)
             continue;
-        const QString tooltip = frameRateTooltip(runStats(frameRatesOfCell(cell->text())));
+        const QList<double> rates = frameRatesOfCell(cell->text());
+        QStringList paragraphs{frameRateTooltip(runStats(rates)),
+                               frameTimesTooltip(rowFrameTimes(cell), rates)};
+        paragraphs.removeAll(QString());
+        const QString tooltip = paragraphs.join(QStringLiteral("\n\n"));
         if (cell->toolTip() != tooltip)
             cell->setToolTip(tooltip);
     }

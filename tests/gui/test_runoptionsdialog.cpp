@@ -24,6 +24,7 @@ RunOptions sampleOptions()
     options.environment = {QStringLiteral("WINEPREFIX=/home/me/Games/crysis"),
                            QStringLiteral("DXVK_ASYNC=1")};
     options.windowsCommand = QStringLiteral("wine64");
+    options.recordFrameTimes = true;
     return options;
 }
 
@@ -40,7 +41,7 @@ bool sameOptions(const RunOptions &a, const RunOptions &b)
            a.watch.noResultMinutes == b.watch.noResultMinutes &&
            a.watch.lingerSeconds == b.watch.lingerSeconds && a.watch.retries == b.watch.retries &&
            a.launchThrough == b.launchThrough && a.environment == b.environment &&
-           a.windowsCommand == b.windowsCommand;
+           a.windowsCommand == b.windowsCommand && a.recordFrameTimes == b.recordFrameTimes;
 }
 
 } // namespace
@@ -68,6 +69,9 @@ private slots:
         dialog.environment->setPlainText(QStringLiteral("A=1\n\n  \nB=two words\n"));
         QVERIFY(dialog.windowsCommand);
         dialog.windowsCommand->setText(QStringLiteral(" "));
+        QVERIFY(dialog.recordFrameTimes);
+        QVERIFY(dialog.recordFrameTimes->isChecked());
+        dialog.recordFrameTimes->setChecked(false);
         FakeDialogs dialogs;
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -79,6 +83,9 @@ private slots:
         QCOMPARE(edited.launchThrough, QStringLiteral("env DXVK_HUD=fps gamemoderun"));
         QCOMPARE(edited.environment, QStringList({"A=1", "B=two words"}));
         QCOMPARE(edited.windowsCommand, QStringLiteral("wine"));
+        QCOMPARE(edited.recordFrameTimes, false);
+        // Off unless asked for.
+        QCOMPARE(RunOptionsDialog(RunOptions{}).recordFrameTimes->isChecked(), false);
     }
 
     void badEnvironmentLineRefused_data()
