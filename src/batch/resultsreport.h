@@ -6,14 +6,17 @@
 class QStandardItemModel;
 
 // The jobs of a run as the runner reports them: settings, avg. FPS, runtime, status and the
-// reason of a failure, one row per job.
+// reason of a failure, one row per job; when any job asked for frame times, their figures
+// per run follow (the table the lows only).
 namespace resultsreport {
 
 // A plain-text table with aligned columns, for the terminal.
 QString table(const QStandardItemModel *jobs);
 
 // A JSON list of the jobs: {"settings", "averageFps": [..], "runtimes": [..], "status",
-// "reason"}.
+// "reason"}, with "frameFps", "low1Fps", "low01Fps" (null where too few frames),
+// "frameTimeSdMs" and "slowFrames" (one value per run) for a job with frame times, or
+// "frameTimesNote" for one that asked but got none.
 QByteArray json(const QStandardItemModel *jobs);
 
 // CSV (RFC 4180) with the columns of the table.

@@ -1,8 +1,11 @@
 #include "results/framestatsrow.h"
 
+#include "queue/queuerows.h"
 #include "results/runstats.h"
 
-#include <QStandardItem>
+#include <QAbstractItemModel>
+#include <QSet>
+#include <QStandardItemModel>
 #include <QVariant>
 #include <cmath>
 
@@ -95,17 +98,48 @@ void clearRowFrameTimes(QStandardItem *fpsItem)
     }
 }
 
-RowFrameTimes rowFrameTimes(const QStandardItem *fpsItem)
+namespace {
+
+template <typename Data> RowFrameTimes frameTimesOf(Data data)
 {
     RowFrameTimes frameTimes;
-    if (!fpsItem)
-        return frameTimes;
-    frameTimes.timestamps = fpsItem->data(FrameTimestampsRole).value<QList<qint64>>();
-    const QList<qint64> spans = fpsItem->data(FrameSpansRole).value<QList<qint64>>();
+    frameTimes.timestamps = data(FrameTimestampsRole).template value<QList<qint64>>();
+    const QList<qint64> spans = data(FrameSpansRole).template value<QList<qint64>>();
     for (qsizetype i = 0; i + 1 < spans.size(); i += 2)
         frameTimes.spans.append({spans.at(i), spans.at(i + 1)});
-    frameTimes.note = fpsItem->data(FrameTimesNoteRole).toString();
+    frameTimes.note = data(FrameTimesNoteRole).toString();
     return frameTimes;
+}
+
+} // namespace
+
+RowFrameTimes rowFrameTimes(const QStandardItem *fpsItem)
+{
+    if (!fpsItem)
+        return {};
+    return frameTimesOf([fpsItem](int role) { return fpsItem->data(role); });
+}
+
+RowFrameTimes rowFrameTimes(const QModelIndex &fpsIndex)
+{
+    if (!fpsIndex.isValid())
+        return {};
+    return frameTimesOf([&fpsIndex](int role) { return fpsIndex.data(role); });
+}
+
+RowFrameTimes rowFrameTimes(const QAbstractItemModel *model, int row)
+{
+    return rowFrameTimes(model->index(row, FpsColumn));
+}
+
+bool anyRowFrameTimes(const QAbstractItemModel *model)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const RowFrameTimes frameTimes = rowFrameTimes(model, row);
+        if (frameTimes.recorded() || !frameTimes.note.isEmpty())
+            return true;
+    }
+    return false;
 }
 
 QString frameTimesTooltip(const RowFrameTimes &frameTimes, const QList<double> &gameFps)
@@ -176,4 +210,23 @@ QStringList frameStatsCells(const RowFrameTimes &frameTimes)
         cells << values.join(QStringLiteral(", "));
     }
     return cells;
+}
+
+QList<FrameTimesJob> finishedJobFrameTimes(const QStandardItemModel *model)
+{
+    QList<FrameTimesJob> jobs;
+    QSet<QString> labels;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const BenchmarkJob *job = jobForRow(model, row);
+        const RowFrameTimes frameTimes = rowFrameTimes(model, row);
+        if (!job || job->status != StatusFinished || !frameTimes.recorded())
+            continue;
+        const QString description = model->item(row, SettingsColumn)->text().trimmed();
+        QString label = description;
+        for (int n = 2; labels.contains(label); ++n)
+            label = QStringLiteral("%1 (%2)").arg(description).arg(n);
+        labels.insert(label);
+        jobs.append({label, frameTimes});
+    }
+    return jobs;
 }

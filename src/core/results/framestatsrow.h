@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <Qt>
 
+class QAbstractItemModel;
+class QStandardItemModel;
+class QModelIndex;
 class QStandardItem;
 
 // The frame times of a job on its row: item data roles of the row's "Avg. FPS" item, which a
@@ -42,6 +45,12 @@ RowFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64>
 void setRowFrameTimes(QStandardItem *fpsItem, const RowFrameTimes &frameTimes);
 void clearRowFrameTimes(QStandardItem *fpsItem);
 RowFrameTimes rowFrameTimes(const QStandardItem *fpsItem);
+RowFrameTimes rowFrameTimes(const QModelIndex &fpsIndex);
+RowFrameTimes rowFrameTimes(const QAbstractItemModel *model, int row);
+
+// Whether any row of the queue table asked for frame times: the exports add their columns
+// then, and keep their own columns only otherwise.
+bool anyRowFrameTimes(const QAbstractItemModel *model);
 
 // The paragraph of the "Avg. FPS" tooltip: per run the frame-derived average beside the
 // game's own (gameFps, per run), the lows, the deviation and the slow frames, and a warning
@@ -57,3 +66,13 @@ QStringList frameStatsCells(const RowFrameTimes &frameTimes);
 // The same values per run, for the history (";"-separated there) and JSON: absent lows are
 // empty strings.
 QList<QStringList> frameStatsRunValues(const RowFrameTimes &frameTimes);
+
+// A finished job's frame times for the frame-time plot and the per-frame export.
+struct FrameTimesJob
+{
+    QString label; // the job's description, made unique by " (2)", " (3)" ... where needed
+    RowFrameTimes frameTimes;
+};
+
+// Every finished job with frame times, in queue order.
+QList<FrameTimesJob> finishedJobFrameTimes(const QStandardItemModel *model);
