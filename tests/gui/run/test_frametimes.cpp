@@ -10,12 +10,16 @@
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
+#include "resultsreport.h"
 #include "run/runoptions.h"
 #include "runfixture.h"
 
 #include <QAction>
 #include <QChartView>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -137,6 +141,7 @@ private slots:
         QCOMPARE(stats.job.frames, stats.runs.at(0).frames + stats.runs.at(1).frames);
 
         const QString tooltip = fps->toolTip();
+        qInfo().noquote() << tooltip; // the measured figures, for the log
         QVERIFY2(
             tooltip.contains(QStringLiteral("Run 2: ")) &&
                 tooltip.contains(QStringLiteral("1 % low ") + formatFps(*stats.runs.at(1).low1)) &&
@@ -162,6 +167,24 @@ private slots:
         const int lowColumn = int(exported.first().indexOf(QStringLiteral("1% low")));
         QVERIFY(lowColumn >= 4);
         QCOMPARE(exported.at(1).at(lowColumn), QString(low1).replace(';', QStringLiteral(", ")));
+
+        // quillmark-batch's report: the lows in its table, every figure in its CSV and JSON.
+        const QStringList table = resultsreport::table(run.model()).split('\n');
+        QVERIFY2(table.first().contains(QStringLiteral("1% low")) &&
+                     table.first().endsWith(QStringLiteral("0.1% low")) &&
+                     table.at(1).contains(QString(low1).replace(';', QStringLiteral(", "))),
+                 qPrintable(table.join('\n')));
+        const QList<QStringList> reportCsv =
+            csvreader::read(QString::fromUtf8(resultsreport::csv(run.model())), &ok);
+        QVERIFY(ok);
+        QCOMPARE(reportCsv.first().mid(5), exported.first().mid(4));
+        QCOMPARE(reportCsv.at(1).mid(5), exported.at(1).mid(4));
+        const QJsonObject job =
+            QJsonDocument::fromJson(resultsreport::json(run.model())).array().at(0).toObject();
+        QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().size(), 2);
+        QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().at(1).toDouble(),
+                 formatFps(*stats.runs.at(1).low1).toDouble());
+        QCOMPARE(job.value(QStringLiteral("slowFrames")).toArray().size(), 2);
 
         // "Export frame times...": one record per frame time of each run.
         run.widget<QTableView>("queueView")->selectRow(0);
@@ -219,6 +242,10 @@ private slots:
         QCOMPARE(record.value(historycolumn::status), QStringLiteral("Finished"));
         QCOMPARE(record.value(historycolumn::low1Fps), QString());
         QCOMPARE(record.value(historycolumn::frameFps), QString());
+        const QJsonObject job =
+            QJsonDocument::fromJson(resultsreport::json(run.model())).array().at(0).toObject();
+        QCOMPARE(job.value(QStringLiteral("frameTimesNote")).toString(), noFramesNote());
+        QVERIFY(!job.contains(QStringLiteral("low1Fps")));
     }
 };
 
