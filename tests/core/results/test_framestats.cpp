@@ -191,9 +191,9 @@ private slots:
                            "Warning: run 1's frames give 100.00 FPS, the game 97.50"}
             << QStringList{};
         // A play time shorter than the frames: the run's first frames lie before its span.
-        QTest::newRow("short play time")
-            << steady << QStringLiteral("1.00s") << 100.0
-            << QStringList{"from 100 frames", "SD 0.00 ms"} << QStringList{"1 % low", "Warning"};
+        QTest::newRow("short play time") << steady << QStringLiteral("1.00s") << 100.0
+                                         << QStringList{"from 100 frames", "SD 0.00 ms"}
+                                         << QStringList{"1 % low 100", "Warning"};
         QTest::newRow("nothing presented") << QList<qint64>{} << twoSeconds << 100.0
                                            << QStringList{noFramesNote()} << QStringList{"Run 1"};
     }
