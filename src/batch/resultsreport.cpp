@@ -3,6 +3,7 @@
 #include "queue/queuerows.h"
 #include "results/comparisonrow.h"
 #include "results/csvfields.h"
+#include "results/framestatsrow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,14 +45,40 @@ QJsonArray numbers(const QString &cell)
     return values;
 }
 
+// The frame-time figures of the rows when any job asked for them: the columns of
+// frameStatsColumns(), or of those the ones picked.
+QList<QStringList> frameCells(const QStandardItemModel *jobs, QStringList *header,
+                              const QList<int> &picked = {})
+{
+    QList<QStringList> rows(jobs->rowCount());
+    if (!anyRowFrameTimes(jobs))
+        return rows;
+    const QStringList names = frameStatsColumns();
+    for (int column = 0; column < names.size(); ++column) {
+        if (picked.isEmpty() || picked.contains(column))
+            *header << names.at(column);
+    }
+    for (int row = 0; row < jobs->rowCount(); ++row) {
+        const QStringList cells = frameStatsCells(rowFrameTimes(jobs, row));
+        for (int column = 0; column < cells.size(); ++column) {
+            if (picked.isEmpty() || picked.contains(column))
+                rows[row] << cells.at(column);
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 QString table(const QStandardItemModel *jobs)
 {
-    QList<QStringList> rows{Header};
+    QStringList header = Header;
+    // The terminal's table keeps to the lows; the files carry every figure.
+    const QList<QStringList> frames = frameCells(jobs, &header, {1, 2});
+    QList<QStringList> rows{header};
     for (int row = 0; row < jobs->rowCount(); ++row)
-        rows << rowCells(jobs, row);
-    QList<int> widths(Header.size(), 0);
+        rows << rowCells(jobs, row) + frames.at(row);
+    QList<int> widths(header.size(), 0);
     for (const QStringList &cells : std::as_const(rows)) {
         for (int column = 0; column < cells.size(); ++column)
             widths[column] = qMax(widths.at(column), int(cells.at(column).size()));
@@ -84,6 +111,21 @@ QByteArray json(const QStandardItemModel *jobs)
                       compared.valid ? QJsonValue(compared.changePercent) : QJsonValue());
         object.insert(QStringLiteral("verdict"),
                       compared.valid ? verdictText(compared.verdict) : QString());
+        const RowFrameTimes frameTimes = rowFrameTimes(jobs, row);
+        if (frameTimes.recorded()) {
+            const QStringList keys = {QStringLiteral("frameFps"), QStringLiteral("low1Fps"),
+                                      QStringLiteral("low01Fps"), QStringLiteral("frameTimeSdMs"),
+                                      QStringLiteral("slowFrames")};
+            const QList<QStringList> values = frameStatsRunValues(frameTimes);
+            for (int key = 0; key < keys.size(); ++key) {
+                QJsonArray runs;
+                for (const QString &value : values.at(key)) // an absent low is null
+                    runs << (value.isEmpty() ? QJsonValue() : QJsonValue(value.toDouble()));
+                object.insert(keys.at(key), runs);
+            }
+        } else if (!frameTimes.note.isEmpty()) {
+            object.insert(QStringLiteral("frameTimesNote"), frameTimes.note);
+        }
         list << object;
     }
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
@@ -91,9 +133,11 @@ QByteArray json(const QStandardItemModel *jobs)
 
 QByteArray csv(const QStandardItemModel *jobs)
 {
-    QString text = ::csv::record(Header);
+    QStringList header = Header;
+    const QList<QStringList> frames = frameCells(jobs, &header);
+    QString text = ::csv::record(header);
     for (int row = 0; row < jobs->rowCount(); ++row)
-        text += ::csv::record(rowCells(jobs, row));
+        text += ::csv::record(rowCells(jobs, row) + frames.at(row));
     return text.toUtf8();
 }
 

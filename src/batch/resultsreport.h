@@ -7,7 +7,8 @@ class QStandardItemModel;
 
 // The jobs of a run as the runner reports them: settings, avg. FPS, runtime, status and the
 // reason of a failure, then the comparison with the job's earlier run (its mean, the change
-// and the verdict), one row per job.
+// and the verdict), one row per job; when any job asked for frame times, their figures per
+// run follow (the table the lows only).
 namespace resultsreport {
 
 // A plain-text table with aligned columns, for the terminal.
@@ -15,7 +16,9 @@ QString table(const QStandardItemModel *jobs);
 
 // A JSON list of the jobs: {"settings", "averageFps": [..], "runtimes": [..], "status",
 // "reason", "beforeFps", "changePercent", "verdict"}; the comparison's numbers are null and
-// its verdict empty for a job without an earlier run.
+// its verdict empty for a job without an earlier run. A job with frame times adds
+// "frameFps", "low1Fps", "low01Fps" (null where too few frames), "frameTimeSdMs" and
+// "slowFrames" (one value per run); one that asked but got none "frameTimesNote".
 QByteArray json(const QStandardItemModel *jobs);
 
 // CSV (RFC 4180) with the columns of the table.

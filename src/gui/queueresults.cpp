@@ -6,6 +6,7 @@
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
 #include "results/comparisonrow.h"
+#include "results/framestatsrow.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
@@ -22,6 +23,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +49,9 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
     connect(copy, &QAction::triggered, this, &QueueResults::copySelectedRow);
     connect(addAction(menu, view, QStringLiteral("Export results..."), "exportResultsAction"),
             &QAction::triggered, this, &QueueResults::exportResults);
+    exportFrameTimesAction =
+        addAction(menu, view, QStringLiteral("Export frame times..."), "exportFrameTimesAction");
+    connect(exportFrameTimesAction, &QAction::triggered, this, &QueueResults::exportFrameTimes);
     connect(addAction(menu, view, QStringLiteral("Chart..."), "chartAction"), &QAction::triggered,
             this, &QueueResults::showChart);
     connect(addAction(menu, view, QStringLiteral("Open results folder"), "openResultsFolderAction"),
@@ -64,8 +69,16 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
 
 void QueueResults::showMenu(const QPoint &position)
 {
+    // Only a row with frame times has any to export.
+    exportFrameTimesAction->setVisible(rowFrameTimes(model, selectedRow()).recorded());
     // popup() returns at once: the run's ticks go on while the menu is open.
     menu->popup(view->viewport()->mapToGlobal(position));
+}
+
+int QueueResults::selectedRow() const
+{
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void QueueResults::copySelectedRow()
@@ -91,9 +104,28 @@ void QueueResults::exportResults()
     }
 }
 
+void QueueResults::exportFrameTimes()
+{
+    const RowFrameTimes frameTimes = rowFrameTimes(model, selectedRow());
+    if (!frameTimes.recorded())
+        return;
+    const QString path = Dialogs::current().chooseSaveFile(
+        window, QStringLiteral("Export frame times"), QStringLiteral("quillmark-frametimes.csv"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = frameTimesCsv(frameTimes.timestamps, frameTimes.spans).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The frame times could not be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
 void QueueResults::showChart()
 {
-    auto *dialog = new ResultsChartDialog(finishedJobBars(model), window);
+    auto *dialog =
+        new ResultsChartDialog(finishedJobBars(model), finishedJobFrameTimes(model), window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
@@ -176,15 +208,17 @@ void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelInd
         return;
     const auto watched = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
     if (!watched(Qt::DisplayRole) && !watched(comparisonrole::Verdict) &&
-        !watched(comparisonrole::Tooltip))
+        !watched(comparisonrole::Tooltip) && std::none_of(roles.begin(), roles.end(), isFrameTimesRole))
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         QStandardItem *cell = model->item(row, FpsColumn);
         if (!cell)
             continue;
-        // One paragraph per subject: the runs' statistics, then the earlier run.
-        QStringList paragraphs = {frameRateTooltip(runStats(frameRatesOfCell(cell->text()))),
-                                  comparisonParagraph(cell->index())};
+        // One paragraph per subject: the runs' statistics, the earlier run, the frame times.
+        const QList<double> rates = frameRatesOfCell(cell->text());
+        QStringList paragraphs{frameRateTooltip(runStats(rates)),
+                               comparisonParagraph(cell->index()),
+                               frameTimesTooltip(rowFrameTimes(cell), rates)};
         paragraphs.removeAll(QString());
         const QString tooltip = paragraphs.join(QStringLiteral("\n\n"));
         if (cell->toolTip() != tooltip)

@@ -12,7 +12,8 @@ class QTableView;
 class QWidget;
 
 // What the queue table does with results beyond showing them: the statistics tooltip of
-// each "Avg. FPS" cell, the table's context menu ("Copy", "Export results...", "Chart...",
+// each "Avg. FPS" cell, the table's context menu ("Copy", "Export results...", "Export frame
+// times..." for a selected row with frame times, "Chart...",
 // "Open results folder", "Save queue...", "Load queue...") and the message when the results history
 // cannot be written.
 class QueueResults : public QObject
@@ -31,6 +32,8 @@ private:
     void showMenu(const QPoint &position);
     void copySelectedRow();
     void exportResults();
+    void exportFrameTimes(); // of the selected row
+    int selectedRow() const; // the first selected row, or -1
     void showChart();
     void openResultsFolder();
     void saveQueue();
@@ -44,4 +47,5 @@ private:
     QString historyPath;
     bool unwritableReported = false;
     QMenu *menu;
+    QAction *exportFrameTimesAction = nullptr;
 };

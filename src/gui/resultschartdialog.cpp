@@ -1,6 +1,7 @@
 #include "resultschartdialog.h"
 
 #include "dialogs.h"
+#include "frametimeplot.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -13,6 +14,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -133,7 +135,8 @@ QChart *makeChart(const QList<ChartBar> &bars)
 
 } // namespace
 
-ResultsChartDialog::ResultsChartDialog(const QList<ChartBar> &bars, QWidget *parent)
+ResultsChartDialog::ResultsChartDialog(const QList<ChartBar> &bars,
+                                       const QList<FrameTimesJob> &frameJobs, QWidget *parent)
     : QDialog(parent), chartView(new QChartView(makeChart(bars), this))
 {
     setWindowTitle(QStringLiteral("Results chart"));
@@ -149,12 +152,28 @@ ResultsChartDialog::ResultsChartDialog(const QList<ChartBar> &bars, QWidget *par
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(chartView);
+    if (frameJobs.isEmpty()) {
+        layout->addWidget(chartView);
+    } else {
+        tabs = new QTabWidget(this);
+        plot = new FrameTimePlot(frameJobs, tabs);
+        tabs->addTab(chartView, QStringLiteral("Frame rates"));
+        tabs->addTab(plot, QStringLiteral("Frame times"));
+        layout->addWidget(tabs);
+    }
     layout->addWidget(buttons);
+}
+
+void ResultsChartDialog::showFrameTimes(bool on)
+{
+    if (tabs)
+        tabs->setCurrentIndex(on ? 1 : 0);
 }
 
 bool ResultsChartDialog::saveImage(const QString &path)
 {
+    if (tabs && tabs->currentWidget() == plot)
+        return plot->saveImage(path);
     return chartView->grab().save(path, "PNG");
 }
 

@@ -68,6 +68,16 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
         QStringLiteral("A finished job is faster or slower than its earlier run only when its "
                        "mean frame rate moved by more than this"));
     form->addRow(QStringLiteral("Comparison threshold"), comparisonThreshold);
+#ifdef Q_OS_LINUX
+    // The frame-time layer is a Vulkan layer of this system: the games present through
+    // Vulkan under Wine with DXVK.
+    recordFrameTimes = new QCheckBox(QStringLiteral("Record frame times"));
+    recordFrameTimes->setToolTip(
+        QStringLiteral("Records when the game presents each frame (through Vulkan, as DXVK "
+                       "does) and adds 1 % and 0.1 % lows per run to the results"));
+    recordFrameTimes->setChecked(options.recordFrameTimes);
+    form->addRow(recordFrameTimes);
+#endif
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &RunOptionsDialog::accept);
@@ -95,6 +105,7 @@ RunOptions RunOptionsDialog::options() const
     if (windowsCommand && !windowsCommand->text().trimmed().isEmpty())
         options.windowsCommand = windowsCommand->text().trimmed();
     options.comparisonThreshold = comparisonThreshold->value();
+    options.recordFrameTimes = recordFrameTimes && recordFrameTimes->isChecked();
     return options;
 }
 

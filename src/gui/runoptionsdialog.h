@@ -33,6 +33,7 @@ public:
     QSpinBox *retries = nullptr;
     QLineEdit *launchThrough = nullptr;
     QPlainTextEdit *environment = nullptr;
-    QLineEdit *windowsCommand = nullptr; // on Linux only; null elsewhere
+    QLineEdit *windowsCommand = nullptr;   // on Linux only; null elsewhere
+    QCheckBox *recordFrameTimes = nullptr; // on Linux only; null elsewhere
     QDoubleSpinBox *comparisonThreshold = nullptr;
 };

@@ -110,10 +110,15 @@ private slots:
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         QStringList texts;
-        for (const QAction *item : menu->actions())
-            texts << item->text();
+        for (const QAction *item : menu->actions()) {
+            if (item->isVisible())
+                texts << item->text();
+        }
         QCOMPARE(texts, QStringList({"Copy", "Export results...", "Chart...", "Open results folder",
                                      "", "Save queue...", "Load queue..."}));
+        // Only a row with frame times offers them.
+        QVERIFY(action("exportFrameTimesAction"));
+        QVERIFY(!action("exportFrameTimesAction")->isVisible());
         QCOMPARE(action("copyRowAction")->shortcut(), QKeySequence(QKeySequence::Copy));
         menu->hide();
     }

@@ -25,6 +25,7 @@ RunOptions sampleOptions()
                            QStringLiteral("DXVK_ASYNC=1")};
     options.windowsCommand = QStringLiteral("wine64");
     options.comparisonThreshold = 4.5;
+    options.recordFrameTimes = true;
     return options;
 }
 
@@ -41,7 +42,8 @@ bool sameOptions(const RunOptions &a, const RunOptions &b)
            a.watch.noResultMinutes == b.watch.noResultMinutes &&
            a.watch.lingerSeconds == b.watch.lingerSeconds && a.watch.retries == b.watch.retries &&
            a.launchThrough == b.launchThrough && a.environment == b.environment &&
-           a.windowsCommand == b.windowsCommand && a.comparisonThreshold == b.comparisonThreshold;
+           a.windowsCommand == b.windowsCommand && a.comparisonThreshold == b.comparisonThreshold &&
+           a.recordFrameTimes == b.recordFrameTimes;
 }
 
 } // namespace
@@ -71,6 +73,9 @@ private slots:
         dialog.windowsCommand->setText(QStringLiteral(" "));
         QCOMPARE(dialog.comparisonThreshold->value(), 4.5);
         dialog.comparisonThreshold->setValue(80); // beyond its range
+        QVERIFY(dialog.recordFrameTimes);
+        QVERIFY(dialog.recordFrameTimes->isChecked());
+        dialog.recordFrameTimes->setChecked(false);
         FakeDialogs dialogs;
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -83,6 +88,9 @@ private slots:
         QCOMPARE(edited.environment, QStringList({"A=1", "B=two words"}));
         QCOMPARE(edited.windowsCommand, QStringLiteral("wine"));
         QCOMPARE(edited.comparisonThreshold, MaxComparisonThreshold);
+        QCOMPARE(edited.recordFrameTimes, false);
+        // Off unless asked for.
+        QCOMPARE(RunOptionsDialog(RunOptions{}).recordFrameTimes->isChecked(), false);
     }
 
     void badEnvironmentLineRefused_data()

@@ -16,12 +16,15 @@
 //                         directory yet) leaves the marker and quits without a result; later
 //                         starts run normally
 //   standin_exit=N        exit code after the runs (default 0)
+//   standin_vkcube_frames=N  each run is "vkcube --c N" as a child; the result line gives
+//                         the play time from its first frame and N frames over it
 // It records its working directory and arguments in standin-launch.txt in its working
 // directory, one per line, and, when QUILLMARK_STANDIN_ENVIRONMENT names a file, its whole
 // environment there, one NAME=value a line.
 #include "standin_config.h"
 #include "standin_frames.h"
 #include "standin_spawn.h"
+#include "standin_vkcube.h"
 
 #include <chrono>
 #include <cstdio>
@@ -183,18 +186,27 @@ int main(int argc, char **argv)
         ratePercent ? double(standin::toNumber(ratePercent, 100)) / 100.0 : 1.0;
     const fs::path log = standin::resolveIgnoringCase(levelFolder, demo + ".log");
     const bool busy = setting(values, "standin_busy") == "1";
+    const long long vkcubeFrames = standin::toNumber(setting(values, "standin_vkcube_frames"), 0);
     for (long long run = 1; run <= runs; ++run) {
-        if (busy)
-            busyMs(runMs);
-        else
-            sleepMs(runMs);
+        standin::RunResult result{};
+        if (vkcubeFrames > 0) {
+            result.playTime = standin::vkcubeRun(vkcubeFrames);
+            if (result.playTime <= 0)
+                return 1;
+            result.averageFps = double(vkcubeFrames) / result.playTime;
+        } else {
+            if (busy)
+                busyMs(runMs);
+            else
+                sleepMs(runMs);
+            result = frames.nextRun();
+            if (rateScale > 0 && rateScale != 1.0) {
+                result.averageFps *= rateScale;
+                result.playTime = standin::TimedemoFrames / result.averageFps;
+            }
+        }
         const bool last = run == runs;
         std::ofstream out(log, std::ios::binary | std::ios::app);
-        standin::RunResult result = frames.nextRun();
-        if (rateScale > 0 && rateScale != 1.0) {
-            result.averageFps *= rateScale;
-            result.playTime = standin::TimedemoFrames / result.averageFps;
-        }
         out << resultLine(result);
         if (!(last && fault == "partial"))
             out << '\n';

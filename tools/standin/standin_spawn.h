@@ -12,4 +12,9 @@ namespace standin {
 // Returns false when it could not be started.
 bool spawnDetachedCopy(const std::vector<std::string> &arguments, const char *marker);
 
+// Runs a program (looked up in PATH) with the arguments as a child, its standard streams on
+// the null device, and waits for it. Returns its process id, or 0 when it could not be
+// started; *exitCode is its exit code (-1 when it did not exit normally).
+long runChild(const std::vector<std::string> &command, int *exitCode);
+
 } // namespace standin

@@ -53,4 +53,37 @@ bool spawnDetachedCopy(const std::vector<std::string> &arguments, const char *ma
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+long runChild(const std::vector<std::string> &command, int *exitCode)
+{
+    *exitCode = -1;
+    if (command.empty())
+        return 0;
+    std::vector<std::string> copies = command;
+    std::vector<char *> argv;
+    for (std::string &argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return 0;
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return 0;
+    }
+    if (WIFEXITED(status))
+        *exitCode = WEXITSTATUS(status);
+    return long(child);
+}
+
 } // namespace standin

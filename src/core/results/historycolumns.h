@@ -15,5 +15,11 @@ inline constexpr QLatin1String quillmarkVersion{"quillmark_version"};
 // Written once launch options are recorded; read whenever a file has them.
 inline constexpr QLatin1String launchWrapper{"launch_wrapper"};
 inline constexpr QLatin1String environmentNames{"environment_names"};
+// Frame-time figures, one value per run; empty for a job without frame times.
+inline constexpr QLatin1String frameFps{"frame_fps"};
+inline constexpr QLatin1String low1Fps{"low1_fps"};
+inline constexpr QLatin1String low01Fps{"low01_fps"};
+inline constexpr QLatin1String frameTimeSdMs{"frametime_sd_ms"};
+inline constexpr QLatin1String slowFrames{"slow_frames"};
 
 } // namespace historycolumn

@@ -3,6 +3,7 @@
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
 #include "queue/queuerows.h"
+#include "results/framestatsrow.h"
 #include "results/historycolumns.h"
 #include "results/runstats.h"
 
@@ -77,7 +78,10 @@ QStringList historyHeader()
 {
     // Then the launch environment: the "launch through" command line and the environment
     // names.
-    return jobColumns() << historycolumn::launchWrapper << historycolumn::environmentNames;
+    return jobColumns() << historycolumn::launchWrapper << historycolumn::environmentNames
+                        << historycolumn::frameFps << historycolumn::low1Fps
+                        << historycolumn::low01Fps << historycolumn::frameTimeSdMs
+                        << historycolumn::slowFrames;
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -121,6 +125,9 @@ QStringList historyRecord(const JobEnd &end)
     fields << end.machine.os << end.machine.kernel << end.machine.cpu << end.machine.memory
            << end.machine.graphics << end.wineVersion << end.machine.graphicsDriver
            << end.programVersion << end.launchWrapper << joinedRunValues(end.environmentNames);
+    // The frame-time figures, in the order of frameStatsColumns().
+    for (qsizetype column = 0; column < frameStatsColumns().size(); ++column)
+        fields << joinedRunValues(end.frameValues.value(column));
     return fields;
 }
 
@@ -134,6 +141,7 @@ JobEnd jobEndOfRow(const QStandardItemModel *model, int row)
         // Cells of a failed job may still show an earlier run's values: they are not its own.
         end.frameRates = cellValues(model->item(row, FpsColumn)->text());
         end.playTimes = cellValues(model->item(row, RuntimeColumn)->text());
+        end.frameValues = frameStatsRunValues(rowFrameTimes(model->item(row, FpsColumn)));
     } else {
         end.reason = model->item(row, StatusColumn)->toolTip();
     }

@@ -26,6 +26,8 @@ struct JobEnd
     QString programVersion = quillmarkVersion(); // of the program that ran the job
     QString launchWrapper;                       // the command line the game was started through
     QStringList environmentNames; // of the lines added to its environment; never their values
+    // Per figure of historyFrameColumns(), one value per run; empty without frame times.
+    QList<QStringList> frameValues;
 };
 
 // The column names of the history, in record order.

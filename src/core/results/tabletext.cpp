@@ -3,6 +3,7 @@
 #include "queue/queuerows.h"
 #include "results/comparisonrow.h"
 #include "results/csvfields.h"
+#include "results/framestatsrow.h"
 #include "results/runstats.h"
 
 #include <QAbstractItemModel>
@@ -21,7 +22,11 @@ QStringList rowTexts(const QAbstractItemModel *model, int row)
 
 QString rowAsTabText(const QAbstractItemModel *model, int row)
 {
-    return csv::tabRecord(rowTexts(model, row));
+    QStringList texts = rowTexts(model, row);
+    const RowFrameTimes frameTimes = rowFrameTimes(model, row);
+    if (frameTimes.recorded())
+        texts += frameStatsCells(frameTimes);
+    return csv::tabRecord(texts);
 }
 
 QString tableAsCsv(const QAbstractItemModel *model)
@@ -30,9 +35,17 @@ QString tableAsCsv(const QAbstractItemModel *model)
     for (int column = 0; column < model->columnCount(); ++column)
         header << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     header << comparisonColumnNames();
+    // The frame-time figures follow when any job recorded them.
+    const bool frameColumns = anyRowFrameTimes(model);
+    if (frameColumns)
+        header += frameStatsColumns();
     QString text = csv::record(header);
-    for (int row = 0; row < model->rowCount(); ++row)
-        text += csv::record(rowTexts(model, row));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList texts = rowTexts(model, row);
+        if (frameColumns)
+            texts += frameStatsCells(rowFrameTimes(model, row));
+        text += csv::record(texts);
+    }
     return text;
 }
 

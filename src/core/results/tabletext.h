@@ -16,10 +16,12 @@ namespace tabletext {
 // The display texts of one row's cells, in column order, then the comparison's texts.
 QStringList rowTexts(const QAbstractItemModel *model, int row);
 
-// One row as a tab-separated line that pastes into a spreadsheet.
+// One row as a tab-separated line that pastes into a spreadsheet; a row with frame times
+// adds their figures (frameStatsColumns()).
 QString rowAsTabText(const QAbstractItemModel *model, int row);
 
-// The header and every row as CSV (RFC 4180, CR LF line ends).
+// The header and every row as CSV (RFC 4180, CR LF line ends); the frame-time columns follow
+// when any row asked for frame times.
 QString tableAsCsv(const QAbstractItemModel *model);
 
 } // namespace tabletext

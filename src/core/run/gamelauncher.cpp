@@ -66,7 +66,7 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &line : launchOptions.environment) {
+    for (const QString &line : launchOptions.environment + extraEnvironment) {
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals > 0)
             environment.insert(line.left(equals), line.mid(equals + 1));

@@ -24,6 +24,8 @@ public:
     // its environment lines and the command of Windows programs. The watch settings are not
     // the launcher's.
     void setOptions(const RunOptions &options);
+    // NAME=value lines the next starts add to the game's environment after the options' own.
+    void setExtraEnvironment(const QStringList &lines) { extraEnvironment = lines; }
     // "Cannot start <program>: not found" when the "launch through" program cannot be found;
     // empty when there is none or it is there.
     QString wrapperProblem() const;
@@ -51,4 +53,5 @@ private:
     bool ended = true;
     QString lastError;
     RunOptions launchOptions;
+    QStringList extraEnvironment;
 };

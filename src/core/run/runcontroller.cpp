@@ -9,6 +9,7 @@
 #include "results/historyrecord.h"
 #include "results/resultshistory.h"
 #include "run/configwriter.h"
+#include "run/frametimesstep.h"
 #include "run/gamewatch.h"
 #include "run/resultlog.h"
 #include "run/runowner.h"
@@ -22,7 +23,8 @@ const QString AbortedReason = QStringLiteral("Aborted");
 
 RunController::RunController(RunOwner &runOwner, QStandardItemModel *jobList,
                              ResultsHistory *resultsHistory, QObject *parent)
-    : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this)
+    : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this),
+      frameTimes(std::make_unique<FrameTimesStep>())
 {}
 
 RunController::~RunController() = default;
@@ -32,6 +34,7 @@ void RunController::setOptions(const RunOptions &runOptions)
     options = runOptions;
     launcher.setOptions(runOptions);
     comparison.setThreshold(runOptions.comparisonThreshold);
+    frameTimes->setEnabled(runOptions.recordFrameTimes);
     if (history)
         history->setLaunchEnvironment(runOptions.launchThrough,
                                       environmentNames(runOptions.environment));
@@ -219,11 +222,13 @@ bool RunController::launch(int row)
     runState = RunState::Launching;
     // The watch counts from just before the start, so a crash reporter of this game is
     // newer than the launch and one left over from earlier is not.
-    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops,
-                                        gameiface::resultLogPath(job->gameDir, job->level),
+    const QString resultLog = gameiface::resultLogPath(job->gameDir, job->level);
+    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog,
                                         proc::startClockNow());
+    launcher.setExtraEnvironment(frameTimes->jobLaunched(jobs->item(row, FpsColumn), resultLog));
     if (!launcher.start(gameiface::launchDirectory(job->gameDir, job->binDir), job->executable,
                         gameiface::launchArguments(job->dxLevel), Host::current().launchWaitMs())) {
+        frameTimes->jobEnded(nullptr, {});
         return false;
     }
     owner.showTitle(LaunchingTitle);
@@ -247,8 +252,10 @@ void RunController::endCurrentJob(const WatchVerdict *watchEnd)
 {
     const int row = currentJob.isValid() ? currentJob.row() : -1;
     currentJob = QPersistentModelIndex();
-    if (row < 0)
+    if (row < 0) {
+        frameTimes->jobEnded(nullptr, {}); // the row was removed
         return;
+    }
     switch (runState) {
     case RunState::Running: {
         const BenchmarkJob *job = jobForRow(jobs, row);
@@ -256,6 +263,10 @@ void RunController::endCurrentJob(const WatchVerdict *watchEnd)
         const RunResults results = readResultLogFile(logPath);
         jobs->item(row, FpsColumn)->setText(joinedOrDash(results.averageFps));
         jobs->item(row, RuntimeColumn)->setText(joinedOrDash(results.playTimes));
+        // The frame figures go on the row before its history record is written.
+        const bool failed = (watchEnd && watchEnd->action == WatchVerdict::EndAsFailed) ||
+                            results.averageFps.isEmpty();
+        frameTimes->jobEnded(failed ? nullptr : jobs->item(row, FpsColumn), results.playTimes);
         if (watchEnd && watchEnd->action == WatchVerdict::EndAsFailed)
             endAttempt(row, true, watchEnd->text);
         else if (results.averageFps.isEmpty())
@@ -275,6 +286,7 @@ void RunController::endCurrentJob(const WatchVerdict *watchEnd)
     default:
         break;
     }
+    frameTimes->jobEnded(nullptr, {}); // whatever ended the job, the recording stops
 }
 
 // Marks the end of one attempt at the row's job: text is the reason of a failure or the

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QStandardItemModel;
+class FrameTimesStep;
 class GameWatch;
 class ResultsHistory;
 class RunOwner;
@@ -92,4 +93,5 @@ private:
     RunOptions options;
     std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
     ComparisonStep comparison;        // of each finished job with its earlier run
+    std::unique_ptr<FrameTimesStep> frameTimes;
 };

@@ -71,6 +71,9 @@ RunOptions readRunOptions(const QSettings &store)
     options.windowsCommand =
         windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;
     options.comparisonThreshold = thresholdValue(store, defaults.comparisonThreshold);
+    const QVariant recordFrameTimes = store.value(QStringLiteral("recordFrameTimes"));
+    options.recordFrameTimes =
+        recordFrameTimes.canConvert<bool>() ? recordFrameTimes.toBool() : defaults.recordFrameTimes;
     return options;
 }
 
@@ -85,4 +88,5 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("environment"), options.environment);
     store.setValue(QStringLiteral("windowsCommand"), options.windowsCommand);
     store.setValue(QStringLiteral("comparisonThreshold"), options.comparisonThreshold);
+    store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
 }

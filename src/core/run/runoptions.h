@@ -21,6 +21,9 @@ struct RunOptions
     // How far, in percent, a job's mean frame rate must move from its earlier run's before
     // it counts as faster or slower.
     double comparisonThreshold = DefaultThresholdPercent;
+    // Linux: the game presents through the frame-time layer, and each job gets frame-time
+    // figures per run.
+    bool recordFrameTimes = false;
 };
 
 // The range of the comparison threshold, in percent.

@@ -1,5 +1,7 @@
-// Frame-time statistics of timedemo runs, and the per-frame CSV.
+// Frame-time statistics of timedemo runs, the per-frame CSV, and a job's figures as its row's
+// tooltip gives them, with the runs cut from its result lines' times and play times.
 #include "results/framestats.h"
+#include "results/framestatsrow.h"
 #include "testenvironment.h"
 
 namespace {
@@ -165,6 +167,51 @@ private slots:
                                 "1,1,16.6666\r\n"
                                 "1,2,20.0000\r\n"
                                 "2,1,33.3333\r\n"));
+    }
+
+    // One run of 200 frames 10 ms apart that ended when its result line appeared; its play
+    // time as the game wrote it.
+    void tooltipOfAJob_data()
+    {
+        QTest::addColumn<QList<qint64>>("timestamps");
+        QTest::addColumn<QString>("playTime");
+        QTest::addColumn<double>("gameFps");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        const QList<qint64> steady = presents(repeated(199, 10));
+        const QString twoSeconds = QStringLiteral("2.00s");
+        QTest::newRow("matching the game")
+            << steady << twoSeconds << 100.0
+            << QStringList{"Run 1: 100.00 FPS from 200 frames (game: 100.00)", "1 % low 100.00",
+                           "SD 0.00 ms", "0 slow", "0.1 % low from 1000"}
+            << QStringList{"Warning", "0.1 % low 1"};
+        QTest::newRow("boundaries off")
+            << steady << twoSeconds << 97.5
+            << QStringList{"(game: 97.50)",
+                           "Warning: run 1's frames give 100.00 FPS, the game 97.50"}
+            << QStringList{};
+        // A play time shorter than the frames: the run's first frames lie before its span.
+        QTest::newRow("short play time") << steady << QStringLiteral("1.00s") << 100.0
+                                         << QStringList{"from 100 frames", "SD 0.00 ms"}
+                                         << QStringList{"1 % low 100", "Warning"};
+        QTest::newRow("nothing presented") << QList<qint64>{} << twoSeconds << 100.0
+                                           << QStringList{noFramesNote()} << QStringList{"Run 1"};
+    }
+    void tooltipOfAJob()
+    {
+        QFETCH(QList<qint64>, timestamps);
+        QFETCH(QString, playTime);
+        QFETCH(double, gameFps);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        // The line appeared 5 ms after the last present.
+        const qint64 lineTime = presents(repeated(199, 10)).last() + 5'000'000;
+        const RowFrameTimes frameTimes = jobFrameTimes(timestamps, {lineTime}, {playTime});
+        const QString tooltip = frameTimesTooltip(frameTimes, {gameFps});
+        for (const QString &text : expected)
+            QVERIFY2(tooltip.contains(text), qPrintable(tooltip));
+        for (const QString &text : absent)
+            QVERIFY2(!tooltip.contains(text), qPrintable(tooltip));
     }
 };
 

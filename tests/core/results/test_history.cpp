@@ -70,6 +70,12 @@ JobEnd sampleEnd()
                    QStringLiteral("nvidia 535.154.05")};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
     end.programVersion = QStringLiteral("1.0");
+    // Frame times of three runs too short for a 0.1 % low.
+    end.frameValues = {{"48.60", "48.80", "48.95"},
+                       {"40.12", "41.00", "39.87"},
+                       {"", "", ""},
+                       {"1.93", "1.87", "2.01"},
+                       {"3", "0", "12"}};
     return end;
 }
 
@@ -137,6 +143,7 @@ private slots:
         end.reason = QStringLiteral("Aborted");
         end.frameRates.clear();
         end.playTimes.clear();
+        end.frameValues.clear();
         const QStringList header = historyHeader();
         const QStringList fields = historyRecord(end);
         const auto column = [&](const char *name) {
@@ -145,7 +152,8 @@ private slots:
         QCOMPARE(column("status"), QStringLiteral("Failed"));
         QCOMPARE(column("failure_reason"), QStringLiteral("Aborted"));
         for (const char *name :
-             {"run_fps", "run_play_times", "fps_mean", "fps_min", "fps_max", "fps_stddev"}) {
+             {"run_fps", "run_play_times", "fps_mean", "fps_min", "fps_max", "fps_stddev",
+              "frame_fps", "low1_fps", "low01_fps", "frametime_sd_ms", "slow_frames"}) {
             QVERIFY2(column(name).isEmpty(), name);
         }
     }

@@ -27,6 +27,7 @@ private slots:
                                QStringLiteral("DXVK_ASYNC=1"), QStringLiteral("EMPTY=")};
         options.windowsCommand = QStringLiteral("proton run");
         options.comparisonThreshold = 3.5;
+        options.recordFrameTimes = true;
         {
             QSettings store(storePath(), QSettings::IniFormat);
             writeRunOptions(store, options);
@@ -42,6 +43,7 @@ private slots:
         QCOMPARE(read.environment, options.environment);
         QCOMPARE(read.windowsCommand, options.windowsCommand);
         QCOMPARE(read.comparisonThreshold, 3.5);
+        QCOMPARE(read.recordFrameTimes, true);
     }
 
     // Values no dialog writes, as a hand-edited or damaged store may hold them.
@@ -66,6 +68,7 @@ private slots:
         QCOMPARE(read.environment, QStringList({"A=1", "B=2"}));
         QCOMPARE(read.launchThrough, QString());
         QCOMPARE(read.comparisonThreshold, DefaultThresholdPercent);
+        QCOMPARE(read.recordFrameTimes, false);
     }
 
     void environmentLines_data()

@@ -1,0 +1,15 @@
+#include "os/monotonicclock.h"
+
+namespace monotonicclock {
+
+qint64 nowNs()
+{
+    return 0;
+}
+
+qint64 modifiedAtNs(const QString &)
+{
+    return 0;
+}
+
+} // namespace monotonicclock

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "run/resultlinewatch.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class QStandardItem;
+
+// The frame-time recording of the jobs of a run, when the run options ask for it: each
+// launch gets a fresh file for the frame-time layer and a watch of its result log; a job
+// that ran to its end gets its runs' frame times on its row. A job launched again loses the
+// figures of its earlier run.
+class FrameTimesStep
+{
+public:
+    FrameTimesStep();
+    ~FrameTimesStep();
+
+    void setEnabled(bool on) { enabled = on; }
+
+    // At a job's launch, after its result log was emptied: clears the row's figures and,
+    // when recording, starts watching the log. Returns the environment lines the game needs
+    // for the layer (none when not recording).
+    QStringList jobLaunched(QStandardItem *fpsItem, const QString &resultLog);
+
+    // At the job's end: a job that finished with results (fpsItem given, with its play
+    // times) gets the figures of its frames; any other end only stops the recording.
+    void jobEnded(QStandardItem *fpsItem, const QStringList &playTimes);
+
+private:
+    bool enabled = false;
+    ResultLineWatch watch;
+    std::unique_ptr<QTemporaryDir> folder; // the run's frame-time files, made at first use
+    QString file;                          // of the job being run; empty when not recording
+    int launches = 0;
+};
+
+// The environment lines that have the game's Vulkan programs record their presents into
+// file: the layer's switch and file, and, for a program run from its build tree, the
+// build's layer folder in front of the data folders the loader searches (system is the
+// environment the game would get otherwise).
+QStringList frameTimesEnvironment(const QString &file, const QProcessEnvironment &system);
