@@ -22,10 +22,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
-constexpr int CubeFrames = 2000; // a run; enough frame times for the 0.1 % low
+constexpr int CubeFrames = 3000; // a run: enough frame times for the 0.1 % low, and long
+// enough that vkcube's teardown after its last frame stays far below 2 % of it
 
 void storeOptions(const RunOptions &options)
 {
@@ -76,6 +79,9 @@ private slots:
                                         "(mesa-vulkan-drivers)");
             return;
         }
+        // Ended with the test even when the test aborts: it would keep the test's inherited
+        // descriptors (a lock held around the test among them) otherwise.
+        xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         xvfb.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
