@@ -208,7 +208,8 @@ void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelInd
         return;
     const auto watched = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
     if (!watched(Qt::DisplayRole) && !watched(comparisonrole::Verdict) &&
-        !watched(comparisonrole::Tooltip) && std::none_of(roles.begin(), roles.end(), isFrameTimesRole))
+        !watched(comparisonrole::Tooltip) &&
+        std::none_of(roles.begin(), roles.end(), isFrameTimesRole))
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         QStandardItem *cell = model->item(row, FpsColumn);

@@ -2,6 +2,7 @@
 
 #include "queue/queuerows.h"
 #include "results/runstats.h"
+#include "results/tabletext.h"
 
 #include <QAbstractItemModel>
 #include <QSet>
@@ -221,12 +222,7 @@ QList<FrameTimesJob> finishedJobFrameTimes(const QStandardItemModel *model)
         const RowFrameTimes frameTimes = rowFrameTimes(model, row);
         if (!job || job->status != StatusFinished || !frameTimes.recorded())
             continue;
-        const QString description = model->item(row, SettingsColumn)->text().trimmed();
-        QString label = description;
-        for (int n = 2; labels.contains(label); ++n)
-            label = QStringLiteral("%1 (%2)").arg(description).arg(n);
-        labels.insert(label);
-        jobs.append({label, frameTimes});
+        jobs.append({uniqueJobLabel(model, row, labels), frameTimes});
     }
     return jobs;
 }

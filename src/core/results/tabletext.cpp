@@ -51,6 +51,16 @@ QString tableAsCsv(const QAbstractItemModel *model)
 
 } // namespace tabletext
 
+QString uniqueJobLabel(const QStandardItemModel *model, int row, QSet<QString> &labels)
+{
+    const QString description = model->item(row, SettingsColumn)->text().trimmed();
+    QString label = description;
+    for (int n = 2; labels.contains(label); ++n)
+        label = QStringLiteral("%1 (%2)").arg(description).arg(n);
+    labels.insert(label);
+    return label;
+}
+
 QList<ChartBar> finishedJobBars(const QStandardItemModel *model)
 {
     QList<ChartBar> bars;
@@ -62,13 +72,8 @@ QList<ChartBar> finishedJobBars(const QStandardItemModel *model)
         const RunStats stats = runStats(frameRatesOfCell(model->item(row, FpsColumn)->text()));
         if (stats.count == 0)
             continue;
-        // The chart's category axis needs distinct labels; the same settings may run twice.
-        const QString description = model->item(row, SettingsColumn)->text().trimmed();
-        QString label = description;
-        for (int n = 2; labels.contains(label); ++n)
-            label = QStringLiteral("%1 (%2)").arg(description).arg(n);
-        labels.insert(label);
-        ChartBar bar{label, stats.mean, stats.minimum, stats.maximum, std::nullopt};
+        ChartBar bar{uniqueJobLabel(model, row, labels), stats.mean, stats.minimum, stats.maximum,
+                     std::nullopt};
         const Comparison compared = rowComparison(model->index(row, FpsColumn));
         if (compared.valid)
             bar.before = compared.beforeMean;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,11 @@ struct ChartBar
     double maximum = 0;
     std::optional<double> before; // the mean of the job's earlier run, when it has one
 };
+
+// The chart's label of a row's job: its description, made unique among labels (the
+// chart's category axis needs distinct ones; the same settings may run twice) by " (2)",
+// " (3)" ... where needed. The label is added to labels.
+QString uniqueJobLabel(const QStandardItemModel *model, int row, QSet<QString> &labels);
 
 // A bar for every finished job whose "Avg. FPS" cell holds frame rates, in queue order,
 // with its earlier run's mean when the job was compared with one.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSettings>
@@ -22,6 +23,25 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <memory>
+
+// The lines of a text file that the stand-in or a test's script wrote, without the empty
+// line after the last LF; none when the file cannot be read.
+inline QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The working directory and arguments the stand-in recorded for its last launch in binDir.
+inline QStringList recordedLaunch(const QString &binDir)
+{
+    return fileLines(binDir + QStringLiteral("/standin-launch.txt"));
+}
 
 struct JobSpec
 {

@@ -13,17 +13,6 @@
 
 namespace {
 
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 bool writeScript(const QString &path, const QByteArray &body)
 {
     QDir().mkpath(QFileInfo(path).path());

@@ -9,18 +9,6 @@
 
 namespace {
 
-// Working directory and arguments the stand-in recorded for its last launch.
-QStringList recordedLaunch(const QString &binDir)
-{
-    QFile file(binDir + QStringLiteral("/standin-launch.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 int valueCount(const QString &cell)
 {
     return cell == QLatin1String("-") ? 0 : int(cell.count(QStringLiteral(", ")) + 1);

@@ -44,17 +44,6 @@ bool replaceGame(const QString &from, const QString &gameDir)
     return replaced > 0;
 }
 
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 void storeOptions(const RunOptions &options)
 {
     QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));

@@ -21,17 +21,6 @@ int valueCount(const QString &cell)
     return cell == QLatin1String("-") ? 0 : int(cell.count(QStringLiteral(", ")) + 1);
 }
 
-QStringList recordedLaunch(const QString &binDir)
-{
-    QFile file(binDir + QStringLiteral("/standin-launch.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
