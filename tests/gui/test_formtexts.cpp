@@ -102,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormTexts)
+QUILLMARK_TEST_MAIN(TestFormTexts)
 #include "test_formtexts.moc"

@@ -149,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunOptionsDialog)
+QUILLMARK_TEST_MAIN(TestRunOptionsDialog)
 #include "test_runoptionsdialog.moc"

@@ -3,6 +3,7 @@
 // its line feed is there, other lines never; a log emptied meanwhile is read again.
 #include "os/monotonicclock.h"
 #include "run/resultlinewatch.h"
+#include "testenvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultLineWatch)
+QUILLMARK_TEST_MAIN(TestResultLineWatch)
 #include "test_resultlinewatch.moc"

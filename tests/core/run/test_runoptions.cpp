@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunOptions)
+QUILLMARK_TEST_MAIN(TestRunOptions)
 #include "test_runoptions.moc"

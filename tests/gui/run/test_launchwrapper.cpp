@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLaunchWrapper)
+QUILLMARK_TEST_MAIN(TestLaunchWrapper)
 #include "test_launchwrapper.moc"

@@ -234,5 +234,5 @@ private:
     bool wineStarted = false;
 };
 
-QTEST_MAIN(TestRunCrash)
+QUILLMARK_TEST_MAIN(TestRunCrash)
 #include "test_runcrash.moc"

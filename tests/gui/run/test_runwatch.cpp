@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunWatch)
+QUILLMARK_TEST_MAIN(TestRunWatch)
 #include "test_runwatch.moc"
