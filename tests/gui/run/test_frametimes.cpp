@@ -27,8 +27,9 @@
 
 namespace {
 
-constexpr int CubeFrames = 3000; // a run: enough frame times for the 0.1 % low, and long
-// enough that vkcube's teardown after its last frame stays far below 2 % of it
+constexpr int CubeFrames = 6000; // a run: enough frame times for the 0.1 % low, and long
+// enough that vkcube's teardown after its last frame (measured up to 73 ms in a sanitizer
+// build at 860 FPS) stays near 1 % of it
 
 void storeOptions(const RunOptions &options)
 {
