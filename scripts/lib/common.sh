@@ -94,3 +94,38 @@ build() {
 build_test() { build "$1" RelWithDebInfo -DBUILD_TESTING=ON; }
 build_asan() { build "$1" Debug -DBUILD_TESTING=ON -DQUILLMARK_SANITIZE=ON; }
 build_bench() { build "$1" Release -DBUILD_TESTING=OFF -DQUILLMARK_BENCHMARKS=ON; }
+
+# Wine as the tests run it: no debug output, no Mono or Gecko installers, no menu entries, no
+# window of any kind.
+wine_settings() {
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    unset DISPLAY WAYLAND_DISPLAY
+}
+# make_wine_prefix DIR: a new Wine prefix in DIR, its server ended when done. Its user folders
+# link to a private home beside it (DIR.home), never into the real one. Making one takes
+# Wine from 15 s to minutes; a copy of it takes seconds, so CI makes one prefix per run
+# (QUILLMARK_WINE_PREFIX_TEMPLATE) and the tests that need a prefix of their own copy it.
+make_wine_prefix() {
+    local dir="$1"
+    mkdir -p "$dir.home"
+    (
+        wine_settings
+        export WINEPREFIX="$dir" HOME="$dir.home"
+        timeout 300 wineboot --init >/dev/null 2>&1 || { echo "wineboot did not finish within 300 s" >&2; exit 1; }
+        timeout 60 wineserver -w >/dev/null 2>&1 || true
+        [ -f "$dir/system.reg" ] || { echo "wineboot made no prefix in $dir" >&2; exit 1; }
+    )
+}
+# new_wine_prefix DIR: DIR becomes a Wine prefix: a copy of the run's prefix when there is one,
+# else a new one.
+new_wine_prefix() {
+    local template="${QUILLMARK_WINE_PREFIX_TEMPLATE:-}"
+    if [ -n "$template" ] && [ -f "$template/system.reg" ]; then
+        echo "Copying the Wine prefix $template"
+        cp -a --reflink=auto "$template" "$1"
+    else
+        echo "Preparing a Wine prefix"
+        make_wine_prefix "$1"
+    fi
+}
