@@ -112,7 +112,17 @@ make_wine_prefix() {
     (
         wine_settings
         export WINEPREFIX="$dir" HOME="$dir.home"
-        timeout 300 wineboot --init >/dev/null 2>&1 || { echo "wineboot did not finish within 300 s" >&2; exit 1; }
+        local status=0
+        timeout 300 wineboot --init >"$dir.home/wineboot.log" 2>&1 || status=$?
+        case "$status" in
+        0) ;;
+        124) echo "wineboot did not finish within 300 s" >&2; exit 1 ;;
+        *)
+            tail -n 5 "$dir.home/wineboot.log" >&2
+            echo "wineboot failed (status $status)" >&2
+            exit 1
+            ;;
+        esac
         timeout 60 wineserver -w >/dev/null 2>&1 || true
         [ -f "$dir/system.reg" ] || { echo "wineboot made no prefix in $dir" >&2; exit 1; }
     )
