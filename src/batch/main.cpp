@@ -147,9 +147,7 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
 
 void fillQueue(QStandardItemModel *jobs, const QueueFile &queue)
 {
-    jobs->setColumnCount(4);
-    jobs->setHorizontalHeaderLabels({QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
-                                     QStringLiteral("Runtime"), QStringLiteral("Status")});
+    jobs->setHorizontalHeaderLabels(queueColumnTitles());
     for (const BenchmarkJob &job : queue.jobs)
         jobs->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
 }
