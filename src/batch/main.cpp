@@ -131,10 +131,13 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
             << '\n';
         return false;
     }
-    *queue = parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store));
+    *queue = parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store),
+                            options.maxJobs);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
             err << error << '\n';
+        if (queue->overLimit)
+            err << "quillmark-batch: --max-jobs N allows more jobs.\n";
         err << "Nothing was run.\n";
         return false;
     }
