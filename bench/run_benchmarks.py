@@ -201,6 +201,20 @@ def main():
     table.add("history of 100 000 records parsed, in memory (reference)",
               "%.1f ms" % by_name["readHistory"]["real_time"], "-", "-", None)
 
+    # The queue's commands on a 10 000-row queue in the window.
+    queue = key_values(run([os.path.join(bench, "bench-queue")] + (["--brief"] if brief else []),
+                           env=private_env(os.path.join(base, "queue"))))
+    for key, command in (("add", '"Add to queue"'),
+                         ("remove_first", '"Clear selected" (first row)'),
+                         ("toggle", '"Toggle status"'),
+                         ("requeue_all", '"Requeue all"'),
+                         ("clear_all", '"Clear all"'),
+                         ("load", '"Load queue..." of 10 000 jobs')):
+        ms = float(queue[key + "_ms_median"])
+        table.add("%s on a %s-row queue" % (command, queue["rows"]),
+                  "%.1f ms (worst %.1f)" % (ms, float(queue[key + "_ms_max"])), "goal < 100 ms",
+                  "-", ms < 100)
+
     subprocess.run(["rm", "-rf", base], check=False)
     print()
     table.print()
