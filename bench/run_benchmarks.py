@@ -205,14 +205,15 @@ def main():
     # processor time the program spent: on a shared machine the clock also counts the others'.
     queue = key_values(run([os.path.join(bench, "bench-queue")] + (["--brief"] if brief else []),
                            env=private_env(os.path.join(base, "queue"))))
-    for key, command in (("add", '"Add to queue"'),
-                         ("remove_first", '"Clear selected" (first row)'),
-                         ("toggle", '"Toggle status"'),
-                         ("requeue_all", '"Requeue all"'),
-                         ("clear_all", '"Clear all"'),
-                         ("load", '"Load queue..." of 10 000 jobs')):
+    rows = "on a %s-row queue" % queue["rows"]
+    for key, command in (("add", '"Add to queue" ' + rows),
+                         ("remove_first", '"Clear selected" (first row) ' + rows),
+                         ("toggle", '"Toggle status" ' + rows),
+                         ("requeue_all", '"Requeue all" ' + rows),
+                         ("clear_all", '"Clear all" ' + rows),
+                         ("load", '"Load queue..." of %s jobs, empty queue' % queue["rows"])):
         cpu = float(queue[key + "_cpu_ms_median"])
-        table.add("%s on a %s-row queue" % (command, queue["rows"]),
+        table.add(command,
                   "%.1f ms processor, %.1f ms clock (worst %.1f)" % (
                       cpu, float(queue[key + "_ms_median"]), float(queue[key + "_ms_max"])),
                   "goal < 100 ms", "-", cpu < 100)
