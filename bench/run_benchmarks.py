@@ -201,6 +201,25 @@ def main():
     table.add("history of 100 000 records parsed, in memory (reference)",
               "%.1f ms" % by_name["readHistory"]["real_time"], "-", "-", None)
 
+    # The queue's commands on a 10 000-row queue in the window. The verdict is taken on the
+    # processor time the program spent: on a shared machine the clock also counts the others'.
+    queue = key_values(run([os.path.join(bench, "bench-queue")] + (["--brief"] if brief else []),
+                           env=private_env(os.path.join(base, "queue"))))
+    rows = "on a %s-row queue" % queue["rows"]
+    for key, command in (("add", '"Add to queue" ' + rows),
+                         ("remove_first", '"Clear selected" (first row) ' + rows),
+                         ("toggle", '"Toggle status" ' + rows),
+                         ("requeue_all", '"Requeue all" ' + rows),
+                         ("clear_all", '"Clear all" ' + rows),
+                         ("load", '"Load queue..." of %s jobs, empty queue' % queue["rows"])):
+        cpu = float(queue[key + "_cpu_ms_median"])
+        table.add(command,
+                  "%.1f ms processor, %.1f ms clock (worst %.1f)" % (
+                      cpu, float(queue[key + "_ms_median"]), float(queue[key + "_ms_max"])),
+                  "goal < 100 ms", "-", cpu < 100)
+    table.add("queue file of 10 000 jobs read, no rows (reference)",
+              "%.1f ms processor" % float(queue["read_cpu_ms_median"]), "-", "-", None)
+
     subprocess.run(["rm", "-rf", base], check=False)
     print()
     table.print()

@@ -7,7 +7,8 @@ namespace {
 const QString Usage = QStringLiteral(
     "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
     "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
-    "                       [--launch-wait SECONDS] [--dry-run] [--help] QUEUE.json\n");
+    "                       [--launch-wait SECONDS] [--max-jobs N] [--dry-run] [--help]\n"
+    "                       QUEUE.json\n");
 
 } // namespace
 
@@ -25,6 +26,8 @@ vsync, demoloops, timeofday, customcvars, screenshotNo, screenshotEveryX, screen
 screenshotFrameX); a value is a stored value or a box's text ("VeryHigh", "DX 9", "4x").
 A key left out keeps the value of the job before (the first job: Quillmark's stored
 settings); a list of values makes one job per combination, the last key changing fastest.
+The jobs are counted first: a file that would make more than --max-jobs is refused with its
+count and the keys whose lists multiply to it.
 
 Options:
   --json FILE            write this run's results as JSON
@@ -36,6 +39,8 @@ Options:
                          exit with 3 when a job is slower than its earlier run by more
                          than PERCENT, with the verdict "slower"
   --launch-wait SECONDS  wait this long for a game started directly (default 30)
+  --max-jobs N           refuse a queue file that would make more than N jobs (default
+                         10000)
   --dry-run              print the jobs and the configuration each would write, run nothing
   --help                 show this text
 
@@ -71,9 +76,11 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
                                       QStringLiteral("FILE"));
     const QCommandLineOption failOnSlower(QStringLiteral("fail-on-slower"), QString(),
                                           QStringLiteral("PERCENT"));
+    const QCommandLineOption maxJobs(QStringLiteral("max-jobs"), QString(), QStringLiteral("N"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({json, csv, chart, baseline, failOnSlower, wait, tick, dryRun, help});
+    parser.addOptions(
+        {json, csv, chart, baseline, failOnSlower, wait, maxJobs, tick, dryRun, help});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -99,6 +106,14 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
         options.launchWaitSeconds = parser.value(wait).toInt(&ok);
         if (!ok || options.launchWaitSeconds < 0 || options.launchWaitSeconds > 3600) {
             options.error = QStringLiteral("--launch-wait takes a number of seconds, 0 to 3600");
+            return options;
+        }
+    }
+    if (parser.isSet(maxJobs)) {
+        bool ok = false;
+        options.maxJobs = parser.value(maxJobs).toULongLong(&ok);
+        if (!ok || options.maxJobs < 1) {
+            options.error = QStringLiteral("--max-jobs takes a number of jobs, 1 or more");
             return options;
         }
     }

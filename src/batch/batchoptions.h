@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queue/queuefile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,7 @@ struct BatchOptions
     int tickMs = 1000;          // the poll interval; shorter only for tests
     QString baselinePath;       // another history to compare with; empty: the machine's own
     double failOnSlower = -1;   // exit 3 when a job is slower by more than this %; -1: never
+    quint64 maxJobs = DefaultMaxQueueJobs; // a queue file that would make more is refused
     bool dryRun = false;
     bool help = false;
     QString error; // why the command line cannot be used; empty when it can

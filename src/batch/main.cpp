@@ -131,10 +131,13 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
             << '\n';
         return false;
     }
-    *queue = parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store));
+    *queue = parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store),
+                            options.maxJobs);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
             err << error << '\n';
+        if (queue->overLimit)
+            err << "quillmark-batch: --max-jobs N allows more jobs.\n";
         err << "Nothing was run.\n";
         return false;
     }
@@ -147,9 +150,7 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
 
 void fillQueue(QStandardItemModel *jobs, const QueueFile &queue)
 {
-    jobs->setColumnCount(4);
-    jobs->setHorizontalHeaderLabels({QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
-                                     QStringLiteral("Runtime"), QStringLiteral("Status")});
+    jobs->setHorizontalHeaderLabels(queueColumnTitles());
     for (const BenchmarkJob &job : queue.jobs)
         jobs->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
 }

@@ -15,9 +15,7 @@ namespace resultsreport {
 namespace {
 
 const QStringList Header =
-    QStringList{QStringLiteral("Settings"), QStringLiteral("Avg. FPS"), QStringLiteral("Runtime"),
-                QStringLiteral("Status"), QStringLiteral("Reason")} +
-    comparisonColumnNames();
+    queueColumnTitles() + QStringList{QStringLiteral("Reason")} + comparisonColumnNames();
 
 QStringList rowCells(const QStandardItemModel *jobs, int row)
 {

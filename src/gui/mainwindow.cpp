@@ -4,6 +4,7 @@
 #include "formfont.h"
 #include "os/host.h"
 #include "queue/presets.h"
+#include "queue/queuerows.h"
 #include "queueresults.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
@@ -70,9 +71,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // The model owns its rows and each row owns its job, so the window's model takes the
     // jobs with it when the window goes.
-    auto *model = new QStandardItemModel(0, 4, this);
-    const QStringList headers = {QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
-                                 QStringLiteral("Runtime"), QStringLiteral("Status")};
+    const QStringList headers = queueColumnTitles();
+    auto *model = new QStandardItemModel(0, int(headers.size()), this);
     for (int column = 0; column < headers.size(); ++column)
         model->setHorizontalHeaderItem(column, new QStandardItem(headers.at(column)));
     ui->queueView->setModel(model);

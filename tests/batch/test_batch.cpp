@@ -18,8 +18,19 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
+
+// The address space a refused queue file may take in the runner: the program starts in less
+// than 100 MB of it; building the jobs of such a file passed 1 GB within a minute.
+// AddressSanitizer reserves terabytes of address space up front, so its builds run unlimited.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t RefusalAddressSpace = RLIM_INFINITY;
+#else
+constexpr rlim_t RefusalAddressSpace = rlim_t(256) << 20;
+#endif
 
 struct Outcome
 {
@@ -52,7 +63,8 @@ class TestBatch : public QObject
         return path;
     }
 
-    void start(QProcess &process, const QStringList &arguments, int runMs = 300)
+    void start(QProcess &process, const QStringList &arguments, int runMs = 300,
+               const std::function<void()> &inChild = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
@@ -64,15 +76,17 @@ class TestBatch : public QObject
         if (!ratePercent.isEmpty())
             environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
         process.setProcessEnvironment(environment);
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         process.start(runner, QStringList{QStringLiteral("--tick-ms"), QStringLiteral("50"),
                                           QStringLiteral("--launch-wait"), QStringLiteral("0")} +
                                   arguments);
     }
 
-    Outcome run(const QStringList &arguments)
+    Outcome run(const QStringList &arguments, const std::function<void()> &inChild = {})
     {
         QProcess process;
-        start(process, arguments);
+        start(process, arguments, 300, inChild);
         Outcome outcome;
         if (!process.waitForFinished(60000))
             return outcome;
@@ -196,6 +210,10 @@ private slots:
             << QStringList{QStringLiteral("--baseline"), QStringLiteral("good.json"),
                            QStringLiteral("good.json")}
             << QStringLiteral("good.json is not a results history");
+        QTest::newRow("bad job limit")
+            << QStringList{QStringLiteral("--max-jobs"), QStringLiteral("0"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("--max-jobs takes a number of jobs, 1 or more");
         QTest::newRow("bad percentage")
             << QStringList{QStringLiteral("--fail-on-slower"), QStringLiteral("much"),
                            QStringLiteral("good.json")}
@@ -219,6 +237,69 @@ private slots:
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
+    }
+
+    // A file that would make too many jobs is counted, not built: refused at once with its
+    // count, in an address space far smaller than the jobs would take.
+    void oversizedQueueIsRefusedInFlatMemory_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        const QString huge = QStringLiteral("huge.json");
+        const QString four = QStringLiteral("four.json");
+        const QString refused = QStringLiteral("%1: the file would make %2 jobs, more than the "
+                                               "limit of %3\n");
+        QTest::newRow("eleven keys times four levels")
+            << QStringList{huge} << 2
+            << refused.arg(huge, QStringLiteral("4194304"), QStringLiteral("10000"));
+        QTest::newRow("the same, dry run")
+            << QStringList{QStringLiteral("--dry-run"), huge} << 2
+            << refused.arg(huge, QStringLiteral("4194304"), QStringLiteral("10000"));
+        QTest::newRow("--max-jobs below the count")
+            << QStringList{QStringLiteral("--max-jobs"), QStringLiteral("3"),
+                           QStringLiteral("--dry-run"), four}
+            << 2 << refused.arg(four, QStringLiteral("4"), QStringLiteral("3"));
+        QTest::newRow("--max-jobs at the count")
+            << QStringList{QStringLiteral("--max-jobs"), QStringLiteral("4"),
+                           QStringLiteral("--dry-run"), four}
+            << 0 << QStringLiteral("Job 4 of 4: ");
+    }
+    void oversizedQueueIsRefusedInFlatMemory()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QStringList levels;
+        for (const char *key :
+             {"sys_spec_Texture", "sys_spec_ObjectDetail", "sys_spec_Shadows", "sys_spec_Physics",
+              "sys_spec_Shading", "sys_spec_VolumetricEffects", "sys_spec_GameEffects",
+              "sys_spec_PostProcessing", "sys_spec_Particles", "sys_spec_Water", "sys_spec_Sound"})
+            levels << QStringLiteral("\"%1\": [\"Low\", \"Medium\", \"High\", \"VeryHigh\"]")
+                          .arg(QLatin1String(key));
+        queueFile(QStringLiteral("huge.json"),
+                  QStringLiteral("[{%1}]").arg(levels.join(QStringLiteral(", "))));
+        queueFile(QStringLiteral("four.json"),
+                  QStringLiteral(R"([{"demoloops": [1, 2], "vsync": [true, false]}])"));
+        for (QString &argument : arguments) {
+            if (argument.endsWith(QStringLiteral(".json"))) {
+                message.replace(argument, dir.filePath(argument));
+                argument = dir.filePath(argument);
+            }
+        }
+
+        const Outcome outcome = run(arguments, [] {
+            const rlimit limit{RefusalAddressSpace, RefusalAddressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.out + outcome.err));
+        QVERIFY2(QString(outcome.out + outcome.err).contains(message), qPrintable(outcome.err));
+        if (exitCode == 2) {
+            QVERIFY(outcome.err.endsWith(QStringLiteral("--max-jobs N allows more jobs.\n"
+                                                        "Nothing was run.\n")));
+            QVERIFY(!outcome.out.contains(QStringLiteral("Job 1")));
+        }
     }
 
     // The same job three times: as it is, as it is again, on a stand-in 10 % slower; then

@@ -187,6 +187,30 @@ private slots:
         QCOMPARE(model()->rowCount(), 5);
     }
 
+    // Counted before it is built: the message names the count and the lists, no row is added.
+    void oversizedQueueIsRefusedWithItsCount()
+    {
+        const QString path = dir.filePath(QStringLiteral("huge.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"jobs": [{"sys_spec_Texture": [0, 1, 2, 3], "sys_spec_Water": [0, 1, 2, 3],
+                                 "demoloops": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
+                                 "timeofday": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13],
+                                 "r_width": [640, 800, 1024, 1280, 1600, 1920]}]})");
+        file.close();
+        dialogs->setNextOpenFile(path);
+        action("loadQueueAction")->trigger();
+        QCOMPARE(model()->rowCount(), 5);
+        QCOMPARE(dialogs->messages,
+                 QStringList{path +
+                             ": the file would make 13440 jobs, more than the limit of "
+                             "10000\n" +
+                             path +
+                             ": job 1: 13440 jobs from the lists of \"sys_spec_Texture\" "
+                             "(4) x \"sys_spec_Water\" (4) x \"demoloops\" (10) x "
+                             "\"timeofday\" (14) x \"r_width\" (6)"});
+    }
+
     void beginIsRefusedWhileAnotherRunHoldsTheLock()
     {
         auto *begin = window->findChild<QPushButton *>(QStringLiteral("launchBenchmark"));

@@ -3,6 +3,7 @@
 #include "queue/queuefile.h"
 
 #include "queue/jobcapture.h"
+#include "queue/jobcount.h"
 #include "queue/jobdescription.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
@@ -239,7 +240,7 @@ JobLists jobLists(const QJsonValue &job, int number, QStringList fileOrder)
     if (fileOrder.size() != object.size() ||
         !std::is_permutation(fileOrder.begin(), fileOrder.end(), object.keys().begin()))
         fileOrder = object.keys();
-    const QStringList known = queueFileKeys();
+    static const QStringList known = queueFileKeys();
     for (const QString &key : std::as_const(fileOrder)) {
         if (!known.contains(key)) {
             lists.errors << lists.name + QStringLiteral("unknown key \"%1\"").arg(key);
@@ -297,9 +298,57 @@ QStringList expandJob(const JobLists &job, Form &form, QList<BenchmarkJob> *expa
     return errors;
 }
 
+// The jobs one job of the file makes: the product of its lists' sizes (none when its lists
+// cannot be expanded).
+JobCount jobsOf(const JobLists &job)
+{
+    JobCount count(job.expandable ? 1 : 0);
+    for (const auto &list : job.lists)
+        count.multiply(quint32(list.second.size()));
+    return count;
+}
+
+// "job N: COUNT jobs from "key" (n) x "key" (n) ...": the keys whose lists multiply to them.
+QString multipliedLists(const JobLists &job, const JobCount &count)
+{
+    QStringList factors;
+    for (const auto &[key, values] : job.lists) {
+        if (values.size() > 1)
+            factors << QStringLiteral("\"%1\" (%2)").arg(key).arg(values.size());
+    }
+    return job.name + QStringLiteral("%1 jobs from the lists of %2")
+                          .arg(count.toString(), factors.join(QStringLiteral(" x ")));
+}
+
+// When the jobs of the file pass maxJobs: why, as the lines of an error (the count, and the
+// first jobs whose lists multiply); nothing otherwise. No job is built to count them.
+QStringList countRefusal(const QList<JobLists> &jobs, quint64 maxJobs)
+{
+    constexpr int ShownJobs = 5;
+    JobCount total;
+    QList<QPair<const JobLists *, JobCount>> listed;
+    for (const JobLists &job : jobs) {
+        const JobCount count = jobsOf(job);
+        total.add(count);
+        if (job.expandable && !count.isOne())
+            listed << qMakePair(&job, count);
+    }
+    if (!total.exceeds(maxJobs))
+        return {};
+    QStringList lines{QStringLiteral("the file would make %1 jobs, more than the limit of %2")
+                          .arg(total.toString())
+                          .arg(maxJobs)};
+    for (int i = 0; i < listed.size() && i < ShownJobs; ++i)
+        lines << multipliedLists(*listed.at(i).first, listed.at(i).second);
+    if (listed.size() > ShownJobs)
+        lines << QStringLiteral("and %1 more jobs with lists").arg(listed.size() - ShownJobs);
+    return lines;
+}
+
 } // namespace
 
-QueueFile parseQueueFile(const QByteArray &json, const QString &fileName, const QVariantMap &stored)
+QueueFile parseQueueFile(const QByteArray &json, const QString &fileName, const QVariantMap &stored,
+                         quint64 maxJobs)
 {
     QueueFile queue;
     const auto fail = [&](const QString &text) {
@@ -314,6 +363,19 @@ QueueFile parseQueueFile(const QByteArray &json, const QString &fileName, const 
     QList<JobLists> lists;
     for (int n = 0; n < jobs->size(); ++n)
         lists << jobLists(jobs->at(n), n + 1, fileOrder.value(n + 1));
+    // Counted first: a file that would pass the limit says so, with the other errors its jobs
+    // show before they are expanded, and builds nothing.
+    const QStringList refusal = countRefusal(lists, maxJobs);
+    if (!refusal.isEmpty()) {
+        queue.overLimit = true;
+        for (const QString &line : refusal)
+            fail(line);
+        for (const JobLists &job : std::as_const(lists)) {
+            for (const QString &error : job.errors)
+                fail(error);
+        }
+        return queue;
+    }
 
     Form form = startingForm(stored);
     QList<BenchmarkJob> expanded;

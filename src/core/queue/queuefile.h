@@ -18,16 +18,22 @@ struct QueueFile
     QString crysisWarheadPath; // empty when the file gives none
     QList<BenchmarkJob> jobs;  // the expanded jobs, status Queued
     QStringList errors;        // one line per problem; when any, jobs is empty
+    bool overLimit = false;    // refused because its jobs would pass the limit
 };
+
+// The most jobs a queue file may make unless the caller allows more: a file whose lists
+// would make more is refused with its count before a single job is built.
+constexpr quint64 DefaultMaxQueueJobs = 10000;
 
 // The settings keys a job may give, in the settings store's order, plus "resolution".
 QStringList queueFileKeys();
 
 // Reads a queue file's bytes. fileName only goes into the error messages; stored holds the
 // window's stored settings (key -> value as the settings store keeps it), which the first
-// job starts from, the defaults filling what it lacks.
+// job starts from, the defaults filling what it lacks. The jobs are counted before they are
+// built: more than maxJobs refuses the file, naming the count and the lists that make it.
 QueueFile parseQueueFile(const QByteArray &json, const QString &fileName,
-                         const QVariantMap &stored = {});
+                         const QVariantMap &stored = {}, quint64 maxJobs = DefaultMaxQueueJobs);
 
 // The file's bytes for the jobs: every key of every job written out, box values as item
 // texts, so that parseQueueFile gives the same jobs back. Empty paths are left out.

@@ -17,7 +17,8 @@ QStringList screenshotChoices()
 
 bool isSingleQuality(const QString &key)
 {
-    return presets::singleQualityBoxes().contains(key);
+    static const QStringList boxes = presets::singleQualityBoxes();
+    return boxes.contains(key);
 }
 
 KeySpec specOf(const QString &key)
@@ -46,16 +47,22 @@ KeySpec specOf(const QString &key)
 
 QStringList boxItems(const QString &key, int game)
 {
+    // Asked for every value of every job a file makes: the fixed lists are built once.
+    static const QStringList overall = presets::qualityLevels() << presets::customQuality();
+    static const QStringList levels = presets::qualityLevels();
+    static const QStringList antialias = presets::antialiasModes();
+    static const QStringList directX = presets::directXLevels();
+    static const QStringList games = presets::games();
     if (key == GlobalKey)
-        return presets::qualityLevels() << presets::customQuality();
+        return overall;
     if (isSingleQuality(key))
-        return presets::qualityLevels();
+        return levels;
     if (key == QLatin1String("antialias"))
-        return presets::antialiasModes();
+        return antialias;
     if (key == QLatin1String("dxlevel"))
-        return presets::directXLevels();
+        return directX;
     if (key == GameKey)
-        return presets::games();
+        return games;
     return presets::timedemos(game);
 }
 

@@ -27,6 +27,12 @@ QStandardItem *statusItem(const QStandardItemModel *model, int row)
 
 } // namespace
 
+QStringList queueColumnTitles()
+{
+    return {QStringLiteral("Settings"), QStringLiteral("Avg. FPS"), QStringLiteral("Runtime"),
+            QStringLiteral("Status")};
+}
+
 QList<QStandardItem *> makeQueueRow(std::unique_ptr<BenchmarkJob> job, const QString &description)
 {
     const JobStatus status = job ? job->status : StatusQueued;

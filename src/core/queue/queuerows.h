@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QStandardItem;
@@ -21,6 +22,10 @@ enum QueueColumn : int
     RuntimeColumn = 2,
     StatusColumn = 3,
 };
+
+// The titles of the queue table's columns, in QueueColumn order: "Settings", "Avg. FPS",
+// "Runtime" and "Status". The window's table, the runner's table and its CSV use them.
+QStringList queueColumnTitles();
 
 // The four items of a new row: description, "-", "-", "Queued". The column-0 item owns
 // the job, so removing the row releases it.

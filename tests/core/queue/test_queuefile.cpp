@@ -1,6 +1,7 @@
 // Queue files: expansion of list values, keys carried from job to job, item texts and
 // indexes, the errors, and the writer's round trip.
 #include "jobfields.h"
+#include "queue/presets.h"
 #include "queue/queuefile.h"
 #include "testenvironment.h"
 
@@ -22,6 +23,29 @@ QStringList descriptions(const QueueFile &queue)
 }
 
 const QString H = QStringLiteral("H:H:H:H:H:H:H:H:H:H:H");
+
+// One job with a list of `size` values for each key; the values need not fit the keys, since
+// a file is counted before its values are read.
+QByteArray jobWithLists(const QStringList &keys, int size)
+{
+    QStringList lists;
+    for (const QString &key : keys) {
+        QStringList values;
+        for (int i = 0; i < size; ++i)
+            values << QString::number(i);
+        lists << QStringLiteral("\"%1\": [%2]").arg(key, values.join(QStringLiteral(", ")));
+    }
+    return "{" + lists.join(QStringLiteral(", ")).toUtf8() + "}";
+}
+
+// "\"a\" (n) x \"b\" (n) ..."
+QString factors(const QStringList &keys, int size)
+{
+    QStringList out;
+    for (const QString &key : keys)
+        out << QStringLiteral("\"%1\" (%2)").arg(key).arg(size);
+    return out.join(QStringLiteral(" x "));
+}
 
 } // namespace
 
@@ -193,6 +217,77 @@ private slots:
         const QueueFile queue = parseQueueFile(file, QStringLiteral("q.json"));
         QCOMPARE(queue.errors, expected);
         QVERIFY(queue.jobs.isEmpty()); // nothing runs
+    }
+
+    // A file is counted before a job is built: past the limit it is refused with the count
+    // and the lists that multiply to it, whatever its values, even past 2^64 jobs.
+    void countedBeforeExpanding_data()
+    {
+        QTest::addColumn<QByteArray>("jobs");
+        QTest::addColumn<quint64>("maxJobs");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList quality = presets::singleQualityBoxes();
+        QTest::newRow("eleven quality keys times four levels")
+            << "[" + jobWithLists(quality, 4) + "]" << DefaultMaxQueueJobs
+            << QStringList{"q.json: the file would make 4194304 jobs, more than the limit of 10000",
+                           "q.json: job 1: 4194304 jobs from the lists of " + factors(quality, 4)};
+        // 16 lists of 16 make 2^64 jobs, which a 64-bit count would take for none.
+        const QStringList sixteen =
+            QStringList{QStringLiteral("sys_spec_global"), QStringLiteral("r_width"),
+                        QStringLiteral("r_height"), QStringLiteral("antialias"),
+                        QStringLiteral("dxlevel")} +
+            quality;
+        QTest::newRow("past 2^64")
+            << "[" + jobWithLists(sixteen, 16) + "]" << DefaultMaxQueueJobs
+            << QStringList{"q.json: the file would make 18446744073709551616 jobs, more than the "
+                           "limit of 10000",
+                           "q.json: job 1: 18446744073709551616 jobs from the lists of " +
+                               factors(sixteen, 16)};
+        QTest::newRow("jobs add up; lists of one and bad jobs do not multiply")
+            << QByteArray(R"([{"antialias": ["2x", "4x", "8x"], "dxlevel": ["DX 9"]},
+                              {"dxlevel": ["DX 9", "DX 10"]}, {}, {"vsync": []}, 7])")
+            << quint64(5)
+            << QStringList{"q.json: the file would make 6 jobs, more than the limit of 5",
+                           "q.json: job 1: 3 jobs from the lists of \"antialias\" (3)",
+                           "q.json: job 2: 2 jobs from the lists of \"dxlevel\" (2)",
+                           "q.json: job 4: \"vsync\": an empty list",
+                           "q.json: job 5: 7 is not a job ({...})"};
+        QTest::newRow("single jobs past the limit")
+            << QByteArray("[{}, {}, {}]") << quint64(2)
+            << QStringList{"q.json: the file would make 3 jobs, more than the limit of 2"};
+        const QByteArray sevenJobs = "[" + QByteArray(R"({"vsync": [true, false]}, )").repeated(6) +
+                                     R"({"vsync": [true, false]}])";
+        QTest::newRow("the first five jobs with lists named")
+            << sevenJobs << quint64(10)
+            << QStringList{"q.json: the file would make 14 jobs, more than the limit of 10",
+                           "q.json: job 1: 2 jobs from the lists of \"vsync\" (2)",
+                           "q.json: job 2: 2 jobs from the lists of \"vsync\" (2)",
+                           "q.json: job 3: 2 jobs from the lists of \"vsync\" (2)",
+                           "q.json: job 4: 2 jobs from the lists of \"vsync\" (2)",
+                           "q.json: job 5: 2 jobs from the lists of \"vsync\" (2)",
+                           "q.json: and 2 more jobs with lists"};
+    }
+    void countedBeforeExpanding()
+    {
+        QFETCH(QByteArray, jobs);
+        QFETCH(quint64, maxJobs);
+        QFETCH(QStringList, expected);
+        const QueueFile queue =
+            parseQueueFile("{\"jobs\": " + jobs + "}", QStringLiteral("q.json"), {}, maxJobs);
+        QCOMPARE(queue.errors, expected);
+        QVERIFY(queue.overLimit);
+        QVERIFY(queue.jobs.isEmpty());
+    }
+
+    void aFileAtTheLimitIsRead()
+    {
+        const QueueFile queue =
+            parseQueueFile(R"({"jobs": [{"antialias": [0, 1, 2]}, {"dxlevel": [0, 1]}]})",
+                           QStringLiteral("q.json"), {}, 5);
+        QCOMPARE(queue.errors, QStringList());
+        QVERIFY(!queue.overLimit);
+        QCOMPARE(queue.jobs.size(), 5);
     }
 
     void anErrorInOneJobKeepsEveryJobOut()
