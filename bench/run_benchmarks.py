@@ -201,6 +201,16 @@ def main():
     table.add("history of 100 000 records parsed, in memory (reference)",
               "%.1f ms" % by_name["readHistory"]["real_time"], "-", "-", None)
 
+    # The shareable report of a long night, from the queue table to the file.
+    report = key_values(run([os.path.join(bench, "bench-report")] + (["--brief"] if brief else [])))
+    report_ms = float(report["report_ms_median"])
+    table.add("report of %s jobs x %s runs of %s frames, written" % (report["jobs"], report["runs"],
+                                                                      report["frames"]),
+              "%.0f ms (worst %.0f)" % (report_ms, float(report["report_ms_max"])),
+              "goal < 1000 ms", "-", report_ms < 1000)
+    report_mb = int(report["report_bytes"]) / 1e6
+    table.add("size of that report", "%.2f MB" % report_mb, "goal < 2 MB", "-", report_mb < 2)
+
     subprocess.run(["rm", "-rf", base], check=False)
     print()
     table.print()

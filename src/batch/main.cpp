@@ -210,6 +210,10 @@ int main(int argc, char **argv)
         written = writeFile(options.jsonPath, resultsreport::json(&jobs), err) && written;
     if (!options.csvPath.isEmpty())
         written = writeFile(options.csvPath, resultsreport::csv(&jobs), err) && written;
+    if (!options.reportPath.isEmpty())
+        written =
+            writeFile(options.reportPath, resultsreport::html(&jobs, readRunOptions(store)), err) &&
+            written;
     if (!options.chartPath.isEmpty()) {
         ResultsChartDialog chart(finishedJobBars(&jobs));
         chart.resize(900, 120 + 40 * int(finishedJobBars(&jobs).size()));
