@@ -66,9 +66,14 @@ QString titleSection(const ReportData &data)
     QString os = m.os;
     if (!m.kernel.isEmpty())
         os += (os.isEmpty() ? QString() : QStringLiteral(", ")) + m.kernel;
+    // The line under the title: the date and what of the machine is known.
+    QStringList line{date};
+    for (const QString &part : {m.cpu, m.graphics}) {
+        if (!part.trimmed().isEmpty())
+            line << part;
+    }
     QString html = QStringLiteral("<header><h1>Quillmark report</h1><p class=\"muted\">") +
-                   esc(date) + QStringLiteral(" · ") + orDash(m.cpu) + QStringLiteral(" · ") +
-                   orDash(m.graphics) + QStringLiteral("</p>");
+                   esc(line.join(QStringLiteral(" · "))) + QStringLiteral("</p>");
     html += QStringLiteral("<dl class=\"facts\">");
     html += fact(QStringLiteral("Date"), isoTimeWithOffset(data.createdAt));
     html += fact(QStringLiteral("CPU"), m.cpu);
@@ -128,7 +133,8 @@ QString summarySection(const ReportData &data)
         html += QStringLiteral("<tr><td class=\"desc\"><a href=\"#") + jobAnchor(i) +
                 QStringLiteral("\">") + esc(job.description) + QStringLiteral("</a></td>");
         html += cell(stats.count > 0 ? formatFps(stats.mean) : QStringLiteral("–"), true);
-        html += cell(QString::number(job.runs.size()), true);
+        html +=
+            cell(job.runs.isEmpty() ? QStringLiteral("–") : QString::number(job.runs.size()), true);
         for (const QString &name : lows)
             html += cell(lowText(lowNamed(job.lows, name)), true);
         const Comparison &c = job.comparison;
@@ -142,7 +148,8 @@ QString summarySection(const ReportData &data)
             verdict = QStringLiteral("<span class=\"") + name + QStringLiteral("\">") +
                       esc(verdictText(c.verdict)) + QStringLiteral("</span>");
         }
-        html += cell(verdict) + cell(esc(job.status)) + cell(esc(job.reason));
+        html += cell(verdict) + cell(esc(job.status)) + QStringLiteral("<td class=\"reason\">") +
+                esc(job.reason) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</tbody></table></div></section>");
@@ -153,11 +160,12 @@ QString scaleAxis(double top)
 {
     QString html = QStringLiteral("<div class=\"axis\" aria-hidden=\"true\">");
     for (int quarter = 0; quarter <= 4; ++quarter) {
-        html += QStringLiteral("<span style=\"left:%1%\">%2</span>")
+        html += QStringLiteral("<span style=\"left:%1%\">%2%3</span>")
                     .arg(quarter * 25)
-                    .arg(QLocale::c().toString(top * quarter / 4, 'g', 6));
+                    .arg(QLocale::c().toString(top * quarter / 4, 'g', 6),
+                         quarter == 4 ? QStringLiteral(" FPS") : QString());
     }
-    return html + QStringLiteral(" FPS</div>");
+    return html + QStringLiteral("</div>");
 }
 
 QString chartSection(const ReportData &data)

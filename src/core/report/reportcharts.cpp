@@ -23,7 +23,7 @@ QString number(double value)
 
 QString msText(double ms)
 {
-    return QLocale::c().toString(ms, 'f', ms < 10 ? 1 : 0);
+    return QLocale::c().toString(ms, 'f', ms < 10 && ms != std::floor(ms) ? 1 : 0);
 }
 
 } // namespace

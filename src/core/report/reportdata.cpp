@@ -31,6 +31,11 @@ QList<ReportFigure> lowsOf(const FrameStats &stats)
 void addRuns(ReportJob &job, const QStringList &fps, const QStringList &playTimes,
              const RowFrameTimes &frameTimes)
 {
+    JobFrameStats stats;
+    if (frameTimes.recorded()) {
+        stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
+        job.lows = lowsOf(stats.job);
+    }
     const qsizetype count = std::max(fps.size(), playTimes.size());
     for (qsizetype i = 0; i < count; ++i) {
         ReportRun run{QStringLiteral("Run %1").arg(i + 1),
@@ -38,15 +43,12 @@ void addRuns(ReportJob &job, const QStringList &fps, const QStringList &playTime
                       playTimes.value(i).trimmed(),
                       {},
                       {}};
-        if (frameTimes.recorded() && i < frameTimes.spans.size()) {
-            const FrameSpan &span = frameTimes.spans.at(i);
-            run.frameTimesMs = frameTimesMs(frameTimes.timestamps, span);
-            run.lows = lowsOf(runFrameStats(frameTimes.timestamps, span));
+        if (i < stats.runs.size()) {
+            run.frameTimesMs = frameTimesMs(frameTimes.timestamps, frameTimes.spans.at(i));
+            run.lows = lowsOf(stats.runs.at(i));
         }
         job.runs << run;
     }
-    if (frameTimes.recorded())
-        job.lows = lowsOf(jobFrameStats(frameTimes.timestamps, frameTimes.spans).job);
 }
 
 ReportJob jobOfRow(const QStandardItemModel *model, int row, const BenchmarkJob &job)

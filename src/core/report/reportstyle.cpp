@@ -32,6 +32,8 @@ th, td { text-align: left; padding: 4px 8px; border-bottom: 1px solid var(--rule
 th { background: var(--panel); }
 td.num, th.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 td.desc { min-width: 16em; overflow-wrap: anywhere; }
+td.reason { min-width: 12em; overflow-wrap: anywhere; }
+li { overflow-wrap: anywhere; }
 .faster { color: var(--faster); font-weight: 600; }
 .slower { color: var(--slower); font-weight: 600; }
 .group { margin: 0.8em 0 1.2em; }
@@ -47,11 +49,12 @@ svg.bar .range { stroke: var(--range); stroke-width: 2; fill: none;
 .axis span { position: absolute; top: 0; transform: translateX(-50%); }
 .axis span:first-child { transform: none; }
 .axis span:last-child { transform: translateX(-100%); }
-.plots { display: grid; grid-template-columns: repeat(auto-fill, minmax(280px, 1fr)); gap: 12px; }
+.plots { display: grid; gap: 12px;
+  grid-template-columns: repeat(auto-fill, minmax(min(100%, 440px), 1fr)); }
 figure { margin: 0; break-inside: avoid; page-break-inside: avoid; }
 figcaption { font-size: 0.85em; color: var(--muted); }
 svg.plot { display: block; width: 100%; height: auto; }
-svg.plot .line { stroke: var(--line); stroke-width: 1; fill: none; stroke-linejoin: round; }
+svg.plot .line { stroke: var(--line); stroke-width: 1.3; fill: none; stroke-linejoin: round; }
 svg.plot .grid { stroke: var(--rule); stroke-width: 1; }
 svg.plot .low { stroke-width: 1.2; stroke-dasharray: 5 3; }
 svg.plot .low1 { stroke: var(--low1); }

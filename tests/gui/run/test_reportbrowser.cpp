@@ -59,14 +59,18 @@ Output runProgram(const QString &program, const QStringList &arguments, int time
     return output;
 }
 
-// The colours of the charts in the light scheme: the bars' fill and the frame-time line.
-const QRgb BarColour = qRgb(0x3b, 0x78, 0xc4);
-const QRgb LineColour = qRgb(0x2f, 0x7d, 0x4f);
-
-bool near(QRgb a, QRgb b)
+// The charts' colours in the light scheme: the bars' fill (#3b78c4, exactly, away from their
+// edges) and the frame-time line (#2f7d4f, a thin line drawn smoothed into the white, so any
+// clearly green pixel counts).
+bool isBar(QRgb pixel)
 {
-    return qAbs(qRed(a) - qRed(b)) <= 12 && qAbs(qGreen(a) - qGreen(b)) <= 12 &&
-           qAbs(qBlue(a) - qBlue(b)) <= 12;
+    return qAbs(qRed(pixel) - 0x3b) <= 12 && qAbs(qGreen(pixel) - 0x78) <= 12 &&
+           qAbs(qBlue(pixel) - 0xc4) <= 12;
+}
+
+bool isLine(QRgb pixel)
+{
+    return qGreen(pixel) - qRed(pixel) >= 30 && qGreen(pixel) - qBlue(pixel) >= 15;
 }
 
 // The rows of the picture that show colour, and how many pixels do.
@@ -76,13 +80,13 @@ struct ColourCount
     int rows = 0;
 };
 
-ColourCount countColour(const QImage &image, QRgb colour)
+ColourCount countColour(const QImage &image, bool (*matches)(QRgb))
 {
     ColourCount count;
     for (int y = 0; y < image.height(); ++y) {
         int inRow = 0;
         for (int x = 0; x < image.width(); ++x)
-            inRow += near(image.pixel(x, y), colour) ? 1 : 0;
+            inRow += matches(image.pixel(x, y)) ? 1 : 0;
         count.pixels += inRow;
         count.rows += inRow > 0 ? 1 : 0;
     }
@@ -234,8 +238,8 @@ private slots:
             QVERIFY2(shot.exitCode == 0, shot.err.right(2000).constData());
             const QImage image(png);
             QVERIFY2(!image.isNull(), qPrintable(png));
-            const ColourCount bars = countColour(image, BarColour);
-            const ColourCount lines = countColour(image, LineColour);
+            const ColourCount bars = countColour(image, isBar);
+            const ColourCount lines = countColour(image, isLine);
             const QString what = QStringLiteral("%1: bar pixels %2 in %3 rows, line pixels %4 in "
                                                 "%5 rows")
                                      .arg(png)
