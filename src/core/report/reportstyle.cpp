@@ -7,10 +7,12 @@ QString reportStyle()
     return QStringLiteral(R"(
 :root { color-scheme: light dark; --fg: #1d2126; --muted: #5b6470; --bg: #ffffff;
   --panel: #f3f5f7; --rule: #d5dae0; --bar: #3b78c4; --range: #1d2126; --line: #2f7d4f;
-  --low1: #c2410c; --low2: #7c3aed; --faster: #1f7a3d; --slower: #b42318; }
+  --low1: #c2410c; --low2: #7c3aed; --low3: #b45309; --low4: #be185d; --faster: #1f7a3d;
+  --slower: #b42318; }
 @media (prefers-color-scheme: dark) {
   :root { --fg: #e6e9ed; --muted: #a1aab5; --bg: #15181c; --panel: #1f242a; --rule: #39414b;
-    --bar: #5b9be6; --range: #e6e9ed; --line: #5cc98a; --low1: #fb923c; --low2: #c4a3ff;
+    --bar: #5b9be6; --range: #e6e9ed; --line: #5cc98a; --low1: #fb923c; --low2: #c4a3ff; --low3: #fbbf24;
+    --low4: #f472b6;
     --faster: #5cc98a; --slower: #ff7b72; }
 }
 * { box-sizing: border-box; }
@@ -59,6 +61,8 @@ svg.plot .grid { stroke: var(--rule); stroke-width: 1; }
 svg.plot .low { stroke-width: 1.2; stroke-dasharray: 5 3; }
 svg.plot .low1 { stroke: var(--low1); }
 svg.plot .low2 { stroke: var(--low2); }
+svg.plot .low3 { stroke: var(--low3); }
+svg.plot .low4 { stroke: var(--low4); }
 svg.plot text { fill: var(--muted); font-size: 11px; }
 svg.plot .tick, svg.plot .axis { text-anchor: end; }
 svg.plot .lowtext { fill: var(--fg); font-size: 10px; }

@@ -173,8 +173,10 @@ private slots:
         run.addJob({0, 0, 1, QStringLiteral("standin_fault=crash"), 1, 1});
         run.begin();
         QVERIFY(run.runToFinished(300000));
-        QCOMPARE(run.status(0), QStringLiteral("Finished"));
-        QCOMPARE(run.status(1), QStringLiteral("Finished"));
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY2(run.status(row) == QStringLiteral("Finished"),
+                     qPrintable(run.model()->item(row, StatusColumn)->toolTip()));
+        }
         QCOMPARE(run.status(2), QStringLiteral("Failed"));
         QVERIFY(rowFrameTimes(run.model(), 0).recorded());
 
