@@ -33,8 +33,8 @@ th, td { text-align: left; padding: 4px 8px; border-bottom: 1px solid var(--rule
   vertical-align: top; }
 th { background: var(--panel); }
 td.num, th.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-td.desc { min-width: 16em; overflow-wrap: anywhere; }
-td.reason { min-width: 12em; overflow-wrap: anywhere; }
+td.desc { min-width: 12em; overflow-wrap: anywhere; }
+td.reason { min-width: 9em; overflow-wrap: anywhere; }
 li { overflow-wrap: anywhere; }
 .faster { color: var(--faster); font-weight: 600; }
 .slower { color: var(--slower); font-weight: 600; }
@@ -48,7 +48,7 @@ svg.bar .range { stroke: var(--range); stroke-width: 2; fill: none;
   vector-effect: non-scaling-stroke; }
 .axis { position: relative; height: 1.3em; font-size: 0.78em; color: var(--muted);
   border-top: 1px solid var(--rule); }
-.axis span { position: absolute; top: 0; transform: translateX(-50%); }
+.axis span { position: absolute; top: 0; transform: translateX(-50%); white-space: nowrap; }
 .axis span:first-child { transform: none; }
 .axis span:last-child { transform: translateX(-100%); }
 .plots { display: grid; gap: 12px;
