@@ -6,6 +6,7 @@
 #include "report/htmltext.h"
 #include "report/reportcharts.h"
 #include "report/reportdata.h"
+#include "testenvironment.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -354,5 +355,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHtmlReport)
+QUILLMARK_TEST_MAIN(TestHtmlReport)
 #include "test_htmlreport.moc"
