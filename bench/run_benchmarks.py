@@ -219,6 +219,18 @@ def main():
                   "goal < 100 ms", "-", cpu < 100)
     table.add("queue file of 10 000 jobs read, no rows (reference)",
               "%.1f ms processor" % float(queue["read_cpu_ms_median"]), "-", "-", None)
+    # The shareable report of a long night, from the queue table to the file.
+    report = key_values(run([os.path.join(bench, "bench-report")] + (["--brief"] if brief else [])))
+    # Judged on the CPU time: on the shared machine the wall time is mostly the wait for a core.
+    report_cpu_ms = float(report["report_cpu_ms_median"])
+    table.add("report of %s jobs x %s runs of %s frames, written" % (report["jobs"], report["runs"],
+                                                                      report["frames"]),
+              "%.0f ms CPU (wall %.0f, worst %.0f)" % (report_cpu_ms,
+                                                       float(report["report_ms_median"]),
+                                                       float(report["report_ms_max"])),
+              "goal < 1000 ms", "-", report_cpu_ms < 1000)
+    report_mb = int(report["report_bytes"]) / 1e6
+    table.add("size of that report", "%.2f MB" % report_mb, "goal < 2 MB", "-", report_mb < 2)
 
     subprocess.run(["rm", "-rf", base], check=False)
     print()

@@ -16,10 +16,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # (lavapipe) for the frame-time layer; the MinGW-w64 compiler and Wine for the crashing
 # Windows game that a run must close (test_runcrash); script (bsdutils) for the runner's
 # progress line on a pseudo-terminal; DejaVu's condensed face, which the form's font takes when
-# the normal width does not fit (the window test opens it when it is there).
+# the normal width does not fit (the window test opens it when it is there); Chromium, which
+# renders the shareable report headless for its pictures and DOM, and tidy, which validates
+# its HTML.
 TEST_PACKAGES=(bsdutils xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
     fonts-dejavu-extra
-    vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine)
+    vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine chromium tidy)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 # The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.
 BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-vulkan-drivers)

@@ -6,6 +6,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
+    "                       [--report FILE.html]\n"
     "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
     "                       [--launch-wait SECONDS] [--max-jobs N] [--dry-run] [--help]\n"
     "                       QUEUE.json\n");
@@ -33,6 +34,9 @@ Options:
   --json FILE            write this run's results as JSON
   --csv FILE             write this run's results as CSV
   --chart FILE.png       draw the results chart into a PNG (no display needed)
+  --report FILE.html     write a report to share: one self-contained web page with the
+                         machine, the launch set-up, the results, their charts and the
+                         queue file that runs the same jobs again
   --baseline FILE        compare with the records of this results history (another
                          machine's, an older copy) instead of this machine's own
   --fail-on-slower PERCENT
@@ -68,6 +72,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption json(QStringLiteral("json"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption chart(QStringLiteral("chart"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption wait(QStringLiteral("launch-wait"), QString(),
                                   QStringLiteral("SECONDS"));
     QCommandLineOption tick(QStringLiteral("tick-ms"), QString(), QStringLiteral("MS"));
@@ -80,7 +85,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     parser.addOptions(
-        {json, csv, chart, baseline, failOnSlower, wait, maxJobs, tick, dryRun, help});
+        {json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, tick, dryRun, help});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -91,6 +96,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.jsonPath = parser.value(json);
     options.csvPath = parser.value(csv);
     options.chartPath = parser.value(chart);
+    options.reportPath = parser.value(report);
     options.dryRun = parser.isSet(dryRun);
     options.baselinePath = parser.value(baseline);
     if (parser.isSet(failOnSlower)) {

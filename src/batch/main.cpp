@@ -235,6 +235,11 @@ bool reportResults(const BatchOptions &options, QStandardItemModel *jobs,
         written = writeFile(options.jsonPath, resultsreport::json(jobs), err) && written;
     if (!options.csvPath.isEmpty())
         written = writeFile(options.csvPath, resultsreport::csv(jobs), err) && written;
+    if (!options.reportPath.isEmpty()) {
+        const RunOptions run =
+            readRunOptions(QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")));
+        written = writeFile(options.reportPath, resultsreport::html(jobs, run), err) && written;
+    }
     if (!options.chartPath.isEmpty())
         written = writeChart(options.chartPath, jobs, out, err) && written;
     out.flush();

@@ -1,9 +1,11 @@
 #include "resultsreport.h"
 
 #include "queue/queuerows.h"
+#include "report/htmlreport.h"
 #include "results/comparisonrow.h"
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
+#include "run/runoptions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,6 +139,12 @@ QByteArray csv(const QStandardItemModel *jobs)
     for (int row = 0; row < jobs->rowCount(); ++row)
         text += ::csv::record(rowCells(jobs, row) + frames.at(row));
     return text.toUtf8();
+}
+
+QByteArray html(const QStandardItemModel *jobs, const RunOptions &options)
+{
+    return htmlReport(reportOfQueue(
+        jobs, ReportSetup{options.launchThrough, environmentNames(options.environment)}));
 }
 
 } // namespace resultsreport

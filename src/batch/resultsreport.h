@@ -4,6 +4,7 @@
 #include <QString>
 
 class QStandardItemModel;
+struct RunOptions;
 
 // The jobs of a run as the runner reports them: settings, avg. FPS, runtime, status and the
 // reason of a failure, then the comparison with the job's earlier run (its mean, the change
@@ -23,5 +24,8 @@ QByteArray json(const QStandardItemModel *jobs);
 
 // CSV (RFC 4180) with the columns of the table.
 QByteArray csv(const QStandardItemModel *jobs);
+
+// The shareable HTML report of the run (htmlReport()), with the launch set-up of options.
+QByteArray html(const QStandardItemModel *jobs, const RunOptions &options);
 
 } // namespace resultsreport

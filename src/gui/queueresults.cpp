@@ -5,11 +5,13 @@
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
+#include "report/htmlreport.h"
 #include "results/comparisonrow.h"
 #include "results/framestatsrow.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
+#include "run/runoptions.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -52,6 +54,8 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
     exportFrameTimesAction =
         addAction(menu, view, QStringLiteral("Export frame times..."), "exportFrameTimesAction");
     connect(exportFrameTimesAction, &QAction::triggered, this, &QueueResults::exportFrameTimes);
+    connect(addAction(menu, view, QStringLiteral("Export report..."), "exportReportAction"),
+            &QAction::triggered, this, &QueueResults::exportReport);
     connect(addAction(menu, view, QStringLiteral("Chart..."), "chartAction"), &QAction::triggered,
             this, &QueueResults::showChart);
     connect(addAction(menu, view, QStringLiteral("Open results folder"), "openResultsFolderAction"),
@@ -120,6 +124,29 @@ void QueueResults::exportFrameTimes()
             window, QStringLiteral("The frame times could not be written to %1: %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
+}
+
+void QueueResults::exportReport()
+{
+    const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Export report"),
+                                                           QStringLiteral("quillmark-report.html"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = htmlReport(reportOfQueue(model, reportSetup()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The report could not be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+// The launch set-up of the run options, as the runs of the table used it.
+ReportSetup QueueResults::reportSetup()
+{
+    const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    const RunOptions options = readRunOptions(store);
+    return {options.launchThrough, environmentNames(options.environment)};
 }
 
 void QueueResults::showChart()

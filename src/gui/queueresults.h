@@ -10,10 +10,11 @@ class QPoint;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
+struct ReportSetup;
 
 // What the queue table does with results beyond showing them: the statistics tooltip of
 // each "Avg. FPS" cell, the table's context menu ("Copy", "Export results...", "Export frame
-// times..." for a selected row with frame times, "Chart...",
+// times..." for a selected row with frame times, "Export report...", "Chart...",
 // "Open results folder", "Save queue...", "Load queue...") and the message when the results history
 // cannot be written.
 class QueueResults : public QObject
@@ -33,6 +34,8 @@ private:
     void copySelectedRow();
     void exportResults();
     void exportFrameTimes(); // of the selected row
+    void exportReport();
+    static ReportSetup reportSetup();
     int selectedRow() const; // the first selected row, or -1
     void showChart();
     void openResultsFolder();

@@ -183,11 +183,22 @@ private slots:
         const QString queue = queueFile(
             QStringLiteral("fail.json"),
             QStringLiteral(R"([{"demoloops": 1}, {"customcvars": "standin_fault=partial"}])"));
-        const Outcome outcome = run({queue});
+        const QString report = dir.filePath(QStringLiteral("fail-report.html"));
+        const Outcome outcome = run({QStringLiteral("--report"), report, queue});
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.out.contains(QRegularExpression(QStringLiteral("\\n.* - +- +Failed +No "
                                                                         "result in [^\\n]+\\n"))),
                  qPrintable(outcome.out));
+
+        // --report: the page of both jobs, the failed one with its reason among the failed.
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY(html.startsWith(QLatin1String("<!DOCTYPE html>")));
+        QCOMPARE(html.count(QLatin1String("<svg class=\"bar\"")), 1);
+        const QString failed = html.section(QLatin1String("<section id=\"failed\">"), 1, 1);
+        QVERIFY2(failed.contains(QLatin1String("No result in ")), qPrintable(html));
+        QVERIFY(html.contains(QLatin1String("standin_fault=partial")));
     }
 
     void badFileRunsNothing_data()
@@ -201,6 +212,8 @@ private slots:
             << QStringList{QStringLiteral("none.json")} << QStringLiteral("cannot read");
         QTest::newRow("bad option") << QStringList{QStringLiteral("--chart")}
                                     << QStringLiteral("Missing value after '--chart'");
+        QTest::newRow("report without a file") << QStringList{QStringLiteral("--report")}
+                                               << QStringLiteral("Missing value after '--report'");
         QTest::newRow("no file") << QStringList() << QStringLiteral("no queue file given");
         QTest::newRow("missing baseline")
             << QStringList{QStringLiteral("--baseline"), QStringLiteral("nowhere.csv"),

@@ -9,6 +9,7 @@
 #include "results/comparisonrow.h"
 #include "resultschartdialog.h"
 #include "run/runlock.h"
+#include "run/runoptions.h"
 #include "testenvironment.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
@@ -114,8 +116,8 @@ private slots:
             if (item->isVisible())
                 texts << item->text();
         }
-        QCOMPARE(texts, QStringList({"Copy", "Export results...", "Chart...", "Open results folder",
-                                     "", "Save queue...", "Load queue..."}));
+        QCOMPARE(texts, QStringList({"Copy", "Export results...", "Export report...", "Chart...",
+                                     "Open results folder", "", "Save queue...", "Load queue..."}));
         // Only a row with frame times offers them.
         QVERIFY(action("exportFrameTimesAction"));
         QVERIFY(!action("exportFrameTimesAction")->isVisible());
@@ -305,6 +307,48 @@ private slots:
         action("exportResultsAction")->trigger();
         QCOMPARE(dialogs->messages.size(), 1);
         QVERIFY(dialogs->messages.first().startsWith(QStringLiteral("The results could not be "
+                                                                    "written to ")));
+    }
+
+    // "Export report...": the table's jobs as the page shows them, with the run options'
+    // launch set-up (names only), and the queue file of the same jobs; cancel and an
+    // unwritable target as for the other exports.
+    void exportReportWritesTheTable()
+    {
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            RunOptions options;
+            options.launchThrough = QStringLiteral("gamemoderun");
+            options.environment = {QStringLiteral("DXVK_HUD=fps"), QStringLiteral("TOKEN=s3cret")};
+            writeRunOptions(store, options);
+        }
+        const QString path = dir.filePath(QStringLiteral("report.html"));
+        dialogs->saveAnswers << path;
+        action("exportReportAction")->trigger();
+        QCOMPARE(dialogs->saveCaptions, QStringList({"Export report"}));
+        QCOMPARE(dialogs->suggestedNames, QStringList({"quillmark-report.html"}));
+        const QString html = fileText(path);
+        QVERIFY(html.startsWith(QLatin1String("<!DOCTYPE html>")));
+        QVERIFY(html.contains(QLatin1String("Crysis - H:H 1920x1200, &quot;wide&quot; No AA")));
+        QVERIFY(html.contains(QLatin1String("<td class=\"num\">48.76</td>"))); // row 0's mean
+        QVERIFY(html.contains(QLatin1String("<td class=\"reason\">Aborted</td>")));
+        QVERIFY(html.contains(QLatin1String("<code>gamemoderun</code>")));
+        QVERIFY(html.contains(QLatin1String("DXVK_HUD, TOKEN")));
+        QVERIFY(!html.contains(QLatin1String("s3cret")));
+        QVERIFY(html.contains(QLatin1String(">faster</span>")) ||
+                html.contains(QLatin1String(">slower</span>")) ||
+                html.contains(QLatin1String(">same within noise</span>")));
+        QCOMPARE(html.count(QLatin1String("<svg class=\"bar\"")), 3);
+
+        QFile::remove(path);
+        action("exportReportAction")->trigger();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(dialogs->messages.isEmpty());
+
+        dialogs->saveAnswers << dir.filePath(QStringLiteral("no/such/folder/report.html"));
+        action("exportReportAction")->trigger();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(dialogs->messages.first().startsWith(QStringLiteral("The report could not be "
                                                                     "written to ")));
     }
 

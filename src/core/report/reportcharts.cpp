@@ -1,0 +1,182 @@
+#include "report/reportcharts.h"
+
+#include "report/htmltext.h"
+#include "results/runstats.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// The frame-time plot's frame: a margin for the time labels on the left, the drawing area,
+// a line for the frame count below.
+constexpr int PlotLeft = 40;
+constexpr int PlotTop = 8;
+constexpr int PlotHeight = 120;
+constexpr int PlotWidth = PlotLeft + PlotColumns + 8;
+constexpr int PlotFullHeight = PlotTop + PlotHeight + 22;
+
+QString number(double value)
+{
+    return QString::number(value, 'f', value == std::floor(value) ? 0 : 1);
+}
+
+QString msText(double ms)
+{
+    return QLocale::c().toString(ms, 'f', ms < 10 && ms != std::floor(ms) ? 1 : 0);
+}
+
+} // namespace
+
+double niceCeiling(double value)
+{
+    if (!(value > 0))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (value <= step * power * (1 + 1e-9))
+            return step * power;
+    }
+    return 10 * power;
+}
+
+QList<PlotPoint> thinnedFrameTimes(const QList<double> &frameTimesMs, int columns)
+{
+    const qsizetype count = frameTimesMs.size();
+    QList<PlotPoint> points;
+    if (count <= columns) {
+        for (qsizetype i = 0; i < count; ++i)
+            points << PlotPoint{int(i), frameTimesMs.at(i)};
+        return points;
+    }
+    // Frame i stands in column i * columns / count, as the plot places it.
+    points.reserve(2 * columns);
+    qsizetype first = 0;
+    while (first < count) {
+        const qsizetype column = first * columns / count;
+        qsizetype fastest = first;
+        qsizetype slowest = first;
+        qsizetype i = first + 1;
+        for (; i < count && i * columns / count == column; ++i) {
+            if (frameTimesMs.at(i) < frameTimesMs.at(fastest))
+                fastest = i;
+            if (frameTimesMs.at(i) > frameTimesMs.at(slowest))
+                slowest = i;
+        }
+        const qsizetype a = std::min(fastest, slowest);
+        const qsizetype b = std::max(fastest, slowest);
+        points << PlotPoint{int(a), frameTimesMs.at(a)};
+        if (b != a)
+            points << PlotPoint{int(b), frameTimesMs.at(b)};
+        first = i;
+    }
+    return points;
+}
+
+QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFigure> &lows,
+                         const QString &title)
+{
+    double slowest = 0;
+    for (double ms : frameTimesMs)
+        slowest = std::max(slowest, ms);
+    const double top = niceCeiling(slowest);
+    const auto yOf = [top](double ms) {
+        return PlotTop + int(std::lround((1 - std::min(ms, top) / top) * PlotHeight));
+    };
+    const qsizetype count = frameTimesMs.size();
+    const auto xOf = [count](int frame) {
+        return PlotLeft + (count <= PlotColumns
+                               ? int(frame * PlotColumns / std::max<qsizetype>(count, 1))
+                               : int(qint64(frame) * PlotColumns / count));
+    };
+
+    QString svg = QStringLiteral("<svg class=\"plot\" viewBox=\"0 0 %1 %2\" role=\"img\">"
+                                 "<title>%3</title>")
+                      .arg(PlotWidth)
+                      .arg(PlotFullHeight)
+                      .arg(htmlEscaped(title));
+    // Grid and time labels: 0, half and the top of the scale.
+    for (double ms : {0.0, top / 2, top}) {
+        const int y = yOf(ms);
+        svg += QStringLiteral("<path class=\"grid\" d=\"M%1 %2h%3\"/>"
+                              "<text class=\"tick\" x=\"%4\" y=\"%5\">%6</text>")
+                   .arg(PlotLeft)
+                   .arg(y)
+                   .arg(PlotColumns)
+                   .arg(PlotLeft - 4)
+                   .arg(y + 4)
+                   .arg(msText(ms));
+    }
+    svg += QStringLiteral("<text class=\"axis\" x=\"%1\" y=\"%2\">ms</text>"
+                          "<text class=\"axis\" x=\"%3\" y=\"%4\">%5 frames</text>")
+               .arg(PlotLeft - 4)
+               .arg(PlotTop + PlotHeight + 18)
+               .arg(PlotLeft + PlotColumns)
+               .arg(PlotTop + PlotHeight + 18)
+               .arg(count);
+
+    // The line, in relative steps between whole units: short enough for hundreds of plots.
+    const QList<PlotPoint> points = thinnedFrameTimes(frameTimesMs, PlotColumns);
+    if (!points.isEmpty()) {
+        QString path;
+        path.reserve(points.size() * 6);
+        int x = xOf(points.first().frame);
+        int y = yOf(points.first().ms);
+        path += QStringLiteral("M%1 %2").arg(x).arg(y);
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            const int nextX = xOf(points.at(i).frame);
+            const int nextY = yOf(points.at(i).ms);
+            if (nextX == x)
+                path += QLatin1Char('v') + QString::number(nextY - y);
+            else
+                path += QLatin1Char('l') + QString::number(nextX - x) +
+                        (nextY - y < 0 ? QString() : QStringLiteral(" ")) +
+                        QString::number(nextY - y);
+            x = nextX;
+            y = nextY;
+        }
+        svg += QStringLiteral("<path class=\"line\" d=\"%1\"/>").arg(path);
+    }
+
+    // The lows, at the frame time of their frame rate.
+    int lowIndex = 0;
+    for (const ReportFigure &low : lows) {
+        ++lowIndex;
+        if (!low.fps || *low.fps <= 0)
+            continue;
+        const int y = yOf(1000.0 / *low.fps);
+        svg += QStringLiteral("<path class=\"low low%1\" d=\"M%2 %3h%4\"/>")
+                   .arg(lowIndex)
+                   .arg(PlotLeft)
+                   .arg(y)
+                   .arg(PlotColumns);
+        // Alternately at the right and the left end, so that two close lows stay readable.
+        const bool right = lowIndex % 2 == 1;
+        svg += QStringLiteral("<text class=\"lowtext\" x=\"%1\" y=\"%2\" text-anchor=\"%3\">"
+                              "%4 %5 FPS</text>")
+                   .arg(right ? PlotLeft + PlotColumns - 2 : PlotLeft + 2)
+                   .arg(y - 3)
+                   .arg(right ? QStringLiteral("end") : QStringLiteral("start"),
+                        htmlEscaped(low.name), formatFps(*low.fps));
+    }
+    return svg + QStringLiteral("</svg>");
+}
+
+QString meanBarSvg(double mean, double minimum, double maximum, double scaleMax,
+                   const QString &title)
+{
+    constexpr int Width = 600;
+    const auto xOf = [scaleMax](double fps) {
+        return scaleMax > 0 ? std::clamp(fps / scaleMax, 0.0, 1.0) * Width : 0.0;
+    };
+    const QString low = number(std::round(xOf(minimum) * 10) / 10);
+    const QString high = number(std::round(xOf(maximum) * 10) / 10);
+    // One pass over every placeholder: the title may hold "%1" itself. Outside text goes into
+    // the title element only, never into an attribute.
+    return QStringLiteral("<svg class=\"bar\" viewBox=\"0 0 %1 20\" preserveAspectRatio=\"none\" "
+                          "role=\"img\"><title>%2</title>"
+                          "<rect class=\"mean\" x=\"0\" y=\"3\" width=\"%3\" height=\"14\"/>"
+                          "<path class=\"range\" d=\"M%4 10H%5M%4 5V15M%5 5V15\"/></svg>")
+        .arg(QString::number(Width), htmlEscaped(title), number(std::round(xOf(mean) * 10) / 10),
+             low, high);
+}

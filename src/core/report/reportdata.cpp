@@ -1,0 +1,115 @@
+#include "report/reportdata.h"
+
+#include "game/gameinterface.h"
+#include "queue/benchmarkjob.h"
+#include "queue/presets.h"
+#include "queue/queuefile.h"
+#include "queue/queuerows.h"
+#include "results/comparisonrow.h"
+#include "results/framestatsrow.h"
+#include "results/historyrecord.h"
+#include "results/runstats.h"
+
+#include <QStandardItemModel>
+
+namespace {
+
+QStringList cellValues(const QString &cellText)
+{
+    if (cellText.isEmpty() || cellText == QLatin1String("-"))
+        return {};
+    return cellText.split(QStringLiteral(", "));
+}
+
+QList<ReportFigure> lowsOf(const FrameStats &stats)
+{
+    return {{QStringLiteral("1 % low"), stats.low1}, {QStringLiteral("0.1 % low"), stats.low01}};
+}
+
+// The runs of a finished job: the game's figures, and where frame times were recorded, each
+// run's frame times and lows.
+void addRuns(ReportJob &job, const QStringList &fps, const QStringList &playTimes,
+             const RowFrameTimes &frameTimes)
+{
+    JobFrameStats stats;
+    if (frameTimes.recorded()) {
+        stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
+        job.lows = lowsOf(stats.job);
+    }
+    const qsizetype count = std::max(fps.size(), playTimes.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        ReportRun run{QStringLiteral("Run %1").arg(i + 1),
+                      fps.value(i).trimmed(),
+                      playTimes.value(i).trimmed(),
+                      {},
+                      {}};
+        if (i < stats.runs.size()) {
+            run.frameTimesMs = frameTimesMs(frameTimes.timestamps, frameTimes.spans.at(i));
+            run.lows = lowsOf(stats.runs.at(i));
+        }
+        job.runs << run;
+    }
+}
+
+ReportJob jobOfRow(const QStandardItemModel *model, int row, const BenchmarkJob &job)
+{
+    ReportJob report;
+    report.game = presets::games().value(job.game);
+    report.timedemo = job.level + QLatin1Char('/') + job.demoName;
+    report.description = model->item(row, SettingsColumn)->text().trimmed();
+    report.status = statusText(job.status);
+    if (job.status == StatusFailed)
+        report.reason = model->item(row, StatusColumn)->toolTip();
+    if (job.status != StatusFinished)
+        return report;
+    const QStandardItem *fps = model->item(row, FpsColumn);
+    report.fps = frameRatesOfCell(fps->text());
+    const RowFrameTimes frameTimes = rowFrameTimes(fps);
+    report.frameTimesNote = frameTimes.note;
+    addRuns(report, cellValues(fps->text()), cellValues(model->item(row, RuntimeColumn)->text()),
+            frameTimes);
+    report.comparison = rowComparison(fps->index());
+    return report;
+}
+
+// One launch set-up per game of the queue: the launcher and environment are shared today,
+// the Wine build is each game's own.
+QList<ReportLaunch> launchesOf(const QList<BenchmarkJob> &jobs, const ReportSetup &setup)
+{
+    QList<ReportLaunch> launches;
+    QList<int> games;
+    for (const BenchmarkJob &job : jobs) {
+        if (games.contains(job.game))
+            continue;
+        games << job.game;
+        QString wine;
+        if (!job.gameDir.isEmpty() && !job.executable.isEmpty()) {
+            wine = wineVersionFor(gameiface::executablePath(
+                gameiface::launchDirectory(job.gameDir, job.binDir), job.executable));
+        }
+        launches << ReportLaunch{presets::games().value(job.game), setup.launchThrough, wine,
+                                 setup.environmentNames};
+    }
+    return launches;
+}
+
+} // namespace
+
+ReportData reportOfQueue(const QStandardItemModel *model, const ReportSetup &setup)
+{
+    ReportData data;
+    data.createdAt = QDateTime::currentDateTime();
+    data.machine = machineFacts();
+    data.programVersion = quillmarkVersion();
+    QList<BenchmarkJob> jobs;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const BenchmarkJob *job = jobForRow(model, row);
+        if (!job)
+            continue;
+        jobs << *job;
+        data.jobs << jobOfRow(model, row, *job);
+    }
+    data.launches = launchesOf(jobs, setup);
+    data.queueFile = writeQueueFile(jobs);
+    return data;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "os/machinefacts.h"
+#include "results/comparison.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Everything a shared report shows, as plain values: filled from the queue table by
+// reportOfQueue(), written by htmlReport(). Texts are as they came (the generator escapes
+// them); numbers are frame rates in FPS and times in milliseconds.
+
+// A named figure of frame times, such as "1 % low": absent where too few frames.
+struct ReportFigure
+{
+    QString name;
+    std::optional<double> fps;
+};
+
+// One timedemo run of a job.
+struct ReportRun
+{
+    QString label;              // "Run 1", ...
+    QString fps;                // as the game's log gave it: "48.54"
+    QString playTime;           // with its unit: "41.20s"
+    QList<ReportFigure> lows;   // from the run's frame times; empty without them
+    QList<double> frameTimesMs; // the run's frame times in order; empty without them
+};
+
+struct ReportJob
+{
+    QString game;        // "Crysis"
+    QString timedemo;    // "island/benchmark_gpu"
+    QString description; // the "Settings" cell
+    QString status;      // "Finished", "Failed", "Queued", "Skip", "Running"
+    QString reason;      // why it failed
+    QList<double> fps;   // per run; empty when it has no frame rates
+    QList<ReportRun> runs;
+    QList<ReportFigure> lows; // of all the runs' frame times together
+    QString frameTimesNote;   // why frame times asked for are missing
+    Comparison comparison;    // valid only when the job was compared with an earlier run
+};
+
+// How the games of one launch set-up were started.
+struct ReportLaunch
+{
+    QString games;                // the games it applies to: "All games", "Crysis"
+    QString launcher;             // the command line put in front of the game; empty: direct
+    QString wineVersion;          // "wine-8.0"; empty when not under Wine
+    QStringList environmentNames; // never their values
+};
+
+struct ReportData
+{
+    QDateTime createdAt;
+    MachineFacts machine;
+    QString programVersion;
+    QList<ReportLaunch> launches;
+    QList<ReportJob> jobs;
+    QByteArray queueFile; // the queue file that runs the same jobs again
+};
+
+// The run set-up the queue table does not hold.
+struct ReportSetup
+{
+    QString launchThrough;
+    QStringList environmentNames;
+};
+
+class QStandardItemModel;
+
+// The report of every row of the queue table, in its order, stamped with the current time
+// and this machine's facts.
+ReportData reportOfQueue(const QStandardItemModel *model, const ReportSetup &setup);

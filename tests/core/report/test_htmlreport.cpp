@@ -1,0 +1,359 @@
+// The report as a file to share: outside texts show as text, the file refers to nothing
+// outside itself, its plots keep their spikes, and its sections hold what the table held.
+#include "reportfixture.h"
+
+#include "report/htmlreport.h"
+#include "report/htmltext.h"
+#include "report/reportcharts.h"
+#include "report/reportdata.h"
+#include "testenvironment.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+// Every text of a report set to text: the machine, the launch set-up, the jobs, their runs
+// and lows, the reason, the note and the queue file.
+ReportData reportOfTexts(const QString &text)
+{
+    ReportData data;
+    data.createdAt = QDateTime(QDate(2026, 12, 15), QTime(21, 4), QTimeZone(3600));
+    data.machine = {text, text, text, text, text, text};
+    data.programVersion = text;
+    data.launches = {ReportLaunch{text, text, text, {text, text}}};
+    ReportJob finished;
+    finished.game = text;
+    finished.timedemo = text;
+    finished.description = text;
+    finished.status = QStringLiteral("Finished");
+    finished.fps = {50, 52};
+    finished.frameTimesNote = text;
+    finished.lows = {ReportFigure{text, 40.0}};
+    QList<double> frameTimes(300, 16.0);
+    finished.runs = {ReportRun{text, text, text, {ReportFigure{text, 41.0}}, frameTimes},
+                     ReportRun{text, text, text, {ReportFigure{text, 42.0}}, frameTimes}};
+    ReportJob failed;
+    failed.description = text;
+    failed.status = QStringLiteral("Failed");
+    failed.reason = text;
+    data.jobs = {finished, failed};
+    data.queueFile = text.toUtf8();
+    return data;
+}
+
+QSet<QString> tagNames(const QString &html)
+{
+    QSet<QString> names;
+    static const QRegularExpression tag(QStringLiteral("<(/?[A-Za-z!][A-Za-z0-9]*)"));
+    for (const QRegularExpressionMatch &match : tag.globalMatch(html))
+        names << match.captured(1).toLower();
+    return names;
+}
+
+// Every reference the document makes to a place: attribute values and the style sheet's
+// text. An empty list when none points outside the file.
+QStringList outsideReferences(const QString &html)
+{
+    QStringList found;
+    const auto outside = [](QString value) {
+        value = value.trimmed().toLower();
+        return value.contains(QLatin1String("http:")) || value.contains(QLatin1String("https:")) ||
+               value.contains(QLatin1String("file:")) || value.startsWith(QLatin1String("//")) ||
+               value.contains(QLatin1String("url(//")) || value.contains(QLatin1String("@import"));
+    };
+    static const QRegularExpression tag(QStringLiteral("<[A-Za-z][^>]*>"));
+    static const QRegularExpression attribute(
+        QStringLiteral("([A-Za-z:-]+)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"));
+    for (const QRegularExpressionMatch &t : tag.globalMatch(html)) {
+        for (const QRegularExpressionMatch &a : attribute.globalMatch(t.captured(0))) {
+            const QString value = a.captured(2);
+            if (outside(value))
+                found << a.captured(0).left(80);
+            // A link goes to the page itself or carries its data.
+            const QString name = a.captured(1).toLower();
+            if ((name == QLatin1String("href") || name == QLatin1String("src")) &&
+                !value.startsWith(QLatin1String("\"#")) &&
+                !value.startsWith(QLatin1String("\"data:")))
+                found << a.captured(0).left(80);
+        }
+    }
+    static const QRegularExpression style(QStringLiteral("<style>(.*?)</style>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &s : style.globalMatch(html)) {
+        if (outside(s.captured(1)) || s.captured(1).contains(QLatin1String("url(")))
+            found << QStringLiteral("style: ") + s.captured(1).left(80);
+    }
+    return found;
+}
+
+QString sectionOrderOf(const QString &html)
+{
+    QStringList ids;
+    static const QRegularExpression section(QStringLiteral("<section id=\"([a-z]+)\""));
+    for (const QRegularExpressionMatch &match : section.globalMatch(html))
+        ids << match.captured(1);
+    return ids.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestHtmlReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("markup") << QStringLiteral("<b a=\"1\" c='2'>&amp;</b>")
+                                << QStringLiteral("&lt;b a=&quot;1&quot; c=&#39;2&#39;&gt;&amp;amp;"
+                                                  "&lt;/b&gt;");
+        QTest::newRow("tab and new line stay")
+            << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc");
+        QTest::newRow("controls as pictures")
+            << QString::fromUtf8("\x01\x1b[31m\r\x7f") << QString::fromUtf8("␁␛[31m␍␡");
+        QTest::newRow("C1 controls")
+            << QString(QChar(0x85)) + QChar(0x9b) << QString(2, QChar(0xFFFD));
+        QTest::newRow("lone surrogates")
+            << QString(QChar(0xD800)) + QLatin1Char('x') + QChar(0xDC00)
+            << QString(QChar(0xFFFD)) + QLatin1Char('x') + QChar(0xFFFD);
+        QTest::newRow("noncharacters")
+            << QString(QChar(0xFFFF)) + QChar(0xFDD0) + QString::fromUcs4(U"\U0001FFFE")
+            << QString(3, QChar(0xFFFD));
+        QTest::newRow("text outside the basic plane stays")
+            << QString::fromUcs4(U"\U0001F3AE é 中") << QString::fromUcs4(U"\U0001F3AE é 中");
+    }
+
+    void escaping()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(htmlEscaped(text), expected);
+    }
+
+    // Each text goes into every outside field of a report: it must come out as the same
+    // text, never as markup, and the document must stay valid UTF-8 without controls.
+    void hostileTextsShowAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("script end") << QStringLiteral("</script><script>alert(1)</script>");
+        QTest::newRow("image") << QStringLiteral("<img src=x onerror=alert(document.domain)>");
+        QTest::newRow("svg in svg") << QStringLiteral("</title></svg><svg onload=alert(1)>");
+        QTest::newRow("attribute break") << QStringLiteral("\" onmouseover=\"alert(1)\" x='");
+        QTest::newRow("style break") << QStringLiteral("</style><style>*{display:none}");
+        QTest::newRow("comment and cdata") << QStringLiteral("<!-- --><![CDATA[ ]]>");
+        QTest::newRow("ampersands") << QStringLiteral("&lt; &amp; &#60; & AT&T");
+        QTest::newRow("placeholders") << QStringLiteral("%1 %2 %3 %99");
+        QTest::newRow("controls") << QString::fromUtf8("r_Fullscreen=0\x01\x1b[2J\x7f\x0c");
+        QTest::newRow("invalid UTF-8")
+            << QString::fromUtf8(QByteArray("\xff\xfe<\xc3(\xed\xa0\x80\xf0\x28\x8c\x28"));
+        QTest::newRow("link texts") << QStringLiteral("https://example.org/x //cdn file:///etc");
+    }
+
+    void hostileTextsShowAsText()
+    {
+        QFETCH(QString, text);
+        const QByteArray bytes = htmlReport(reportOfTexts(text));
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString html = decoder.decode(bytes);
+        QVERIFY2(!decoder.hasError(), "the document is not valid UTF-8");
+
+        const QString shown = htmlEscaped(text);
+        // Once per field at least (the queue file is shown once, as text).
+        QVERIFY2(html.count(shown) >= 20, qPrintable(QString::number(html.count(shown))));
+        if (shown != text)
+            QVERIFY2(!html.contains(text), "the raw text is in the document");
+        // Only the generator's own elements, whatever the text held.
+        const QSet<QString> expected =
+            tagNames(QString::fromUtf8(htmlReport(reportOfTexts(QStringLiteral("plain")))));
+        QCOMPARE(tagNames(html), expected);
+        for (const QChar c : html) {
+            QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t'),
+                     qPrintable(QStringLiteral("control U+%1").arg(c.unicode(), 4, 16)));
+        }
+        QVERIFY2(outsideReferences(html).isEmpty(),
+                 qPrintable(outsideReferences(html).join(QLatin1Char('\n'))));
+    }
+
+    // The report of a whole night, with links and a data: URL of its own: no attribute and
+    // no style rule points anywhere outside the file. The check itself finds each kind.
+    void refersToNothingOutside()
+    {
+        QStandardItemModel model;
+        reportfixture::fill(&model, 12, 3, 600);
+        const QString html = QString::fromUtf8(htmlReport(
+            reportOfQueue(&model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}})));
+        QVERIFY(html.contains(QLatin1String("href=\"data:application/json;base64,")));
+        QVERIFY(html.contains(QLatin1String("href=\"#job-1\"")));
+        QVERIFY2(outsideReferences(html).isEmpty(),
+                 qPrintable(outsideReferences(html).join(QLatin1Char('\n'))));
+
+        for (const QString &planted :
+             {QStringLiteral("<img src=\"https://example.org/a.png\">"),
+              QStringLiteral("<a href=\"HTTP://example.org\">"),
+              QStringLiteral("<link href=\"//cdn.example.org/x.css\">"),
+              QStringLiteral("<a href=\"file:///etc/passwd\">"),
+              QStringLiteral("<a href=\"other.html\">"),
+              QStringLiteral("<style>body{background:url(//example.org/b.png)}</style>"),
+              QStringLiteral("<style>@import 'x.css';</style>"),
+              QStringLiteral("<svg><use href=\"sprites.svg#a\"/></svg>")}) {
+            QVERIFY2(!outsideReferences(QString(html).replace(QLatin1String("<footer>"),
+                                                              planted + QLatin1String("<footer>")))
+                          .isEmpty(),
+                     qPrintable(planted));
+        }
+    }
+
+    void thinningKeepsSpikes_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("spike"); // the frame that is 10 times slower; -1: none
+        QTest::addColumn<int>("dip");   // the frame that is 10 times faster; -1: none
+        QTest::newRow("6000 frames, spike and dip in one column") << 6000 << 400 << 3001 << 3003;
+        QTest::newRow("spike first, dip last") << 6000 << 400 << 0 << 5999;
+        QTest::newRow("frames not a multiple of columns") << 6007 << 400 << 6006 << 17;
+        QTest::newRow("fewer frames than columns") << 250 << 400 << 100 << 101;
+        QTest::newRow("as many frames as columns") << 400 << 400 << 399 << 0;
+        QTest::newRow("no frames") << 0 << 400 << -1 << -1;
+    }
+
+    void thinningKeepsSpikes()
+    {
+        QFETCH(int, frames);
+        QFETCH(int, columns);
+        QFETCH(int, spike);
+        QFETCH(int, dip);
+        QList<double> times(frames, 16.0);
+        for (int i = 0; i < frames; ++i)
+            times[i] += (i * 7919 % 13) * 0.1;
+        if (spike >= 0)
+            times[spike] = 170.0;
+        if (dip >= 0)
+            times[dip] = 1.6;
+        const QList<PlotPoint> points = thinnedFrameTimes(times, columns);
+        QVERIFY(points.size() <= 2 * columns);
+        QCOMPARE(points.size() == frames, frames <= columns);
+        QList<int> perColumn(columns, 0);
+        int previous = -1;
+        for (const PlotPoint &point : points) {
+            QVERIFY2(point.frame > previous, "points out of frame order");
+            QCOMPARE(point.ms, times.at(point.frame));
+            previous = point.frame;
+            QVERIFY(++perColumn[qint64(point.frame) * columns / frames] <= 2);
+        }
+        const auto kept = [&points](int frame) {
+            return std::any_of(points.begin(), points.end(),
+                               [frame](const PlotPoint &p) { return p.frame == frame; });
+        };
+        if (spike >= 0)
+            QVERIFY(kept(spike));
+        if (dip >= 0)
+            QVERIFY(kept(dip));
+    }
+
+    // The sections from top to bottom, and what each holds of the table.
+    void contentFromTopToBottom()
+    {
+        QStandardItemModel model;
+        reportfixture::fill(&model, 10, 3, 1200);
+        const ReportData data = reportOfQueue(&model, {QString(), {QStringLiteral("DXVK_HUD")}});
+        const QString html = QString::fromUtf8(htmlReport(data));
+        QCOMPARE(sectionOrderOf(html), QStringLiteral("launch summary chart jobs failed again"));
+        QVERIFY(html.indexOf(QLatin1String("<h1>")) < html.indexOf(QLatin1String("id=\"launch\"")));
+        QVERIFY(html.contains(QLatin1String("<dt>CPU</dt>")));
+        QVERIFY(html.contains(QLatin1String("<td>the game directly</td>")));
+        QVERIFY(html.contains(QLatin1String("<td>DXVK_HUD</td>")));
+
+        // The summary: a row per job, the lows recorded, the comparison of compared jobs.
+        const QString summary = html.section(QLatin1String("id=\"summary\""), 1, 1)
+                                    .section(QLatin1String("</section>"), 0, 0);
+        QCOMPARE(summary.count(QLatin1String("<tr>")), 11);
+        QVERIFY(summary.contains(QLatin1String("<th class=\"num\">1 % low</th>")));
+        QVERIFY(summary.contains(QLatin1String("<th class=\"num\">0.1 % low</th>")));
+        QVERIFY(summary.contains(QLatin1String(">slower</span>")));
+        QVERIFY(summary.contains(QLatin1String("The game ended without writing a result")));
+
+        // The chart: a bar per finished job, grouped by game and timedemo.
+        const QString chart = html.section(QLatin1String("id=\"chart\""), 1, 1)
+                                  .section(QLatin1String("</section>"), 0, 0);
+        QCOMPARE(chart.count(QLatin1String("<svg class=\"bar\"")), 9);
+        QCOMPARE(chart.count(QLatin1String("<div class=\"group\">")), 6);
+
+        // A frame-time plot per run of each finished job, with its two lows.
+        const QString jobs = html.section(QLatin1String("id=\"jobs\""), 1, 1)
+                                 .section(QLatin1String("</section>"), 0, 0);
+        QCOMPARE(jobs.count(QLatin1String("<svg class=\"plot\"")), 27);
+        QCOMPARE(jobs.count(QLatin1String("class=\"low low1\"")), 27);
+        QCOMPARE(jobs.count(QLatin1String("class=\"low low2\"")), 27);
+
+        // The queue file: shown, and its download is the same bytes, which load the jobs.
+        static const QRegularExpression link(
+            QStringLiteral("download=\"quillmark-queue.json\" href=\"data:application/json;"
+                           "base64,([A-Za-z0-9+/=]+)\""));
+        const QRegularExpressionMatch match = link.match(html);
+        QVERIFY(match.hasMatch());
+        const QByteArray queue = QByteArray::fromBase64(match.captured(1).toLatin1());
+        QCOMPARE(queue, data.queueFile);
+        const QueueFile parsed = parseQueueFile(queue, QStringLiteral("report"));
+        QVERIFY2(parsed.errors.isEmpty(), qPrintable(parsed.errors.join('\n')));
+        QCOMPARE(parsed.jobs.size(), 10);
+        QVERIFY(html.contains(htmlEscaped(QString::fromUtf8(queue))));
+    }
+
+    // Without frame times there are no low columns and no plots; without jobs it still says so.
+    void withoutFrameTimesOrJobs()
+    {
+        QStandardItemModel model;
+        reportfixture::fill(&model, 3, 2, 600);
+        for (int row = 0; row < 3; ++row)
+            clearRowFrameTimes(model.item(row, FpsColumn));
+        QString html = QString::fromUtf8(htmlReport(reportOfQueue(&model, {})));
+        QVERIFY(!html.contains(QLatin1String("% low")));
+        QVERIFY(!html.contains(QLatin1String("class=\"plot\"")));
+        QVERIFY(!html.contains(QLatin1String("id=\"failed\"")));
+        QCOMPARE(html.count(QLatin1String("<svg class=\"bar\"")), 3);
+
+        model.setRowCount(0);
+        html = QString::fromUtf8(htmlReport(reportOfQueue(&model, {})));
+        QVERIFY(html.contains(QLatin1String("No job has frame rates.")));
+        QVERIFY(html.contains(QLatin1String("No game was started.")));
+    }
+
+    // What the fill takes from the table: runs, their frame times and lows, the comparison,
+    // the failed job's reason.
+    void readsTheQueueTable()
+    {
+        QStandardItemModel model;
+        reportfixture::fill(&model, 10, 3, 600);
+        const ReportData data =
+            reportOfQueue(&model, {QStringLiteral("gamemoderun"), {QStringLiteral("A")}});
+        QCOMPARE(data.jobs.size(), 10);
+        const ReportJob &first = data.jobs.first();
+        QCOMPARE(first.status, QStringLiteral("Finished"));
+        QCOMPARE(first.runs.size(), 3);
+        QCOMPARE(first.runs.at(2).label, QStringLiteral("Run 3"));
+        QCOMPARE(first.runs.at(0).frameTimesMs.size(), 599);
+        QCOMPARE(first.runs.at(0).frameTimesMs.at(300), 80.0);
+        QCOMPARE(first.runs.at(0).lows.size(), 2);
+        QVERIFY(first.runs.at(0).lows.at(0).fps.has_value());
+        QVERIFY(!first.runs.at(0).lows.at(1).fps.has_value()); // 599 frame times: too few
+        QCOMPARE(first.fps.size(), 3);
+        QVERIFY(first.comparison.valid);
+        QVERIFY(!data.jobs.at(1).comparison.valid);
+        QCOMPARE(data.jobs.at(9).status, QStringLiteral("Failed"));
+        QCOMPARE(data.jobs.at(9).reason, QStringLiteral("The game ended without writing a result"));
+        QVERIFY(data.jobs.at(9).runs.isEmpty());
+        // One launch set-up per game of the queue.
+        QCOMPARE(data.launches.size(), 3);
+        QCOMPARE(data.launches.at(0).launcher, QStringLiteral("gamemoderun"));
+        QCOMPARE(data.launches.at(0).environmentNames, QStringList{QStringLiteral("A")});
+    }
+};
+
+QUILLMARK_TEST_MAIN(TestHtmlReport)
+#include "test_htmlreport.moc"
