@@ -1,5 +1,6 @@
 // quillmark-batch: the jobs of a queue file run without a window, by the same run controller.
 #include "batchhost.h"
+#include "batchjournal.h"
 #include "batchoptions.h"
 #include "interruptwatch.h"
 #include "queue/queuefile.h"
@@ -125,8 +126,8 @@ int main(int argc, char **argv)
         return BadInput;
     }
     QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-    const QueueFile queue =
-        parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store));
+    const QByteArray queueBytes = file.readAll();
+    const QueueFile queue = parseQueueFile(queueBytes, options.queuePath, storedJobSettings(store));
     if (!queue.errors.isEmpty()) {
         for (const QString &error : queue.errors)
             err << error << '\n';
@@ -156,6 +157,17 @@ int main(int argc, char **argv)
         return BadInput;
     }
 
+    // The journal of an earlier run of this queue file: continued with --resume.
+    const BatchJournalStart journal =
+        startBatchJournal(options.queuePath, queueBytes, options.resume);
+    if (!journal.message.isEmpty())
+        err << "quillmark-batch: " << journal.message << '\n';
+    if (!journal.ok) {
+        err << "Nothing was run.\n";
+        return BadInput;
+    }
+    err.flush();
+
     BatchHost host(options.tickMs,
                    options.launchWaitSeconds >= 0 ? options.launchWaitSeconds * 1000 : -1);
     Host::setCurrent(&host);
@@ -163,8 +175,13 @@ int main(int argc, char **argv)
     QStandardItemModel jobs(0, 4);
     jobs.setHorizontalHeaderLabels({QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
                                     QStringLiteral("Runtime"), QStringLiteral("Status")});
-    for (const BenchmarkJob &job : queue.jobs)
-        jobs.appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+    if (options.resume) {
+        restoreJournalRows(&jobs, journal.rows);
+    } else {
+        for (const BenchmarkJob &job : queue.jobs)
+            jobs.appendRow(
+                makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+    }
 
     const GameRoots roots{queue.crysisPath.isEmpty()
                               ? store.value(QStringLiteral("crysisPath")).toString()
@@ -175,6 +192,7 @@ int main(int argc, char **argv)
     TerminalOwner owner(out, ::isatty(STDOUT_FILENO) == 1, &jobs, roots);
     ResultsHistory history(resultsHistoryPath());
     RunController controller(owner, &jobs, &history);
+    controller.setJournal(journal.target);
     // The watch, its retries and the launch environment, as the window's run options set them.
     controller.setOptions(readRunOptions(store));
     if (!options.baselinePath.isEmpty())

@@ -47,9 +47,11 @@ void RunController::compareWith(HistoryTable otherHistory)
 
 void RunController::begin()
 {
-    if (Host::current().findGameProcess() != 0) {
+    if (const std::uint32_t pid = Host::current().findGameProcess()) {
         owner.showTitle(QStringLiteral("Benchmark: Aborted!"));
-        owner.showMessage(QStringLiteral("Crysis is already running. Please close it first!"));
+        // Named, so that a game left behind by a Quillmark that was killed can be found.
+        owner.showMessage(QStringLiteral("Crysis is already running. Please close it first!") +
+                          QStringLiteral("\n\nThe game: ") + Host::current().describeProcess(pid));
         return;
     }
     owner.showButtons(false, false);
@@ -59,6 +61,7 @@ void RunController::begin()
     attempts.clear();
     retryJob = QPersistentModelIndex();
     comparison.begin(history ? history->path() : QString());
+    writeJournal();
     startNextJob();
 }
 
@@ -129,6 +132,7 @@ void RunController::tick()
     case RunState::Finished:
         owner.showTitle(QStringLiteral("Benchmark: Finished"));
         runState = RunState::Idle;
+        removeJournal();
         owner.showStep();
         break;
     case RunState::Aborting:
@@ -137,6 +141,7 @@ void RunController::tick()
             Host::current().endGameProcess(pid);
         endCurrentJob();
         runState = RunState::Idle;
+        removeJournal();
         owner.showStep();
         break;
     case RunState::LaunchLost:
@@ -216,6 +221,7 @@ bool RunController::launch(int row)
     setRowStatus(jobs, row, StatusRunning);
     clearRowComparison(jobs->item(row, FpsColumn)); // of an earlier run of the row
     currentJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
+    writeJournal();
     owner.showStep();
 
     launchTicks = 0;
@@ -313,6 +319,7 @@ void RunController::endAttempt(int row, bool failed, const QString &text, bool m
     } else {
         attempts.clear();
     }
+    writeJournal();
 }
 
 // A job that could not be started: failed, without a retry (nothing would differ).
@@ -335,6 +342,22 @@ void RunController::recordEnd(int row)
         owner.historyUnwritable(error);
     if (jobForRow(jobs, row)->status == StatusFinished)
         comparison.jobFinished(jobs->item(row, FpsColumn), historyHeader(), record);
+}
+
+// The queue as it stands now goes to the journal, in one piece.
+void RunController::writeJournal()
+{
+    QString error;
+    if (!writeRunJournal(journal, jobs, &error))
+        owner.journalUnwritable(error);
+}
+
+// The run has ended as runs end: nothing is left to take up again.
+void RunController::removeJournal()
+{
+    QString error;
+    if (!journal.path.isEmpty() && !::removeJournal(journal.path, &error))
+        owner.journalUnwritable(error);
 }
 
 void RunController::showRunButtons()

@@ -2,6 +2,7 @@
 
 #include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
+#include "run/runjournal.h"
 #include "run/runoptions.h"
 
 #include <QObject>
@@ -56,6 +57,10 @@ public:
     // copy) instead of the results history's own, from the next begin() on.
     void compareWith(HistoryTable otherHistory);
 
+    // Keeps the run's journal there, from begin() until the run ends (finished or
+    // aborted), rewritten after every change of a row. None is kept by default.
+    void setJournal(const JournalTarget &target) { journal = target; }
+
     void begin();
     void abort();
     void tick();
@@ -79,6 +84,8 @@ private:
     void markFailed(int row, const QString &reason);
     void recordEnd(int row);
     void showRunButtons();
+    void writeJournal();
+    void removeJournal();
 
     RunOwner &owner;
     QStandardItemModel *jobs;
@@ -94,4 +101,5 @@ private:
     std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
     ComparisonStep comparison;        // of each finished job with its earlier run
     std::unique_ptr<FrameTimesStep> frameTimes;
+    JournalTarget journal;
 };
