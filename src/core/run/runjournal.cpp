@@ -23,11 +23,16 @@ namespace {
 
 const QString FormatName = QStringLiteral("quillmark-run-journal");
 
-// The job as a queue file writes it: every key, so that reading it back gives the same job.
-QJsonObject jobObject(const BenchmarkJob &job)
+// The jobs as a queue file writes them: every key, so that reading them back gives the same
+// jobs. One file for all rows: the journal is written after every change of a row.
+QJsonArray jobObjects(const QList<JournalRow> &rows)
 {
-    const QJsonDocument file = QJsonDocument::fromJson(writeQueueFile({job}));
-    return file.object().value(QStringLiteral("jobs")).toArray().first().toObject();
+    QList<BenchmarkJob> jobs;
+    jobs.reserve(rows.size());
+    for (const JournalRow &row : rows)
+        jobs << row.job;
+    const QJsonDocument file = QJsonDocument::fromJson(writeQueueFile(jobs));
+    return file.object().value(QStringLiteral("jobs")).toArray();
 }
 
 JobStatus statusOfText(const QString &text)
@@ -132,9 +137,11 @@ void restoreJournalRows(QStandardItemModel *jobs, const QList<JournalRow> &rows)
 
 QByteArray journalBytes(const RunJournal &journal)
 {
+    const QJsonArray jobs = jobObjects(journal.rows);
     QJsonArray rows;
-    for (const JournalRow &row : journal.rows) {
-        rows.append(QJsonObject{{QStringLiteral("job"), jobObject(row.job)},
+    for (qsizetype i = 0; i < journal.rows.size(); ++i) {
+        const JournalRow &row = journal.rows.at(i);
+        rows.append(QJsonObject{{QStringLiteral("job"), jobs.at(i)},
                                 {QStringLiteral("status"), statusText(row.job.status)},
                                 {QStringLiteral("settings"), row.settings},
                                 {QStringLiteral("averageFps"), row.averageFps},
