@@ -8,8 +8,8 @@ const QString Usage = QStringLiteral(
     "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
     "                       [--report FILE.html]\n"
     "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
-    "                       [--launch-wait SECONDS] [--max-jobs N] [--dry-run] [--help]\n"
-    "                       QUEUE.json\n");
+    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume] [--dry-run]\n"
+    "                       [--help] QUEUE.json\n");
 
 } // namespace
 
@@ -45,11 +45,19 @@ Options:
   --launch-wait SECONDS  wait this long for a game started directly (default 30)
   --max-jobs N           refuse a queue file that would make more than N jobs (default
                          10000)
+  --resume               continue a run of this queue file that ended early, from its
+                         journal: finished jobs are not run again but shown as they were
   --dry-run              print the jobs and the configuration each would write, run nothing
   --help                 show this text
 
 On a terminal one progress line is rewritten; otherwise each step is a line of its own.
 Ctrl+C or SIGTERM aborts the running job as "Abort" does in the window.
+
+While it runs, the queue with every job's status and results is kept in a journal in
+Quillmark's data folder, one per queue file; a run that ends (finished or aborted) removes
+it. After a power cut or a killed run, --resume continues from it; a journal of a queue file
+that has changed since is refused. A run without --resume starts fresh and keeps a journal
+it finds under another name.
 
 Every finished job is compared with its earlier run: the most recent finished record of
 the results history with the same settings on the same processor and graphics adapter
@@ -59,7 +67,7 @@ means differ by more than the comparison threshold of the run options (default 2
 otherwise "same within noise".
 
 Exit status: 0 every job finished, 1 a job failed (or a result file could not be written),
-2 a bad queue file, option or --baseline file (nothing run), 3 a job slower than
+2 a bad queue file, option or --baseline file, or nothing to resume (nothing run), 3 a job slower than
 --fail-on-slower allows (even when another job failed), 130 interrupted.
 )");
 }
@@ -83,9 +91,10 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
                                           QStringLiteral("PERCENT"));
     const QCommandLineOption maxJobs(QStringLiteral("max-jobs"), QString(), QStringLiteral("N"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+    const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions(
-        {json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, tick, dryRun, help});
+    parser.addOptions({json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, tick,
+                       dryRun, resume, help});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -98,6 +107,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.chartPath = parser.value(chart);
     options.reportPath = parser.value(report);
     options.dryRun = parser.isSet(dryRun);
+    options.resume = parser.isSet(resume);
     options.baselinePath = parser.value(baseline);
     if (parser.isSet(failOnSlower)) {
         bool ok = false;

@@ -1,5 +1,6 @@
 // quillmark-batch: the jobs of a queue file run without a window, by the same run controller.
 #include "batchhost.h"
+#include "batchjournal.h"
 #include "batchoptions.h"
 #include "interruptwatch.h"
 #include "queue/queuefile.h"
@@ -120,10 +121,11 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv,
                                                      : new QCoreApplication(argc, argv));
 }
 
-// The queue file's jobs over the stored settings, and the --baseline history; false, having
-// said why, when either cannot be used.
+// The queue file's jobs over the stored settings (and its bytes, which its journal is
+// checked against), and the --baseline history; false, having said why, when either cannot
+// be used.
 bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *queue,
-                HistoryTable *baseline, QTextStream &err)
+                QByteArray *queueBytes, HistoryTable *baseline, QTextStream &err)
 {
     QFile file(options.queuePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -131,7 +133,8 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
             << '\n';
         return false;
     }
-    *queue = parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store),
+    *queueBytes = file.readAll();
+    *queue = parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store),
                             options.maxJobs);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
@@ -148,11 +151,31 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
     return true;
 }
 
-void fillQueue(QStandardItemModel *jobs, const QueueFile &queue)
+// The queue file's jobs, or with --resume the rows its journal kept.
+void fillQueue(QStandardItemModel *jobs, const QueueFile &queue, const BatchOptions &options,
+               const BatchJournalStart &journal)
 {
     jobs->setHorizontalHeaderLabels(queueColumnTitles());
+    if (options.resume) {
+        restoreJournalRows(jobs, journal.rows);
+        return;
+    }
     for (const BenchmarkJob &job : queue.jobs)
         jobs->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+}
+
+// The journal of an earlier run of the queue file, said and checked; false when --resume
+// has nothing to continue.
+bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
+                  BatchJournalStart *journal, QTextStream &err)
+{
+    *journal = startBatchJournal(options.queuePath, queueBytes, options.resume);
+    if (!journal->message.isEmpty())
+        err << "quillmark-batch: " << journal->message << '\n';
+    if (!journal->ok)
+        err << "Nothing was run.\n";
+    err.flush();
+    return journal->ok;
 }
 
 // The queue file's directories, or the stored ones where it gives none.
@@ -176,11 +199,12 @@ struct RunEnd
 // Ctrl+C or SIGTERM aborts the running job.
 RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettings &store,
                const QueueFile &queue, QStandardItemModel *jobs, HistoryTable baseline,
-               QTextStream &out)
+               const JournalTarget &journal, QTextStream &out)
 {
     TerminalOwner owner(out, ::isatty(STDOUT_FILENO) == 1, jobs, gameRoots(queue, store));
     ResultsHistory history(resultsHistoryPath());
     RunController controller(owner, jobs, &history);
+    controller.setJournal(journal);
     // The watch, its retries and the launch environment, as the window's run options set them.
     controller.setOptions(readRunOptions(store));
     if (!options.baselinePath.isEmpty())
@@ -283,7 +307,8 @@ int main(int argc, char **argv)
     const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
     QueueFile queue;
     HistoryTable baseline;
-    if (!readInputs(options, store, &queue, &baseline, err))
+    QByteArray queueBytes;
+    if (!readInputs(options, store, &queue, &queueBytes, &baseline, err))
         return BadInput;
     if (options.dryRun) {
         printDryRun(queue, out);
@@ -301,14 +326,19 @@ int main(int argc, char **argv)
         err << "quillmark-batch: " << busy << '\n';
         return BadInput;
     }
+    BatchJournalStart journal;
+    if (!startJournal(options, queueBytes, &journal, err))
+        return BadInput;
+
     BatchHost host(options.tickMs,
                    options.launchWaitSeconds >= 0 ? options.launchWaitSeconds * 1000 : -1);
     Host::setCurrent(&host);
     const auto restoreHost = qScopeGuard([] { Host::setCurrent(nullptr); });
 
     QStandardItemModel jobs;
-    fillQueue(&jobs, queue);
-    const RunEnd end = runJobs(*app, options, store, queue, &jobs, std::move(baseline), out);
+    fillQueue(&jobs, queue, options, journal);
+    const RunEnd end =
+        runJobs(*app, options, store, queue, &jobs, std::move(baseline), journal.target, out);
     if (end.refused)
         return BadInput;
     const bool written = reportResults(options, &jobs, end.historyPath, out, err);

@@ -83,6 +83,16 @@ void TerminalOwner::showMessage(const QString &text)
     out.flush();
 }
 
+void TerminalOwner::journalUnwritable(const QString &error)
+{
+    if (journalReported)
+        return;
+    journalReported = true;
+    showMessage(QStringLiteral("The run journal cannot be written: %1 (the run goes on, but "
+                               "--resume cannot continue it)")
+                    .arg(error));
+}
+
 void TerminalOwner::historyUnwritable(const QString &error)
 {
     if (historyReported)

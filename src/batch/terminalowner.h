@@ -22,6 +22,7 @@ public:
     void showMessage(const QString &text) override;
     void showStep() override;
     void historyUnwritable(const QString &error) override;
+    void journalUnwritable(const QString &error) override;
     bool checkGameDir(Game game) override;
     GameRoots gameRoots() override { return roots; }
 
@@ -39,5 +40,6 @@ private:
     QString lastLine;
     bool lineOpen = false;
     bool historyReported = false;
+    bool journalReported = false;
     QElapsedTimer elapsed;
 };

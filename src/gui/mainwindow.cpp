@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "formfont.h"
+#include "journalnotice.h"
 #include "os/host.h"
 #include "queue/presets.h"
 #include "queue/queuerows.h"
@@ -9,6 +10,7 @@
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
+#include "run/runjournal.h"
 #include "run/runlock.h"
 #include "run/runoptions.h"
 #include "ui_mainwindow.h"
@@ -97,7 +99,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     runDisplay = std::make_unique<WindowRunDisplay>(*this);
     runController = new RunController(*runDisplay, model, history.get(), this);
+    runController->setJournal({windowJournalPath(), {}, {}});
     runLock = std::make_unique<RunLock>();
+    // A run that ended early left its journal: the user may take its queue up again.
+    offerJournalRestore(this, model, windowJournalPath());
 
     crysisCheckTimer = new QTimer(this);
     connect(crysisCheckTimer, &QTimer::timeout, this, &MainWindow::crysisCheckTimerUpdate);

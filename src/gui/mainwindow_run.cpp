@@ -11,6 +11,7 @@
 #include "windowrundisplay.h"
 
 #include <QSettings>
+#include <QTimer>
 
 void MainWindow::startBenchmarkButtonClicked()
 {
@@ -62,6 +63,22 @@ void WindowRunDisplay::showStep()
 void WindowRunDisplay::historyUnwritable(const QString &error)
 {
     window.queueResults->historyUnwritable(error);
+}
+
+void WindowRunDisplay::journalUnwritable(const QString &error)
+{
+    if (journalReported)
+        return;
+    journalReported = true;
+    // From the event loop: a modal message inside the controller's step would let ticks
+    // start the next job meanwhile.
+    QTimer::singleShot(0, &window, [this, error] {
+        Dialogs::current().showMessage(
+            &window, QStringLiteral("The run journal cannot be written:\n%1\n\nThe benchmark "
+                                    "goes on, but if Quillmark ends early its queue cannot be "
+                                    "restored.")
+                         .arg(error));
+    });
 }
 
 bool WindowRunDisplay::checkGameDir(Game game)

@@ -17,9 +17,11 @@ public:
     void showMessage(const QString &text) override;
     void showStep() override;
     void historyUnwritable(const QString &error) override;
+    void journalUnwritable(const QString &error) override;
     bool checkGameDir(Game game) override;
     GameRoots gameRoots() override;
 
 private:
     MainWindow &window;
+    bool journalReported = false;
 };

@@ -5,6 +5,8 @@
 #include "jobfixtures.h"
 #include "os/host.h"
 #include "results/csvfields.h"
+#include "results/resultsfolder.h"
+#include "run/runjournal.h"
 #include "run/runlock.h"
 
 #include <QCoreApplication>
@@ -115,6 +117,21 @@ class TestBatch : public QObject
     {
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > now, 2000);
+    }
+
+    // The records of the history with the status "Finished".
+    static int finishedRecords(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count(",Finished,")) : 0;
+    }
+
+    static void endGames()
+    {
+        for (int i = 0; i < 50 && Host::current().findGameProcess() != 0; ++i) {
+            Host::current().endGameProcess(Host::current().findGameProcess());
+            QTest::qWait(100);
+        }
     }
 
     static int historyRecords(const QString &path)
@@ -464,6 +481,112 @@ private slots:
                     .split(QLatin1Char('\n'))
                     .last()
                     .contains(QStringLiteral("Aborted")));
+    }
+
+    // Killed (SIGKILL) after the first of three jobs finished, while the second runs: the
+    // journal holds the queue; --resume runs the other two and shows the first as it was.
+    void killedRunResumesFromItsJournal()
+    {
+        const QString queue =
+            queueFile(QStringLiteral("resume.json"),
+                      QStringLiteral(
+                          R"([{"demoloops": 1, "customcvars": ["", "standin_run_ms=4000", ""]}])"));
+        const QString journalPath = batchJournalPath(queue);
+        const QString history = resultsHistoryPath();
+        const int recordsBefore = finishedRecords(history);
+
+        QProcess process;
+        start(process, {queue});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(finishedRecords(history) == recordsBefore + 1 &&
+                                     Host::current().findGameProcess() != 0,
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            loadJournal(journalPath).journal.rows.value(1).job.status == StatusRunning, 5000);
+        process.kill();
+        QVERIFY(process.waitForFinished(10000));
+        endGames();
+        const JournalLoad left = loadJournal(journalPath);
+        QVERIFY2(left.found, qPrintable(left.message));
+        QCOMPARE(left.journal.rows.size(), 3);
+        QCOMPARE(left.journal.rows.at(0).job.status, StatusFinished);
+        QCOMPARE(left.journal.rows.at(2).job.status, StatusQueued);
+        const QString firstFps = left.journal.rows.at(0).averageFps;
+        QVERIFY(!firstFps.isEmpty() && firstFps != QStringLiteral("-"));
+
+        const Outcome resumed = run({QStringLiteral("--resume"), queue});
+        QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.out + resumed.err));
+        QVERIFY2(resumed.err.contains(QStringLiteral("Resuming the run of %1 that ended early "
+                                                     "(")
+                                          .arg(queue)) &&
+                     resumed.err.contains(QStringLiteral("): 3 jobs, 1 finished.")),
+                 qPrintable(resumed.err));
+        const QStringList lines = resumed.out.split(QLatin1Char('\n'));
+        const int header =
+            int(lines.indexOf(QRegularExpression(QStringLiteral("^Settings +Avg.*"))));
+        QVERIFY(header >= 0);
+        QVERIFY2(
+            lines.at(header + 1).contains(QStringLiteral(" ") + firstFps + QStringLiteral(" ")),
+            qPrintable(resumed.out));
+        for (int row = 1; row <= 3; ++row)
+            QVERIFY2(lines.at(header + row).contains(QStringLiteral("  Finished")),
+                     qPrintable(resumed.out));
+        // One record per job: the first job was not run again.
+        QCOMPARE(finishedRecords(history), recordsBefore + 3);
+        QVERIFY(!QFileInfo::exists(journalPath));
+        QVERIFY(!resumed.out.contains(QStringLiteral("cut short")));
+    }
+
+    void resumeWithoutAGoodJournalRunsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("journal"); // "good": a journal of another queue file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no journal") << QByteArray() << QStringLiteral("No run of %1 to resume");
+        QTest::newRow("queue file changed since")
+            << QByteArray("good") << QStringLiteral("%1 has changed since that run");
+        QTest::newRow("journal cut off") << QByteArray("{\"format\": \"quillmark-run-jou")
+                                         << QStringLiteral("could not be read (it is cut off");
+    }
+    void resumeWithoutAGoodJournalRunsNothing()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(QString, message);
+        const QString queue =
+            queueFile(QStringLiteral("refused.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        const QString journalPath = batchJournalPath(queue);
+        QFile::remove(journalPath);
+        if (journal == "good") {
+            RunJournal other;
+            other.writtenAt = QDateTime::currentDateTime();
+            other.queueFile = queue;
+            other.queueDigest = queueDigest("an earlier version of the file");
+            QVERIFY(writeJournalFile(journalPath, other, nullptr));
+        } else if (!journal.isEmpty()) {
+            QFile file(journalPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(journal);
+        }
+        const Outcome outcome = run({QStringLiteral("--resume"), queue});
+        QCOMPARE(outcome.exitCode, 2);
+        if (message.contains(QStringLiteral("%1")))
+            message = message.arg(queue);
+        QVERIFY2(outcome.err.contains(message) &&
+                     outcome.err.contains(QStringLiteral("Nothing was run.")),
+                 qPrintable(outcome.err));
+        QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
+        // A journal of another queue file is left where it is; a broken one is set aside.
+        QCOMPARE(QFileInfo::exists(journalPath), journal == "good");
+
+        // Without --resume the run starts fresh and keeps a journal it finds.
+        if (journal == "good") {
+            const Outcome fresh = run({queue});
+            QVERIFY2(fresh.exitCode == 0, qPrintable(fresh.err));
+            QVERIFY2(fresh.err.contains(
+                         QStringLiteral("this run starts fresh and keeps it as %1.earlier-")
+                             .arg(journalPath)),
+                     qPrintable(fresh.err));
+            QVERIFY(!QFileInfo::exists(journalPath));
+        }
     }
 
     void progressIsOneLineOnATerminalAndLinesInAPipe()

@@ -22,6 +22,18 @@ void Host::endGameProcess(std::uint32_t pid)
     proc::endProcess(pid);
 }
 
+QString Host::describeProcess(std::uint32_t pid)
+{
+    const proc::ProcessDescription description = proc::describeProcess(pid);
+    QString text = description.name.empty() ? QStringLiteral("process %1").arg(pid)
+                                            : QStringLiteral("%1 (process %2)")
+                                                  .arg(QString::fromStdString(description.name))
+                                                  .arg(pid);
+    if (!description.folder.empty())
+        text += QStringLiteral(" in ") + QString::fromStdString(description.folder);
+    return text;
+}
+
 QString Host::applicationDir()
 {
     return QCoreApplication::applicationDirPath();

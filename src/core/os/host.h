@@ -15,6 +15,9 @@ public:
     // Process table.
     virtual std::uint32_t findGameProcess();
     virtual void endGameProcess(std::uint32_t pid);
+    // "crysis.exe (process 4242) in /games/Crysis/Bin32", for telling the user which
+    // process is in the way; the parts that cannot be found are left out.
+    virtual QString describeProcess(std::uint32_t pid);
 
     // The folder of the program's executable, where the shipped timedemos lie.
     virtual QString applicationDir();

@@ -2,6 +2,7 @@
 
 // The process table, without Qt, so the Windows side can be built and tested on its own.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace proc {
@@ -24,6 +25,16 @@ ProcessId findGameProcess();
 // Whether the process with this id runs and is a game process, by the same rule as the
 // search.
 bool isGameProcess(ProcessId pid);
+
+// What tells the user which process it is: the game's executable name and its folder
+// (under Wine the Windows program and its working folder). Empty parts when the process is
+// gone or cannot be inspected.
+struct ProcessDescription
+{
+    std::string name;
+    std::string folder;
+};
+ProcessDescription describeProcess(ProcessId pid);
 
 // Ends a process at once; failures are ignored.
 void endProcess(ProcessId pid);

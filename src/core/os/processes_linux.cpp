@@ -194,6 +194,38 @@ bool isGameProcess(ProcessId pid)
     return game;
 }
 
+ProcessDescription describeProcess(ProcessId pid)
+{
+    ProcessDescription description;
+    if (pid == 0)
+        return description;
+    const std::string entry = "/proc/" + std::to_string(pid) + "/";
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink((entry + "exe").c_str(), link, sizeof link - 1);
+    const std::string executable = n > 0 ? std::string(link, std::size_t(n)) : std::string();
+    const std::string_view name = fileNamePart(executable);
+    if (!name.empty() && !isWineLoader(name)) {
+        description.name = std::string(name);
+        description.folder = executable.substr(0, executable.size() - name.size());
+        if (description.folder.size() > 1)
+            description.folder.pop_back(); // the separator
+        return description;
+    }
+    // Under Wine: the Windows program of the first argument, and the working folder.
+    std::FILE *cmdline = std::fopen((entry + "cmdline").c_str(), "rb");
+    if (cmdline) {
+        std::string first;
+        for (int c; (c = std::fgetc(cmdline)) != EOF && c != '\0';)
+            first += char(c);
+        std::fclose(cmdline);
+        description.name = std::string(fileNamePart(first));
+    }
+    const ssize_t m = ::readlink((entry + "cwd").c_str(), link, sizeof link - 1);
+    if (m > 0)
+        description.folder.assign(link, std::size_t(m));
+    return description;
+}
+
 void endProcess(ProcessId pid)
 {
     // Ids beyond the range of pid_t would turn negative, and kill() takes a negative id

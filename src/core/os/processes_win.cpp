@@ -154,6 +154,30 @@ bool isGameProcess(ProcessId pid)
     return pid != 0 && isGame(pid, path);
 }
 
+ProcessDescription describeProcess(ProcessId pid)
+{
+    ProcessDescription description;
+    HANDLE process = pid != 0 ? openForInspection(pid) : nullptr;
+    if (!process)
+        return description;
+    std::wstring path;
+    if (executablePath(process, path)) {
+        // As UTF-8, for the message that names it.
+        const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0,
+                                             nullptr, nullptr);
+        std::string text(std::size_t(size > 0 ? size : 0), '\0');
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), text.data(), size,
+                                nullptr, nullptr);
+        description.name = std::string(fileNamePart(text));
+        description.folder = text.substr(0, text.size() - description.name.size());
+        if (!description.folder.empty())
+            description.folder.pop_back();
+    }
+    CloseHandle(process);
+    return description;
+}
+
 void endProcess(ProcessId pid)
 {
     if (pid == 0)

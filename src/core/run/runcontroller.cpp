@@ -48,15 +48,18 @@ void RunController::compareWith(HistoryTable otherHistory)
 
 void RunController::begin()
 {
-    if (Host::current().findGameProcess() != 0) {
+    if (const std::uint32_t pid = Host::current().findGameProcess()) {
         owner.showTitle(QStringLiteral("Benchmark: Aborted!"));
-        owner.showMessage(QStringLiteral("Crysis is already running. Please close it first!"));
+        // Named, so that a game left behind by a Quillmark that was killed can be found.
+        owner.showMessage(QStringLiteral("Crysis is already running. Please close it first!") +
+                          QStringLiteral("\n\nThe game: ") + Host::current().describeProcess(pid));
         return;
     }
     owner.showButtons(false, false);
     attempts.clear();
     retryJob = QPersistentModelIndex();
     comparison.begin(history ? history->path() : QString());
+    writeJournal();
     startNextJob();
 }
 
@@ -88,6 +91,7 @@ void RunController::tick()
     case RunState::Finished:
         owner.showTitle(QStringLiteral("Benchmark: Finished"));
         runState = RunState::Idle;
+        removeJournal();
         owner.showStep();
         break;
     case RunState::Aborting:
@@ -236,6 +240,7 @@ bool RunController::launch(int row)
     setRowStatus(jobs, row, StatusRunning);
     clearRowComparison(jobs->item(row, FpsColumn)); // of an earlier run of the row
     currentJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
+    writeJournal();
     owner.showStep();
 
     // The watch counts from just before the start, so a crash reporter of this game is
@@ -274,6 +279,7 @@ void RunController::endJob(const JobEnding &end)
     }
     if (end.reason == EndReason::Aborted) {
         runState = RunState::Idle;
+        removeJournal(); // the run ended as the user asked: nothing to restore
     } else if (endedByWatch(end.reason)) {
         runState = RunState::Ending;
         endingTicks = 0;
@@ -345,6 +351,7 @@ void RunController::markRow(int row, const JobEnding &end)
     } else {
         attempts.clear();
     }
+    writeJournal();
 }
 
 // Writes the row's record into the results history and compares a finished job with its
@@ -361,6 +368,22 @@ void RunController::recordEnd(int row)
         owner.historyUnwritable(error);
     if (jobForRow(jobs, row)->status == StatusFinished)
         comparison.jobFinished(jobs->item(row, FpsColumn), historyHeader(), record);
+}
+
+// The queue as it stands now goes to the journal, in one piece.
+void RunController::writeJournal()
+{
+    QString error;
+    if (!writeRunJournal(journal, jobs, &error))
+        owner.journalUnwritable(error);
+}
+
+// The run has ended as runs end: nothing is left to take up again.
+void RunController::removeJournal()
+{
+    QString error;
+    if (!journal.path.isEmpty() && !::removeJournal(journal.path, &error))
+        owner.journalUnwritable(error);
 }
 
 void RunController::showRunButtons()

@@ -3,6 +3,7 @@
 #include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
 #include "run/jobending.h"
+#include "run/runjournal.h"
 #include "run/runoptions.h"
 
 #include <QObject>
@@ -57,6 +58,10 @@ public:
     // copy) instead of the results history's own, from the next begin() on.
     void compareWith(HistoryTable otherHistory);
 
+    // Keeps the run's journal there, from begin() until the run ends (finished or
+    // aborted), rewritten after every change of a row. None is kept by default.
+    void setJournal(const JournalTarget &target) { journal = target; }
+
     void begin();
     void abort();
     void tick();
@@ -92,6 +97,8 @@ private:
     void markRow(int row, const JobEnding &end);
     void recordEnd(int row);
     void showRunButtons();
+    void writeJournal();
+    void removeJournal();
 
     RunOwner &owner;
     QStandardItemModel *jobs;
@@ -107,4 +114,5 @@ private:
     std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
     ComparisonStep comparison;        // of each finished job with its earlier run
     std::unique_ptr<FrameTimesStep> frameTimes;
+    JournalTarget journal;
 };

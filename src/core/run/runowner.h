@@ -30,6 +30,9 @@ public:
     virtual void showStep() = 0;
     // The results history could not be written; the run goes on.
     virtual void historyUnwritable(const QString &error) = 0;
+    // The run journal could not be written; the run goes on, but could not be taken up
+    // again after a crash.
+    virtual void journalUnwritable(const QString &error) { Q_UNUSED(error) }
 
     // Makes sure the root directory of the game (0 Crysis, 1 and 2 Crysis Warhead) is a
     // valid installation, asking the user when it is not; false when none was obtained.

@@ -2,6 +2,7 @@
 // samples them, with the watch durations shortened. Minutes pass faster through the clock
 // the watch is fed; CPU time is real, so the no-CPU watch always runs on real time.
 #include "os/processprobe.h"
+#include "run/resultlog.h"
 #include "run/watchdog.h"
 #include "testenvironment.h"
 
@@ -35,7 +36,7 @@ bool layOutGame(const QString &root, const QByteArray &consoleLines)
 int resultLines(const QString &root)
 {
     QFile log(root + "/Game/Levels/x/quillmark.log");
-    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
+    return log.open(QIODevice::ReadOnly) ? int(parseResultLog(log.readAll()).averageFps.size()) : 0;
 }
 
 } // namespace

@@ -2,15 +2,57 @@
 // timer ticking every 20 ms, a queue of jobs begun at once. It never ends by itself; the
 // test kills it.
 //   quillmark-results-runner INSTALLATION CONSOLE_LINES...  (one job per console block)
+//   quillmark-results-runner INSTALLATION --restore
+// The second form answers the notice of a run that ended early with "Restore", prints the
+// notice and the restored rows (status, results, Status tooltip) and begins.
 #include "fakedialogs.h"
 #include "fakehost.h"
 #include "mainwindow.h"
 #include "standininstall.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void printRows(const QAbstractItemModel *rows)
+{
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 1; column < rows->columnCount(); ++column)
+            cells << rows->index(row, column).data().toString();
+        cells << rows->index(row, 3).data(Qt::ToolTipRole).toString();
+        std::printf("row %d: %s\n", row + 1, qPrintable(cells.join(QStringLiteral(" | "))));
+    }
+    std::fflush(stdout);
+}
+
+// Restore, once the notice is up; then Begin.
+void restoreAndBegin(QWidget *window)
+{
+    auto *notice = window->findChild<QMessageBox *>(QStringLiteral("journalNotice"));
+    if (!notice || !notice->isVisible()) {
+        QTimer::singleShot(20, window, [window] { restoreAndBegin(window); });
+        return;
+    }
+    std::printf("notice: %s\n", qPrintable(notice->text()));
+    for (QAbstractButton *button : notice->buttons()) {
+        if (button->text() == QStringLiteral("Restore"))
+            button->click();
+    }
+    printRows(window->findChild<QTableView *>(QStringLiteral("queueView"))->model());
+    window->findChild<QPushButton *>(QStringLiteral("launchBenchmark"))->click();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -33,6 +75,10 @@ int main(int argc, char **argv)
     }
 
     MainWindow window;
+    if (arguments.at(2) == QStringLiteral("--restore")) {
+        restoreAndBegin(&window);
+        return app.exec();
+    }
     for (const QString &consoleLines : arguments.mid(2)) {
         window.findChild<QTextEdit *>(QStringLiteral("customcvars"))->setPlainText(consoleLines);
         window.findChild<QPushButton *>(QStringLiteral("addToQueue"))->click();

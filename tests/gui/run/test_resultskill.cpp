@@ -4,10 +4,12 @@
 #include "csvreader.h"
 #include "os/host.h"
 #include "results/resultsfolder.h"
+#include "run/runjournal.h"
 #include "standininstall.h"
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -57,7 +59,7 @@ class TestResultsKill : public QObject
     {
         runner.setProgram(QStringLiteral(QUILLMARK_RESULTS_RUNNER));
         runner.setArguments(QStringList{games.path()} + jobs);
-        runner.setProcessChannelMode(QProcess::ForwardedChannels);
+        runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         runner.start();
         QVERIFY(runner.waitForStarted());
     }
@@ -111,6 +113,55 @@ private slots:
         QCOMPARE(column(after, 2, "status"), QStringLiteral("Finished"));
         QCOMPARE(column(after, 2, "console_lines"), QStringLiteral("standin_run_ms=30"));
         QCOMPARE(after.count(after.first()), 1);
+    }
+
+    // Killed while the second of three jobs runs, started again: the notice offers the
+    // queue, "Restore" brings it back (the running job queued again, with a note), and
+    // "Begin Benchmark" runs the two that had not finished. One record per job.
+    void queueSurvivesTheProgramBeingKilledMidRun()
+    {
+        QDir(resultsFolder()).removeRecursively();
+        const QString journalPath = windowJournalPath();
+        const QStringList jobs{QStringLiteral("standin_run_ms=40"),
+                               QStringLiteral("standin_run_ms=4000"),
+                               QStringLiteral("standin_run_ms=30")};
+        startRunner(jobs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            historyRecords().size() == 2 && Host::current().findGameProcess() != 0 &&
+                loadJournal(journalPath).journal.rows.value(1).job.status == StatusRunning,
+            20000);
+        killRunner();
+        endGames();
+        const QList<QStringList> first = historyRecords();
+        const JournalLoad left = loadJournal(journalPath);
+        QVERIFY2(left.found, qPrintable(left.message));
+        QCOMPARE(left.journal.rows.size(), 3);
+        QCOMPARE(left.journal.rows.at(0).job.status, StatusFinished);
+        QCOMPARE(left.journal.rows.at(2).job.status, StatusQueued);
+        const QString firstFps = left.journal.rows.at(0).averageFps;
+
+        startRunner({QStringLiteral("--restore")});
+        QTRY_VERIFY_WITH_TIMEOUT(historyRecords().size() == 4 && !QFileInfo::exists(journalPath),
+                                 30000);
+        const QString out = QString::fromUtf8(runner.readAllStandardOutput());
+        killRunner();
+        QVERIFY2(out.contains(QStringLiteral("notice: The last run ended early (%1): 3 jobs, 1 "
+                                             "finished. Restore the queue?")
+                                  .arg(left.journal.writtenAt.toString(QStringLiteral("HH:mm")))),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("row 1: %1 | ").arg(firstFps) +
+                              left.journal.rows.at(0).runtime + QStringLiteral(" | Finished")),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("row 2: - | - | Queued | ") + CutShortNote),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("row 3: - | - | Queued | \n")), qPrintable(out));
+
+        const QList<QStringList> records = historyRecords();
+        QCOMPARE(records.mid(0, 2), first); // the first job's record, once
+        for (int record = 1; record <= 3; ++record) {
+            QCOMPARE(column(records, record, "status"), QStringLiteral("Finished"));
+            QCOMPARE(column(records, record, "console_lines"), jobs.at(record - 1));
+        }
     }
 };
 

@@ -240,8 +240,12 @@ private slots:
 
         run.begin();
         QCOMPARE(run.title(), QStringLiteral("Benchmark: Aborted!"));
+        // The refusal names the process in the way: its name, id and folder.
         QCOMPARE(run.dialogs.messages,
-                 QStringList(QStringLiteral("Crysis is already running. Please close it first!")));
+                 QStringList(QStringLiteral("Crysis is already running. Please close it first!"
+                                            "\n\nThe game: crysis.exe (process %1) in %2/Bin32")
+                                 .arg(game.processId())
+                                 .arg(QDir(run.install.crysisDir).canonicalPath())));
         QCOMPARE(run.status(0), QStringLiteral("Queued"));
         QVERIFY(run.beginEnabled());
         run.tick();

@@ -1,0 +1,290 @@
+#include "run/runjournal.h"
+
+#include "os/filesync.h"
+#include "queue/queuefile.h"
+#include "queue/queuerows.h"
+#include "results/resultsfolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardItemModel>
+
+const QString CutShortNote = QStringLiteral(
+    "The run of this job was cut short when Quillmark ended; its game may have left part of "
+    "a result. It runs again from the start.");
+
+namespace {
+
+const QString FormatName = QStringLiteral("quillmark-run-journal");
+
+// The jobs as a queue file writes them: every key, so that reading them back gives the same
+// jobs. One file for all rows: the journal is written after every change of a row.
+QJsonArray jobObjects(const QList<JournalRow> &rows)
+{
+    QList<BenchmarkJob> jobs;
+    jobs.reserve(rows.size());
+    for (const JournalRow &row : rows)
+        jobs << row.job;
+    const QJsonDocument file = QJsonDocument::fromJson(writeQueueFile(jobs));
+    return file.object().value(QStringLiteral("jobs")).toArray();
+}
+
+JobStatus statusOfText(const QString &text)
+{
+    for (int code = StatusQueued; code <= StatusFailed; ++code) {
+        if (statusText(code) == text)
+            return JobStatus(code);
+    }
+    return StatusNone;
+}
+
+bool fail(QString *why, const QString &text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+// The rows' jobs, read back by the queue file reader; false, saying why, when any is bad.
+bool parseRows(const QJsonArray &array, QList<JournalRow> *rows, QString *why)
+{
+    QJsonArray jobs;
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        JournalRow row;
+        row.job.status = statusOfText(object.value(QStringLiteral("status")).toString());
+        if (!value.isObject() || !object.value(QStringLiteral("job")).isObject() ||
+            row.job.status == StatusNone)
+            return fail(why, QStringLiteral("row %1 is garbled").arg(rows->size() + 1));
+        row.settings = object.value(QStringLiteral("settings")).toString();
+        row.averageFps = object.value(QStringLiteral("averageFps")).toString();
+        row.runtime = object.value(QStringLiteral("runtime")).toString();
+        row.reason = object.value(QStringLiteral("reason")).toString();
+        jobs.append(object.value(QStringLiteral("job")));
+        rows->append(row);
+    }
+    const QueueFile queue = parseQueueFile(
+        QJsonDocument(QJsonObject{{QStringLiteral("jobs"), jobs}}).toJson(), QStringLiteral("job"));
+    if (!queue.errors.isEmpty())
+        return fail(why, QStringLiteral("a job is garbled: ") + queue.errors.first());
+    if (queue.jobs.size() != rows->size())
+        return fail(why, QStringLiteral("its jobs do not match its rows"));
+    for (qsizetype i = 0; i < rows->size(); ++i) {
+        const JobStatus status = (*rows)[i].job.status;
+        (*rows)[i].job = queue.jobs.at(i);
+        (*rows)[i].job.status = status;
+    }
+    return true;
+}
+
+// A name beside path that is not taken: "<path>.unreadable-<time>", numbered if need be.
+QString asideName(const QString &path)
+{
+    const QString base = path + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+int RunJournal::finishedCount() const
+{
+    int count = 0;
+    for (const JournalRow &row : rows)
+        count += row.job.status == StatusFinished ? 1 : 0;
+    return count;
+}
+
+QList<JournalRow> journalRows(const QStandardItemModel *jobs)
+{
+    QList<JournalRow> rows;
+    for (int r = 0; r < jobs->rowCount(); ++r) {
+        const BenchmarkJob *job = jobForRow(jobs, r);
+        if (!job)
+            continue;
+        rows.append({*job, jobs->item(r, SettingsColumn)->text(), jobs->item(r, FpsColumn)->text(),
+                     jobs->item(r, RuntimeColumn)->text(), jobs->item(r, StatusColumn)->toolTip()});
+    }
+    return rows;
+}
+
+void restoreJournalRows(QStandardItemModel *jobs, const QList<JournalRow> &rows)
+{
+    for (const JournalRow &row : rows) {
+        const bool cutShort = row.job.status == StatusRunning;
+        auto job = std::make_unique<BenchmarkJob>(row.job);
+        job->status = cutShort ? StatusQueued : row.job.status;
+        const JobStatus status = job->status;
+        jobs->appendRow(makeQueueRow(std::move(job), row.settings));
+        const int r = jobs->rowCount() - 1;
+        jobs->item(r, FpsColumn)->setText(row.averageFps);
+        jobs->item(r, RuntimeColumn)->setText(row.runtime);
+        const QString reason =
+            cutShort ? (row.reason.isEmpty() ? CutShortNote : row.reason + '\n' + CutShortNote)
+                     : row.reason;
+        setRowStatus(jobs, r, status, reason);
+    }
+}
+
+QByteArray journalBytes(const RunJournal &journal)
+{
+    const QJsonArray jobs = jobObjects(journal.rows);
+    QJsonArray rows;
+    for (qsizetype i = 0; i < journal.rows.size(); ++i) {
+        const JournalRow &row = journal.rows.at(i);
+        rows.append(QJsonObject{{QStringLiteral("job"), jobs.at(i)},
+                                {QStringLiteral("status"), statusText(row.job.status)},
+                                {QStringLiteral("settings"), row.settings},
+                                {QStringLiteral("averageFps"), row.averageFps},
+                                {QStringLiteral("runtime"), row.runtime},
+                                {QStringLiteral("reason"), row.reason}});
+    }
+    QJsonObject root{{QStringLiteral("format"), FormatName},
+                     {QStringLiteral("version"), RunJournal::Version},
+                     {QStringLiteral("written"), journal.writtenAt.toString(Qt::ISODate)},
+                     {QStringLiteral("rows"), rows}};
+    if (!journal.queueFile.isEmpty()) {
+        root.insert(QStringLiteral("queueFile"), journal.queueFile);
+        root.insert(QStringLiteral("queueDigest"), journal.queueDigest);
+    }
+    return QJsonDocument(root).toJson();
+}
+
+bool parseJournal(const QByteArray &bytes, RunJournal *journal, QString *why)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return fail(why, QStringLiteral("it is cut off or garbled: %1 at byte %2")
+                             .arg(error.errorString())
+                             .arg(error.offset));
+    }
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toString() != FormatName)
+        return fail(why, QStringLiteral("it is not a run journal"));
+    const int version = root.value(QStringLiteral("version")).toInt(0);
+    if (version > RunJournal::Version) {
+        return fail(why, QStringLiteral("it was written by a newer Quillmark (journal version %1)")
+                             .arg(version));
+    }
+    RunJournal read;
+    read.writtenAt =
+        QDateTime::fromString(root.value(QStringLiteral("written")).toString(), Qt::ISODate);
+    if (version < 1 || !read.writtenAt.isValid() || !root.value(QStringLiteral("rows")).isArray())
+        return fail(why, QStringLiteral("it is garbled"));
+    read.queueFile = root.value(QStringLiteral("queueFile")).toString();
+    read.queueDigest = root.value(QStringLiteral("queueDigest")).toString();
+    if (!parseRows(root.value(QStringLiteral("rows")).toArray(), &read.rows, why))
+        return false;
+    *journal = read;
+    return true;
+}
+
+bool writeJournalFile(const QString &path, const RunJournal &journal, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("%1: the folder cannot be created")
+                               .arg(QDir::toNativeSeparators(folder)));
+    // QSaveFile writes a file beside the journal, pushes it to the disk and renames it
+    // over the journal; the folder's entry follows.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    const QByteArray bytes = journalBytes(journal);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                        file.errorString()));
+    filesync::syncFolder(folder);
+    return true;
+}
+
+bool writeRunJournal(const JournalTarget &target, const QStandardItemModel *jobs, QString *error)
+{
+    if (target.path.isEmpty())
+        return true;
+    RunJournal journal;
+    journal.writtenAt = QDateTime::currentDateTime();
+    journal.queueFile = target.queueFile;
+    journal.queueDigest = target.queueDigest;
+    journal.rows = journalRows(jobs);
+    return writeJournalFile(target.path, journal, error);
+}
+
+JournalLoad loadJournal(const QString &path)
+{
+    JournalLoad load;
+    if (!QFileInfo::exists(path))
+        return load;
+    QFile file(path);
+    QString why;
+    if (!QFileInfo(path).isFile())
+        why = QStringLiteral("it is not a file");
+    else if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    else if (parseJournal(file.readAll(), &load.journal, &why))
+        load.found = true;
+    file.close();
+    if (load.found)
+        return load;
+
+    load.journal = RunJournal();
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString aside = asideName(path);
+    if (QFile::rename(path, aside)) {
+        load.setAsideAs = aside;
+        load.message = QStringLiteral("The run journal %1 could not be read (%2); it was set "
+                                      "aside as %3.")
+                           .arg(shown, why, QDir::toNativeSeparators(aside));
+    } else {
+        load.message = QStringLiteral("The run journal %1 could not be read (%2) nor set aside.")
+                           .arg(shown, why);
+    }
+    return load;
+}
+
+bool removeJournal(const QString &path, QString *error)
+{
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return true;
+    return fail(error, QStringLiteral("%1: the run journal cannot be removed")
+                           .arg(QDir::toNativeSeparators(path)));
+}
+
+QString journalNotice(const RunJournal &journal)
+{
+    const int jobs = int(journal.rows.size());
+    return QStringLiteral("The last run ended early (%1): %2 %3, %4 finished. Restore the queue?")
+        .arg(journal.writtenAt.toLocalTime().toString(QStringLiteral("HH:mm")))
+        .arg(jobs)
+        .arg(jobs == 1 ? QStringLiteral("job") : QStringLiteral("jobs"))
+        .arg(journal.finishedCount());
+}
+
+QString windowJournalPath()
+{
+    return resultsFolder() + QStringLiteral("/run-journal.json");
+}
+
+QString batchJournalPath(const QString &queueFile)
+{
+    const QByteArray key = QFileInfo(queueFile).absoluteFilePath().toUtf8();
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex());
+    return resultsFolder() + QStringLiteral("/batch-journal-") + hash.left(16) +
+           QStringLiteral(".json");
+}
+
+QString queueDigest(const QByteArray &queueBytes)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(queueBytes, QCryptographicHash::Sha256).toHex());
+}

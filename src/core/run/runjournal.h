@@ -1,0 +1,87 @@
+#pragma once
+
+#include "queue/benchmarkjob.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QStandardItemModel;
+
+// The run journal: from "Begin Benchmark" until the run ends, the queue as it stands (every
+// row's job, status, results and reason) is kept in a file in the data folder, so that a run
+// cut short by a power cut, a driver reset or a killed Quillmark can be taken up again. Each
+// write replaces the file whole (written beside, flushed to the disk, renamed over it): a
+// crash leaves the old journal or the new one, never a torn one.
+struct JournalRow
+{
+    BenchmarkJob job; // status included
+    QString settings; // the "Settings" cell
+    QString averageFps;
+    QString runtime;
+    QString reason; // the Status cell's tooltip
+};
+
+struct RunJournal
+{
+    static constexpr int Version = 1;
+
+    QDateTime writtenAt;
+    QString queueFile;   // the runner's queue file; empty for the window's run
+    QString queueDigest; // SHA-256 of that file's bytes, in hex
+    QList<JournalRow> rows;
+
+    int finishedCount() const;
+};
+
+// The rows of a job list as they stand.
+QList<JournalRow> journalRows(const QStandardItemModel *jobs);
+
+// Puts the rows back into the job list, after the rows it has. A row that was "Running"
+// comes back "Queued", with CutShortNote in its Status tooltip.
+void restoreJournalRows(QStandardItemModel *jobs, const QList<JournalRow> &rows);
+extern const QString CutShortNote;
+
+// Where a run keeps its journal: the file, and for the runner the queue file it runs.
+struct JournalTarget
+{
+    QString path; // empty: no journal is kept
+    QString queueFile;
+    QString queueDigest;
+};
+
+// Writes the job list's rows as the target's journal, stamped with the time now.
+bool writeRunJournal(const JournalTarget &target, const QStandardItemModel *jobs, QString *error);
+
+// The file's bytes (JSON) and back. Reading fails, with the reason in *why, on bytes that
+// are cut off, garbled or not a journal, and on a journal of a newer version.
+QByteArray journalBytes(const RunJournal &journal);
+bool parseJournal(const QByteArray &bytes, RunJournal *journal, QString *why);
+
+// Replaces the file with the journal in one piece; false, saying why, when it cannot.
+bool writeJournalFile(const QString &path, const RunJournal &journal, QString *error);
+
+// The journal at path, if there is one.
+struct JournalLoad
+{
+    bool found = false; // a journal was there and could be read
+    RunJournal journal; // when found
+    QString setAsideAs; // a journal that could not be read was renamed to this
+    QString message;    // for the user, when one was set aside (or could not be)
+};
+JournalLoad loadJournal(const QString &path);
+
+// The journal's file was removed (or was not there); false, saying why, when it stays.
+bool removeJournal(const QString &path, QString *error = nullptr);
+
+// "The last run ended early (14:32): 12 jobs, 5 finished. Restore the queue?"
+QString journalNotice(const RunJournal &journal);
+
+// run-journal.json in the data folder: the window's journal.
+QString windowJournalPath();
+// The runner's journal of a queue file, one per file (by its absolute path) in the data
+// folder.
+QString batchJournalPath(const QString &queueFile);
+// SHA-256 of the bytes, in hex: tells whether a queue file changed since its journal.
+QString queueDigest(const QByteArray &queueBytes);

@@ -1,0 +1,228 @@
+// The run journal: the queue of a run written whole after each change of a row, read back
+// on the next start, and set aside (never deleted) when it cannot be read.
+#include "queue/queuefile.h"
+#include "queue/queuerows.h"
+#include "run/runjournal.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+namespace {
+
+// Crysis on the island at High, 1920 x 1200, two runs.
+BenchmarkJob islandJob()
+{
+    BenchmarkJob job;
+    job.status = StatusQueued;
+    for (int *box : {&job.sysSpecVolumetricEffects, &job.sysSpecTexture, &job.sysSpecObjectDetail,
+                     &job.sysSpecSound, &job.sysSpecShadows, &job.sysSpecWater, &job.sysSpecPhysics,
+                     &job.sysSpecParticles, &job.sysSpecShading, &job.sysSpecPostProcessing,
+                     &job.sysSpecGameEffects})
+        *box = 2;
+    job.width = QStringLiteral("1920");
+    job.height = QStringLiteral("1200");
+    job.demoLoops = 2;
+    job.dxLevel = QStringLiteral("DX 10");
+    job.level = QStringLiteral("island");
+    job.demoName = QStringLiteral("benchmark_gpu");
+    return job;
+}
+
+// Jobs compared by everything a queue file keeps of them.
+QByteArray jobKey(BenchmarkJob job)
+{
+    job.status = StatusQueued;
+    return writeQueueFile({job});
+}
+
+// Three rows as a run leaves them: finished with results, running, queued with odd text.
+void fillQueue(QStandardItemModel *jobs)
+{
+    BenchmarkJob finished = islandJob();
+    finished.status = StatusFinished;
+    BenchmarkJob running =
+        parseQueueFile(R"({"jobs": [{"game": "Crysis:Warhead 64bit", "timedemo": "ambush"}]})",
+                       QStringLiteral("warhead.json"))
+            .jobs.value(0);
+    running.status = StatusRunning;
+    BenchmarkJob queued = islandJob();
+    queued.sysSpecShadows = 0;
+    queued.customCvars = QStringLiteral("say \"fast, please\"\nr_MotionBlur=0");
+    for (const BenchmarkJob &job : {finished, running, queued})
+        jobs->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+    jobs->item(0, FpsColumn)->setText(QStringLiteral("48.54, 48.84"));
+    jobs->item(0, RuntimeColumn)->setText(QStringLiteral("41.20s, 40.95s"));
+    setRowStatus(jobs, 0, StatusFinished,
+                 QStringLiteral("Attempt 1: Failed: crashed\nAttempt 2: Finished"));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class RunJournalTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void queueComesBackFromTheFile();
+    void eachWriteReplacesTheFileWhole();
+    void unreadableJournalIsSetAside_data();
+    void unreadableJournalIsSetAside();
+    void missingJournalIsNoNews();
+};
+
+// Rows written and read back: every job as it was, statuses, results and reasons; the
+// running row comes back queued with the note that its run was cut short.
+void RunJournalTest::queueComesBackFromTheFile()
+{
+    QStandardItemModel before(0, 4);
+    fillQueue(&before);
+    RunJournal journal;
+    journal.writtenAt = QDateTime(QDate(2026, 12, 15), QTime(14, 32, 10));
+    journal.rows = journalRows(&before);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data/run-journal.json"));
+    QString error;
+    QVERIFY2(writeJournalFile(path, journal, &error), qPrintable(error));
+    const JournalLoad load = loadJournal(path);
+    QVERIFY2(load.found, qPrintable(load.message));
+    QCOMPARE(load.journal.writtenAt, journal.writtenAt);
+    QCOMPARE(journalNotice(load.journal),
+             QStringLiteral("The last run ended early (14:32): 3 jobs, 1 finished. Restore the "
+                            "queue?"));
+
+    QStandardItemModel after(0, 4);
+    restoreJournalRows(&after, load.journal.rows);
+    QCOMPARE(after.rowCount(), 3);
+    const QList<JobStatus> statuses{StatusFinished, StatusQueued, StatusQueued};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(jobKey(*jobForRow(&after, row)), jobKey(*jobForRow(&before, row)));
+        QCOMPARE(jobForRow(&after, row)->status, statuses.at(row));
+        QCOMPARE(after.item(row, StatusColumn)->text(), statusText(statuses.at(row)));
+        for (const int column : {SettingsColumn, FpsColumn, RuntimeColumn})
+            QCOMPARE(after.item(row, column)->text(), before.item(row, column)->text());
+    }
+    QCOMPARE(after.item(0, StatusColumn)->toolTip(), before.item(0, StatusColumn)->toolTip());
+    QCOMPARE(after.item(1, StatusColumn)->toolTip(), CutShortNote);
+    QCOMPARE(after.item(2, StatusColumn)->toolTip(), QString());
+}
+
+// Written beside and renamed over: a reader that has the old journal open still reads the
+// old one whole, the new file holds the new one whole, and nothing is left beside it.
+void RunJournalTest::eachWriteReplacesTheFileWhole()
+{
+    QStandardItemModel jobs(0, 4);
+    fillQueue(&jobs);
+    RunJournal first;
+    first.writtenAt = QDateTime::currentDateTime();
+    first.rows = journalRows(&jobs).mid(0, 1);
+    RunJournal second = first;
+    second.rows = journalRows(&jobs);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("run-journal.json"));
+    QVERIFY(writeJournalFile(path, first, nullptr));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QVERIFY(writeJournalFile(path, second, nullptr));
+    QCOMPARE(old.readAll(), journalBytes(first));
+    QCOMPARE(fileBytes(path), journalBytes(second));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("run-journal.json")});
+
+    QVERIFY(removeJournal(path));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(removeJournal(path)); // gone already
+}
+
+void RunJournalTest::unreadableJournalIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // written over a good journal's bytes
+    QTest::addColumn<QString>("why");      // in the message
+
+    QStandardItemModel jobs(0, 4);
+    fillQueue(&jobs);
+    RunJournal journal;
+    journal.writtenAt = QDateTime::currentDateTime();
+    journal.rows = journalRows(&jobs);
+    const QByteArray good = journalBytes(journal);
+
+    QTest::newRow("cut off by a power cut") << good.left(good.size() / 2) << "cut off or garbled";
+    QTest::newRow("zeros of a power cut") << QByteArray(4096, '\0') << "cut off or garbled";
+    QTest::newRow("empty") << QByteArray() << "cut off or garbled";
+    QTest::newRow("garbled") << QByteArray(good).replace("\"rows\"", "\"rows\" 7")
+                             << "cut off or garbled";
+    QTest::newRow("another program's JSON") << QByteArray("{\"jobs\": []}") << "not a run journal";
+    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 1", "\"version\": 7")
+                                   << "newer Quillmark (journal version 7)";
+    QTest::newRow("no time") << QByteArray(good).replace("\"written\"", "\"w\"") << "garbled";
+    QTest::newRow("unknown status")
+        << QByteArray(good).replace("\"status\": \"Running\"", "\"status\": \"Sleeping\"")
+        << "row 2 is garbled";
+    QTest::newRow("unknown game") << QByteArray(good).replace("\"game\": \"Crysis\"",
+                                                              "\"game\": \"Doom\"")
+                                  << "a job is garbled";
+    QTest::newRow("a folder in its place") << QByteArray("folder") << "it is not a file";
+}
+
+// Whatever is wrong with it, the journal is renamed (never deleted), bytes intact, and the
+// message names it, its new name and what is wrong.
+void RunJournalTest::unreadableJournalIsSetAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("run-journal.json"));
+    if (bytes == "folder")
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    else
+        QVERIFY(writeBytes(path, bytes));
+
+    const JournalLoad load = loadJournal(path);
+    QVERIFY(!load.found);
+    QVERIFY(load.journal.rows.isEmpty());
+    QVERIFY2(load.message.contains(why), qPrintable(load.message));
+    QVERIFY2(load.message.contains(path) && load.message.contains(load.setAsideAs),
+             qPrintable(load.message));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(load.setAsideAs.startsWith(path + QStringLiteral(".unreadable-")));
+    if (bytes == "folder")
+        QVERIFY(QFileInfo(load.setAsideAs + QStringLiteral("/inside")).isDir());
+    else
+        QCOMPARE(fileBytes(load.setAsideAs), bytes);
+
+    // Set aside twice in the same second: the second gets a name of its own.
+    QVERIFY(writeBytes(path, "{"));
+    const JournalLoad again = loadJournal(path);
+    QVERIFY(!again.setAsideAs.isEmpty() && again.setAsideAs != load.setAsideAs);
+    QVERIFY(QFileInfo::exists(load.setAsideAs));
+}
+
+void RunJournalTest::missingJournalIsNoNews()
+{
+    QTemporaryDir folder;
+    const JournalLoad load = loadJournal(folder.filePath(QStringLiteral("run-journal.json")));
+    QVERIFY(!load.found);
+    QVERIFY(load.message.isEmpty());
+    QVERIFY(load.setAsideAs.isEmpty());
+}
+
+QUILLMARK_TEST_MAIN(RunJournalTest)
+#include "test_runjournal.moc"
