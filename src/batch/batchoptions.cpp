@@ -7,7 +7,8 @@ namespace {
 const QString Usage = QStringLiteral(
     "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
     "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
-    "                       [--launch-wait SECONDS] [--dry-run] [--help] QUEUE.json\n");
+    "                       [--launch-wait SECONDS] [--leave-out-warm-up] [--dry-run]\n"
+    "                       [--help] QUEUE.json\n");
 
 } // namespace
 
@@ -36,6 +37,9 @@ Options:
                          exit with 3 when a job is slower than its earlier run by more
                          than PERCENT, with the verdict "slower"
   --launch-wait SECONDS  wait this long for a game started directly (default 30)
+  --leave-out-warm-up    leave each job's first run out of its mean, statistics,
+                         comparison and frame-time figures when it has two or more runs
+                         (as the run option "Leave out the first run as warm-up" does)
   --dry-run              print the jobs and the configuration each would write, run nothing
   --help                 show this text
 
@@ -72,8 +76,9 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption failOnSlower(QStringLiteral("fail-on-slower"), QString(),
                                           QStringLiteral("PERCENT"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+    const QCommandLineOption warmUp(QStringLiteral("leave-out-warm-up"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({json, csv, chart, baseline, failOnSlower, wait, tick, dryRun, help});
+    parser.addOptions({json, csv, chart, baseline, failOnSlower, wait, tick, warmUp, dryRun, help});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -85,6 +90,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.csvPath = parser.value(csv);
     options.chartPath = parser.value(chart);
     options.dryRun = parser.isSet(dryRun);
+    options.leaveOutWarmUp = parser.isSet(warmUp);
     options.baselinePath = parser.value(baseline);
     if (parser.isSet(failOnSlower)) {
         bool ok = false;

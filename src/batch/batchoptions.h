@@ -15,6 +15,7 @@ struct BatchOptions
     QString baselinePath;       // another history to compare with; empty: the machine's own
     double failOnSlower = -1;   // exit 3 when a job is slower by more than this %; -1: never
     bool dryRun = false;
+    bool leaveOutWarmUp = false; // on for this run whatever the run options say
     bool help = false;
     QString error; // why the command line cannot be used; empty when it can
 };

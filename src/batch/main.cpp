@@ -176,7 +176,9 @@ int main(int argc, char **argv)
     ResultsHistory history(resultsHistoryPath());
     RunController controller(owner, &jobs, &history);
     // The watch, its retries and the launch environment, as the window's run options set them.
-    controller.setOptions(readRunOptions(store));
+    RunOptions runOptions = readRunOptions(store);
+    runOptions.leaveOutWarmUp = runOptions.leaveOutWarmUp || options.leaveOutWarmUp;
+    controller.setOptions(runOptions);
     if (!options.baselinePath.isEmpty())
         controller.compareWith(std::move(baseline));
 

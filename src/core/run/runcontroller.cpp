@@ -35,6 +35,7 @@ void RunController::setOptions(const RunOptions &runOptions)
     launcher.setOptions(runOptions);
     comparison.setThreshold(runOptions.comparisonThreshold);
     frameTimes->setEnabled(runOptions.recordFrameTimes);
+    frameTimes->setLeaveOutWarmUp(runOptions.leaveOutWarmUp);
     if (history)
         history->setLaunchEnvironment(runOptions.launchThrough,
                                       environmentNames(runOptions.environment));
