@@ -134,13 +134,13 @@ private slots:
     // each says so.
     void warmUpRunIsLeftOutOfTheMeanAndTheComparison()
     {
+        RunFixture run; // starts from a cleared settings store
         {
             QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
             RunOptions options = readRunOptions(store);
             options.leaveOutWarmUp = true;
             writeRunOptions(store, options);
         }
-        RunFixture run;
         const JobSpec job{0, 0, 3, QStringLiteral("standin_run_ms=60"), 1, 2};
         run.addJob(job);
         run.begin();
