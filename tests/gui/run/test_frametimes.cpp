@@ -193,6 +193,16 @@ private slots:
         QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().at(1).toDouble(),
                  formatFps(*stats.runs.at(1).low1).toDouble());
         QCOMPARE(job.value(QStringLiteral("slowFrames")).toArray().size(), 2);
+        // Under 10,000 frame times a run's 0.1 % figures are low-confidence, its 1 % ones not:
+        // marked so in the JSON and with a "*" and its note in the table.
+        const QJsonArray lowConfidence = job.value(QStringLiteral("lowConfidence")).toArray();
+        QCOMPARE(lowConfidence.size(), 2);
+        QCOMPARE(lowConfidence.at(0).toArray(),
+                 QJsonArray({QStringLiteral("low01Fps"), QStringLiteral("low01AverageFps")}));
+        QVERIFY2(table.at(1).contains(formatFps(*stats.runs.at(1).low01) + '*') &&
+                     table.contains(QStringLiteral(
+                         "* low confidence: fewer than ten frame times beyond the percentile")),
+                 qPrintable(table.join('\n')));
 
         // "Export frame times...": one record per frame time of each run.
         run.widget<QTableView>("queueView")->selectRow(0);
