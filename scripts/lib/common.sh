@@ -7,8 +7,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # recommendations. scripts/check-packages proves the build lists against what a build opens.
 # Building: Qt's Charts module needs Qt6OpenGL's CMake files, which qt6-base-dev only recommends.
 # The frame-time layer is built against Debian's Vulkan headers.
+# Every build but the package guard's goes through ccache.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev
-    libqt6opengl6-dev libgl-dev libvulkan-dev)
+    libqt6opengl6-dev libgl-dev libvulkan-dev ccache)
 # What the tests need besides: a virtual X server and its authority tool, the tools that look at
 # a real window (xwininfo, ImageMagick's import and identify, python3 with libX11 to close it)
 # and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver
@@ -26,9 +27,9 @@ BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-v
 # takes for clang's static libraries when it is there (as on a machine with LLVM's tools).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 # scripts/test-windows: cmake to read the source lists, the MinGW-w64 compiler and Wine; g++ for
-# the Linux side of the test; Xvfb for Wine's crash dialog;
+# the Linux side of the test; ccache for both compilers; Xvfb for Wine's crash dialog;
 # and pgrep to find the program Wine started.
-WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix wine64 wine procps xvfb)
+WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix ccache wine64 wine procps xvfb)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
 # validators of the desktop entry and the AppStream metainfo.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
@@ -61,10 +62,80 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build DIR BUILD_TYPE [cmake options...] configures and builds into DIR.
+# The compiler cache: one folder per user that outlives the build trees and the clones, so a
+# fresh clone (CI's) compiles only what changed since the last build on the machine. Paths
+# under the tree are hashed relative to it, so clones in other folders share the entries.
+# Set here rather than in a global configuration, which a cache folder named in
+# the environment would not read anyway.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+
+# The build trees the scripts share, one per configuration, so that CI builds each once:
+# the suite (scripts/test), the suite under the sanitizers, Release with the benchmarks
+# (scripts/bench, and the package in CI), the fuzzers (clang) and the Windows test programs.
+TEST_TREE="$ROOT/build"
+ASAN_TREE="$ROOT/build-asan"
+BENCH_TREE="$ROOT/build-bench"
+FUZZ_TREE="$ROOT/build-fuzz"
+WINDOWS_TREE="$ROOT/build-windows"
+
+# build DIR BUILD_TYPE [cmake options...] configures and builds into DIR, through ccache.
 build() {
     local dir="$1" type="$2"
     shift 2
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# The configurations of the shared trees: build_<name> DIR.
+build_test() { build "$1" RelWithDebInfo -DBUILD_TESTING=ON; }
+build_asan() { build "$1" Debug -DBUILD_TESTING=ON -DQUILLMARK_SANITIZE=ON; }
+build_bench() { build "$1" Release -DBUILD_TESTING=OFF -DQUILLMARK_BENCHMARKS=ON; }
+
+# Wine as the tests run it: no debug output, no Mono or Gecko installers, no menu entries, no
+# window of any kind.
+wine_settings() {
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    unset DISPLAY WAYLAND_DISPLAY
+}
+# make_wine_prefix DIR: a new Wine prefix in DIR, its server ended when done. Its user folders
+# link to a private home beside it (DIR.home), never into the real one. Making one takes
+# Wine from 15 s to minutes; a copy of it takes seconds, so CI makes one prefix per run
+# (QUILLMARK_WINE_PREFIX_TEMPLATE) and the tests that need a prefix of their own copy it.
+make_wine_prefix() {
+    local dir="$1"
+    mkdir -p "$dir.home"
+    (
+        wine_settings
+        export WINEPREFIX="$dir" HOME="$dir.home"
+        local status=0
+        timeout 300 wineboot --init >"$dir.home/wineboot.log" 2>&1 || status=$?
+        case "$status" in
+        0) ;;
+        124) echo "wineboot did not finish within 300 s" >&2; exit 1 ;;
+        *)
+            tail -n 5 "$dir.home/wineboot.log" >&2
+            echo "wineboot failed (status $status)" >&2
+            exit 1
+            ;;
+        esac
+        timeout 60 wineserver -w >/dev/null 2>&1 || true
+        [ -f "$dir/system.reg" ] || { echo "wineboot made no prefix in $dir" >&2; exit 1; }
+    )
+}
+# new_wine_prefix DIR: DIR becomes a Wine prefix: a copy of the run's prefix when there is one,
+# else a new one.
+new_wine_prefix() {
+    local template="${QUILLMARK_WINE_PREFIX_TEMPLATE:-}"
+    if [ -n "$template" ] && [ -f "$template/system.reg" ]; then
+        echo "Copying the Wine prefix $template"
+        cp -a --reflink=auto "$template" "$1"
+    else
+        echo "Preparing a Wine prefix"
+        make_wine_prefix "$1"
+    fi
 }

@@ -28,7 +28,9 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <QScopeGuard>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -88,26 +90,11 @@ void printDryRun(const QueueFile &queue, QTextStream &out)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// What the command line asks before any file is read: the help text, or why it cannot be
+// used. Returns the exit code when the runner ends here.
+std::optional<int> answerCommandLine(const BatchOptions &options, QTextStream &out,
+                                     QTextStream &err)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const BatchOptions options = parseBatchOptions(arguments);
-
-    // A chart needs the widgets; without a display they draw off screen.
-    const bool widgets = !options.chartPath.isEmpty();
-    if (widgets && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(widgets ? new QApplication(argc, argv)
-                                                  : new QCoreApplication(argc, argv));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-
     if (options.help) {
         out << batchHelpText();
         return AllFinished;
@@ -117,28 +104,183 @@ int main(int argc, char **argv)
             << batchHelpText().section('\n', 0, 1) << '\n';
         return BadInput;
     }
+    return std::nullopt;
+}
 
+// A chart needs the widgets; without a display they draw off screen.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv,
+                                                  const BatchOptions &options)
+{
+    const bool widgets = !options.chartPath.isEmpty();
+    if (widgets && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::unique_ptr<QCoreApplication>(widgets ? new QApplication(argc, argv)
+                                                     : new QCoreApplication(argc, argv));
+}
+
+// The queue file's jobs over the stored settings, and the --baseline history; false, having
+// said why, when either cannot be used.
+bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *queue,
+                HistoryTable *baseline, QTextStream &err)
+{
     QFile file(options.queuePath);
     if (!file.open(QIODevice::ReadOnly)) {
         err << "quillmark-batch: cannot read " << options.queuePath << ": " << file.errorString()
             << '\n';
-        return BadInput;
+        return false;
     }
-    QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-    const QueueFile queue =
-        parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store));
-    if (!queue.errors.isEmpty()) {
-        for (const QString &error : queue.errors)
+    *queue = parseQueueFile(file.readAll(), options.queuePath, storedJobSettings(store));
+    if (!queue->errors.isEmpty()) {
+        for (const QString &error : std::as_const(queue->errors))
             err << error << '\n';
         err << "Nothing was run.\n";
-        return BadInput;
+        return false;
     }
-    HistoryTable baseline;
-    if (!options.baselinePath.isEmpty() &&
-        !readBaselineFile(options.baselinePath, &baseline, err)) {
+    if (!options.baselinePath.isEmpty() && !readBaselineFile(options.baselinePath, baseline, err)) {
         err << "Nothing was run.\n";
-        return BadInput;
+        return false;
     }
+    return true;
+}
+
+void fillQueue(QStandardItemModel *jobs, const QueueFile &queue)
+{
+    jobs->setColumnCount(4);
+    jobs->setHorizontalHeaderLabels({QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
+                                     QStringLiteral("Runtime"), QStringLiteral("Status")});
+    for (const BenchmarkJob &job : queue.jobs)
+        jobs->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+}
+
+// The queue file's directories, or the stored ones where it gives none.
+GameRoots gameRoots(const QueueFile &queue, const QSettings &store)
+{
+    return {queue.crysisPath.isEmpty() ? store.value(QStringLiteral("crysisPath")).toString()
+                                       : queue.crysisPath,
+            queue.crysisWarheadPath.isEmpty()
+                ? store.value(QStringLiteral("crysisWarheadPath")).toString()
+                : queue.crysisWarheadPath};
+}
+
+struct RunEnd
+{
+    bool refused = false; // a game was running already: nothing ran
+    bool interrupted = false;
+    QString historyPath;
+};
+
+// Runs the jobs to the end with the window's run controller, ticking it from the event loop;
+// Ctrl+C or SIGTERM aborts the running job.
+RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettings &store,
+               const QueueFile &queue, QStandardItemModel *jobs, HistoryTable baseline,
+               QTextStream &out)
+{
+    TerminalOwner owner(out, ::isatty(STDOUT_FILENO) == 1, jobs, gameRoots(queue, store));
+    ResultsHistory history(resultsHistoryPath());
+    RunController controller(owner, jobs, &history);
+    // The watch, its retries and the launch environment, as the window's run options set them.
+    RunOptions runOptions = readRunOptions(store);
+    runOptions.leaveOutWarmUp = runOptions.leaveOutWarmUp || options.leaveOutWarmUp;
+    controller.setOptions(runOptions);
+    if (!options.baselinePath.isEmpty())
+        controller.compareWith(std::move(baseline));
+
+    RunEnd end;
+    end.historyPath = history.path();
+    InterruptWatch interrupts;
+    QObject::connect(&interrupts, &InterruptWatch::interrupted, &controller, [&] {
+        end.interrupted = true;
+        controller.abort();
+    });
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &controller, [&] {
+        controller.tick();
+        if (controller.state() == RunState::Idle)
+            app.quit();
+    });
+    controller.begin();
+    if (controller.state() == RunState::Idle) { // refused: a game is running already
+        end.refused = true;
+        return end;
+    }
+    ticker.start(Host::current().tickIntervalMs());
+    app.exec();
+    ticker.stop();
+    owner.finishLine();
+    return end;
+}
+
+bool writeChart(const QString &path, QStandardItemModel *jobs, QTextStream &out, QTextStream &err)
+{
+    ResultsChartDialog chart(finishedJobBars(jobs));
+    chart.resize(900, 120 + 40 * int(finishedJobBars(jobs).size()));
+    if (!chart.saveImage(path)) {
+        err << "quillmark-batch: cannot write the chart to " << path << '\n';
+        return false;
+    }
+    out << "Chart: " << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) << '\n';
+    return true;
+}
+
+// The results table on the terminal and the files the options ask for; false when a file
+// could not be written.
+bool reportResults(const BatchOptions &options, QStandardItemModel *jobs,
+                   const QString &historyPath, QTextStream &out, QTextStream &err)
+{
+    out << '\n' << resultsreport::table(jobs) << '\n';
+    out << "Results history: " << QDir::toNativeSeparators(historyPath) << '\n';
+    bool written = true;
+    if (!options.jsonPath.isEmpty())
+        written = writeFile(options.jsonPath, resultsreport::json(jobs), err) && written;
+    if (!options.csvPath.isEmpty())
+        written = writeFile(options.csvPath, resultsreport::csv(jobs), err) && written;
+    if (!options.chartPath.isEmpty())
+        written = writeChart(options.chartPath, jobs, out, err) && written;
+    out.flush();
+    return written;
+}
+
+int exitCode(const BatchOptions &options, const QStandardItemModel *jobs, bool written,
+             QTextStream &err)
+{
+    if (options.failOnSlower >= 0) {
+        QList<Comparison> comparisons;
+        for (int row = 0; row < jobs->rowCount(); ++row)
+            comparisons << rowComparison(jobs->index(row, FpsColumn));
+        if (anySlowerThan(comparisons, options.failOnSlower)) {
+            err << "quillmark-batch: a job is slower than its earlier run by more than "
+                << options.failOnSlower << " %\n";
+            err.flush();
+            return SlowerThanAllowed;
+        }
+    }
+    bool allFinished = true;
+    for (int row = 0; row < jobs->rowCount(); ++row)
+        allFinished = allFinished && jobForRow(jobs, row)->status == StatusFinished;
+    return allFinished && written ? AllFinished : SomeFailed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const BatchOptions options = parseBatchOptions(arguments);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (const std::optional<int> code = answerCommandLine(options, out, err))
+        return *code;
+
+    const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    QueueFile queue;
+    HistoryTable baseline;
+    if (!readInputs(options, store, &queue, &baseline, err))
+        return BadInput;
     if (options.dryRun) {
         printDryRun(queue, out);
         return AllFinished;
@@ -155,93 +297,16 @@ int main(int argc, char **argv)
         err << "quillmark-batch: " << busy << '\n';
         return BadInput;
     }
-
     BatchHost host(options.tickMs,
                    options.launchWaitSeconds >= 0 ? options.launchWaitSeconds * 1000 : -1);
     Host::setCurrent(&host);
+    const auto restoreHost = qScopeGuard([] { Host::setCurrent(nullptr); });
 
-    QStandardItemModel jobs(0, 4);
-    jobs.setHorizontalHeaderLabels({QStringLiteral("Settings"), QStringLiteral("Avg. FPS"),
-                                    QStringLiteral("Runtime"), QStringLiteral("Status")});
-    for (const BenchmarkJob &job : queue.jobs)
-        jobs.appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
-
-    const GameRoots roots{queue.crysisPath.isEmpty()
-                              ? store.value(QStringLiteral("crysisPath")).toString()
-                              : queue.crysisPath,
-                          queue.crysisWarheadPath.isEmpty()
-                              ? store.value(QStringLiteral("crysisWarheadPath")).toString()
-                              : queue.crysisWarheadPath};
-    TerminalOwner owner(out, ::isatty(STDOUT_FILENO) == 1, &jobs, roots);
-    ResultsHistory history(resultsHistoryPath());
-    RunController controller(owner, &jobs, &history);
-    // The watch, its retries and the launch environment, as the window's run options set them.
-    RunOptions runOptions = readRunOptions(store);
-    runOptions.leaveOutWarmUp = runOptions.leaveOutWarmUp || options.leaveOutWarmUp;
-    controller.setOptions(runOptions);
-    if (!options.baselinePath.isEmpty())
-        controller.compareWith(std::move(baseline));
-
-    bool interrupted = false;
-    InterruptWatch interrupts;
-    QObject::connect(&interrupts, &InterruptWatch::interrupted, &controller, [&] {
-        interrupted = true;
-        controller.abort();
-    });
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, &controller, [&] {
-        controller.tick();
-        if (controller.state() == RunState::Idle)
-            app->quit();
-    });
-
-    controller.begin();
-    if (controller.state() == RunState::Idle) { // refused: a game is running already
-        Host::setCurrent(nullptr);
+    QStandardItemModel jobs;
+    fillQueue(&jobs, queue);
+    const RunEnd end = runJobs(*app, options, store, queue, &jobs, std::move(baseline), out);
+    if (end.refused)
         return BadInput;
-    }
-    ticker.start(host.tickIntervalMs());
-    app->exec();
-    ticker.stop();
-    owner.finishLine();
-
-    out << '\n' << resultsreport::table(&jobs) << '\n';
-    out << "Results history: " << QDir::toNativeSeparators(history.path()) << '\n';
-    bool written = true;
-    if (!options.jsonPath.isEmpty())
-        written = writeFile(options.jsonPath, resultsreport::json(&jobs), err) && written;
-    if (!options.csvPath.isEmpty())
-        written = writeFile(options.csvPath, resultsreport::csv(&jobs), err) && written;
-    if (!options.chartPath.isEmpty()) {
-        ResultsChartDialog chart(finishedJobBars(&jobs));
-        chart.resize(900, 120 + 40 * int(finishedJobBars(&jobs).size()));
-        if (chart.saveImage(options.chartPath)) {
-            out << "Chart: "
-                << QDir::toNativeSeparators(QFileInfo(options.chartPath).absoluteFilePath())
-                << '\n';
-        } else {
-            err << "quillmark-batch: cannot write the chart to " << options.chartPath << '\n';
-            written = false;
-        }
-    }
-    out.flush();
-    Host::setCurrent(nullptr);
-
-    if (interrupted)
-        return Interrupted;
-    if (options.failOnSlower >= 0) {
-        QList<Comparison> comparisons;
-        for (int row = 0; row < jobs.rowCount(); ++row)
-            comparisons << rowComparison(jobs.index(row, FpsColumn));
-        if (anySlowerThan(comparisons, options.failOnSlower)) {
-            err << "quillmark-batch: a job is slower than its earlier run by more than "
-                << options.failOnSlower << " %\n";
-            err.flush();
-            return SlowerThanAllowed;
-        }
-    }
-    bool allFinished = true;
-    for (int row = 0; row < jobs.rowCount(); ++row)
-        allFinished = allFinished && jobForRow(&jobs, row)->status == StatusFinished;
-    return allFinished && written ? AllFinished : SomeFailed;
+    const bool written = reportResults(options, &jobs, end.historyPath, out, err);
+    return end.interrupted ? Interrupted : exitCode(options, &jobs, written, err);
 }

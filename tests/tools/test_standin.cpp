@@ -268,8 +268,22 @@ void StandInTest::playsRunsAndRecordsLaunch()
 
     QCOMPARE(record(job), expectedRecord(job, arguments));
     const QByteArray written = log(job);
+    // After the emptied log's line break, one session as the engine writes it: CR LF line
+    // ends, a rule and a header, per run a header and four indented lines, a footer, a rule.
+    const QString rule = QString(62, '=') + QStringLiteral("\r\n");
+    const QString number = QStringLiteral("\\d+\\.\\d\\d");
+    const QString run =
+        QStringLiteral("!TimeDemo Run \\d+ Finished\\.\r\n"
+                       "    Play Time: %1s, Average FPS: %1\r\n"
+                       "    Min FPS: %1 at frame \\d+, Max FPS: %1 at frame \\d+\r\n"
+                       "    Average Tri/Sec: \\d+, Tri/Frame: \\d+\r\n"
+                       "    Recorded/Played Tris ratio: %1\r\n")
+            .arg(number);
     const QRegularExpression format(
-        QStringLiteral("\r\n(Play Time: \\d+\\.\\d\\ds, Average FPS: \\d+\\.\\d\\d\n){%1}")
+        QStringLiteral("\r\n%1TimeDemo Play Started ,Level=%2 \\(Total Frames: 2000, "
+                       "Recorded Time: %3s\\)\r\n(%4){%5}TimeDemo Play Ended, \\(%5 Runs "
+                       "Performed\\)\r\n%1")
+            .arg(rule, QRegularExpression::escape(level), number, run)
             .arg(runs));
     QVERIFY2(format.match(QString::fromLatin1(written)).hasMatch() &&
                  format.match(QString::fromLatin1(written)).capturedLength() == written.size(),

@@ -1,8 +1,10 @@
 // A stand-in for the games, for tests and demonstrations: started as crysis.exe or
 // crysis64.exe from a Bin32 or Bin64 folder with "+exec quillmark", it executes
 // ..\Game\Config\quillmark.cfg, plays the level's quillmark.tmd demo_num_runs times and
-// appends one "Play Time: ..., Average FPS: ..." line per run to the level's quillmark.log,
-// then quits. Console lines of the configuration steer it for tests:
+// appends a session to the level's quillmark.log as the engine does (standin_log.h: CR LF
+// line ends, a header, per run a header and an indented "Play Time: ..., Average FPS: ..."
+// line with the lines that follow it, a footer), then quits. Console lines of the configuration
+// steer it for tests:
 //   standin_run_ms=N      real time of one run (default 300)
 //   standin_stay_ms=N     stay alive N ms after the last run
 //   standin_busy=1        keep one core busy during each run, as a game drawing frames does
@@ -10,7 +12,8 @@
 //   standin_fault=hang    never quit, using no CPU time
 //   standin_fault=spin    never quit, keeping one core busy, and write no result
 //   standin_fault=linger  write every result, then never quit
-//   standin_fault=partial write the last result line without its line feed
+//   standin_fault=partial write the last result line without its line end, and stop
+//                         writing there
 //   standin_fault=handover  start a detached second copy of itself and quit at once
 //   standin_fault=once    the first start (no marker file standin-failed-once in the working
 //                         directory yet) leaves the marker and quits without a result; later
@@ -23,9 +26,11 @@
 // environment there, one NAME=value a line.
 #include "standin_config.h"
 #include "standin_frames.h"
+#include "standin_log.h"
 #include "standin_spawn.h"
 #include "standin_vkcube.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,12 +112,10 @@ std::string setting(const std::map<std::string, std::string> &values, const std:
     return found == values.end() ? std::string() : found->second;
 }
 
-std::string resultLine(const standin::RunResult &run)
+void appendToLog(const fs::path &log, const std::string &text)
 {
-    char line[128];
-    std::snprintf(line, sizeof line, "Play Time: %.2fs, Average FPS: %.2f", run.playTime,
-                  run.averageFps);
-    return line;
+    std::ofstream out(log, std::ios::binary | std::ios::app);
+    out << text;
 }
 
 } // namespace
@@ -187,6 +190,9 @@ int main(int argc, char **argv)
     const fs::path log = standin::resolveIgnoringCase(levelFolder, demo + ".log");
     const bool busy = setting(values, "standin_busy") == "1";
     const long long vkcubeFrames = standin::toNumber(setting(values, "standin_vkcube_frames"), 0);
+    appendToLog(log, standin::logSessionHeader(level, standin::TimedemoFrames, 111.86));
+    double minFps = 0;
+    double maxFps = 0;
     for (long long run = 1; run <= runs; ++run) {
         standin::RunResult result{};
         if (vkcubeFrames > 0) {
@@ -205,11 +211,18 @@ int main(int argc, char **argv)
                 result.playTime = standin::TimedemoFrames / result.averageFps;
             }
         }
-        const bool last = run == runs;
-        std::ofstream out(log, std::ios::binary | std::ios::app);
-        out << resultLine(result);
-        if (!(last && fault == "partial"))
-            out << '\n';
+        // Killed while writing its last result line: the line stays without its end.
+        const std::string line = standin::logResultLine(result.playTime, result.averageFps);
+        if (run == runs && fault == "partial") {
+            appendToLog(log, standin::logRunHeader(long(run - 1)) + line);
+            break;
+        }
+        minFps = run == 1 ? result.averageFps * 0.4 : std::min(minFps, result.averageFps * 0.4);
+        maxFps = std::max(maxFps, result.averageFps * 1.9);
+        appendToLog(log, standin::logRunHeader(long(run - 1)) + standin::logLine(line) +
+                             standin::logRunDetails(minFps, maxFps));
+        if (run == runs)
+            appendToLog(log, standin::logSessionFooter(long(runs)));
     }
     if (fault == "linger")
         sleepForever();

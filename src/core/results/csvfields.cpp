@@ -26,7 +26,10 @@ bool holdsAnyOf(const QString &text, const QString &characters)
 
 QString field(const QString &text)
 {
-    return holdsAnyOf(text, QStringLiteral(",\"\r\n")) ? quoted(text) : text;
+    // A leading byte order mark is quoted: at the start of a line the reader passes over one.
+    const bool needsQuotes =
+        holdsAnyOf(text, QStringLiteral(",\"\r\n")) || text.startsWith(QChar(0xFEFF));
+    return needsQuotes ? quoted(text) : text;
 }
 
 QString record(const QStringList &fields)

@@ -2,18 +2,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <limits>
 
 namespace {
 
-// UTF-8 text as it is: a byte order mark at its start stays a character, where
-// QString::fromUtf8() would drop it.
+const QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+
+// UTF-8 text as it is: every byte order mark stays a character, where QString::fromUtf8()
+// would drop one that begins the text.
 QString fromUtf8(QByteArrayView text)
 {
-    if (text.startsWith("\xEF\xBB\xBF"))
-        return QChar(0xFEFF) + QString::fromUtf8(text.sliced(3));
-    return QString::fromUtf8(text);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    return decoder.decode(text);
 }
 
 // The text of a field's bytes: the quotes of a quoted field go, each doubled quote inside
@@ -52,8 +55,7 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
     table.bytes = bytes;
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
-    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark of an editor
-    table.complete = pos;
+    qsizetype pos = 0;
 
     std::vector<quint32> &starts = table.fieldStarts;
     std::vector<quint32> &records = table.recordStarts;
@@ -61,6 +63,14 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
     records.reserve(std::size_t(size / 400));
 
     while (pos < size) {
+        // A byte order mark of an editor begins the file; one at the start of a later line is
+        // where files were joined end to end.
+        if (QByteArrayView(data + pos, size - pos).startsWith(ByteOrderMark)) {
+            if (pos == 0)
+                table.complete = ByteOrderMark.size();
+            pos += ByteOrderMark.size();
+            continue;
+        }
         const std::size_t recordBegin = starts.size();
         bool ended = false;
         while (!ended) {
@@ -105,10 +115,16 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
         const bool blankLine =
             starts.size() - recordBegin == 2 &&
             (onlyFieldLength == 0 || (onlyFieldLength == 2 && data[starts[recordBegin]] == '"'));
-        if (blankLine)
+        if (blankLine) {
             starts.resize(recordBegin);
-        else
-            records.push_back(quint32(starts.size()));
+            continue;
+        }
+        records.push_back(quint32(starts.size()));
+        // Files joined end to end repeat the header: such a line is no record.
+        if (records.size() > 2 && table.repeatsHeader(table.size() - 1)) {
+            records.pop_back();
+            starts.resize(recordBegin);
+        }
     }
 
     // The first record is the header.
@@ -135,6 +151,20 @@ HistoryTable HistoryTable::readFile(const QString &path, QString *error)
         return HistoryTable();
     }
     return fromBytes(file.readAll());
+}
+
+bool HistoryTable::repeatsHeader(qsizetype record) const
+{
+    const int count = fieldCount(-1);
+    if (fieldCount(record) != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QByteArrayView raw = rawField(record, i);
+        const QByteArrayView headerRaw = rawField(-1, i);
+        if (raw != headerRaw && field(record, i) != field(-1, i))
+            return false;
+    }
+    return true;
 }
 
 int HistoryTable::column(const QString &name) const

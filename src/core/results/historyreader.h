@@ -11,7 +11,9 @@
 // name of its column. Columns are matched by name, not by place, so a file written before a
 // column was added reads the same as a newer one; a column a file does not have reads as
 // empty. The text is RFC 4180 CSV in UTF-8 (CR LF or LF line ends). A record cut off by a
-// crash (text after the last line end) is not read.
+// crash (text after the last line end) is not read. Files joined end to end read as one: a
+// byte order mark at the start of any line is passed over, and so are blank lines and lines
+// that repeat the header.
 //
 // The table keeps the file's bytes and the place of every field in them, and decodes a
 // field only when it is asked for, so that reading a long history stays cheap.
@@ -57,6 +59,9 @@ public:
     QByteArrayView rawRecord(qsizetype record) const;
 
 private:
+    // Whether a record holds the header's fields (as text, however quoted).
+    bool repeatsHeader(qsizetype record) const;
+
     QByteArray bytes;
     QStringList columns;
     // fieldStarts holds, per record, the offset of each field, then one more entry: one past

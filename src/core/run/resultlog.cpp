@@ -9,7 +9,8 @@
 // line fits. Read that way, a match from the first "Play Time: " at or after the current
 // position exists exactly when a separator "s, Average FPS: " follows it and a line feed
 // follows that separator; the play time then runs to the first such separator and the frame
-// rate to the first line feed after it. When the first separator has no line feed after
+// rate to the first line feed after it, without a carriage return right before that line
+// feed. When the first separator has no line feed after
 // it, no later one has either, so the search stops. The log is scanned once through a
 // window of fixed size; only the values found are kept, read back from their place.
 namespace {
@@ -102,7 +103,12 @@ RunResults parseResultStream(QIODevice &device, qint64 chunkBytes)
         if (lineEnd < 0)
             break;
         results.playTimes << QString::fromLatin1(log.bytes(start + PlayTime.size(), separator + 1));
-        results.averageFps << QString::fromLatin1(log.bytes(rateStart, lineEnd));
+        QByteArray rate = log.bytes(rateStart, lineEnd);
+        // The game writes its log in text mode: each line ends in CR LF, and the CR is no
+        // part of the value.
+        if (rate.endsWith('\r'))
+            rate.chop(1);
+        results.averageFps << QString::fromLatin1(rate);
         position = lineEnd + 1;
     }
     return results;

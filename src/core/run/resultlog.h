@@ -12,7 +12,8 @@ struct RunResults
 };
 
 // Picks every "Play Time: <t>s, Average FPS: <f>\n" out of a log's bytes (read up to the
-// first NUL byte, as Latin-1).
+// first NUL byte, as Latin-1). A CR right before the line feed, as the game writes its
+// lines, is not part of <f>.
 RunResults parseResultLog(const QByteArray &bytes);
 
 // The same for a log read from the device's current position, a chunk of chunkBytes at a

@@ -109,6 +109,11 @@ private slots:
                                          << "\"a\rb\"";
         QTest::newRow("unicode") << QString::fromUtf8("Größe – ✓")
                                  << QString::fromUtf8("Größe – ✓");
+        // At the start of a line the history reader passes over a byte order mark.
+        QTest::newRow("leading byte order mark")
+            << QStringLiteral("\uFEFFa") << QStringLiteral("\"\uFEFFa\"");
+        QTest::newRow("byte order mark inside")
+            << QStringLiteral("a\uFEFF") << QStringLiteral("a\uFEFF");
     }
     void fieldsAreQuotedOnlyWhereNeeded()
     {

@@ -116,6 +116,77 @@ private slots:
         QCOMPARE(table.field(table.size(), 0), QString()); // past the last record
     }
 
+    // Files joined end to end, each begun by a byte order mark and its header: the marks,
+    // blank lines and repeated headers are no records, wherever they stand. Written back the
+    // way the history rewrites a file, the table reads the same again.
+    void joinedFilesReadAsOne_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QList<QStringList>>("records");
+
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QStringList abc{"a", "b", "c"};
+        QTest::newRow("blank line, then a line of byte order marks")
+            << QByteArray("\n" + bom + bom + bom + "\n") << QStringList{} << QList<QStringList>{};
+        QTest::newRow("blank lines before the marked header")
+            << QByteArray("\r\n\n" + bom + "a,b,c\r\n1,2,3\r\n") << abc
+            << QList<QStringList>{{"1", "2", "3"}};
+        QTest::newRow("two marks before the header") << QByteArray(bom + bom + "a,b,c\r\n1,2,3\r\n")
+                                                     << abc << QList<QStringList>{{"1", "2", "3"}};
+        QTest::newRow("two files joined")
+            << QByteArray(bom + "a,b,c\r\n1,2,3\r\n" + bom + "a,b,c\r\n4,5,6\r\n") << abc
+            << QList<QStringList>{{"1", "2", "3"}, {"4", "5", "6"}};
+        QTest::newRow("three files joined, LF ends and blank lines between")
+            << QByteArray(bom + "a,b,c\n1,2,3\n\n" + bom + "a,b,c\n\r\n" + bom +
+                          "\"a\",b,\"c\"\n4,5,6\n")
+            << abc << QList<QStringList>{{"1", "2", "3"}, {"4", "5", "6"}};
+        QTest::newRow("a joined file without a mark")
+            << QByteArray(bom + "a,b,c\r\n1,2,3\r\na,b,c\r\n4,5,6\r\n") << abc
+            << QList<QStringList>{{"1", "2", "3"}, {"4", "5", "6"}};
+        QTest::newRow("mark before a record") << QByteArray("a,b,c\r\n" + bom + "1,2,3\r\n") << abc
+                                              << QList<QStringList>{{"1", "2", "3"}};
+        QTest::newRow("a header with other columns is a record")
+            << QByteArray(bom + "a,b,c\r\n1,2,3\r\n" + bom + "a,b\r\n") << abc
+            << QList<QStringList>{{"1", "2", "3"}, {"a", "b"}};
+        QTest::newRow("marks inside fields stay")
+            << QByteArray("a,b,c\r\nx" + bom + "," + bom + "y,\"" + bom + "z\"\r\n") << abc
+            << QList<QStringList>{{QStringLiteral("x\uFEFF"), QStringLiteral("\uFEFFy"),
+                                   QStringLiteral("\uFEFFz")}};
+        QTest::newRow("quoted mark at the start of a line stays")
+            << QByteArray("a,b,c\r\n\"" + bom + bom + "1\",2,3\r\n") << abc
+            << QList<QStringList>{{QStringLiteral("\uFEFF\uFEFF1"), "2", "3"}};
+    }
+    void joinedFilesReadAsOne()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, header);
+        QFETCH(QList<QStringList>, records);
+
+        auto allFields = [](const HistoryTable &table) {
+            QList<QStringList> all;
+            for (qsizetype r = 0; r < table.size(); ++r) {
+                QStringList fields;
+                for (int c = 0; c < table.fieldCount(r); ++c)
+                    fields << table.field(r, c);
+                all << fields;
+            }
+            return all;
+        };
+        const HistoryTable table = HistoryTable::fromBytes(bytes);
+        QCOMPARE(table.header(), header);
+        QCOMPARE(allFields(table), records);
+
+        QString text = header.isEmpty() ? QString() : csv::record(header);
+        for (const QStringList &fields : records)
+            text += csv::record(fields);
+        const QByteArray written = "\xEF\xBB\xBF" + text.toUtf8();
+        const HistoryTable again = HistoryTable::fromBytes(written);
+        QCOMPARE(again.header(), header);
+        QCOMPARE(allFields(again), records);
+        QCOMPARE(again.completeLength(), written.size());
+    }
+
     // Whatever the program writes, the reader gets back as it was.
     void readsWhatTheWriterWrote()
     {

@@ -8,6 +8,58 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace logs {
+
+// The two layouts of the engine's timedemo log, written in text mode (CR LF). The
+// earlier engine (Crysis, Warhead) heads each run with "!TimeDemo Run <n> Finished.", the
+// later one with " Run Finished."; the lines of a run are the same. Min and max are running
+// values over the session; the triangle figures are what a real log held.
+enum Layout
+{
+    Earlier,
+    Later
+};
+
+struct Run
+{
+    const char *playTime;
+    const char *fps;
+    const char *minMax;
+};
+
+const Run Runs[] = {
+    {"76.91", "26.01", "Min FPS: 0.31 at frame 3, Max FPS: 81.90 at frame 46"},
+    {"64.32", "31.10", "Min FPS: 0.31 at frame 3, Max FPS: 81.90 at frame 46"},
+    {"63.25", "31.62", "Min FPS: 0.31 at frame 3, Max FPS: 84.12 at frame 1210"},
+    {"63.33", "31.58", "Min FPS: 0.31 at frame 3, Max FPS: 84.12 at frame 1210"},
+};
+
+const QString FourRates = QStringLiteral("26.01, 31.10, 31.62, 31.58");
+const QString FourTimes = QStringLiteral("76.91s, 64.32s, 63.25s, 63.33s");
+
+QByteArray session(Layout layout, int runs)
+{
+    const QByteArray rule(62, '=');
+    QByteArray log = rule + "\r\n" +
+                     "TimeDemo Play Started ,Level=island (Total Frames: 2000, Recorded Time: "
+                     "111.86s)\r\n";
+    for (int i = 0; i < runs; ++i) {
+        const Run &run = Runs[i];
+        log += layout == Earlier ? "!TimeDemo Run " + QByteArray::number(i) + " Finished.\r\n"
+                                 : QByteArray(" Run Finished.\r\n");
+        log += QByteArray("    Play Time: ") + run.playTime + "s, Average FPS: " + run.fps + "\r\n";
+        log += QByteArray("    ") + run.minMax + "\r\n";
+        log += "    Average Tri/Sec: 26, Tri/Frame: 1\r\n";
+        log += "    Recorded/Played Tris ratio: 916665.63\r\n";
+    }
+    log += (layout == Earlier ? "TimeDemo" : "AutoTest") + QByteArray(" Play Ended, (") +
+           QByteArray::number(runs) + " Runs Performed)\r\n";
+    log += rule + "\r\n";
+    return log;
+}
+
+} // namespace logs
+
 class ResultLogTest : public QObject
 {
     Q_OBJECT
@@ -40,11 +92,39 @@ void ResultLogTest::parsesResultLines_data()
                       "Timedemo restarted\nPlay Time: 40.95s, Average FPS: 48.84\n")
         << "48.54, 48.84"
         << "41.20s, 40.95s";
-    QTest::newRow("carriage return stays with the rate")
+    QTest::newRow("CR LF line ends: the CR is no part of the rate")
         << QByteArray("Play Time: 41.20s, Average FPS: 48.54\r\n"
                       "Play Time: 40.95s, Average FPS: 48.84\r\n")
-        << "48.54\r, 48.84\r"
+        << "48.54, 48.84"
         << "41.20s, 40.95s";
+    QTest::newRow("only the CR right before the line feed goes")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48.54\r\r\n"
+                      "Play Time: 40.95s, Average FPS: 48\r.84\r\n")
+        << "48.54\r, 48\r.84"
+        << "41.20s, 40.95s";
+    QTest::newRow("earlier engine: session of four runs")
+        << (QByteArray("\r\n") + logs::session(logs::Earlier, 4)) << logs::FourRates
+        << logs::FourTimes;
+    QTest::newRow("later engine: session of four runs")
+        << (QByteArray("\r\n") + logs::session(logs::Later, 4)) << logs::FourRates
+        << logs::FourTimes;
+    // The game killed while it wrote its third result line: no footer, no line end.
+    QTest::newRow("earlier engine: cut inside the last line")
+        << logs::session(logs::Earlier, 3)
+               .left(logs::session(logs::Earlier, 3).indexOf("Average FPS: 31.62") +
+                     int(qstrlen("Average FPS: 31.6")))
+        << "26.01, 31.10"
+        << "76.91s, 64.32s";
+    QTest::newRow("later engine: cut before the last line feed")
+        << logs::session(logs::Later, 3)
+               .left(logs::session(logs::Later, 3).indexOf("Average FPS: 31.62") +
+                     int(qstrlen("Average FPS: 31.62\r")))
+        << "26.01, 31.10"
+        << "76.91s, 64.32s";
+    // The game appends; a log that was not emptied holds the sessions one after the other.
+    QTest::newRow("two sessions, earlier then later engine")
+        << (logs::session(logs::Earlier, 2) + logs::session(logs::Later, 4))
+        << "26.01, 31.10, " + logs::FourRates << "76.91s, 64.32s, " + logs::FourTimes;
     QTest::newRow("last line without line feed ignored")
         << QByteArray("Play Time: 41.20s, Average FPS: 48.54\n"
                       "Play Time: 40.95s, Average FPS: 48.84")

@@ -29,6 +29,22 @@ bool run(const QString &program, const QStringList &arguments, int timeoutMs)
     return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
 }
 
+// A Wine prefix of the test's own: a copy of the one made for the whole CI run when there is
+// one (QUILLMARK_WINE_PREFIX_TEMPLATE; seconds instead of a boot of Wine), else a new one.
+bool makePrefix(const QString &prefix)
+{
+    const QString made = qEnvironmentVariable("QUILLMARK_WINE_PREFIX_TEMPLATE");
+    if (!made.isEmpty() && QFile::exists(made + QStringLiteral("/system.reg"))) {
+        qInfo("Copying the Wine prefix %s", qPrintable(made));
+        return run(QStringLiteral("cp"),
+                   {QStringLiteral("-a"), QStringLiteral("--reflink=auto"), made, prefix},
+                   120000) &&
+               QFile::exists(prefix + QStringLiteral("/system.reg"));
+    }
+    return run(QStringLiteral("wineboot"), {QStringLiteral("-i")}, 240000) &&
+           run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 120000);
+}
+
 // Puts the Windows game in the place of every stand-in of the folder; false when none.
 bool replaceGame(const QString &from, const QString &gameDir)
 {
@@ -93,8 +109,7 @@ private slots:
         qputenv("DISPLAY", ":" + display);
         qunsetenv("WAYLAND_DISPLAY");
         wineStarted = true;
-        QVERIFY(run(QStringLiteral("wineboot"), {QStringLiteral("-i")}, 240000));
-        QVERIFY(run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 120000));
+        QVERIFY(makePrefix(wineDir.filePath(QStringLiteral("prefix"))));
         qInfo("Wine prefix made in %lld ms", clock.elapsed());
     }
 

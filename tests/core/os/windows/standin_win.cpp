@@ -1,5 +1,8 @@
 #include "standin_win.h"
 
+// The log format shared with the Linux stand-in game (plain C++ without Qt).
+#include "../../../../tools/standin/standin_log.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -40,6 +43,15 @@ bool valueOf(const std::string &line, const char *name, std::string *value)
         rest = trimmed(rest.substr(1));
     *value = rest;
     return true;
+}
+
+// Binary mode: the text already holds its CR LF line ends, as the game's text mode writes them.
+void appendToLog(const std::string &path, const std::string &text)
+{
+    if (FILE *log = std::fopen(path.c_str(), "ab")) {
+        std::fwrite(text.data(), 1, text.size(), log);
+        std::fclose(log);
+    }
 }
 
 } // namespace
@@ -90,13 +102,16 @@ int playRuns(const GameConfig &config, int argc, char **argv)
         GetFileAttributesA((levelFolder + "quillmark.tmd").c_str()) == INVALID_FILE_ATTRIBUTES) {
         return 0;
     }
+    const std::string log = levelFolder + "quillmark.log";
+    appendToLog(log, standin::logSessionHeader(config.level, 2000, 111.86));
     for (long run = 0; run < config.runs; ++run) {
         Sleep(RunMs);
-        FILE *log = std::fopen((levelFolder + "quillmark.log").c_str(), "ab");
-        if (!log)
-            continue;
-        std::fputs("Play Time: 41.20s, Average FPS: 48.54\n", log);
-        std::fclose(log);
+        std::string text = standin::logRunHeader(run) +
+                           standin::logLine(standin::logResultLine(41.20, 48.54)) +
+                           standin::logRunDetails(19.42, 92.23);
+        if (run + 1 == config.runs)
+            text += standin::logSessionFooter(config.runs);
+        appendToLog(log, text);
     }
     return 0;
 }

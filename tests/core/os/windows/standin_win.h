@@ -21,8 +21,10 @@ GameConfig readGameConfig();
 
 // Records its arguments in standin-launch.txt (the working directory, then each argument,
 // one per line); then, when ..\Game\Levels\<level>\quillmark.tmd exists, plays config.runs
-// runs of half a second, appending "Play Time: 41.20s, Average FPS: 48.54" and LF to
-// ..\Game\Levels\<level>\quillmark.log after each. Returns the exit code, 0.
+// runs of half a second, appending to ..\Game\Levels\<level>\quillmark.log a session as
+// the engine writes it (CR LF line ends, a header, per run a header, the result line
+// "Play Time: 41.20s, Average FPS: 48.54" and the lines after it, a footer). Returns the
+// exit code, 0.
 int playRuns(const GameConfig &config, int argc, char **argv);
 
 } // namespace standinwin

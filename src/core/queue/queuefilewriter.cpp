@@ -1,0 +1,91 @@
+// Writing a queue file: every key of every job, box values as their item texts.
+#include "queue/jobcapture.h"
+#include "queue/presets.h"
+#include "queue/qualitysettings.h"
+#include "queue/queuefile.h"
+#include "queue/queuekeys.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace queuekeys;
+
+namespace {
+
+// The timedemo box index of a job: the item whose capture gives the job's level and demo.
+int timedemoIndex(const BenchmarkJob &job)
+{
+    const QStringList demos = presets::timedemos(job.game);
+    for (int i = 0; i < demos.size(); ++i) {
+        FormValues values;
+        values.game = job.game;
+        values.timedemo = i;
+        values.timedemoText = demos.at(i);
+        const BenchmarkJob candidate = captureJob(values);
+        if (candidate.level == job.level && candidate.demoName == job.demoName)
+            return i;
+    }
+    return 0;
+}
+
+// The overall level when the eleven agree, otherwise each of them.
+void insertQuality(QJsonObject &object, const BenchmarkJob &job)
+{
+    const QStringList levels = presets::qualityLevels();
+    bool uniform = true;
+    for (const QualitySetting &setting : qualitySettings())
+        uniform = uniform && job.*setting.level == job.sysSpecTexture;
+    if (uniform) {
+        object.insert(GlobalKey, levels.value(job.sysSpecTexture));
+        return;
+    }
+    for (const QualitySetting &setting : qualitySettings())
+        object.insert(setting.name, levels.value(job.*setting.level));
+}
+
+void insertScreenshots(QJsonObject &object, const BenchmarkJob &job)
+{
+    const bool everyX = job.takeScreenshot && job.screenshotFrame < 0;
+    const bool onX = job.takeScreenshot && job.screenshotFrame > 0;
+    object.insert(QStringLiteral("screenshotNo"), !everyX && !onX);
+    object.insert(QStringLiteral("screenshotEveryX"), everyX);
+    object.insert(QStringLiteral("screenshotOnX"), onX);
+    if (everyX || onX)
+        object.insert(QStringLiteral("screenshotFrameX"), qAbs(job.screenshotFrame));
+}
+
+QJsonObject jobObject(const BenchmarkJob &job)
+{
+    QJsonObject object;
+    object.insert(GameKey, presets::games().value(job.game));
+    object.insert(TimedemoKey, presets::timedemos(job.game).value(timedemoIndex(job)));
+    insertQuality(object, job);
+    object.insert(QStringLiteral("r_width"), job.width);
+    object.insert(QStringLiteral("r_height"), job.height);
+    object.insert(QStringLiteral("antialias"), presets::antialiasModes().value(job.antialias));
+    object.insert(QStringLiteral("dxlevel"), job.dxLevel);
+    object.insert(QStringLiteral("vsync"), job.vsync != 0);
+    object.insert(QStringLiteral("demoloops"), job.demoLoops);
+    object.insert(QStringLiteral("timeofday"), job.timeOfDay);
+    object.insert(QStringLiteral("customcvars"), job.customCvars);
+    insertScreenshots(object, job);
+    return object;
+}
+
+} // namespace
+
+QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysisPath,
+                          const QString &crysisWarheadPath)
+{
+    QJsonArray list;
+    for (const BenchmarkJob &job : jobs)
+        list << jobObject(job);
+    QJsonObject top;
+    if (!crysisPath.isEmpty())
+        top.insert(QStringLiteral("crysisPath"), crysisPath);
+    if (!crysisWarheadPath.isEmpty())
+        top.insert(QStringLiteral("crysisWarheadPath"), crysisWarheadPath);
+    top.insert(QStringLiteral("jobs"), list);
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}

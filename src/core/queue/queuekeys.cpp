@@ -1,0 +1,233 @@
+#include "queue/queuekeys.h"
+
+#include "queue/presets.h"
+#include "queue/queuefile.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace queuekeys {
+
+QStringList screenshotChoices()
+{
+    return {QStringLiteral("screenshotNo"), QStringLiteral("screenshotEveryX"),
+            QStringLiteral("screenshotOnX")};
+}
+
+bool isSingleQuality(const QString &key)
+{
+    return presets::singleQualityBoxes().contains(key);
+}
+
+KeySpec specOf(const QString &key)
+{
+    static const QHash<QString, KeySpec> specs = {
+        {GlobalKey, {Kind::Box}},
+        {QStringLiteral("r_width"), {Kind::Text}},
+        {QStringLiteral("r_height"), {Kind::Text}},
+        {QStringLiteral("antialias"), {Kind::Box}},
+        {QStringLiteral("demoloops"), {Kind::Number, 1, 99}},
+        {QStringLiteral("timeofday"), {Kind::Number, 0, 24}},
+        {QStringLiteral("dxlevel"), {Kind::Box}},
+        {GameKey, {Kind::Box}},
+        {TimedemoKey, {Kind::Box}},
+        {QStringLiteral("vsync"), {Kind::Bool}},
+        {QStringLiteral("customcvars"), {Kind::Text}},
+        {QStringLiteral("screenshotEveryX"), {Kind::Bool}},
+        {QStringLiteral("screenshotOnX"), {Kind::Bool}},
+        {QStringLiteral("screenshotNo"), {Kind::Bool}},
+        {QStringLiteral("screenshotFrameX"), {Kind::Number, 1, 1000000}},
+    };
+    if (isSingleQuality(key))
+        return {Kind::Box};
+    return specs.value(key, {Kind::Text});
+}
+
+QStringList boxItems(const QString &key, int game)
+{
+    if (key == GlobalKey)
+        return presets::qualityLevels() << presets::customQuality();
+    if (isSingleQuality(key))
+        return presets::qualityLevels();
+    if (key == QLatin1String("antialias"))
+        return presets::antialiasModes();
+    if (key == QLatin1String("dxlevel"))
+        return presets::directXLevels();
+    if (key == GameKey)
+        return presets::games();
+    return presets::timedemos(game);
+}
+
+QString quoted(const QStringList &texts)
+{
+    QStringList out;
+    for (const QString &text : texts)
+        out << QLatin1Char('"') + text + QLatin1Char('"');
+    return out.join(QStringLiteral(", "));
+}
+
+QString shown(const QJsonValue &value)
+{
+    if (value.isString())
+        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
+namespace {
+
+Form defaultForm()
+{
+    Form form;
+    form.insert(GlobalKey, 2);
+    for (const QString &key : presets::singleQualityBoxes())
+        form.insert(key, 2);
+    form.insert(QStringLiteral("r_width"), QStringLiteral("1920"));
+    form.insert(QStringLiteral("r_height"), QStringLiteral("1200"));
+    form.insert(QStringLiteral("antialias"), 0);
+    form.insert(QStringLiteral("demoloops"), 2);
+    form.insert(QStringLiteral("timeofday"), 9);
+    form.insert(QStringLiteral("dxlevel"), 1);
+    form.insert(GameKey, 0);
+    form.insert(TimedemoKey, 0);
+    form.insert(QStringLiteral("vsync"), false);
+    form.insert(QStringLiteral("customcvars"), QString());
+    form.insert(QStringLiteral("screenshotEveryX"), false);
+    form.insert(QStringLiteral("screenshotOnX"), false);
+    form.insert(QStringLiteral("screenshotNo"), true);
+    form.insert(QStringLiteral("screenshotFrameX"), 100);
+    return form;
+}
+
+// A stored value in the form's terms, or an invalid QVariant when the key cannot take it.
+QVariant fromStore(const QString &key, const QVariant &value, const Form &form)
+{
+    const KeySpec spec = specOf(key);
+    bool ok = false;
+    switch (spec.kind) {
+    case Kind::Box: {
+        const int index = value.toInt(&ok);
+        const int game = key == TimedemoKey ? form.value(GameKey).toInt() : 0;
+        return ok && index >= 0 && index < boxItems(key, game).size() ? QVariant(index)
+                                                                      : QVariant();
+    }
+    case Kind::Bool:
+        return value.toBool();
+    case Kind::Number: {
+        const int number = value.toInt(&ok);
+        return ok && number >= spec.minimum && number <= spec.maximum ? QVariant(number)
+                                                                      : QVariant();
+    }
+    case Kind::Text:
+        return value.toString();
+    }
+    return {};
+}
+
+QVariant boxValue(const QString &key, const QJsonValue &value, int game, QString *error)
+{
+    const QStringList items = boxItems(key, game);
+    if (value.isString() && items.contains(value.toString()))
+        return items.indexOf(value.toString());
+    if (value.isDouble() && value.toDouble() == value.toInt() && value.toInt() >= 0 &&
+        value.toInt() < items.size())
+        return value.toInt();
+    if (key == TimedemoKey) {
+        *error = QStringLiteral("%1 is not a timedemo of %2; it has %3")
+                     .arg(shown(value), presets::games().value(game), quoted(items));
+    } else {
+        *error = QStringLiteral("%1 is not one of %2 (or their index 0 to %3)")
+                     .arg(shown(value), quoted(items))
+                     .arg(items.size() - 1);
+    }
+    return {};
+}
+
+QVariant numberValue(const KeySpec &spec, const QJsonValue &value, QString *error)
+{
+    if (!value.isDouble() || value.toDouble() != value.toInt()) {
+        *error = QStringLiteral("%1 is not a whole number").arg(shown(value));
+        return {};
+    }
+    if (value.toInt() < spec.minimum || value.toInt() > spec.maximum) {
+        *error = QStringLiteral("%1 is out of its range %2 to %3")
+                     .arg(value.toInt())
+                     .arg(spec.minimum)
+                     .arg(spec.maximum);
+        return {};
+    }
+    return value.toInt();
+}
+
+QVariant textValue(const QString &key, const QJsonValue &value, QString *error)
+{
+    if (value.isString())
+        return value.toString();
+    if (key != QLatin1String("customcvars") && value.isDouble() &&
+        value.toDouble() == value.toInt() && value.toInt() > 0)
+        return QString::number(value.toInt());
+    *error = QStringLiteral("%1 is not a text").arg(shown(value));
+    return {};
+}
+
+} // namespace
+
+Form startingForm(const QVariantMap &stored)
+{
+    Form form = defaultForm();
+    const QStringList keys = form.keys();
+    for (const QString &key : keys) {
+        if (!stored.contains(key))
+            continue;
+        const QVariant value = fromStore(key, stored.value(key), form);
+        if (value.isValid())
+            form.insert(key, value);
+    }
+    return form;
+}
+
+QVariant storedValue(const QString &key, const QJsonValue &value, int game, QString *error)
+{
+    const KeySpec spec = specOf(key);
+    switch (spec.kind) {
+    case Kind::Box:
+        return boxValue(key, value, game, error);
+    case Kind::Bool:
+        if (value.isBool())
+            return value.toBool();
+        *error = QStringLiteral("%1 is not true or false").arg(shown(value));
+        return {};
+    case Kind::Number:
+        return numberValue(spec, value, error);
+    case Kind::Text:
+        return textValue(key, value, error);
+    }
+    return {};
+}
+
+} // namespace queuekeys
+
+QStringList queueFileKeys()
+{
+    using namespace queuekeys;
+    QStringList keys{GlobalKey};
+    keys << presets::singleQualityBoxes();
+    keys << QStringList{QStringLiteral("r_width"),
+                        QStringLiteral("r_height"),
+                        QStringLiteral("antialias"),
+                        QStringLiteral("demoloops"),
+                        QStringLiteral("timeofday"),
+                        QStringLiteral("dxlevel"),
+                        GameKey,
+                        TimedemoKey,
+                        QStringLiteral("vsync"),
+                        QStringLiteral("customcvars"),
+                        QStringLiteral("screenshotEveryX"),
+                        QStringLiteral("screenshotOnX"),
+                        QStringLiteral("screenshotNo"),
+                        QStringLiteral("screenshotFrameX"),
+                        ResolutionKey};
+    return keys;
+}

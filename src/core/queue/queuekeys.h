@@ -1,0 +1,58 @@
+#pragma once
+
+// The keys a queue file's job may give: what kind of value each takes, the box items behind
+// a box key, the starting form and the check that turns one JSON value into its stored form.
+// Shared by the reader and the writer of queue files.
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace queuekeys {
+
+enum class Kind
+{
+    Box,
+    Bool,
+    Number,
+    Text,
+};
+
+struct KeySpec
+{
+    Kind kind;
+    int minimum = 0;
+    int maximum = 0;
+};
+
+inline const QString GlobalKey = QStringLiteral("sys_spec_global");
+inline const QString GameKey = QStringLiteral("game");
+inline const QString TimedemoKey = QStringLiteral("timedemo");
+inline const QString ResolutionKey = QStringLiteral("resolution");
+
+// The three screenshot keys, one group of radio buttons on the form.
+QStringList screenshotChoices();
+
+bool isSingleQuality(const QString &key);
+KeySpec specOf(const QString &key);
+
+// The item texts of a box; the timedemo box's depend on the game.
+QStringList boxItems(const QString &key, int game);
+
+// A value as an error message shows it: a text in quotes, anything else as JSON.
+QString shown(const QJsonValue &value);
+// Texts in quotes, ", "-separated.
+QString quoted(const QStringList &texts);
+
+// The form's values in their stored form, by settings key.
+using Form = QVariantMap;
+
+// The stored settings over the defaults; a stored value that a box or range cannot take
+// leaves the default.
+Form startingForm(const QVariantMap &stored);
+
+// One job's value for one key in its stored form; error is set when it does not fit.
+QVariant storedValue(const QString &key, const QJsonValue &value, int game, QString *error);
+
+} // namespace queuekeys
