@@ -4,12 +4,13 @@
 
 namespace {
 
-const QString Usage = QStringLiteral(
-    "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
-    "                       [--report FILE.html]\n"
-    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
-    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume] [--dry-run]\n"
-    "                       [--help] QUEUE.json\n");
+const QString Usage =
+    QStringLiteral("Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
+                   "                       [--report FILE.html]\n"
+                   "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
+                   "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
+                   "                       [--leave-out-warm-up] [--dry-run]\n"
+                   "                       [--help] QUEUE.json\n");
 
 } // namespace
 
@@ -47,6 +48,9 @@ Options:
                          10000)
   --resume               continue a run of this queue file that ended early, from its
                          journal: finished jobs are not run again but shown as they were
+  --leave-out-warm-up    leave each job's first run out of its mean, statistics,
+                         comparison and frame-time figures when it has two or more runs
+                         (as the run option "Leave out the first run as warm-up" does)
   --dry-run              print the jobs and the configuration each would write, run nothing
   --help                 show this text
 
@@ -92,9 +96,10 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption maxJobs(QStringLiteral("max-jobs"), QString(), QStringLiteral("N"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption resume(QStringLiteral("resume"));
+    const QCommandLineOption warmUp(QStringLiteral("leave-out-warm-up"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     parser.addOptions({json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, tick,
-                       dryRun, resume, help});
+                       warmUp, dryRun, resume, help});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -108,6 +113,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.reportPath = parser.value(report);
     options.dryRun = parser.isSet(dryRun);
     options.resume = parser.isSet(resume);
+    options.leaveOutWarmUp = parser.isSet(warmUp);
     options.baselinePath = parser.value(baseline);
     if (parser.isSet(failOnSlower)) {
         bool ok = false;

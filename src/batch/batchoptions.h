@@ -19,7 +19,8 @@ struct BatchOptions
     double failOnSlower = -1;   // exit 3 when a job is slower by more than this %; -1: never
     quint64 maxJobs = DefaultMaxQueueJobs; // a queue file that would make more is refused
     bool dryRun = false;
-    bool resume = false; // continue from the queue file's journal
+    bool resume = false;         // continue from the queue file's journal
+    bool leaveOutWarmUp = false; // on for this run whatever the run options say
     bool help = false;
     QString error; // why the command line cannot be used; empty when it can
 };

@@ -206,7 +206,9 @@ RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettin
     RunController controller(owner, jobs, &history);
     controller.setJournal(journal);
     // The watch, its retries and the launch environment, as the window's run options set them.
-    controller.setOptions(readRunOptions(store));
+    RunOptions runOptions = readRunOptions(store);
+    runOptions.leaveOutWarmUp = runOptions.leaveOutWarmUp || options.leaveOutWarmUp;
+    controller.setOptions(runOptions);
     if (!options.baselinePath.isEmpty())
         controller.compareWith(std::move(baseline));
 

@@ -6,11 +6,13 @@
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
 #include "run/runoptions.h"
+#include "results/meanruns.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardItemModel>
+#include <algorithm>
 
 namespace resultsreport {
 
@@ -48,7 +50,7 @@ QJsonArray numbers(const QString &cell)
 // The frame-time figures of the rows when any job asked for them: the columns of
 // frameStatsColumns(), or of those the ones picked.
 QList<QStringList> frameCells(const QStandardItemModel *jobs, QStringList *header,
-                              const QList<int> &picked = {})
+                              const QList<int> &picked = {}, bool markLowConfidence = false)
 {
     QList<QStringList> rows(jobs->rowCount());
     if (!anyRowFrameTimes(jobs))
@@ -59,7 +61,7 @@ QList<QStringList> frameCells(const QStandardItemModel *jobs, QStringList *heade
             *header << names.at(column);
     }
     for (int row = 0; row < jobs->rowCount(); ++row) {
-        const QStringList cells = frameStatsCells(rowFrameTimes(jobs, row));
+        const QStringList cells = frameStatsCells(rowFrameTimes(jobs, row), markLowConfidence);
         for (int column = 0; column < cells.size(); ++column) {
             if (picked.isEmpty() || picked.contains(column))
                 rows[row] << cells.at(column);
@@ -73,8 +75,9 @@ QList<QStringList> frameCells(const QStandardItemModel *jobs, QStringList *heade
 QString table(const QStandardItemModel *jobs)
 {
     QStringList header = Header;
-    // The terminal's table keeps to the lows; the files carry every figure.
-    const QList<QStringList> frames = frameCells(jobs, &header, {1, 2});
+    // The terminal's table keeps to the lows, the low-confidence ones marked; the files carry
+    // every figure.
+    const QList<QStringList> frames = frameCells(jobs, &header, {1, 2, 5, 6}, true);
     QList<QStringList> rows{header};
     for (int row = 0; row < jobs->rowCount(); ++row)
         rows << rowCells(jobs, row) + frames.at(row);
@@ -90,6 +93,14 @@ QString table(const QStandardItemModel *jobs)
             line += cells.at(column).leftJustified(widths.at(column) + 2);
         text += line.trimmed() + QLatin1Char('\n');
     }
+    const bool anyLowConfidence =
+        std::any_of(frames.begin(), frames.end(), [](const QStringList &cells) {
+            return cells.join(QString()).contains(LowConfidenceMark);
+        });
+    if (anyLowConfidence)
+        text += QStringLiteral("%1 low confidence: fewer than ten frame times beyond the "
+                               "percentile\n")
+                    .arg(LowConfidenceMark);
     return text;
 }
 
@@ -102,6 +113,14 @@ QByteArray json(const QStandardItemModel *jobs)
         object.insert(QStringLiteral("settings"), cells.at(0));
         object.insert(QStringLiteral("averageFps"), numbers(cells.at(1)));
         object.insert(QStringLiteral("runtimes"), numbers(cells.at(2)));
+        // The runs the job's mean and comparison were taken over, counted from 1.
+        const QJsonArray rates = numbers(cells.at(1));
+        QJsonArray meanRuns;
+        const QStandardItem *fps = jobs->item(row, FpsColumn);
+        for (qsizetype run = firstCountedRun(rates.size(), rowWarmUpLeftOut(fps));
+             run < rates.size(); ++run)
+            meanRuns << int(run + 1);
+        object.insert(QStringLiteral("meanRuns"), meanRuns);
         object.insert(QStringLiteral("status"), cells.at(3));
         object.insert(QStringLiteral("reason"), cells.at(4));
         const Comparison compared = rowComparison(jobs->index(row, FpsColumn));
@@ -113,9 +132,11 @@ QByteArray json(const QStandardItemModel *jobs)
                       compared.valid ? verdictText(compared.verdict) : QString());
         const RowFrameTimes frameTimes = rowFrameTimes(jobs, row);
         if (frameTimes.recorded()) {
-            const QStringList keys = {QStringLiteral("frameFps"), QStringLiteral("low1Fps"),
-                                      QStringLiteral("low01Fps"), QStringLiteral("frameTimeSdMs"),
-                                      QStringLiteral("slowFrames")};
+            const QStringList keys = {
+                QStringLiteral("frameFps"),        QStringLiteral("low1Fps"),
+                QStringLiteral("low01Fps"),        QStringLiteral("frameTimeSdMs"),
+                QStringLiteral("slowFrames"),      QStringLiteral("low1AverageFps"),
+                QStringLiteral("low01AverageFps"), QStringLiteral("frameTimes")};
             const QList<QStringList> values = frameStatsRunValues(frameTimes);
             for (int key = 0; key < keys.size(); ++key) {
                 QJsonArray runs;
@@ -123,6 +144,17 @@ QByteArray json(const QStandardItemModel *jobs)
                     runs << (value.isEmpty() ? QJsonValue() : QJsonValue(value.toDouble()));
                 object.insert(keys.at(key), runs);
             }
+            // Per run, the names of its low-confidence lows.
+            QJsonArray lowConfidence;
+            for (const QList<bool> &run : frameStatsLowConfidence(frameTimes)) {
+                QJsonArray names;
+                for (int key = 0; key < run.size(); ++key) {
+                    if (run.at(key))
+                        names << keys.at(key);
+                }
+                lowConfidence << names;
+            }
+            object.insert(QStringLiteral("lowConfidence"), lowConfidence);
         } else if (!frameTimes.note.isEmpty()) {
             object.insert(QStringLiteral("frameTimesNote"), frameTimes.note);
         }

@@ -15,11 +15,13 @@ namespace resultsreport {
 // A plain-text table with aligned columns, for the terminal.
 QString table(const QStandardItemModel *jobs);
 
-// A JSON list of the jobs: {"settings", "averageFps": [..], "runtimes": [..], "status",
-// "reason", "beforeFps", "changePercent", "verdict"}; the comparison's numbers are null and
-// its verdict empty for a job without an earlier run. A job with frame times adds
-// "frameFps", "low1Fps", "low01Fps" (null where too few frames), "frameTimeSdMs" and
-// "slowFrames" (one value per run); one that asked but got none "frameTimesNote".
+// A JSON list of the jobs: {"settings", "averageFps": [..], "runtimes": [..], "meanRuns":
+// [..] (the runs, from 1, its mean and comparison were taken over), "status", "reason",
+// "beforeFps", "changePercent", "verdict"}; the comparison's numbers are null and its verdict
+// empty for a job without an earlier run. A job with frame times adds "frameFps", "low1Fps",
+// "low01Fps", "low1AverageFps", "low01AverageFps" (null where too few frames),
+// "frameTimeSdMs", "slowFrames", "frameTimes" (one value per run) and "lowConfidence" (per run
+// the keys of its low-confidence lows); one that asked but got none "frameTimesNote".
 QByteArray json(const QStandardItemModel *jobs);
 
 // CSV (RFC 4180) with the columns of the table.

@@ -12,6 +12,6 @@ class QModelIndex;
 // and for a cell without a comparison.
 QIcon comparisonArrow(const QModelIndex &fpsIndex);
 
-// The tooltip paragraph: "Before: 47.45 fps on 2026-12-14 (...): -4.9 %, slower (...)";
+// The tooltip paragraph: "Before: 47.45 fps over 3 runs on 2026-12-14 (...): -4.9 %, slower (...)";
 // empty without a comparison.
 QString comparisonParagraph(const QModelIndex &fpsIndex);

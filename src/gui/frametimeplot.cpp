@@ -1,5 +1,7 @@
 #include "frametimeplot.h"
 
+#include "results/runstats.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -14,15 +16,25 @@ namespace {
 const QList<QColor> RunColors = {QColor(31, 119, 180), QColor(255, 127, 14),  QColor(44, 160, 44),
                                  QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75)};
 
-QLineSeries *percentileLine(const QString &name, double ms, double endSeconds, const QColor &color)
+// A run's percentile frame time across the plot, dashed (99th) or dotted (99.9th) in the
+// run's colour: "Run 2 99th percentile: 25.10 ms (1 % low 39.84)".
+QLineSeries *percentileLine(int run, bool ninetyNinth, const LowFigure &low, double endSeconds,
+                            const QColor &color)
 {
     auto *line = new QLineSeries;
-    line->setName(QStringLiteral("%1: %2 ms").arg(name, QString::number(ms, 'f', 2)));
+    const double ms = 1000.0 / *low;
+    line->setName(QStringLiteral("Run %1 %2 percentile: %3 ms (%4 %5)%6")
+                      .arg(run + 1)
+                      .arg(ninetyNinth ? QStringLiteral("99th") : QStringLiteral("99.9th"),
+                           QString::number(ms, 'f', 2),
+                           ninetyNinth ? QStringLiteral("1 % low") : QStringLiteral("0.1 % low"),
+                           formatFps(*low),
+                           low.lowConfidence ? QStringLiteral(", low confidence") : QString()));
     line->append(0, ms);
     line->append(endSeconds, ms);
     QPen pen(color);
     pen.setWidthF(1.5);
-    pen.setStyle(Qt::DashLine);
+    pen.setStyle(ninetyNinth ? Qt::DashLine : Qt::DotLine);
     line->setPen(pen);
     return line;
 }
@@ -35,14 +47,18 @@ QChart *makePlot(const FrameTimesJob &job)
     const JobFrameStats stats = jobFrameStats(job.frameTimes.timestamps, job.frameTimes.spans);
 
     QList<QLineSeries *> series;
+    QList<QLineSeries *> percentiles;
     double longest = 0;
     double slowest = 0;
     for (qsizetype run = 0; run < job.frameTimes.spans.size(); ++run) {
         const FrameSpan &span = job.frameTimes.spans.at(run);
         const QList<double> times = frameTimesMs(job.frameTimes.timestamps, span);
+        const QColor color = RunColors.at(run % RunColors.size());
         auto *line = new QLineSeries;
-        line->setName(QStringLiteral("Run %1").arg(run + 1));
-        QPen pen(RunColors.at(run % RunColors.size()));
+        line->setName(run == 0 && job.warmUpLeftOut && job.frameTimes.spans.size() > 1
+                          ? QStringLiteral("Run 1 (warm-up, left out of the job's figures)")
+                          : QStringLiteral("Run %1").arg(run + 1));
+        QPen pen(color);
         pen.setWidthF(1.0);
         line->setPen(pen);
         // Each frame time at the moment its frame was presented, from the run's first frame.
@@ -54,13 +70,13 @@ QChart *makePlot(const FrameTimesJob &job)
         }
         longest = std::max(longest, at);
         series << line;
+        const FrameStats &figures = stats.runs.at(run);
+        if (figures.low1)
+            percentiles << percentileLine(int(run), true, figures.low1, at, color);
+        if (figures.low01)
+            percentiles << percentileLine(int(run), false, figures.low01, at, color);
     }
-    if (stats.job.low1)
-        series << percentileLine(QStringLiteral("99th percentile"), 1000.0 / *stats.job.low1,
-                                 longest, QColor(90, 90, 90));
-    if (stats.job.low01)
-        series << percentileLine(QStringLiteral("99.9th percentile"), 1000.0 / *stats.job.low01,
-                                 longest, QColor(0, 0, 0));
+    series += percentiles;
 
     auto *time = new QValueAxis;
     time->setTitleText(QStringLiteral("Time since the run's first frame (s)"));

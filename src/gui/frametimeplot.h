@@ -9,8 +9,9 @@ class QChartView;
 class QComboBox;
 
 // The frame times of a finished job plotted against the time since its run's first frame,
-// in milliseconds over seconds, one line per run, with the job's 99th and 99.9th percentile
-// frame times as horizontal lines. With several jobs a list picks the one shown.
+// in milliseconds over seconds, one line per run, with each run's 99th (dashed) and 99.9th
+// (dotted) percentile frame times as horizontal lines in its colour, over the run's length.
+// With several jobs a list picks the one shown.
 class FrameTimePlot : public QWidget
 {
     Q_OBJECT

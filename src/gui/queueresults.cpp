@@ -8,6 +8,7 @@
 #include "report/htmlreport.h"
 #include "results/comparisonrow.h"
 #include "results/framestatsrow.h"
+#include "results/meanruns.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
@@ -235,7 +236,7 @@ void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelInd
         return;
     const auto watched = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
     if (!watched(Qt::DisplayRole) && !watched(comparisonrole::Verdict) &&
-        !watched(comparisonrole::Tooltip) &&
+        !watched(comparisonrole::Tooltip) && !watched(WarmUpLeftOutRole) &&
         std::none_of(roles.begin(), roles.end(), isFrameTimesRole))
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
@@ -244,9 +245,11 @@ void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelInd
             continue;
         // One paragraph per subject: the runs' statistics, the earlier run, the frame times.
         const QList<double> rates = frameRatesOfCell(cell->text());
-        QStringList paragraphs{frameRateTooltip(runStats(rates)),
-                               comparisonParagraph(cell->index()),
-                               frameTimesTooltip(rowFrameTimes(cell), rates)};
+        const bool warmUpLeftOut = rowWarmUpLeftOut(cell) && rates.size() >= 2;
+        QStringList paragraphs{
+            frameRateTooltip(runStats(countedRuns(rates, warmUpLeftOut)), warmUpLeftOut),
+            comparisonParagraph(cell->index()),
+            frameTimesTooltip(rowFrameTimes(cell), rates, warmUpLeftOut)};
         paragraphs.removeAll(QString());
         const QString tooltip = paragraphs.join(QStringLiteral("\n\n"));
         if (cell->toolTip() != tooltip)

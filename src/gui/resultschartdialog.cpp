@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "frametimeplot.h"
+#include "results/meanruns.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -79,7 +80,9 @@ QChart *makeChart(const QList<ChartBar> &bars)
     double highest = 0;
     for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
         *means << bar->mean;
-        labels << bar->label;
+        // Each mean says how many runs it was taken over.
+        labels << QStringLiteral("%1: mean of %2")
+                      .arg(bar->label, meanRunsText(bar->runs, bar->warmUpLeftOut));
         highest = std::max(highest, bar->maximum);
     }
     auto *series = new QHorizontalBarSeries;

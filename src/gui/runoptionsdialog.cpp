@@ -68,6 +68,14 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
         QStringLiteral("A finished job is faster or slower than its earlier run only when its "
                        "mean frame rate moved by more than this"));
     form->addRow(QStringLiteral("Comparison threshold"), comparisonThreshold);
+    leaveOutWarmUp = new QCheckBox(QStringLiteral("Leave out the first run as warm-up"));
+    leaveOutWarmUp->setObjectName(QStringLiteral("leaveOutWarmUp"));
+    leaveOutWarmUp->setToolTip(
+        QStringLiteral("In a job of two or more runs, the first run's frame rate stays in the "
+                       "table but not in the mean, the statistics, the comparison and the "
+                       "job's frame-time figures"));
+    leaveOutWarmUp->setChecked(options.leaveOutWarmUp);
+    form->addRow(leaveOutWarmUp);
 #ifdef Q_OS_LINUX
     // The frame-time layer is a Vulkan layer of this system: the games present through
     // Vulkan under Wine with DXVK.
@@ -106,6 +114,7 @@ RunOptions RunOptionsDialog::options() const
         options.windowsCommand = windowsCommand->text().trimmed();
     options.comparisonThreshold = comparisonThreshold->value();
     options.recordFrameTimes = recordFrameTimes && recordFrameTimes->isChecked();
+    options.leaveOutWarmUp = leaveOutWarmUp->isChecked();
     return options;
 }
 

@@ -36,4 +36,5 @@ public:
     QLineEdit *windowsCommand = nullptr;   // on Linux only; null elsewhere
     QCheckBox *recordFrameTimes = nullptr; // on Linux only; null elsewhere
     QDoubleSpinBox *comparisonThreshold = nullptr;
+    QCheckBox *leaveOutWarmUp = nullptr;
 };

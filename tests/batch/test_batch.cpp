@@ -7,6 +7,7 @@
 #include "results/csvfields.h"
 #include "results/resultsfolder.h"
 #include "run/runjournal.h"
+#include "results/historyreader.h"
 #include "run/runlock.h"
 
 #include <QCoreApplication>
@@ -182,6 +183,7 @@ private slots:
         const QJsonArray results = QJsonDocument::fromJson(jsonFile.readAll()).array();
         QCOMPARE(results.size(), 2);
         QCOMPARE(results.at(0)[QStringLiteral("averageFps")].toArray(), QJsonArray{62.3});
+        QCOMPARE(results.at(0)[QStringLiteral("meanRuns")].toArray(), QJsonArray{1});
         QCOMPARE(results.at(0)[QStringLiteral("status")].toString(), QStringLiteral("Finished"));
         QCOMPARE(results.at(1)[QStringLiteral("status")].toString(), QStringLiteral("Finished"));
 
@@ -193,6 +195,28 @@ private slots:
         QVERIFY(rows.at(1).endsWith(QStringLiteral(",62.30,32.10s,Finished,,,,")));
         QCOMPARE(results.at(0)[QStringLiteral("beforeFps")], QJsonValue());
         QCOMPARE(results.at(0)[QStringLiteral("verdict")].toString(), QString());
+    }
+
+    // --leave-out-warm-up: every run stays in the table and "averageFps", the mean's runs are
+    // the others, in the JSON and in the history.
+    void warmUpRunIsLeftOutOfTheMean()
+    {
+        const QString queue = queueFile(QStringLiteral("warmup.json"),
+                                        QStringLiteral(R"([{"game": "Crysis", "demoloops": 3}])"));
+        const QString json = dir.filePath(QStringLiteral("warmup-results.json"));
+        const Outcome outcome =
+            run({QStringLiteral("--leave-out-warm-up"), QStringLiteral("--json"), json, queue});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+        QFile jsonFile(json);
+        QVERIFY(jsonFile.open(QIODevice::ReadOnly));
+        const QJsonObject job =
+            QJsonDocument::fromJson(jsonFile.readAll()).array().at(0).toObject();
+        QCOMPARE(job[QStringLiteral("averageFps")].toArray().size(), 3);
+        QCOMPARE(job[QStringLiteral("meanRuns")].toArray(), QJsonArray({2, 3}));
+        const HistoryTable history = HistoryTable::readFile(historyPath(outcome.out));
+        QVERIFY(history.size() >= 1);
+        QCOMPARE(history.field(history.size() - 1, history.column(QStringLiteral("mean_runs"))),
+                 QStringLiteral("2;3"));
     }
 
     void failingJobExitsWithOneAndItsReason()

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "queue/queuerows.h"
 #include "results/comparisonrow.h"
+#include "results/meanruns.h"
 #include "resultschartdialog.h"
 #include "run/runlock.h"
 #include "run/runoptions.h"
@@ -390,9 +391,12 @@ private slots:
             qobject_cast<QBarCategoryAxis *>(chartView->chart()->axes(Qt::Vertical).value(0));
         QVERIFY(axis);
         const QString sameSettings = model()->item(1, 0)->text().trimmed();
+        // Each bar names the runs its mean was taken over.
         QCOMPARE(axis->categories(),
-                 QStringList({sameSettings + QStringLiteral(" (2)"), sameSettings,
-                              QStringLiteral("Crysis - H:H 1920x1200, \"wide\" No AA")}));
+                 QStringList({sameSettings + QStringLiteral(" (2): mean of 2 runs"),
+                              sameSettings + QStringLiteral(": mean of 1 run"),
+                              QStringLiteral("Crysis - H:H 1920x1200, \"wide\" No AA: mean of 3 "
+                                             "runs")}));
 
         const QString png = dir.filePath(QStringLiteral("chart.png"));
         dialogs->saveAnswers << png;
@@ -430,6 +434,13 @@ private slots:
         fps->setText(QStringLiteral("40.00, 45.00"));
         QVERIFY(fps->toolTip().contains(QStringLiteral("Unsteady: the runs differ by 11.76 %")));
         QCOMPARE(fps->text(), QStringLiteral("40.00, 45.00"));
+        // A job that left its first run out as warm-up: the mean is the second run's.
+        setRowWarmUpLeftOut(fps, true);
+        QVERIFY2(fps->toolTip().startsWith(
+                     QStringLiteral("Mean 45.00 FPS over 1 run (run 1 left out as warm-up)\n")),
+                 qPrintable(fps->toolTip()));
+        setRowWarmUpLeftOut(fps, false);
+        QVERIFY(fps->toolTip().startsWith(QStringLiteral("Mean 42.50 FPS over 2 runs\n")));
         fps->setText(QStringLiteral("-"));
         QCOMPARE(fps->toolTip(), QString());
         QCOMPARE(model()->item(4, 1)->toolTip(), QString()); // never run

@@ -26,6 +26,7 @@ RunOptions sampleOptions()
     options.windowsCommand = QStringLiteral("wine64");
     options.comparisonThreshold = 4.5;
     options.recordFrameTimes = true;
+    options.leaveOutWarmUp = true;
     return options;
 }
 
@@ -43,7 +44,7 @@ bool sameOptions(const RunOptions &a, const RunOptions &b)
            a.watch.lingerSeconds == b.watch.lingerSeconds && a.watch.retries == b.watch.retries &&
            a.launchThrough == b.launchThrough && a.environment == b.environment &&
            a.windowsCommand == b.windowsCommand && a.comparisonThreshold == b.comparisonThreshold &&
-           a.recordFrameTimes == b.recordFrameTimes;
+           a.recordFrameTimes == b.recordFrameTimes && a.leaveOutWarmUp == b.leaveOutWarmUp;
 }
 
 } // namespace
@@ -76,6 +77,8 @@ private slots:
         QVERIFY(dialog.recordFrameTimes);
         QVERIFY(dialog.recordFrameTimes->isChecked());
         dialog.recordFrameTimes->setChecked(false);
+        QVERIFY(dialog.leaveOutWarmUp->isChecked());
+        dialog.leaveOutWarmUp->setChecked(false);
         FakeDialogs dialogs;
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -89,8 +92,10 @@ private slots:
         QCOMPARE(edited.windowsCommand, QStringLiteral("wine"));
         QCOMPARE(edited.comparisonThreshold, MaxComparisonThreshold);
         QCOMPARE(edited.recordFrameTimes, false);
+        QCOMPARE(edited.leaveOutWarmUp, false);
         // Off unless asked for.
         QCOMPARE(RunOptionsDialog(RunOptions{}).recordFrameTimes->isChecked(), false);
+        QCOMPARE(RunOptionsDialog(RunOptions{}).leaveOutWarmUp->isChecked(), false);
     }
 
     void badEnvironmentLineRefused_data()

@@ -1,6 +1,7 @@
 #include "results/baseline.h"
 
 #include "results/historycolumns.h"
+#include "results/meanruns.h"
 #include "results/runstats.h"
 
 #include <QDate>
@@ -257,8 +258,10 @@ Baseline BaselineFinder::find(const QStringList &header, const QStringList &fiel
     for (auto it = candidates->crbegin(); it != candidates->crend(); ++it) {
         if (it->endedAt >= endedAt)
             continue;
-        const QList<double> rates =
-            runFrameRates(value(it->record, historycolumn::runFps).value_or(QString()));
+        // The runs its mean was taken over: a warm-up run it left out is no part of it.
+        const QList<double> rates = countedRunValues(
+            runFrameRates(value(it->record, historycolumn::runFps).value_or(QString())),
+            value(it->record, historycolumn::meanRuns).value_or(QString()));
         if (rates.isEmpty())
             continue;
         baseline.found = true;

@@ -26,7 +26,7 @@ struct Baseline
     bool found = false;
     qsizetype record = -1;     // its place in the history it was found in
     QString endedAt;           // as the history has it: "2026-12-14T21:14:03+01:00"
-    QList<double> frameRates;  // per run
+    QList<double> frameRates;  // per run its mean was taken over
     QList<FactChange> changes; // what differs from the job's own record; empty: nothing known
 };
 

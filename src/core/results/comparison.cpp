@@ -1,6 +1,7 @@
 #include "results/comparison.h"
 
 #include "results/historycolumns.h"
+#include "results/meanruns.h"
 #include "results/runstats.h"
 
 #include <cmath>
@@ -43,6 +44,8 @@ Comparison compareRuns(const QList<double> &before, const QList<double> &after,
         return c;
     c.valid = true;
     c.beforeMean = old.mean;
+    c.beforeRuns = old.count;
+    c.afterRuns = now.count;
     c.afterMean = now.mean;
     c.changePercent = roundedPercent(100.0 * (now.mean - old.mean) / old.mean);
     c.oneRun = old.count == 1 || now.count == 1;
@@ -60,10 +63,14 @@ JobComparison compareWithHistory(const BaselineFinder &finder, const QStringList
     compared.baseline = finder.find(header, fields);
     if (!compared.baseline.found)
         return compared;
-    const qsizetype runFps = header.indexOf(historycolumn::runFps);
-    compared.comparison =
-        compareRuns(compared.baseline.frameRates,
-                    runFrameRates(runFps < 0 ? QString() : fields.value(runFps)), thresholdPercent);
+    const auto field = [&](QLatin1String column) {
+        const qsizetype at = header.indexOf(column);
+        return at < 0 ? QString() : fields.value(at);
+    };
+    compared.comparison = compareRuns(compared.baseline.frameRates,
+                                      countedRunValues(runFrameRates(field(historycolumn::runFps)),
+                                                       field(historycolumn::meanRuns)),
+                                      thresholdPercent);
     return compared;
 }
 
@@ -108,10 +115,10 @@ QString comparisonTooltip(const JobComparison &compared)
     const Comparison &c = compared.comparison;
     if (!compared.baseline.found || !c.valid)
         return QString();
-    return QStringLiteral("Before: %1 fps on %2 (%3): %4, %5 (%6)")
-        .arg(formatFps(c.beforeMean), compared.baseline.endedAt.left(10),
-             changesText(compared.baseline.changes), changeText(c), verdictText(c.verdict),
-             reasonText(c));
+    return QStringLiteral("Before: %1 fps over %2 on %3 (%4): %5, %6 (%7)")
+        .arg(formatFps(c.beforeMean), meanRunsText(c.beforeRuns, false),
+             compared.baseline.endedAt.left(10), changesText(compared.baseline.changes),
+             changeText(c), verdictText(c.verdict), reasonText(c));
 }
 
 bool anySlowerThan(const QList<Comparison> &comparisons, double percent)

@@ -25,6 +25,8 @@ struct Comparison
     Verdict verdict = Verdict::SameWithinNoise;
     bool oneRun = false;        // either side has one run only: there is no spread to judge
     bool rangesOverlap = false; // the slowest-to-fastest ranges share a value (edges count)
+    int beforeRuns = 0;         // the runs each mean was taken over
+    int afterRuns = 0;
     double thresholdPercent = DefaultThresholdPercent;
 };
 
@@ -59,7 +61,7 @@ QString changeText(const Comparison &comparison);
 QString changesText(const QList<FactChange> &changes);
 
 // The tooltip line of a compared job:
-// "Before: 47.45 fps on 2026-12-14 (graphics driver 535.1 -> 545.2): -4.9 %, slower
+// "Before: 47.45 fps over 3 runs on 2026-12-14 (graphics driver 535.1 -> 545.2): -4.9 %, slower
 // (the runs' ranges do not overlap)". Empty without a valid comparison.
 QString comparisonTooltip(const JobComparison &compared);
 

@@ -7,14 +7,6 @@
 
 namespace {
 
-// The nearest-rank percentile, in per mille, of sorted values; integer arithmetic keeps the
-// rank exact (0.99 * 100 is not 99 in floating point).
-double percentile(const QList<double> &sorted, qsizetype perMille)
-{
-    const qsizetype rank = (sorted.size() * perMille + 999) / 1000;
-    return sorted.at(std::max<qsizetype>(rank, 1) - 1);
-}
-
 double median(const QList<double> &sorted)
 {
     const qsizetype n = sorted.size();
@@ -29,6 +21,28 @@ int slowerThanTwiceMedian(const QList<double> &times)
     std::sort(sorted.begin(), sorted.end());
     const double limit = 2 * median(sorted);
     return int(std::count_if(times.begin(), times.end(), [&](double t) { return t > limit; }));
+}
+
+// The low at perMille and its average over the frame times at or beyond it, from sorted
+// frame times.
+void fillLows(LowFigure &low, LowFigure &average, const QList<double> &sorted, int perMille,
+              int needed, int confident)
+{
+    if (sorted.size() < needed)
+        return;
+    const double at = interpolatedPercentile(sorted, perMille);
+    // The tail by rank: the frame times from rank ceil(h) on. By value (every frame time at
+    // least the percentile's) a run of equal times would pull the body in: 999 of 10 ms and
+    // one of 50 ms would average all 1000 into the "1 % low average".
+    const qsizetype scaled = (sorted.size() - 1) * perMille;
+    const qsizetype first = scaled / 1000 + (scaled % 1000 ? 1 : 0);
+    double total = 0;
+    for (qsizetype i = first; i < sorted.size(); ++i)
+        total += sorted.at(i);
+    const double mean = total / double(sorted.size() - first);
+    low.fps = at > 0 ? 1000.0 / at : 0.0;
+    average.fps = mean > 0 ? 1000.0 / mean : 0.0;
+    low.lowConfidence = average.lowConfidence = sorted.size() < confident;
 }
 
 // Everything but the frame and slow-frame counts, which depend on the runs.
@@ -47,10 +61,10 @@ void fillFromFrameTimes(FrameStats &stats, QList<double> times)
         squares += (t - mean) * (t - mean);
     stats.deviationMs = std::sqrt(squares / double(times.size()));
     std::sort(times.begin(), times.end());
-    if (times.size() >= MinFrameTimesForLow1)
-        stats.low1 = 1000.0 / percentile(times, 990);
-    if (times.size() >= MinFrameTimesForLow01)
-        stats.low01 = 1000.0 / percentile(times, 999);
+    fillLows(stats.low1, stats.low1Average, times, 990, MinFrameTimesForLow1,
+             ConfidentFrameTimesForLow1);
+    fillLows(stats.low01, stats.low01Average, times, 999, MinFrameTimesForLow01,
+             ConfidentFrameTimesForLow01);
 }
 
 QPair<qsizetype, qsizetype> framesOf(const QList<qint64> &timestamps, const FrameSpan &span)
@@ -61,6 +75,17 @@ QPair<qsizetype, qsizetype> framesOf(const QList<qint64> &timestamps, const Fram
 }
 
 } // namespace
+
+double interpolatedPercentile(const QList<double> &sorted, int perMille)
+{
+    // The rank h = (N - 1) perMille / 1000 in integers: 0.99 * 100 is not 99 in floating point.
+    const qsizetype scaled = (sorted.size() - 1) * perMille;
+    const qsizetype below = scaled / 1000;
+    const double fraction = double(scaled % 1000) / 1000.0;
+    if (below + 1 >= sorted.size())
+        return sorted.at(below);
+    return sorted.at(below) + fraction * (sorted.at(below + 1) - sorted.at(below));
+}
 
 QList<double> frameTimesMs(const QList<qint64> &timestamps, const FrameSpan &span)
 {
@@ -82,17 +107,21 @@ FrameStats runFrameStats(const QList<qint64> &timestamps, const FrameSpan &span)
     return stats;
 }
 
-JobFrameStats jobFrameStats(const QList<qint64> &timestamps, const QList<FrameSpan> &spans)
+JobFrameStats jobFrameStats(const QList<qint64> &timestamps, const QList<FrameSpan> &spans,
+                            int firstCounted)
 {
     JobFrameStats result;
-    QList<double> all;
-    for (const FrameSpan &span : spans) {
-        result.runs.append(runFrameStats(timestamps, span));
+    result.firstCounted = std::clamp<int>(firstCounted, 0, std::max<int>(int(spans.size()) - 1, 0));
+    QList<double> counted;
+    for (qsizetype run = 0; run < spans.size(); ++run) {
+        result.runs.append(runFrameStats(timestamps, spans.at(run)));
+        if (run < result.firstCounted)
+            continue;
         result.job.frames += result.runs.last().frames;
         result.job.slowFrames += result.runs.last().slowFrames;
-        all.append(frameTimesMs(timestamps, span));
+        counted.append(frameTimesMs(timestamps, spans.at(run)));
     }
-    fillFromFrameTimes(result.job, all);
+    fillFromFrameTimes(result.job, counted);
     return result;
 }
 

@@ -10,11 +10,15 @@
 // times are the gaps between consecutive frames of the run (n frames give n - 1 frame times;
 // the gap before a run's first frame is left out, as it reaches back before the run).
 //
-// The p-th percentile of the frame times is the nearest-rank one: the value at rank
-// ceil(p / 100 * N) of the N frame times sorted from fastest to slowest. The 1 % low is the
-// frame rate at the 99th percentile frame time, the 0.1 % low at the 99.9th. Each needs enough
-// frame times that its percentile leaves the slowest frame out: 100 for the 1 % low, 1 000 for
-// the 0.1 % low; with fewer it is absent.
+// The p-th percentile of the N frame times, sorted from fastest to slowest as x[0..N-1],
+// interpolates linearly between the closest ranks: at h = (N - 1) p / 100 it is
+// x[floor h] + (h - floor h) (x[floor h + 1] - x[floor h]). The "1 % low" is the frame rate at
+// the 99th percentile frame time, the "0.1 % low" at the 99.9th. The "1 % low average" and the
+// "0.1 % low average" are the frame rate of the mean of the frame times at or beyond that
+// percentile's rank: x[ceil h] to x[N - 1]. A figure needs a tail of at least one frame time in a
+// hundred (100 frame times for the 1 % figures, 1 000 for the 0.1 % ones), or it is absent; with a
+// tail of fewer than ten (under 1 000 and 10 000 frame times) it is given but marked
+// low-confidence.
 
 struct FrameSpan
 {
@@ -22,19 +26,39 @@ struct FrameSpan
     qint64 end = 0;
 };
 
-struct FrameStats
+// One of the lows, in FPS.
+struct LowFigure
 {
-    int frames = 0;              // frames presented in the run (for a job: in all its runs)
-    int frameTimes = 0;          // gaps between them
-    double averageFps = 0;       // frame times over their total: 0 without any frame time
-    std::optional<double> low1;  // 1 % low, FPS
-    std::optional<double> low01; // 0.1 % low, FPS
-    double deviationMs = 0;      // standard deviation of the frame times (over all of them)
-    int slowFrames = 0;          // frame times longer than twice their run's median
+    std::optional<double> fps;  // absent with too few frame times
+    bool lowConfidence = false; // given, but its tail holds fewer than ten frame times
+
+    explicit operator bool() const { return fps.has_value(); }
+    double operator*() const { return *fps; }
 };
 
+struct FrameStats
+{
+    int frames = 0;         // frames presented in the run (for a job: in its counted runs)
+    int frameTimes = 0;     // gaps between them
+    double averageFps = 0;  // frame times over their total: 0 without any frame time
+    LowFigure low1;         // "1 % low": the 99th percentile frame time
+    LowFigure low01;        // "0.1 % low": the 99.9th
+    LowFigure low1Average;  // "1 % low average": the mean frame time at or beyond the 99th
+    LowFigure low01Average; // "0.1 % low average"
+    double deviationMs = 0; // standard deviation of the frame times (over all of them)
+    int slowFrames = 0;     // frame times longer than twice their run's median
+};
+
+// The frame times a figure of the 1 % and of the 0.1 % needs at all, and for full confidence
+// (a tail of ten).
 constexpr int MinFrameTimesForLow1 = 100;
 constexpr int MinFrameTimesForLow01 = 1000;
+constexpr int ConfidentFrameTimesForLow1 = 1000;
+constexpr int ConfidentFrameTimesForLow01 = 10000;
+
+// The percentile, in per mille, of frame times sorted from fastest to slowest, interpolated
+// linearly between the closest ranks; sorted must not be empty.
+double interpolatedPercentile(const QList<double> &sorted, int perMille);
 
 // The frame times of a run in milliseconds, in order. timestamps must be sorted.
 QList<double> frameTimesMs(const QList<qint64> &timestamps, const FrameSpan &span);
@@ -44,10 +68,14 @@ FrameStats runFrameStats(const QList<qint64> &timestamps, const FrameSpan &span)
 struct JobFrameStats
 {
     QList<FrameStats> runs;
-    FrameStats job; // every run's frame times together; frames outside every run do not count
+    // The counted runs' frame times together (every run's, or from firstCounted on when a
+    // warm-up run is left out); frames outside every run do not count.
+    FrameStats job;
+    int firstCounted = 0; // index of the first run in job
 };
 
-JobFrameStats jobFrameStats(const QList<qint64> &timestamps, const QList<FrameSpan> &spans);
+JobFrameStats jobFrameStats(const QList<qint64> &timestamps, const QList<FrameSpan> &spans,
+                            int firstCounted = 0);
 
 // More than this between the frame-derived average and the game's own figure, relative to the
 // game's, means the runs' spans do not match the frames.

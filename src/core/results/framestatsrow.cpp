@@ -1,6 +1,7 @@
 #include "results/framestatsrow.h"
 
 #include "queue/queuerows.h"
+#include "results/meanruns.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 
@@ -12,9 +13,12 @@
 
 namespace {
 
-QString optionalFps(const std::optional<double> &value)
+// A low as a value: empty when absent, with LowConfidenceMark when marked and asked for.
+QString optionalFps(const LowFigure &value, bool mark)
 {
-    return value ? formatFps(*value) : QString();
+    if (!value)
+        return QString();
+    return formatFps(*value) + (mark && value.lowConfidence ? LowConfidenceMark : QString());
 }
 
 QString milliseconds(double value)
@@ -22,20 +26,65 @@ QString milliseconds(double value)
     return QString::number(value, 'f', 2);
 }
 
+// "1 % low 45.20", with " (low confidence)" when its tail is short.
+QString lowText(const QString &name, const LowFigure &low)
+{
+    return QStringLiteral("%1 %2%3").arg(
+        name, formatFps(*low), low.lowConfidence ? QStringLiteral(" (low confidence)") : QString());
+}
+
+// The low and its average of one percentile, or why they are not given.
+QStringList lowParts(const QString &name, const LowFigure &low, const LowFigure &average,
+                     int frameTimes, int needed)
+{
+    if (!low || !average)
+        return {QStringLiteral("no %1 lows (%2 frame times, %3 needed)")
+                    .arg(name)
+                    .arg(frameTimes)
+                    .arg(needed)};
+    return {lowText(name + QStringLiteral(" low"), low),
+            lowText(name + QStringLiteral(" low average"), average)};
+}
+
 // The figures of one run (or the job) in the tooltip.
 QString figuresLine(const FrameStats &stats)
 {
-    QStringList parts;
-    if (stats.low1)
-        parts << QStringLiteral("1 % low %1").arg(formatFps(*stats.low1));
-    if (stats.low01)
-        parts << QStringLiteral("0.1 % low %1").arg(formatFps(*stats.low01));
+    QStringList parts = lowParts(QStringLiteral("1 %"), stats.low1, stats.low1Average,
+                                 stats.frameTimes, MinFrameTimesForLow1) +
+                        lowParts(QStringLiteral("0.1 %"), stats.low01, stats.low01Average,
+                                 stats.frameTimes, MinFrameTimesForLow01);
     parts << QStringLiteral("SD %1 ms").arg(milliseconds(stats.deviationMs))
           << QStringLiteral("%1 slow").arg(stats.slowFrames);
     return parts.join(QStringLiteral(", "));
 }
 
+// The line of the counted runs together: every run, or the runs after the warm-up.
+QString countedRunsLine(const JobFrameStats &stats)
+{
+    const qsizetype runs = stats.runs.size();
+    if (stats.firstCounted == 0)
+        return QStringLiteral("All runs: %1 FPS, %2")
+            .arg(formatFps(stats.job.averageFps), figuresLine(stats.job));
+    const QString which =
+        runs - stats.firstCounted == 1
+            ? QStringLiteral("Run %1").arg(runs)
+            : QStringLiteral("Runs %1 to %2").arg(stats.firstCounted + 1).arg(runs);
+    return QStringLiteral("%1 (run 1 left out as warm-up): %2 FPS, %3")
+        .arg(which, formatFps(stats.job.averageFps), figuresLine(stats.job));
+}
+
 } // namespace
+
+QList<QList<bool>> frameStatsLowConfidence(const RowFrameTimes &frameTimes)
+{
+    QList<QList<bool>> runs;
+    if (!frameTimes.recorded())
+        return runs;
+    for (const FrameStats &run : jobFrameStats(frameTimes.timestamps, frameTimes.spans).runs)
+        runs.append({false, run.low1.lowConfidence, run.low01.lowConfidence, false, false,
+                     run.low1Average.lowConfidence, run.low01Average.lowConfidence, false});
+    return runs;
+}
 
 bool isFrameTimesRole(int role)
 {
@@ -143,14 +192,17 @@ bool anyRowFrameTimes(const QAbstractItemModel *model)
     return false;
 }
 
-QString frameTimesTooltip(const RowFrameTimes &frameTimes, const QList<double> &gameFps)
+QString frameTimesTooltip(const RowFrameTimes &frameTimes, const QList<double> &gameFps,
+                          bool warmUpLeftOut)
 {
     if (!frameTimes.recorded())
         return frameTimes.note;
-    const JobFrameStats stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
+    const JobFrameStats stats =
+        jobFrameStats(frameTimes.timestamps, frameTimes.spans,
+                      firstCountedRun(frameTimes.spans.size(), warmUpLeftOut));
     QStringList lines{QStringLiteral("Frame times:")};
     QStringList warnings;
-    bool lowsMissing = false;
+    bool lowConfidence = stats.job.low01.lowConfidence || stats.job.low1.lowConfidence;
     for (qsizetype i = 0; i < stats.runs.size(); ++i) {
         const FrameStats &run = stats.runs.at(i);
         QString line = QStringLiteral("Run %1: %2 FPS from %3 frames")
@@ -166,25 +218,32 @@ QString frameTimesTooltip(const RowFrameTimes &frameTimes, const QList<double> &
                                 .arg(formatFps(run.averageFps), formatFps(gameFps.at(i)));
         }
         lines << line + QStringLiteral(", ") + figuresLine(run);
-        lowsMissing = lowsMissing || !run.low01;
+        lowConfidence = lowConfidence || run.low01.lowConfidence || run.low1.lowConfidence;
     }
     if (stats.runs.size() > 1)
-        lines << QStringLiteral("All runs: %1 FPS, %2")
-                     .arg(formatFps(stats.job.averageFps), figuresLine(stats.job));
-    if (lowsMissing)
-        lines << QStringLiteral("(1 % low from %1 frame times a run, 0.1 % low from %2)")
-                     .arg(MinFrameTimesForLow1)
-                     .arg(MinFrameTimesForLow01);
+        lines << countedRunsLine(stats);
+    lines << QStringLiteral("(lows: the 99th and 99.9th percentile frame times, interpolated "
+                            "between ranks; low averages: the mean of the frame times at or "
+                            "beyond them)");
+    if (lowConfidence)
+        lines << QStringLiteral("(low confidence: fewer than ten frame times beyond the "
+                                "percentile, under %1 frame times for 1 %, %2 for 0.1 %)")
+                     .arg(ConfidentFrameTimesForLow1)
+                     .arg(ConfidentFrameTimesForLow01);
     return (lines + warnings).join(QLatin1Char('\n'));
 }
 
 QStringList frameStatsColumns()
 {
-    return {QStringLiteral("Frame FPS"), QStringLiteral("1% low"), QStringLiteral("0.1% low"),
-            QStringLiteral("Frame time SD (ms)"), QStringLiteral("Slow frames")};
+    return {QStringLiteral("Frame FPS"),         QStringLiteral("1 % low"),
+            QStringLiteral("0.1 % low"),         QStringLiteral("Frame time SD (ms)"),
+            QStringLiteral("Slow frames"),       QStringLiteral("1 % low average"),
+            QStringLiteral("0.1 % low average"), QStringLiteral("Frame times")};
 }
 
-QList<QStringList> frameStatsRunValues(const RowFrameTimes &frameTimes)
+namespace {
+
+QList<QStringList> runValues(const RowFrameTimes &frameTimes, bool markLowConfidence)
 {
     QList<QStringList> columns(frameStatsColumns().size());
     if (!frameTimes.recorded())
@@ -192,18 +251,28 @@ QList<QStringList> frameStatsRunValues(const RowFrameTimes &frameTimes)
     const JobFrameStats stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
     for (const FrameStats &run : stats.runs) {
         columns[0] << formatFps(run.averageFps);
-        columns[1] << optionalFps(run.low1);
-        columns[2] << optionalFps(run.low01);
+        columns[1] << optionalFps(run.low1, markLowConfidence);
+        columns[2] << optionalFps(run.low01, markLowConfidence);
         columns[3] << milliseconds(run.deviationMs);
         columns[4] << QString::number(run.slowFrames);
+        columns[5] << optionalFps(run.low1Average, markLowConfidence);
+        columns[6] << optionalFps(run.low01Average, markLowConfidence);
+        columns[7] << QString::number(run.frameTimes);
     }
     return columns;
 }
 
-QStringList frameStatsCells(const RowFrameTimes &frameTimes)
+} // namespace
+
+QList<QStringList> frameStatsRunValues(const RowFrameTimes &frameTimes)
+{
+    return runValues(frameTimes, false);
+}
+
+QStringList frameStatsCells(const RowFrameTimes &frameTimes, bool markLowConfidence)
 {
     QStringList cells;
-    for (QStringList values : frameStatsRunValues(frameTimes)) {
+    for (QStringList values : runValues(frameTimes, markLowConfidence)) {
         for (QString &value : values) {
             if (value.isEmpty())
                 value = QStringLiteral("-");
@@ -222,7 +291,8 @@ QList<FrameTimesJob> finishedJobFrameTimes(const QStandardItemModel *model)
         const RowFrameTimes frameTimes = rowFrameTimes(model, row);
         if (!job || job->status != StatusFinished || !frameTimes.recorded())
             continue;
-        jobs.append({uniqueJobLabel(model, row, labels), frameTimes});
+        jobs.append({uniqueJobLabel(model, row, labels), frameTimes,
+                     rowWarmUpLeftOut(model->index(row, FpsColumn))});
     }
     return jobs;
 }

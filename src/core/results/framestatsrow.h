@@ -53,16 +53,25 @@ RowFrameTimes rowFrameTimes(const QAbstractItemModel *model, int row);
 bool anyRowFrameTimes(const QAbstractItemModel *model);
 
 // The paragraph of the "Avg. FPS" tooltip: per run the frame-derived average beside the
-// game's own (gameFps, per run), the lows, the deviation and the slow frames, and a warning
-// where the two averages differ by more than MaxGameDifferencePercent. The note when there
-// are no frame times; empty when none were asked for.
-QString frameTimesTooltip(const RowFrameTimes &frameTimes, const QList<double> &gameFps);
+// game's own (gameFps, per run), the lows and their averages (marked low-confidence, or
+// why they are not given), the deviation and the slow frames, then the counted runs together
+// (all, or those after a warm-up left out), and a warning where the two averages differ by
+// more than MaxGameDifferencePercent. The note when there are no frame times; empty when
+// none were asked for.
+QString frameTimesTooltip(const RowFrameTimes &frameTimes, const QList<double> &gameFps,
+                          bool warmUpLeftOut = false);
 
 // The columns the results' exports add for frame times, and a row's cells: one value per
 // run, ", "-separated as in the "Avg. FPS" cell ("-" for an absent low); empty cells when the
-// row has no frame times.
+// row has no frame times. The last, the run's number of frame times, tells which lows are
+// low-confidence (under ConfidentFrameTimesForLow1 / ...Low01).
+// With markLowConfidence, a low-confidence low is marked with LowConfidenceMark ("45.20*"),
+// as the runner's table shows it.
 QStringList frameStatsColumns();
-QStringList frameStatsCells(const RowFrameTimes &frameTimes);
+QStringList frameStatsCells(const RowFrameTimes &frameTimes, bool markLowConfidence = false);
+inline const QString LowConfidenceMark = QStringLiteral("*");
+// Per run, per column of frameStatsColumns(): whether the value is a low-confidence low.
+QList<QList<bool>> frameStatsLowConfidence(const RowFrameTimes &frameTimes);
 // The same values per run, for the history (";"-separated there) and JSON: absent lows are
 // empty strings.
 QList<QStringList> frameStatsRunValues(const RowFrameTimes &frameTimes);
@@ -72,6 +81,7 @@ struct FrameTimesJob
 {
     QString label; // the job's description, made unique by " (2)", " (3)" ... where needed
     RowFrameTimes frameTimes;
+    bool warmUpLeftOut = false; // its first run is not counted in the job's figures
 };
 
 // Every finished job with frame times, in queue order.

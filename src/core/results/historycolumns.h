@@ -21,5 +21,12 @@ inline constexpr QLatin1String low1Fps{"low1_fps"};
 inline constexpr QLatin1String low01Fps{"low01_fps"};
 inline constexpr QLatin1String frameTimeSdMs{"frametime_sd_ms"};
 inline constexpr QLatin1String slowFrames{"slow_frames"};
+inline constexpr QLatin1String low1AverageFps{"low1_avg_fps"};
+inline constexpr QLatin1String low01AverageFps{"low01_avg_fps"};
+inline constexpr QLatin1String frameTimeCount{"frame_times"};
+// The runs the mean and the statistics were taken over, counted from 1 ("2;3;4" with the
+// first run left out as warm-up); empty for a failed job. A record without the column counts
+// every run.
+inline constexpr QLatin1String meanRuns{"mean_runs"};
 
 } // namespace historycolumn

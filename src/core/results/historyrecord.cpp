@@ -5,6 +5,7 @@
 #include "queue/queuerows.h"
 #include "results/framestatsrow.h"
 #include "results/historycolumns.h"
+#include "results/meanruns.h"
 #include "results/runstats.h"
 
 #include <QLocale>
@@ -81,7 +82,9 @@ QStringList historyHeader()
     return jobColumns() << historycolumn::launchWrapper << historycolumn::environmentNames
                         << historycolumn::frameFps << historycolumn::low1Fps
                         << historycolumn::low01Fps << historycolumn::frameTimeSdMs
-                        << historycolumn::slowFrames;
+                        << historycolumn::slowFrames << historycolumn::low1AverageFps
+                        << historycolumn::low01AverageFps << historycolumn::frameTimeCount
+                        << historycolumn::meanRuns;
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -114,7 +117,9 @@ QStringList historyRecord(const JobEnd &end)
         joinedRunValues(end.playTimes),
     };
 
-    const RunStats stats = runStats(frameRates(end.frameRates));
+    // The statistics of the counted runs: the warm-up run left out stays in run_fps only.
+    const QList<double> rates = frameRates(end.frameRates);
+    const RunStats stats = runStats(countedRuns(rates, end.warmUpLeftOut));
     if (stats.count > 0) {
         fields << formatFps(stats.mean) << formatFps(stats.minimum) << formatFps(stats.maximum)
                << formatFps(stats.standardDeviation);
@@ -128,6 +133,7 @@ QStringList historyRecord(const JobEnd &end)
     // The frame-time figures, in the order of frameStatsColumns().
     for (qsizetype column = 0; column < frameStatsColumns().size(); ++column)
         fields << joinedRunValues(end.frameValues.value(column));
+    fields << meanRunsField(rates.size(), end.warmUpLeftOut);
     return fields;
 }
 
@@ -142,6 +148,7 @@ JobEnd jobEndOfRow(const QStandardItemModel *model, int row)
         end.frameRates = cellValues(model->item(row, FpsColumn)->text());
         end.playTimes = cellValues(model->item(row, RuntimeColumn)->text());
         end.frameValues = frameStatsRunValues(rowFrameTimes(model->item(row, FpsColumn)));
+        end.warmUpLeftOut = rowWarmUpLeftOut(model->item(row, FpsColumn));
     } else {
         end.reason = model->item(row, StatusColumn)->toolTip();
     }

@@ -28,6 +28,7 @@ struct JobEnd
     QStringList environmentNames; // of the lines added to its environment; never their values
     // Per figure of historyFrameColumns(), one value per run; empty without frame times.
     QList<QStringList> frameValues;
+    bool warmUpLeftOut = false; // the first of two or more runs is not in the mean
 };
 
 // The column names of the history, in record order.

@@ -1,5 +1,7 @@
 #include "results/runstats.h"
 
+#include "results/meanruns.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,16 +57,14 @@ bool isUnsteady(const RunStats &stats)
     return stats.count > 1 && stats.range > UnsteadyRangePercent;
 }
 
-QString frameRateTooltip(const RunStats &stats)
+QString frameRateTooltip(const RunStats &stats, bool warmUpLeftOut)
 {
     if (stats.count == 0)
         return QString();
-    QString text = QStringLiteral("Mean %1 FPS over %2 %3\nMinimum %4, maximum %5\n"
-                                  "Standard deviation %6, coefficient of variation %7 %")
-                       .arg(formatFps(stats.mean))
-                       .arg(stats.count)
-                       .arg(stats.count == 1 ? QStringLiteral("run") : QStringLiteral("runs"))
-                       .arg(formatFps(stats.minimum), formatFps(stats.maximum),
+    QString text = QStringLiteral("Mean %1 FPS over %2\nMinimum %3, maximum %4\n"
+                                  "Standard deviation %5, coefficient of variation %6 %")
+                       .arg(formatFps(stats.mean), meanRunsText(stats.count, warmUpLeftOut),
+                            formatFps(stats.minimum), formatFps(stats.maximum),
                             formatFps(stats.standardDeviation), formatFps(stats.variation));
     if (isUnsteady(stats)) {
         text += QStringLiteral("\nUnsteady: the runs differ by %1 %, more than %2 %. "

@@ -30,8 +30,9 @@ QList<double> frameRatesOfCell(const QString &cellText);
 
 bool isUnsteady(const RunStats &stats);
 
-// The tooltip of an "Avg. FPS" cell; empty when there is no frame rate.
-QString frameRateTooltip(const RunStats &stats);
+// The tooltip of an "Avg. FPS" cell, of the runs stats was taken over (without the first
+// when warmUpLeftOut, which the text says); empty when there is no frame rate.
+QString frameRateTooltip(const RunStats &stats, bool warmUpLeftOut = false);
 
 // A number as the results show it: two decimals, a full stop, no grouping.
 QString formatFps(double value);

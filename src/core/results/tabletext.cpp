@@ -4,6 +4,7 @@
 #include "results/comparisonrow.h"
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
+#include "results/meanruns.h"
 #include "results/runstats.h"
 
 #include <QAbstractItemModel>
@@ -69,11 +70,19 @@ QList<ChartBar> finishedJobBars(const QStandardItemModel *model)
         const BenchmarkJob *job = jobForRow(model, row);
         if (!job || job->status != StatusFinished)
             continue;
-        const RunStats stats = runStats(frameRatesOfCell(model->item(row, FpsColumn)->text()));
+        const QStandardItem *fps = model->item(row, FpsColumn);
+        const QList<double> rates = frameRatesOfCell(fps->text());
+        const bool warmUpLeftOut = rowWarmUpLeftOut(fps) && rates.size() >= 2;
+        const RunStats stats = runStats(countedRuns(rates, warmUpLeftOut));
         if (stats.count == 0)
             continue;
-        ChartBar bar{uniqueJobLabel(model, row, labels), stats.mean, stats.minimum, stats.maximum,
-                     std::nullopt};
+        ChartBar bar{uniqueJobLabel(model, row, labels),
+                     stats.mean,
+                     stats.minimum,
+                     stats.maximum,
+                     std::nullopt,
+                     stats.count,
+                     warmUpLeftOut};
         const Comparison compared = rowComparison(model->index(row, FpsColumn));
         if (compared.valid)
             bar.before = compared.beforeMean;

@@ -35,6 +35,8 @@ struct ChartBar
     double minimum = 0;
     double maximum = 0;
     std::optional<double> before; // the mean of the job's earlier run, when it has one
+    int runs = 0;                 // the runs mean, minimum and maximum were taken over
+    bool warmUpLeftOut = false;   // the job's first run is not among them
 };
 
 // The chart's label of a row's job: its description, made unique among labels (the

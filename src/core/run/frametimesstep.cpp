@@ -2,6 +2,8 @@
 
 #include "results/framestatsrow.h"
 #include "results/frametimesfile.h"
+#include "results/meanruns.h"
+#include "results/runstats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +18,10 @@ FrameTimesStep::~FrameTimesStep() = default;
 QStringList FrameTimesStep::jobLaunched(QStandardItem *fpsItem, const QString &resultLog)
 {
     watch.stop();
-    if (fpsItem)
+    if (fpsItem) {
         clearRowFrameTimes(fpsItem);
+        setRowWarmUpLeftOut(fpsItem, false);
+    }
     file.clear();
     if (!enabled)
         return {};
@@ -36,6 +40,9 @@ QStringList FrameTimesStep::jobLaunched(QStandardItem *fpsItem, const QString &r
 void FrameTimesStep::jobEnded(QStandardItem *fpsItem, const QStringList &playTimes)
 {
     watch.stop();
+    if (fpsItem)
+        setRowWarmUpLeftOut(fpsItem,
+                            leaveOutWarmUp && frameRatesOfCell(fpsItem->text()).size() >= 2);
     if (file.isEmpty())
         return;
     if (fpsItem) {

@@ -36,6 +36,7 @@ void RunController::setOptions(const RunOptions &runOptions)
     launcher.setOptions(runOptions);
     comparison.setThreshold(runOptions.comparisonThreshold);
     frameTimes->setEnabled(runOptions.recordFrameTimes);
+    frameTimes->setLeaveOutWarmUp(runOptions.leaveOutWarmUp);
     if (history)
         history->setLaunchEnvironment(runOptions.launchThrough,
                                       environmentNames(runOptions.environment));
@@ -164,24 +165,38 @@ void RunController::tickAborting(std::uint32_t pid)
     owner.showStep();
 }
 
-// Launches a job that failed and is to run again, else looks for the first "Queued" row
-// and launches its game. Leaves the state at Launching, Finished or Aborting; while it runs
-// the state is NextJob, so ticks that arrive in the directory dialogs neither enable "Begin
-// Benchmark" again nor act on the state the run was in.
+// Launches a job that failed and is to run again, else the first "Queued" row's job. Only
+// the row that is to start is checked and prepared; rows that are not "Queued" are passed
+// over. Leaves the state at Launching, Finished or Aborting; while it runs the state is
+// NextJob, so ticks that arrive in the directory dialogs neither enable "Begin Benchmark"
+// again nor act on the state the run was in.
 void RunController::startNextJob()
 {
     runState = RunState::NextJob;
-    if (retryJob.isValid()) {
-        const int row = retryJob.row();
-        retryJob = QPersistentModelIndex();
-        if (startJob(row) != Start::NotStarted)
-            return;
-    }
-    for (int row = 0; row < jobs->rowCount(); ++row) {
+    for (;;) {
+        const int row = nextRowToStart();
+        if (row < 0)
+            break;
+        // A row that does not start has left "Queued" (failed, or changed in a dialog),
+        // so the search moves on.
         if (startJob(row) != Start::NotStarted)
             return;
     }
     runState = RunState::Finished;
+}
+
+// The row of the job to run again when it is still "Queued", else the first "Queued" row;
+// -1 when there is none.
+int RunController::nextRowToStart()
+{
+    const QPersistentModelIndex retry = retryJob;
+    retryJob = QPersistentModelIndex();
+    if (retry.isValid()) {
+        const BenchmarkJob *job = jobForRow(jobs, retry.row());
+        if (job && job->status == StatusQueued)
+            return retry.row();
+    }
+    return firstRowWithStatus(jobs, StatusQueued);
 }
 
 // Starts the next job and shows the step, from a tick.
@@ -192,13 +207,11 @@ void RunController::goOnToNextJob()
     showRunButtons();
 }
 
-// Checks the game directory of the row's job, prepares its files and, when the row is
-// "Queued", launches its game.
+// Checks the game directory of the row's job, prepares its files and launches its game.
 RunController::Start RunController::startJob(int row)
 {
     const BenchmarkJob *job = jobForRow(jobs, row);
-    if (!job)
-        return Start::NotStarted;
+    const QPersistentModelIndex index(jobs->index(row, SettingsColumn));
     // The directory is checked before the row is prepared, so a directory chosen in the
     // check is already the one this row's files and launch use.
     if (!owner.checkGameDir(job->game)) {
@@ -208,23 +221,21 @@ RunController::Start RunController::startJob(int row)
     // "Abort" pressed in the check's dialogs: nothing more is started.
     if (runState != RunState::NextJob)
         return Start::Stop;
-    // The check may have run dialogs, during which rows can change.
-    BenchmarkJob *checked = row < jobs->rowCount() ? jobForRow(jobs, row) : nullptr;
-    if (!checked)
+    // The check may have run dialogs, during which rows can move, change or go: the row
+    // starts only when it is still there and "Queued".
+    if (!index.isValid() || jobForRow(jobs, index.row()) != job || job->status != StatusQueued)
         return Start::NotStarted;
+    row = index.row();
     // A "launch through" program that is not there fails the job before its files are
     // prepared.
     const QString wrapperProblem = launcher.wrapperProblem();
     if (!wrapperProblem.isEmpty()) {
-        if (checked->status == StatusQueued)
-            failStart(row, EndReason::WrapperMissing, wrapperProblem);
+        failStart(row, EndReason::WrapperMissing, wrapperProblem);
         return Start::NotStarted;
     }
     const GameRoots roots = owner.gameRoots();
-    const PrepareResult prepared =
-        prepareGameFiles(*checked, roots.crysis, roots.warhead, Host::current().applicationDir());
-    if (checked->status != StatusQueued)
-        return Start::NotStarted;
+    const PrepareResult prepared = prepareGameFiles(
+        *jobForRow(jobs, row), roots.crysis, roots.warhead, Host::current().applicationDir());
     if (!prepared.ok) {
         failStart(row, EndReason::FilesNotPrepared, prepared.reason);
         return Start::NotStarted;

@@ -75,6 +75,7 @@ private:
     void tickAborting(std::uint32_t pid);
 
     void startNextJob();
+    int nextRowToStart();
     void goOnToNextJob();
     enum class Start
     {

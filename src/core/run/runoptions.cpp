@@ -74,6 +74,9 @@ RunOptions readRunOptions(const QSettings &store)
     const QVariant recordFrameTimes = store.value(QStringLiteral("recordFrameTimes"));
     options.recordFrameTimes =
         recordFrameTimes.canConvert<bool>() ? recordFrameTimes.toBool() : defaults.recordFrameTimes;
+    const QVariant leaveOutWarmUp = store.value(QStringLiteral("leaveOutWarmUp"));
+    options.leaveOutWarmUp =
+        leaveOutWarmUp.canConvert<bool>() ? leaveOutWarmUp.toBool() : defaults.leaveOutWarmUp;
     return options;
 }
 
@@ -89,4 +92,5 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("windowsCommand"), options.windowsCommand);
     store.setValue(QStringLiteral("comparisonThreshold"), options.comparisonThreshold);
     store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
+    store.setValue(QStringLiteral("leaveOutWarmUp"), options.leaveOutWarmUp);
 }

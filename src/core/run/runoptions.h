@@ -24,6 +24,9 @@ struct RunOptions
     // Linux: the game presents through the frame-time layer, and each job gets frame-time
     // figures per run.
     bool recordFrameTimes = false;
+    // A job of two or more runs leaves its first out of the mean, the statistics, the
+    // comparison and the job's frame-time figures: the game's caches warm up in it.
+    bool leaveOutWarmUp = false;
 };
 
 // The range of the comparison threshold, in percent.

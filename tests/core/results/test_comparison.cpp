@@ -113,9 +113,10 @@ private slots:
         compared.baseline.changes = {
             {QStringLiteral("graphics driver"), QStringLiteral("535.1"), QStringLiteral("545.2")}};
         compared.comparison = compareRuns({47.20, 47.45, 47.70}, {45.0, 45.125, 45.25});
-        QCOMPARE(comparisonTooltip(compared),
-                 QStringLiteral("Before: 47.45 fps on 2026-12-14 (graphics driver 535.1 -> "
-                                "545.2): -4.9 %, slower (the runs' ranges do not overlap)"));
+        QCOMPARE(
+            comparisonTooltip(compared),
+            QStringLiteral("Before: 47.45 fps over 3 runs on 2026-12-14 (graphics driver 535.1 -> "
+                           "545.2): -4.9 %, slower (the runs' ranges do not overlap)"));
         QCOMPARE(beforeText(compared.comparison), QStringLiteral("47.45"));
         QCOMPARE(changeText(compared.comparison), QStringLiteral("-4.9 %"));
         QCOMPARE(verdictText(compared.comparison.verdict), QStringLiteral("slower"));
@@ -127,7 +128,8 @@ private slots:
         compared.baseline.changes.clear();
         compared.comparison = compareRuns({47.20, 47.45, 47.70}, {47.30, 47.55, 47.80});
         QCOMPARE(comparisonTooltip(compared),
-                 QStringLiteral("Before: 47.45 fps on 2026-12-14 (nothing recorded changed): "
+                 QStringLiteral("Before: 47.45 fps over 3 runs on 2026-12-14 (nothing recorded "
+                                "changed): "
                                 "+0.2 %, same within noise (the runs' ranges overlap)"));
         QCOMPARE(changeText(compared.comparison), QStringLiteral("+0.2 %"));
     }
@@ -150,9 +152,52 @@ private slots:
         end.machine.graphicsDriver = QStringLiteral("545.2");
         const JobComparison compared = compareWithHistory(
             BaselineFinder(HistoryTable::fromBytes(history)), historyHeader(), historyRecord(end));
-        QCOMPARE(comparisonTooltip(compared),
-                 QStringLiteral("Before: 47.45 fps on 2026-12-10 (graphics driver 535.1 -> "
-                                "545.2): -4.9 %, slower (the runs' ranges do not overlap)"));
+        QCOMPARE(
+            comparisonTooltip(compared),
+            QStringLiteral("Before: 47.45 fps over 3 runs on 2026-12-10 (graphics driver 535.1 -> "
+                           "545.2): -4.9 %, slower (the runs' ranges do not overlap)"));
+    }
+
+    // A warm-up run left out on either side is no part of the comparison: both sides count
+    // the runs their records' mean_runs name, and an older record without it every run.
+    void warmUpRunsAreLeftOutOfTheComparison_data()
+    {
+        QTest::addColumn<bool>("baselineLeftOut");
+        QTest::addColumn<bool>("jobLeftOut");
+        QTest::addColumn<QString>("tooltip");
+        // Runs: a slow warm-up of 40 fps, then 50 and 52 before; 30, then 50 and 52 now.
+        QTest::newRow("both left out")
+            << true << true
+            << "Before: 51.00 fps over 2 runs on 2026-12-10 (nothing recorded changed): 0.0 %, "
+               "same within noise (the runs' ranges overlap)";
+        QTest::newRow("neither")
+            << false << false
+            << "Before: 47.33 fps over 3 runs on 2026-12-10 (nothing recorded changed): -7.0 %, "
+               "same within noise (the runs' ranges overlap)";
+        QTest::newRow("the baseline only")
+            << true << false
+            << "Before: 51.00 fps over 2 runs on 2026-12-10 (nothing recorded changed): -13.7 %, "
+               "same within noise (the runs' ranges overlap)";
+    }
+    void warmUpRunsAreLeftOutOfTheComparison()
+    {
+        QFETCH(bool, baselineLeftOut);
+        QFETCH(bool, jobLeftOut);
+        QFETCH(QString, tooltip);
+        JobEnd end;
+        end.job.status = StatusFinished;
+        end.endedAt = QDateTime(QDate(2026, 12, 10), QTime(20, 0), QTimeZone(3600));
+        end.frameRates = {QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("52")};
+        end.warmUpLeftOut = baselineLeftOut;
+        const QByteArray history =
+            (csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8();
+        end.endedAt = end.endedAt.addDays(4);
+        end.frameRates = {QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("52")};
+        end.warmUpLeftOut = jobLeftOut;
+        const JobComparison compared = compareWithHistory(
+            BaselineFinder(HistoryTable::fromBytes(history)), historyHeader(), historyRecord(end));
+        QCOMPARE(comparisonTooltip(compared), tooltip);
+        QCOMPARE(compared.comparison.afterRuns, jobLeftOut ? 2 : 3);
     }
 
     void stopOnSlower_data()

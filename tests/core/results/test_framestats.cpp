@@ -2,6 +2,7 @@
 // tooltip gives them, with the runs cut from its result lines' times and play times.
 #include "results/framestats.h"
 #include "results/framestatsrow.h"
+#include "results/meanruns.h"
 #include "testenvironment.h"
 
 namespace {
@@ -33,9 +34,33 @@ QList<double> stutter(int count, double ms, double stutterMs)
 
 constexpr double Absent = -1;
 
-double orAbsent(const std::optional<double> &value)
+double orAbsent(const LowFigure &value)
 {
     return value ? *value : Absent;
+}
+
+// A run whose hitches are spread through it: frame times around 16 ms (15.5 to 16.5 ms in a
+// fixed pattern), 24 ms every 97th frame time and a 45 ms hitch every 500th; 5000 in all.
+QList<double> withHitches()
+{
+    QList<double> times;
+    for (int i = 0; i < 5000; ++i) {
+        double ms = 15.5 + double((i * 7) % 11) / 10.0;
+        if (i % 97 == 0)
+            ms = 24;
+        if (i % 500 == 250)
+            ms = 45;
+        times.append(ms);
+    }
+    return times;
+}
+
+// 'L' a low-confidence figure, 'C' a confident one, '-' an absent one.
+QString confidence(const LowFigure &low)
+{
+    return !low                ? QStringLiteral("-")
+           : low.lowConfidence ? QStringLiteral("L")
+                               : QStringLiteral("C");
 }
 
 } // namespace
@@ -55,18 +80,20 @@ private slots:
         QTest::addColumn<int>("slowFrames");
 
         QTest::newRow("steady") << repeated(1000, 10) << 100.0 << 100.0 << 100.0 << 0.0 << 0;
+        // h = 0.99 * 199 = 197.01 lies between two frame times of 10 ms: the spike at rank 199
+        // is beyond it.
         QTest::newRow("one spike")
             << (repeated(199, 10) << 40.0) << 98.522167 << 100.0 << Absent << 2.116010 << 1;
-        // The 0.1 % low leaves the single slowest frame out, but not a second one.
+        // h = 0.999 * 999 = 998.001 lies between the two spikes.
         QTest::newRow("two spikes in a thousand")
             << (repeated(499, 10) << 50.0 << repeated(499, 10) << 50.0) << 99.206349 << 100.0
             << 20.0 << 1.787065 << 2;
         QTest::newRow("periodic stutter")
             << stutter(1000, 10, 30) << 83.333333 << 33.333333 << 33.333333 << 6.0 << 100;
-        // Exactly 100 frame times: the 99th percentile is the second slowest.
-        QTest::newRow("1 % low at its smallest, slowest left out")
-            << (repeated(99, 10) << 20.0) << 99.009901 << 100.0 << Absent << 0.994987 << 0;
-        QTest::newRow("1 % low at its smallest, second slowest counts")
+        // Exactly 100 frame times: h = 98.01, 1 % of the way from 10 ms to the slowest.
+        QTest::newRow("1 % low at its smallest")
+            << (repeated(99, 10) << 20.0) << 99.009901 << 99.009901 << Absent << 0.994987 << 0;
+        QTest::newRow("1 % low at its smallest, two slow")
             << (repeated(98, 10) << 20.0 << 20.0) << 98.039216 << 50.0 << Absent << 1.4 << 0;
         QTest::newRow("too few for a 0.1 % low")
             << repeated(999, 16) << 62.5 << 62.5 << Absent << 0.0 << 0;
@@ -95,6 +122,81 @@ private slots:
         QVERIFY2(qAbs(stats.deviationMs - deviationMs) < 1e-5,
                  qPrintable(QString::number(stats.deviationMs, 'f', 6)));
         QCOMPARE(stats.slowFrames, slowFrames);
+    }
+
+    // The lows and their averages on crafted series, around the limits of frame times each
+    // needs (fewer than 100 / 1000: absent) and of their confidence (under 1000 / 10000: a
+    // tail of fewer than ten frame times). The expected values are worked by hand from the
+    // definitions (x sorted, h = (N - 1) p, x[h] interpolated; the average over x[ceil h] to
+    // the slowest).
+    void lowsOfCraftedSeries_data()
+    {
+        QTest::addColumn<QList<double>>("frameTimes");
+        QTest::addColumn<double>("low1");
+        QTest::addColumn<double>("low1Average");
+        QTest::addColumn<double>("low01");
+        QTest::addColumn<double>("low01Average");
+        QTest::addColumn<QString>("confidence"); // of the four, in that order
+
+        // 0.1 %: h = 998.001 lies 0.001 of the way from 8 ms to 200 ms, 8.192 ms; only the
+        // 200 ms frame is beyond it, and its average sees it. 1 %: the ten slowest, 9 x 8 ms
+        // and the 200 ms, average 27.2 ms.
+        QTest::newRow("999 x 8 ms + 1 x 200 ms")
+            << (repeated(999, 8) << 200.0) << 125.0 << 1000.0 / 27.2 << 1000.0 / 8.192 << 5.0
+            << QStringLiteral("CCLL");
+        // h = 989.01: 0.01 of the way from the last 10 ms to the first 30 ms (10.2 ms); the
+        // ten 30 ms frames are beyond it.
+        QTest::newRow("990 x 10 ms + 10 x 30 ms")
+            << (repeated(990, 10) << repeated(10, 30)) << 1000.0 / 10.2 << 1000.0 / 30
+            << 1000.0 / 30 << 1000.0 / 30 << QStringLiteral("CCLL");
+        // 5000 frame times: 10 hitches of 45 ms, 52 of 24 ms (the 97th, from the first). The
+        // 99th percentile (h = 4949.01) falls among the 24 ms ones, the 99.9th (h = 4994.001)
+        // among the hitches; the 1 % tail is the 50 slowest, 10 x 45 ms and 40 x 24 ms, the
+        // 0.1 % tail five hitches.
+        QTest::newRow("with hitches")
+            << withHitches() << 1000.0 / 24 << 1000.0 * 50 / (10 * 45 + 40 * 24) << 1000.0 / 45
+            << 1000.0 / 45 << QStringLiteral("CCLL");
+        // 98 x 10 ms + 1 x 20 ms: too few for either.
+        QTest::newRow("n = 99") << (repeated(98, 10) << 20.0) << Absent << Absent << Absent
+                                << Absent << QStringLiteral("----");
+        // h = 98.01: 10.1 ms; the 20 ms frame alone is beyond it.
+        QTest::newRow("n = 100") << (repeated(99, 10) << 20.0) << 1000.0 / 10.1 << 50.0 << Absent
+                                 << Absent << QStringLiteral("LL--");
+        // h = 988.02: between two 10 ms frames; beyond it the ten slowest, 9 x 10 ms and
+        // the 50 ms.
+        QTest::newRow("n = 999") << (repeated(998, 10) << 50.0) << 100.0 << 1000.0 / 14 << Absent
+                                 << Absent << QStringLiteral("LL--");
+        // h = 989.01 for the 1 % (10 ms, the average over the ten slowest: 9 x 10 + 50), and
+        // h = 998.001 for the 0.1 %, 0.001 of the way to 50 ms.
+        QTest::newRow("n = 1000") << (repeated(999, 10) << 50.0) << 100.0 << 1000.0 / 14
+                                  << 1000.0 / 10.04 << 20.0 << QStringLiteral("CCLL");
+    }
+    void lowsOfCraftedSeries()
+    {
+        QFETCH(QList<double>, frameTimes);
+        QFETCH(double, low1);
+        QFETCH(double, low1Average);
+        QFETCH(double, low01);
+        QFETCH(double, low01Average);
+        QFETCH(QString, confidence);
+        const QList<qint64> timestamps = presents(frameTimes);
+        const FrameStats stats = runFrameStats(timestamps, {Start, timestamps.last()});
+        QCOMPARE(stats.frameTimes, frameTimes.size());
+        const QList<std::pair<const LowFigure *, double>> figures = {
+            {&stats.low1, low1},
+            {&stats.low1Average, low1Average},
+            {&stats.low01, low01},
+            {&stats.low01Average, low01Average}};
+        QString confidences;
+        for (const auto &[figure, expected] : figures) {
+            // Nanosecond timestamps round the frame times: 1e-4 FPS is well below that.
+            QVERIFY2(qAbs(orAbsent(*figure) - expected) < 1e-4,
+                     qPrintable(QStringLiteral("%1, not %2")
+                                    .arg(orAbsent(*figure), 0, 'f', 6)
+                                    .arg(expected, 0, 'f', 6)));
+            confidences += ::confidence(*figure);
+        }
+        QCOMPARE(confidences, confidence);
     }
 
     // Loading screens before, between and after the runs present slowly; none of it counts,
@@ -182,9 +284,14 @@ private slots:
         const QString twoSeconds = QStringLiteral("2.00s");
         QTest::newRow("matching the game")
             << steady << twoSeconds << 100.0
-            << QStringList{"Run 1: 100.00 FPS from 200 frames (game: 100.00)", "1 % low 100.00",
-                           "SD 0.00 ms", "0 slow", "0.1 % low from 1000"}
-            << QStringList{"Warning", "0.1 % low 1"};
+            << QStringList{"Run 1: 100.00 FPS from 200 frames (game: 100.00)",
+                           "1 % low 100.00 (low confidence), 1 % low average 100.00 (low "
+                           "confidence)",
+                           "no 0.1 % lows (199 frame times, 1000 needed)",
+                           "SD 0.00 ms",
+                           "0 slow",
+                           "(low confidence: fewer than ten frame times"}
+            << QStringList{"Warning", "0.1 % low 1", "All runs"};
         QTest::newRow("boundaries off")
             << steady << twoSeconds << 97.5
             << QStringList{"(game: 97.50)",
@@ -192,8 +299,9 @@ private slots:
             << QStringList{};
         // A play time shorter than the frames: the run's first frames lie before its span.
         QTest::newRow("short play time") << steady << QStringLiteral("1.00s") << 100.0
-                                         << QStringList{"from 100 frames", "SD 0.00 ms"}
-                                         << QStringList{"1 % low 100", "Warning"};
+                                         << QStringList{"from 100 frames", "SD 0.00 ms",
+                                                        "no 1 % lows (99 frame times, 100 needed)"}
+                                         << QStringList{"1 % low 100", "Warning", "low confidence"};
         QTest::newRow("nothing presented") << QList<qint64>{} << twoSeconds << 100.0
                                            << QStringList{noFramesNote()} << QStringList{"Run 1"};
     }
@@ -212,6 +320,48 @@ private slots:
             QVERIFY2(tooltip.contains(text), qPrintable(tooltip));
         for (const QString &text : absent)
             QVERIFY2(!tooltip.contains(text), qPrintable(tooltip));
+    }
+
+    // The job's figures over its counted runs: every run, or those after a warm-up left out;
+    // each run keeps its own line.
+    void countedRunsOfAJob_data()
+    {
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("warmUpLeftOut");
+        QTest::addColumn<QString>("jobLine");
+        QTest::addColumn<int>("jobFrames");
+        QTest::newRow("every run") << 3 << false << "All runs: 75.00 FPS" << 3 * 101;
+        QTest::newRow("warm-up left out")
+            << 3 << true << "Runs 2 to 3 (run 1 left out as warm-up): 100.00 FPS" << 2 * 101;
+        QTest::newRow("two runs, warm-up left out")
+            << 2 << true << "Run 2 (run 1 left out as warm-up): 100.00 FPS" << 101;
+    }
+    void countedRunsOfAJob()
+    {
+        QFETCH(int, runs);
+        QFETCH(bool, warmUpLeftOut);
+        QFETCH(QString, jobLine);
+        QFETCH(int, jobFrames);
+        // A slow first run of 100 frame times of 20 ms, then runs of 100 of 10 ms, 1 s apart.
+        QList<qint64> timestamps;
+        QList<FrameSpan> spans;
+        for (int run = 0; run < runs; ++run) {
+            const qint64 from = Start + run * 10'000'000'000LL;
+            const QList<qint64> frames = presents(repeated(100, run == 0 ? 20 : 10), from);
+            timestamps += frames;
+            spans.append({from, frames.last()});
+        }
+        const JobFrameStats stats =
+            jobFrameStats(timestamps, spans, firstCountedRun(runs, warmUpLeftOut));
+        QCOMPARE(stats.job.frames, jobFrames);
+        QCOMPARE(stats.runs.size(), runs);
+        RowFrameTimes frameTimes;
+        frameTimes.timestamps = timestamps;
+        frameTimes.spans = spans;
+        const QString tooltip = frameTimesTooltip(frameTimes, {}, warmUpLeftOut);
+        QVERIFY2(tooltip.contains(QStringLiteral("\n") + jobLine), qPrintable(tooltip));
+        QVERIFY2(tooltip.contains(QStringLiteral("Run 1: 50.00 FPS from 101 frames")),
+                 qPrintable(tooltip));
     }
 };
 

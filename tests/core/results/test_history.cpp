@@ -70,12 +70,15 @@ JobEnd sampleEnd()
                    QStringLiteral("nvidia 535.154.05")};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
     end.programVersion = QStringLiteral("1.0");
-    // Frame times of three runs too short for a 0.1 % low.
+    // Frame times of three runs too short for the 0.1 % figures.
     end.frameValues = {{"48.60", "48.80", "48.95"},
                        {"40.12", "41.00", "39.87"},
                        {"", "", ""},
                        {"1.93", "1.87", "2.01"},
-                       {"3", "0", "12"}};
+                       {"3", "0", "12"},
+                       {"35.10", "36.02", "34.77"},
+                       {"", "", ""},
+                       {"999", "998", "997"}};
     return end;
 }
 
@@ -158,9 +161,44 @@ private slots:
         QCOMPARE(column("failure_reason"), QStringLiteral("Aborted"));
         for (const char *name :
              {"run_fps", "run_play_times", "fps_mean", "fps_min", "fps_max", "fps_stddev",
-              "frame_fps", "low1_fps", "low01_fps", "frametime_sd_ms", "slow_frames"}) {
+              "frame_fps", "low1_fps", "low01_fps", "frametime_sd_ms", "slow_frames",
+              "low1_avg_fps", "low01_avg_fps", "frame_times", "mean_runs"}) {
             QVERIFY2(column(name).isEmpty(), name);
         }
+    }
+
+    // With the first run left out as warm-up, run_fps keeps every run and the statistics and
+    // mean_runs the others; a job of one run keeps it.
+    void statisticsLeaveOutTheWarmUp_data()
+    {
+        QTest::addColumn<QStringList>("frameRates");
+        QTest::addColumn<bool>("warmUpLeftOut");
+        QTest::addColumn<QStringList>("expected"); // fps_mean ... fps_stddev, mean_runs
+        const QStringList three{"40.00", "50.00", "52.00"};
+        QTest::newRow("every run")
+            << three << false << QStringList{"47.33", "40.00", "52.00", "6.43", "1;2;3"};
+        QTest::newRow("warm-up left out")
+            << three << true << QStringList{"51.00", "50.00", "52.00", "1.41", "2;3"};
+        QTest::newRow("one run kept")
+            << QStringList{"40.00"} << true << QStringList{"40.00", "40.00", "40.00", "0.00", "1"};
+    }
+    void statisticsLeaveOutTheWarmUp()
+    {
+        QFETCH(QStringList, frameRates);
+        QFETCH(bool, warmUpLeftOut);
+        QFETCH(QStringList, expected);
+        JobEnd end = sampleEnd();
+        end.frameRates = frameRates;
+        end.warmUpLeftOut = warmUpLeftOut;
+        const QStringList header = historyHeader();
+        const QStringList fields = historyRecord(end);
+        QStringList values;
+        for (const char *name : {"fps_mean", "fps_min", "fps_max", "fps_stddev", "mean_runs"})
+            values << fields.at(header.indexOf(QLatin1String(name)));
+        QCOMPARE(values, expected);
+        QCOMPARE(fields.at(header.indexOf(QLatin1String("run_fps"))), frameRates.join(';'));
+        // The new column comes last, after every column an earlier release wrote.
+        QCOMPARE(header.last(), QStringLiteral("mean_runs"));
     }
 
     void timeCarriesItsOffset_data()

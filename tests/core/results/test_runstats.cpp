@@ -1,4 +1,6 @@
-// Statistics of a job's runs and the "Avg. FPS" cell's tooltip.
+// Statistics of a job's runs and the "Avg. FPS" cell's tooltip, and the runs they count when
+// the first is left out as warm-up.
+#include "results/meanruns.h"
 #include "results/runstats.h"
 #include "testenvironment.h"
 
@@ -63,6 +65,59 @@ private slots:
                                 "Unsteady: the runs differ by 9.52 %, more than 3 %. "
                                 "Worth running again."));
         QCOMPARE(frameRateTooltip(runStats({})), QString());
+    }
+
+    // The first of two or more runs left out: the tooltip's mean names how many runs it used.
+    void warmUpLeftOutOfTheStatistics_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("leftOut");
+        QTest::addColumn<QString>("meanRuns"); // the history's field
+        QTest::addColumn<QString>("firstLine");
+        // The island flythrough's first run took 76.91 s, the next three 63 to 64 s.
+        const QString warmUp = QStringLiteral("41.22, 49.87, 49.95, 50.03");
+        QTest::newRow("left out") << warmUp << true << "2;3;4"
+                                  << "Mean 49.95 FPS over 3 runs (run 1 left out as warm-up)";
+        QTest::newRow("kept") << warmUp << false << "1;2;3;4"
+                              << "Mean 47.77 FPS over 4 runs";
+        QTest::newRow("a single run is kept") << "41.22" << true << "1"
+                                              << "Mean 41.22 FPS over 1 run";
+        QTest::newRow("no runs") << "-" << true << ""
+                                 << "";
+    }
+    void warmUpLeftOutOfTheStatistics()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, leftOut);
+        QFETCH(QString, meanRuns);
+        QFETCH(QString, firstLine);
+        const QList<double> rates = frameRatesOfCell(cell);
+        const bool warmUp = leftOut && firstCountedRun(rates.size(), leftOut) == 1;
+        QCOMPARE(meanRunsField(rates.size(), leftOut), meanRuns);
+        QCOMPARE(frameRateTooltip(runStats(countedRuns(rates, leftOut)), warmUp)
+                     .section(QLatin1Char('\n'), 0, 0),
+                 firstLine);
+        // The history's field picks the same runs back out of every run's values.
+        QCOMPARE(countedRunValues(rates, meanRuns), countedRuns(rates, leftOut));
+    }
+
+    // A mean_runs field that does not fit the record's runs is no reason to lose its values:
+    // every run counts, as for a record written before the field existed.
+    void unusableMeanRunsCountEveryRun_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<double>>("counted");
+        QTest::newRow("none") << "" << QList<double>{40, 50, 52};
+        QTest::newRow("names a later run") << "2;4" << QList<double>{40, 50, 52};
+        QTest::newRow("not a number") << "2;x" << QList<double>{40, 50, 52};
+        QTest::newRow("run 0") << "0;1" << QList<double>{40, 50, 52};
+        QTest::newRow("the last two") << " 2; 3" << QList<double>{50, 52};
+    }
+    void unusableMeanRunsCountEveryRun()
+    {
+        QFETCH(QString, field);
+        QFETCH(QList<double>, counted);
+        QCOMPARE(countedRunValues({40, 50, 52}, field), counted);
     }
 };
 

@@ -28,6 +28,7 @@ private slots:
         options.windowsCommand = QStringLiteral("proton run");
         options.comparisonThreshold = 3.5;
         options.recordFrameTimes = true;
+        options.leaveOutWarmUp = true;
         {
             QSettings store(storePath(), QSettings::IniFormat);
             writeRunOptions(store, options);
@@ -44,6 +45,7 @@ private slots:
         QCOMPARE(read.windowsCommand, options.windowsCommand);
         QCOMPARE(read.comparisonThreshold, 3.5);
         QCOMPARE(read.recordFrameTimes, true);
+        QCOMPARE(read.leaveOutWarmUp, true);
     }
 
     // Values no dialog writes, as a hand-edited or damaged store may hold them.
@@ -69,6 +71,7 @@ private slots:
         QCOMPARE(read.launchThrough, QString());
         QCOMPARE(read.comparisonThreshold, DefaultThresholdPercent);
         QCOMPARE(read.recordFrameTimes, false);
+        QCOMPARE(read.leaveOutWarmUp, false);
     }
 
     void environmentLines_data()

@@ -3,7 +3,10 @@
 // "Before: ..." tooltip, the chart's marker and the copied columns; queued again, it loses
 // them.
 #include "results/comparisonrow.h"
+#include "results/historycolumns.h"
+#include "results/historyreader.h"
 #include "results/resultsfolder.h"
+#include "results/runstats.h"
 #include "results/tabletext.h"
 #include "run/runoptions.h"
 #include "runfixture.h"
@@ -90,7 +93,7 @@ private slots:
         QVERIFY(!compared->icon().isNull());
         const QString tooltip = compared->toolTip();
         const QRegularExpression line(
-            QStringLiteral("\\n\\nBefore: %1 fps on %2 \\(environment none -> "
+            QStringLiteral("\\n\\nBefore: %1 fps over 3 runs on %2 \\(environment none -> "
                            "QUILLMARK_STANDIN_RATE_PERCENT\\): -(9\\.9|10\\.0|10\\.1) %, slower "
                            "\\(the runs' ranges do not overlap\\)$")
                 .arg(QRegularExpression::escape(firstMean),
@@ -124,6 +127,61 @@ private slots:
         QVERIFY(!compared->toolTip().contains(QStringLiteral("Before")));
         QVERIFY(compared->toolTip().startsWith(QStringLiteral("Mean ")));
         QVERIFY(!rowComparison(compared->index()).valid);
+    }
+
+    // "Leave out the first run as warm-up": the row keeps all three runs' values, but its
+    // mean, its chart bar, its history statistics and its comparison use runs 2 and 3, and
+    // each says so.
+    void warmUpRunIsLeftOutOfTheMeanAndTheComparison()
+    {
+        RunFixture run; // starts from a cleared settings store
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            RunOptions options = readRunOptions(store);
+            options.leaveOutWarmUp = true;
+            writeRunOptions(store, options);
+        }
+        const JobSpec job{0, 0, 3, QStringLiteral("standin_run_ms=60"), 1, 2};
+        run.addJob(job);
+        run.begin();
+        QVERIFY(run.runToFinished());
+        QCOMPARE(run.status(0), QStringLiteral("Finished"));
+        QStandardItem *fps = run.model()->item(0, FpsColumn);
+        const QList<double> rates = frameRatesOfCell(fps->text());
+        QCOMPARE(rates.size(), 3);
+        const QString mean = formatFps(runStats(rates.mid(1)).mean);
+        QVERIFY2(fps->toolTip().startsWith(
+                     QStringLiteral("Mean %1 FPS over 2 runs (run 1 left out as warm-up)\n"
+                                    "Minimum %2")
+                         .arg(mean, formatFps(std::min(rates.at(1), rates.at(2))))),
+                 qPrintable(fps->toolTip()));
+        const QList<ChartBar> bars = finishedJobBars(run.model());
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(formatFps(bars.first().mean), mean);
+        QCOMPARE(bars.first().runs, 2);
+        QVERIFY(bars.first().warmUpLeftOut);
+
+        const HistoryTable history = HistoryTable::readFile(resultsHistoryPath());
+        QCOMPARE(history.size(), 1);
+        const auto field = [&](QLatin1String column) {
+            return history.field(history.size() - 1, history.column(column));
+        };
+        QCOMPARE(field(historycolumn::meanRuns), QStringLiteral("2;3"));
+        QCOMPARE(field(QLatin1String("fps_mean")), mean);
+        QCOMPARE(field(historycolumn::runFps).split(';').size(), 3);
+
+        // The same job again: compared with the earlier record's runs 2 and 3.
+        const qint64 firstEnded = QDateTime::currentSecsSinceEpoch();
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > firstEnded, 2000);
+        run.tick();
+        run.addJob(job);
+        run.begin();
+        QVERIFY(run.runToFinished());
+        const QString tooltip = run.model()->item(1, FpsColumn)->toolTip();
+        QVERIFY2(tooltip.contains(QStringLiteral("\n\nBefore: %1 fps over 2 runs on ").arg(mean)),
+                 qPrintable(tooltip));
+        QCOMPARE(rowComparison(run.model()->index(1, FpsColumn)).beforeMean,
+                 runStats(rates.mid(1)).mean);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineSeries>
 #include <QProcess>
 #include <QStandardPaths>
 #include <csignal>
@@ -171,14 +172,14 @@ private slots:
         const QList<QStringList> exported =
             csvreader::read(tabletext::tableAsCsv(run.model()), &ok);
         QVERIFY(ok);
-        const int lowColumn = int(exported.first().indexOf(QStringLiteral("1% low")));
+        const int lowColumn = int(exported.first().indexOf(QStringLiteral("1 % low")));
         QVERIFY(lowColumn >= 4);
         QCOMPARE(exported.at(1).at(lowColumn), QString(low1).replace(';', QStringLiteral(", ")));
 
         // quillmark-batch's report: the lows in its table, every figure in its CSV and JSON.
         const QStringList table = resultsreport::table(run.model()).split('\n');
-        QVERIFY2(table.first().contains(QStringLiteral("1% low")) &&
-                     table.first().endsWith(QStringLiteral("0.1% low")) &&
+        QVERIFY2(table.first().contains(QStringLiteral("1 % low")) &&
+                     table.first().endsWith(QStringLiteral("0.1 % low average")) &&
                      table.at(1).contains(QString(low1).replace(';', QStringLiteral(", "))),
                  qPrintable(table.join('\n')));
         const QList<QStringList> reportCsv =
@@ -192,6 +193,16 @@ private slots:
         QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().at(1).toDouble(),
                  formatFps(*stats.runs.at(1).low1).toDouble());
         QCOMPARE(job.value(QStringLiteral("slowFrames")).toArray().size(), 2);
+        // Under 10,000 frame times a run's 0.1 % figures are low-confidence, its 1 % ones not:
+        // marked so in the JSON and with a "*" and its note in the table.
+        const QJsonArray lowConfidence = job.value(QStringLiteral("lowConfidence")).toArray();
+        QCOMPARE(lowConfidence.size(), 2);
+        QCOMPARE(lowConfidence.at(0).toArray(),
+                 QJsonArray({QStringLiteral("low01Fps"), QStringLiteral("low01AverageFps")}));
+        QVERIFY2(table.at(1).contains(formatFps(*stats.runs.at(1).low01) + '*') &&
+                     table.contains(QStringLiteral(
+                         "* low confidence: fewer than ten frame times beyond the percentile")),
+                 qPrintable(table.join('\n')));
 
         // "Export frame times...": one record per frame time of each run.
         run.widget<QTableView>("queueView")->selectRow(0);
@@ -206,14 +217,27 @@ private slots:
         QCOMPARE(frames.first(), QStringList({"run", "frame", "time_ms"}));
         QCOMPARE(frames.size(), 1 + stats.runs.at(0).frameTimes + stats.runs.at(1).frameTimes);
 
-        // The plot: a line per run and the two percentile lines, saved as the tab shows it.
+        // The plot: a line per run and each run's two percentile lines in its colour, saved as
+        // the tab shows it.
         run.window().findChild<QAction *>(QStringLiteral("chartAction"))->trigger();
         auto *dialog = run.window().findChild<ResultsChartDialog *>();
         QVERIFY(dialog && dialog->frameTimePlot());
         dialog->showFrameTimes(true);
         const QList<QAbstractSeries *> series =
             dialog->frameTimePlot()->findChild<QChartView *>()->chart()->series();
-        QCOMPARE(series.size(), 4);
+        QCOMPARE(series.size(), 6);
+        for (QAbstractSeries *line : series) {
+            const QString name = line->name();
+            const QString runName = name.section(QLatin1Char(' '), 0, 1); // "Run 2"
+            if (!name.contains(QStringLiteral("percentile")))
+                continue;
+            const auto sameRun = std::find_if(series.begin(), series.end(), [&](auto *other) {
+                return other->name() == runName;
+            });
+            QVERIFY2(sameRun != series.end(), qPrintable(name));
+            QCOMPARE(qobject_cast<QLineSeries *>(line)->pen().color(),
+                     qobject_cast<QLineSeries *>(*sameRun)->pen().color());
+        }
         QString folder = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
         QTemporaryDir scratch;
         if (folder.isEmpty())
