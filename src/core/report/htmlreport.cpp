@@ -21,9 +21,12 @@ QString orDash(const QString &text)
     return text.trimmed().isEmpty() ? QStringLiteral("–") : esc(text);
 }
 
-QString lowText(const std::optional<double> &fps)
+QString lowText(const ReportFigure *low)
 {
-    return fps ? formatFps(*fps) : QStringLiteral("–");
+    if (!low || !low->fps)
+        return QStringLiteral("–");
+    return low->lowConfidence ? formatFps(*low->fps) + QStringLiteral(" (low confidence)")
+                              : formatFps(*low->fps);
 }
 
 // The names of the lows any job has, in their first order: the table's low columns.
@@ -39,13 +42,13 @@ QStringList lowNames(const QList<ReportJob> &jobs)
     return names;
 }
 
-std::optional<double> lowNamed(const QList<ReportFigure> &lows, const QString &name)
+const ReportFigure *lowNamed(const QList<ReportFigure> &lows, const QString &name)
 {
     for (const ReportFigure &low : lows) {
         if (low.name == name)
-            return low.fps;
+            return &low;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 QString jobAnchor(qsizetype index)

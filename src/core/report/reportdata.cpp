@@ -8,6 +8,7 @@
 #include "results/comparisonrow.h"
 #include "results/framestatsrow.h"
 #include "results/historyrecord.h"
+#include "results/meanruns.h"
 #include "results/runstats.h"
 
 #include <QStandardItemModel>
@@ -21,24 +22,35 @@ QStringList cellValues(const QString &cellText)
     return cellText.split(QStringLiteral(", "));
 }
 
+ReportFigure figure(const QString &name, const LowFigure &low)
+{
+    return {name, low.fps, low.lowConfidence};
+}
+
 QList<ReportFigure> lowsOf(const FrameStats &stats)
 {
-    return {{QStringLiteral("1 % low"), stats.low1}, {QStringLiteral("0.1 % low"), stats.low01}};
+    return {figure(QStringLiteral("1 % low"), stats.low1),
+            figure(QStringLiteral("0.1 % low"), stats.low01),
+            figure(QStringLiteral("1 % low average"), stats.low1Average),
+            figure(QStringLiteral("0.1 % low average"), stats.low01Average)};
 }
 
 // The runs of a finished job: the game's figures, and where frame times were recorded, each
 // run's frame times and lows.
 void addRuns(ReportJob &job, const QStringList &fps, const QStringList &playTimes,
-             const RowFrameTimes &frameTimes)
+             const RowFrameTimes &frameTimes, bool warmUpLeftOut)
 {
+    const int firstCounted = firstCountedRun(fps.size(), warmUpLeftOut);
     JobFrameStats stats;
     if (frameTimes.recorded()) {
-        stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
+        stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans,
+                              firstCountedRun(frameTimes.spans.size(), warmUpLeftOut));
         job.lows = lowsOf(stats.job);
     }
     const qsizetype count = std::max(fps.size(), playTimes.size());
     for (qsizetype i = 0; i < count; ++i) {
-        ReportRun run{QStringLiteral("Run %1").arg(i + 1),
+        ReportRun run{i < firstCounted ? QStringLiteral("Run %1 (warm-up, left out)").arg(i + 1)
+                                       : QStringLiteral("Run %1").arg(i + 1),
                       fps.value(i).trimmed(),
                       playTimes.value(i).trimmed(),
                       {},
@@ -63,11 +75,13 @@ ReportJob jobOfRow(const QStandardItemModel *model, int row, const BenchmarkJob 
     if (job.status != StatusFinished)
         return report;
     const QStandardItem *fps = model->item(row, FpsColumn);
-    report.fps = frameRatesOfCell(fps->text());
+    // The job's mean and range leave out a warm-up run as the window's do.
+    const bool warmUpLeftOut = rowWarmUpLeftOut(fps);
+    report.fps = countedRuns(frameRatesOfCell(fps->text()), warmUpLeftOut);
     const RowFrameTimes frameTimes = rowFrameTimes(fps);
     report.frameTimesNote = frameTimes.note;
     addRuns(report, cellValues(fps->text()), cellValues(model->item(row, RuntimeColumn)->text()),
-            frameTimes);
+            frameTimes, warmUpLeftOut);
     report.comparison = rowComparison(fps->index());
     return report;
 }

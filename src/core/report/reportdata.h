@@ -19,6 +19,7 @@ struct ReportFigure
 {
     QString name;
     std::optional<double> fps;
+    bool lowConfidence = false; // given, but from a tail of fewer than ten frame times
 };
 
 // One timedemo run of a job.
