@@ -7,7 +7,8 @@ namespace {
 const QString Usage = QStringLiteral(
     "Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
     "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
-    "                       [--launch-wait SECONDS] [--dry-run] [--help] QUEUE.json\n");
+    "                       [--launch-wait SECONDS] [--dry-run] [--help] QUEUE.json\n"
+    "       quillmark-batch --find-games [--save] [--json FILE]\n");
 
 } // namespace
 
@@ -37,6 +38,12 @@ Options:
                          than PERCENT, with the verdict "slower"
   --launch-wait SECONDS  wait this long for a game started directly (default 30)
   --dry-run              print the jobs and the configuration each would write, run nothing
+  --find-games           list the installations of both games that Steam (with Proton),
+                         Lutris, Heroic and Wine prefixes hold, how each starts, and the
+                         candidates turned down with the reason; run nothing. With --json,
+                         write the list as JSON too
+  --save                 with --find-games: store the folder and launch profile of each game
+                         found exactly once, as Quillmark's "Find games..." does
   --help                 show this text
 
 On a terminal one progress line is rewritten; otherwise each step is a line of its own.
@@ -73,7 +80,10 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
                                           QStringLiteral("PERCENT"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({json, csv, chart, baseline, failOnSlower, wait, tick, dryRun, help});
+    const QCommandLineOption findGames(QStringLiteral("find-games"));
+    const QCommandLineOption save(QStringLiteral("save"));
+    parser.addOptions(
+        {json, csv, chart, baseline, failOnSlower, wait, tick, dryRun, help, findGames, save});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -110,7 +120,18 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
             return options;
         }
     }
+    options.findGames = parser.isSet(findGames);
+    options.save = parser.isSet(save);
+    if (options.save && !options.findGames) {
+        options.error = QStringLiteral("--save goes with --find-games");
+        return options;
+    }
     const QStringList positional = parser.positionalArguments();
+    if (options.findGames) {
+        if (!positional.isEmpty())
+            options.error = QStringLiteral("--find-games takes no queue file");
+        return options;
+    }
     if (positional.size() != 1) {
         options.error = positional.isEmpty() ? QStringLiteral("no queue file given")
                                              : QStringLiteral("one queue file only");

@@ -15,6 +15,8 @@ struct BatchOptions
     QString baselinePath;       // another history to compare with; empty: the machine's own
     double failOnSlower = -1;   // exit 3 when a job is slower by more than this %; -1: never
     bool dryRun = false;
+    bool findGames = false; // list the games' installations instead of running a queue
+    bool save = false;      // with findGames: store each game found exactly once
     bool help = false;
     QString error; // why the command line cannot be used; empty when it can
 };

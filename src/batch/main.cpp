@@ -1,6 +1,7 @@
 // quillmark-batch: the jobs of a queue file run without a window, by the same run controller.
 #include "batchhost.h"
 #include "batchoptions.h"
+#include "findgames.h"
 #include "interruptwatch.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
@@ -116,6 +117,11 @@ int main(int argc, char **argv)
         err << "quillmark-batch: " << options.error << "\n\n"
             << batchHelpText().section('\n', 0, 1) << '\n';
         return BadInput;
+    }
+
+    if (options.findGames) {
+        QSettings settings(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+        return findGamesCommand(settings, options.jsonPath, options.save, out, err);
     }
 
     QFile file(options.queuePath);

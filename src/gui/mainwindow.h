@@ -43,6 +43,7 @@ private slots:
     void selectCrysisWarheadDirButtonClicked();
     void browseCrysisButtonClicked();
     void browseCrysisWarheadButtonClicked();
+    void findGamesButtonClicked();
 
 private:
     friend class WindowRunDisplay;

@@ -123,19 +123,25 @@ inline void nativeSteam(const QString &home)
 }
 
 // A Lutris game in its own prefix with a Lutris Wine runner, and Crysis Warhead in ~/.wine's
-// retail folder.
-inline void lutrisAndWine(const QString &home)
+// retail folder. configHome and dataHome are where Lutris's settings and runners go
+// (XDG_CONFIG_HOME, XDG_DATA_HOME).
+inline void lutrisAndWine(const QString &home, QString configHome = QString(),
+                          QString dataHome = QString())
 {
+    if (configHome.isEmpty())
+        configHome = home + "/.config";
+    if (dataHome.isEmpty())
+        dataHome = home + "/.local/share";
     const QString prefix = home + "/Games/crysis";
     gameFolder(prefix + "/drive_c/Program Files (x86)/Electronic Arts/Crytek/Crysis", 0);
-    write(home + "/.config/lutris/games/crysis-1700000000.yml",
+    write(configHome + "/lutris/games/crysis-1700000000.yml",
           ("game:\n  exe: " + prefix +
            "/drive_c/Program Files (x86)/Electronic Arts/Crytek/Crysis/Bin32/Crysis.exe\n"
            "  prefix: " +
            prefix + "\n  arch: win64\nsystem: {}\n")
               .toUtf8());
-    write(home + "/.config/lutris/runners/wine.yml", "wine:\n  version: lutris-7.2-2-x86_64\n");
-    executable(home + "/.local/share/lutris/runners/wine/lutris-7.2-2-x86_64/bin/wine");
+    write(configHome + "/lutris/runners/wine.yml", "wine:\n  version: lutris-7.2-2-x86_64\n");
+    executable(dataHome + "/lutris/runners/wine/lutris-7.2-2-x86_64/bin/wine");
     gameFolder(home + "/.wine/drive_c/Program Files (x86)/Electronic Arts/Crytek/Crysis WARHEAD",
                1);
 }

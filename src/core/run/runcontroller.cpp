@@ -89,7 +89,7 @@ void RunController::tick()
         owner.showStep();
         if (pid != 0)
             runState = RunState::Running;
-        else if (launchTicks >= LaunchTickLimit)
+        else if (launchTicks >= seenTickLimit)
             runState = RunState::LaunchLost;
         break;
     case RunState::Running: {
@@ -219,6 +219,10 @@ bool RunController::launch(int row)
     owner.showStep();
 
     launchTicks = 0;
+    // The game's own way of starting; through Steam it has its own time to appear.
+    const LaunchProfile &profile = options.launchFor(job->game);
+    launcher.setProfile(profile);
+    seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
     runState = RunState::Launching;
     // The watch counts from just before the start, so a crash reporter of this game is
     // newer than the launch and one left over from earlier is not.
@@ -281,7 +285,7 @@ void RunController::endCurrentJob(const WatchVerdict *watchEnd)
     case RunState::LaunchLost:
         endAttempt(
             row, true,
-            QStringLiteral("The game process was not seen within %1 seconds").arg(LaunchTickLimit));
+            QStringLiteral("The game process was not seen within %1 seconds").arg(seenTickLimit));
         break;
     default:
         break;

@@ -25,7 +25,7 @@ enum class RunState
     NextJob,    // the ended job has been marked and the next one is being started
     Finished,   // the queue holds no further "Queued" row
     Aborting,   // the run is to be stopped at the next tick
-    LaunchLost, // no game process was seen within LaunchTickLimit launch ticks
+    LaunchLost, // no game process was seen within the launch ticks allowed (seenTickLimit)
     Ending,     // the watch ended the game; the next job starts once it has gone
 };
 
@@ -86,6 +86,7 @@ private:
     GameLauncher launcher;
     RunState runState = RunState::Idle;
     int launchTicks = 0;
+    int seenTickLimit = LaunchTickLimit; // launch ticks the current game has to appear
     int endingTicks = 0;
     QPersistentModelIndex currentJob; // the row of the job being run; invalid once removed
     QPersistentModelIndex retryJob;   // a failed job to run again before any other
