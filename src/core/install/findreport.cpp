@@ -56,8 +56,8 @@ QString table(const FindResult &result)
             rows << QStringList{gameName(found.game), launcherName(found.launcher), found.folder,
                                 launchSummary(found.profile)};
             for (const LaunchProfile &other : found.otherProfiles)
-                rows << QStringList{QString(), QString(), QStringLiteral("  or"),
-                                    launchSummary(other)};
+                rows << QStringList{QString(), QString(), QString(),
+                                    QStringLiteral("or ") + launchSummary(other)};
         }
         text += QStringLiteral("Found:\n") + columns(rows);
     }
