@@ -4,7 +4,8 @@
 
 # The process table, without Qt, so it can be built and tested on its own.
 set(QUILLMARK_PROCESS_TABLE_LINUX os/processes_linux.cpp os/processnames.cpp os/processprobe_linux.cpp)
-set(QUILLMARK_PROCESS_TABLE_WIN os/processes_win.cpp os/processnames.cpp os/processprobe_win.cpp)
+set(QUILLMARK_PROCESS_TABLE_WIN os/processes_win.cpp os/processnames.cpp os/processprobe_win.cpp
+    os/winprocess_win.cpp)
 
 set(QUILLMARK_OS_SOURCES_LINUX
     ${QUILLMARK_PROCESS_TABLE_LINUX}

@@ -3,15 +3,7 @@
 // "crysis64.exe" in any letter case. Needs nothing but the Windows headers and psapi.
 #include "os/processes.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-// windows.h first: psapi.h needs its types.
-#include <psapi.h>
+#include "os/winprocess_win.h"
 
 #include <string>
 #include <vector>
@@ -20,30 +12,9 @@ namespace proc {
 
 namespace {
 
-// The longest path Windows hands out, in wide characters.
-constexpr DWORD LongestPath = 32768;
-
-// Every process id of the machine. The buffer grows until the list leaves it partly
-// empty, so no process is ever cut off.
-std::vector<DWORD> processIds()
-{
-    std::vector<DWORD> ids(1024);
-    for (;;) {
-        const DWORD capacity = DWORD(ids.size() * sizeof(DWORD));
-        DWORD filled = 0;
-        if (!EnumProcesses(ids.data(), capacity, &filled))
-            return {};
-        if (filled < capacity) {
-            ids.resize(filled / sizeof(DWORD));
-            return ids;
-        }
-        ids.resize(ids.size() * 2);
-    }
-}
-
 // Opens a process to read its executable path; the rights asked for fall back to what
 // older systems and other users' processes grant.
-HANDLE openForInspection(DWORD pid)
+win::Handle openForInspection(DWORD pid)
 {
     const DWORD attempts[] = {
         PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
@@ -51,49 +22,10 @@ HANDLE openForInspection(DWORD pid)
         PROCESS_QUERY_INFORMATION | PROCESS_VM_READ,
     };
     for (const DWORD rights : attempts) {
-        if (HANDLE process = OpenProcess(rights, FALSE, pid))
+        if (win::Handle process = win::openProcess(pid, rights))
             return process;
     }
-    return nullptr;
-}
-
-// The path of the process's executable, in a buffer that grows for long paths. The full
-// image name comes first; the main module and the device-form image name follow for
-// handles that cannot use it.
-bool executablePath(HANDLE process, std::wstring &path)
-{
-    for (DWORD size = MAX_PATH; size <= LongestPath; size *= 2) {
-        path.resize(size);
-        DWORD length = size;
-        if (QueryFullProcessImageNameW(process, 0, path.data(), &length)) {
-            path.resize(length);
-            return true;
-        }
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
-            break;
-    }
-    // These two return the buffer size when the path was cut short.
-    for (DWORD size = MAX_PATH; size <= LongestPath; size *= 2) {
-        path.resize(size);
-        const DWORD length = GetModuleFileNameExW(process, nullptr, path.data(), size);
-        if (length == 0)
-            break;
-        if (length < size) {
-            path.resize(length);
-            return true;
-        }
-    }
-    for (DWORD size = MAX_PATH; size <= LongestPath; size *= 2) {
-        path.resize(size);
-        const DWORD length = GetProcessImageFileNameW(process, path.data(), size);
-        if (length == 0)
-            break;
-        if (length < size) {
-            path.resize(length);
-            return true;
-        }
-    }
-    return false;
+    return {};
 }
 
 // The file name part of a wide path, compared as the narrow names are. Names with
@@ -126,13 +58,11 @@ bool hasEnded(HANDLE process)
 
 bool isGame(DWORD pid, std::wstring &path)
 {
-    HANDLE process = openForInspection(pid);
+    const win::Handle process = openForInspection(pid);
     if (!process)
         return false; // system processes and other users' processes
-    const bool game =
-        executablePath(process, path) && isGameExecutablePath(path) && !hasEnded(process);
-    CloseHandle(process);
-    return game;
+    return win::executablePath(process.get(), path) && isGameExecutablePath(path) &&
+           !hasEnded(process.get());
 }
 
 } // namespace
@@ -141,7 +71,7 @@ ProcessId findGameProcess()
 {
     std::wstring path;
     path.reserve(MAX_PATH);
-    for (const DWORD pid : processIds()) {
+    for (const DWORD pid : win::processIds()) {
         if (pid != 0 && isGame(pid, path))
             return pid;
     }
@@ -156,13 +86,8 @@ bool isGameProcess(ProcessId pid)
 
 void endProcess(ProcessId pid)
 {
-    if (pid == 0)
-        return;
-    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
-    if (!process)
-        return;
-    TerminateProcess(process, 0);
-    CloseHandle(process);
+    if (const win::Handle process = win::openProcess(pid, PROCESS_TERMINATE))
+        TerminateProcess(process.get(), 0);
 }
 
 } // namespace proc

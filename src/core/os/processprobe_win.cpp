@@ -5,15 +5,8 @@
 // else from its process parameters in the PEB.
 #include "os/processprobe.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-// windows.h first: psapi.h and tlhelp32.h need its types.
-#include <psapi.h>
+#include "os/winprocess_win.h"
+// winprocess_win.h brings windows.h, which tlhelp32.h needs first.
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -31,30 +24,9 @@ std::uint64_t fromFileTime(const FILETIME &time)
     return (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-// Closes a process handle when it goes out of scope.
-class ProcessHandle
-{
-public:
-    ProcessHandle(ProcessId pid, DWORD rights)
-        : handle(pid == 0 ? nullptr : OpenProcess(rights, FALSE, pid))
-    {}
-    ~ProcessHandle()
-    {
-        if (handle)
-            CloseHandle(handle);
-    }
-    ProcessHandle(const ProcessHandle &) = delete;
-    ProcessHandle &operator=(const ProcessHandle &) = delete;
-    HANDLE get() const { return handle; }
-    explicit operator bool() const { return handle != nullptr; }
-
-private:
-    HANDLE handle;
-};
-
 bool processTimes(ProcessId pid, FILETIME &created, FILETIME &kernel, FILETIME &user)
 {
-    ProcessHandle process(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    const win::Handle process = win::openProcess(pid, PROCESS_QUERY_LIMITED_INFORMATION);
     FILETIME exited{};
     return process && GetProcessTimes(process.get(), &created, &exited, &kernel, &user);
 }
@@ -62,55 +34,36 @@ bool processTimes(ProcessId pid, FILETIME &created, FILETIME &kernel, FILETIME &
 // The CPU time of the process's live threads, in 100 ns units.
 std::uint64_t liveThreadsTime(ProcessId pid)
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    const win::Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot)
         return 0;
     std::uint64_t total = 0;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more;
+         more = Thread32Next(snapshot.get(), &entry)) {
         if (entry.th32OwnerProcessID != pid)
             continue;
-        HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
-        if (!thread)
-            continue;
+        const win::Handle thread(
+            OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID));
         FILETIME created{}, exited{}, kernel{}, user{};
-        if (GetThreadTimes(thread, &created, &exited, &kernel, &user))
+        if (thread && GetThreadTimes(thread.get(), &created, &exited, &kernel, &user))
             total += fromFileTime(kernel) + fromFileTime(user);
-        CloseHandle(thread);
     }
-    CloseHandle(snapshot);
     return total;
-}
-
-std::vector<DWORD> processIds()
-{
-    std::vector<DWORD> ids(1024);
-    for (;;) {
-        const DWORD capacity = DWORD(ids.size() * sizeof(DWORD));
-        DWORD filled = 0;
-        if (!EnumProcesses(ids.data(), capacity, &filled))
-            return {};
-        if (filled < capacity) {
-            ids.resize(filled / sizeof(DWORD));
-            return ids;
-        }
-        ids.resize(ids.size() * 2);
-    }
 }
 
 // The SID of the user a process runs as, copied into `sid`.
 bool processUser(HANDLE process, std::vector<unsigned char> &sid)
 {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &opened))
         return false;
+    const win::Handle token(opened);
     DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
     std::vector<unsigned char> buffer(size);
-    bool ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    CloseHandle(token);
-    if (!ok)
+    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
         return false;
     const auto *user = reinterpret_cast<const TOKEN_USER *>(buffer.data());
     const DWORD length = GetLengthSid(user->User.Sid);
@@ -200,11 +153,11 @@ bool commandLine(ProcessId pid, std::wstring &line)
     const QueryInformationProcess query = queryInformationProcess();
     if (!query)
         return false;
-    if (ProcessHandle limited{pid, PROCESS_QUERY_LIMITED_INFORMATION}) {
+    if (const win::Handle limited = win::openProcess(pid, PROCESS_QUERY_LIMITED_INFORMATION)) {
         if (commandLineFromQuery(query, limited.get(), line))
             return true;
     }
-    ProcessHandle full(pid, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ);
+    const win::Handle full = win::openProcess(pid, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ);
     return full && commandLineFromPeb(query, full.get(), line);
 }
 
@@ -242,16 +195,10 @@ bool namesProcess(const std::wstring &line, ProcessId pid)
 
 bool isErrorReporter(ProcessId pid)
 {
-    ProcessHandle process(pid, PROCESS_QUERY_LIMITED_INFORMATION);
-    if (!process)
-        return false;
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = DWORD(path.size());
-    if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &length))
-        return false;
-    path.resize(length);
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return lowerCase(path.substr(slash == std::wstring::npos ? 0 : slash + 1)) == L"werfault.exe";
+    const win::Handle process = win::openProcess(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    std::wstring path;
+    return process && win::executablePath(process.get(), path) &&
+           lowerCase(win::fileNameOf(path)) == L"werfault.exe";
 }
 
 } // namespace
@@ -285,7 +232,7 @@ std::optional<std::uint64_t> processCpuTimeMs(ProcessId pid)
 
 bool isOwnUser(ProcessId pid)
 {
-    ProcessHandle process(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    const win::Handle process = win::openProcess(pid, PROCESS_QUERY_LIMITED_INFORMATION);
     std::vector<unsigned char> theirs, ours;
     return process && processUser(process.get(), theirs) &&
            processUser(GetCurrentProcess(), ours) && theirs == ours;
@@ -297,7 +244,7 @@ ProcessId findCrashReporter(StartClock launch, ProcessId gamePid)
         return 0; // the reporter is recognised by the game's id
     const ProcessId self = GetCurrentProcessId();
     std::wstring line;
-    for (const DWORD pid : processIds()) {
+    for (const DWORD pid : win::processIds()) {
         if (pid == 0 || pid == gamePid || pid == self || !isErrorReporter(pid))
             continue;
         const auto started = processStartTime(pid);

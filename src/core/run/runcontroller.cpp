@@ -1,5 +1,7 @@
-// The run of a job from start to end: begin() takes the first queued job, each tick()
-// moves the state machine one step, and every transition is written once below.
+// The run of a job from start to end: begin() starts the first queued job and each tick()
+// moves the state machine one step. A state says only where the run is; why a job ended is
+// a JobEnding value, and every end, whatever made it, goes through endJob(), which marks the
+// row and decides how the run goes on.
 #include "run/runcontroller.h"
 
 #include "game/gameinterface.h"
@@ -18,7 +20,6 @@
 
 namespace {
 const QString LaunchingTitle = QStringLiteral("Benchmark: Launching Crysis");
-const QString AbortedReason = QStringLiteral("Aborted");
 } // namespace
 
 RunController::RunController(RunOwner &runOwner, QStandardItemModel *jobList,
@@ -53,9 +54,6 @@ void RunController::begin()
         return;
     }
     owner.showButtons(false, false);
-    // Ticks that arrive in the directory dialogs of the first job must neither enable
-    // "Begin Benchmark" again nor act on the idle state while the run is being started.
-    runState = RunState::NextJob;
     attempts.clear();
     retryJob = QPersistentModelIndex();
     comparison.begin(history ? history->path() : QString());
@@ -76,52 +74,13 @@ void RunController::tick()
         owner.showButtons(true, false);
         break;
     case RunState::Launching:
-        // The launched program is given its wait first: until it has ended or the wait
-        // has passed, a launcher handing over to the real game is not taken for it.
-        if (!launcher.waitOver()) {
-            owner.showTitle(LaunchingTitle);
-            showRunButtons();
-            break;
-        }
-        ++launchTicks;
-        owner.showTitle(LaunchingTitle + QString(launchTicks, QLatin1Char('.')));
-        showRunButtons();
-        owner.showStep();
-        if (pid != 0)
-            runState = RunState::Running;
-        else if (launchTicks >= seenTickLimit)
-            runState = RunState::LaunchLost;
+        tickLaunching(pid);
         break;
-    case RunState::Running: {
-        owner.showTitle(QStringLiteral("Benchmark: Running..."));
-        if (pid == 0) {
-            endCurrentJobAndGoOn();
-            break;
-        }
-        // The game is there: crashed, hung, silent or lingering, the watch ends it and the
-        // job gets its mark now; the next job (or the retry) starts once it has gone.
-        const WatchVerdict verdict = watch ? watch->observe(pid) : WatchVerdict();
-        if (verdict.action != WatchVerdict::KeepWatching) {
-            watch->endGame(verdict.text == Watchdog::crashReason());
-            endCurrentJob(&verdict);
-            runState = RunState::Ending;
-            endingTicks = 0;
-        }
-        owner.showStep();
-        showRunButtons();
+    case RunState::Running:
+        tickRunning(pid);
         break;
-    }
     case RunState::Ending:
-        // A process that was just ended can stay in the table for a moment; the next
-        // launch must not take it for its own game.
-        if (pid != 0 && ++endingTicks < LaunchTickLimit) {
-            watch->endGame(false);
-            break;
-        }
-        runState = RunState::NextJob;
-        startNextJob();
-        owner.showStep();
-        showRunButtons();
+        tickEnding(pid);
         break;
     case RunState::NextJob:
         // A tick inside a dialog opened while the next job is being started.
@@ -132,43 +91,122 @@ void RunController::tick()
         owner.showStep();
         break;
     case RunState::Aborting:
-        owner.showTitle(QStringLiteral("Benchmark: Aborting..."));
-        if (pid != 0)
-            Host::current().endGameProcess(pid);
-        endCurrentJob();
-        runState = RunState::Idle;
-        owner.showStep();
-        break;
-    case RunState::LaunchLost:
-        endCurrentJobAndGoOn();
+        tickAborting(pid);
         break;
     }
 }
 
-// Launches a job that failed and is to run again, else looks for the first "Queued" row
-// and launches its game. Leaves the state at Launching, Finished or Aborting.
+// Counts the launch ticks once the launched program has had its wait: until it has ended or
+// the wait has passed, a launcher handing over to the real game is not taken for it. The tick
+// after the last launch tick without a game ends the job as not seen.
+void RunController::tickLaunching(std::uint32_t pid)
+{
+    if (!launcher.waitOver()) {
+        owner.showTitle(LaunchingTitle);
+        showRunButtons();
+        return;
+    }
+    if (launchTicks >= seenTickLimit) {
+        endJob(
+            {JobOutcome::Failed, EndReason::NotSeen,
+             QStringLiteral("The game process was not seen within %1 seconds").arg(seenTickLimit),
+             std::nullopt});
+        return;
+    }
+    ++launchTicks;
+    owner.showTitle(LaunchingTitle + QString(launchTicks, QLatin1Char('.')));
+    showRunButtons();
+    owner.showStep();
+    if (pid != 0)
+        runState = RunState::Running;
+}
+
+// The game has gone: the job ends by its log. The game is there: crashed, hung, silent or
+// lingering, the watch ends it and the job ends now; the next job (or the retry) starts
+// once the game has gone.
+void RunController::tickRunning(std::uint32_t pid)
+{
+    owner.showTitle(QStringLiteral("Benchmark: Running..."));
+    if (pid == 0) {
+        endJob(endOfGame(nullptr));
+        return;
+    }
+    const WatchVerdict verdict = watch ? watch->observe(pid) : WatchVerdict();
+    if (verdict.action != WatchVerdict::KeepWatching) {
+        watch->endGame(verdict.reason == EndReason::Crashed);
+        endJob(endOfGame(&verdict));
+    }
+    owner.showStep();
+    showRunButtons();
+}
+
+// A process that was just ended can stay in the table for a moment; the next launch must
+// not take it for its own game.
+void RunController::tickEnding(std::uint32_t pid)
+{
+    if (pid != 0 && ++endingTicks < LaunchTickLimit) {
+        watch->endGame(false);
+        return;
+    }
+    goOnToNextJob();
+}
+
+void RunController::tickAborting(std::uint32_t pid)
+{
+    owner.showTitle(QStringLiteral("Benchmark: Aborting..."));
+    if (pid != 0)
+        Host::current().endGameProcess(pid);
+    endJob({JobOutcome::Failed, EndReason::Aborted, QStringLiteral("Aborted"), std::nullopt});
+    owner.showStep();
+}
+
+// Launches a job that failed and is to run again, else the first "Queued" row's job. Only
+// the row that is to start is checked and prepared; rows that are not "Queued" are passed
+// over. Leaves the state at Launching, Finished or Aborting; while it runs the state is
+// NextJob, so ticks that arrive in the directory dialogs neither enable "Begin Benchmark"
+// again nor act on the state the run was in.
 void RunController::startNextJob()
 {
-    if (retryJob.isValid()) {
-        const int row = retryJob.row();
-        retryJob = QPersistentModelIndex();
-        if (startJob(row) != Start::NotStarted)
-            return;
-    }
-    for (int row = 0; row < jobs->rowCount(); ++row) {
+    runState = RunState::NextJob;
+    for (;;) {
+        const int row = nextRowToStart();
+        if (row < 0)
+            break;
+        // A row that does not start has left "Queued" (failed, or changed in a dialog),
+        // so the search moves on.
         if (startJob(row) != Start::NotStarted)
             return;
     }
     runState = RunState::Finished;
 }
 
-// Checks the game directory of the row's job, prepares its files and, when the row is
-// "Queued", launches its game.
+// The row of the job to run again when it is still "Queued", else the first "Queued" row;
+// -1 when there is none.
+int RunController::nextRowToStart()
+{
+    const QPersistentModelIndex retry = retryJob;
+    retryJob = QPersistentModelIndex();
+    if (retry.isValid()) {
+        const BenchmarkJob *job = jobForRow(jobs, retry.row());
+        if (job && job->status == StatusQueued)
+            return retry.row();
+    }
+    return firstRowWithStatus(jobs, StatusQueued);
+}
+
+// Starts the next job and shows the step, from a tick.
+void RunController::goOnToNextJob()
+{
+    startNextJob();
+    owner.showStep();
+    showRunButtons();
+}
+
+// Checks the game directory of the row's job, prepares its files and launches its game.
 RunController::Start RunController::startJob(int row)
 {
     const BenchmarkJob *job = jobForRow(jobs, row);
-    if (!job)
-        return Start::NotStarted;
+    const QPersistentModelIndex index(jobs->index(row, SettingsColumn));
     // The directory is checked before the row is prepared, so a directory chosen in the
     // check is already the one this row's files and launch use.
     if (!owner.checkGameDir(job->game)) {
@@ -178,38 +216,30 @@ RunController::Start RunController::startJob(int row)
     // "Abort" pressed in the check's dialogs: nothing more is started.
     if (runState != RunState::NextJob)
         return Start::Stop;
-    // The check may have run dialogs, during which rows can change.
-    if (row >= jobs->rowCount())
+    // The check may have run dialogs, during which rows can move, change or go: the row
+    // starts only when it is still there and "Queued".
+    if (!index.isValid() || jobForRow(jobs, index.row()) != job || job->status != StatusQueued)
         return Start::NotStarted;
-    BenchmarkJob *checked = jobForRow(jobs, row);
-    if (!checked)
-        return Start::NotStarted;
+    row = index.row();
     // A "launch through" program that is not there fails the job before its files are
     // prepared.
     const QString wrapperProblem = launcher.wrapperProblem();
     if (!wrapperProblem.isEmpty()) {
-        if (checked->status == StatusQueued)
-            markFailed(row, wrapperProblem);
+        failStart(row, EndReason::WrapperMissing, wrapperProblem);
         return Start::NotStarted;
     }
     const GameRoots roots = owner.gameRoots();
-    const PrepareResult prepared =
-        prepareGameFiles(*checked, roots.crysis, roots.warhead, Host::current().applicationDir());
-    if (checked->status != StatusQueued)
-        return Start::NotStarted;
+    const PrepareResult prepared = prepareGameFiles(
+        *jobForRow(jobs, row), roots.crysis, roots.warhead, Host::current().applicationDir());
     if (!prepared.ok) {
-        markFailed(row, prepared.reason);
+        failStart(row, EndReason::FilesNotPrepared, prepared.reason);
         return Start::NotStarted;
     }
-    if (launch(row))
-        return Start::Launched;
-    runState = RunState::NextJob; // nothing was launched; the search goes on
-    currentJob = QPersistentModelIndex();
-    markFailed(row, launcher.errorString());
-    return Start::NotStarted;
+    return launch(row) ? Start::Launched : Start::NotStarted;
 }
 
-// Marks the row "Running" and starts its game; false when the game could not be started.
+// Marks the row "Running" and starts its game: the state becomes Launching once the game
+// has started. A game that could not be started ends the job, and the search goes on.
 bool RunController::launch(int row)
 {
     const BenchmarkJob *job = jobForRow(jobs, row);
@@ -218,94 +248,106 @@ bool RunController::launch(int row)
     currentJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
     owner.showStep();
 
-    launchTicks = 0;
-    // The game's own way of starting; through Steam it has its own time to appear.
-    const LaunchProfile &profile = options.launchFor(job->game);
-    launcher.setProfile(profile);
-    seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
-    runState = RunState::Launching;
     // The watch counts from just before the start, so a crash reporter of this game is
     // newer than the launch and one left over from earlier is not.
     const QString resultLog = gameiface::resultLogPath(job->gameDir, job->level);
     watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog,
                                         proc::startClockNow());
+    // The game's own way of starting; through Steam it has its own time to appear.
+    const LaunchProfile &profile = options.launchFor(job->game);
+    launcher.setProfile(profile);
+    seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
     launcher.setExtraEnvironment(frameTimes->jobLaunched(jobs->item(row, FpsColumn), resultLog));
     if (!launcher.start(gameiface::launchDirectory(job->gameDir, job->binDir), job->executable,
                         gameiface::launchArguments(job->dxLevel), Host::current().launchWaitMs())) {
-        frameTimes->jobEnded(nullptr, {});
+        endJob({JobOutcome::Failed, EndReason::NotStarted, launcher.errorString(), std::nullopt});
         return false;
     }
+    launchTicks = 0;
+    runState = RunState::Launching;
     owner.showTitle(LaunchingTitle);
     return true;
 }
 
-// The game has gone (or was never seen): the job gets its mark and the next one starts.
-void RunController::endCurrentJobAndGoOn()
+// A job that could not be started ends failed, without a retry (nothing would differ).
+void RunController::failStart(int row, EndReason reason, const QString &text)
 {
-    endCurrentJob();
-    runState = RunState::NextJob;
-    startNextJob();
-    owner.showStep();
-    showRunButtons();
+    currentJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
+    endJob({JobOutcome::Failed, reason, text, std::nullopt});
 }
 
-// Gives the current job its one mark, by the state the run is in: "Finished" or "Failed"
-// after its game ran (or was ended by the watch, whose verdict decides), "Failed" when
-// aborted or never seen. A job whose row was removed meanwhile gets none.
-void RunController::endCurrentJob(const WatchVerdict *watchEnd)
+void RunController::endJob(const JobEnding &end)
 {
     const int row = currentJob.isValid() ? currentJob.row() : -1;
     currentJob = QPersistentModelIndex();
-    if (row < 0) {
-        frameTimes->jobEnded(nullptr, {}); // the row was removed
-        return;
+    if (row >= 0) {
+        showResults(row, end);
+        markRow(row, end);
+    } else {
+        frameTimes->jobEnded(nullptr, {}); // the row was removed; it gets no mark
     }
-    switch (runState) {
-    case RunState::Running: {
-        const BenchmarkJob *job = jobForRow(jobs, row);
-        const QString logPath = gameiface::resultLogPath(job->gameDir, job->level);
-        const RunResults results = readResultLogFile(logPath);
-        jobs->item(row, FpsColumn)->setText(joinedOrDash(results.averageFps));
-        jobs->item(row, RuntimeColumn)->setText(joinedOrDash(results.playTimes));
-        // The frame figures go on the row before its history record is written.
-        const bool failed = (watchEnd && watchEnd->action == WatchVerdict::EndAsFailed) ||
-                            results.averageFps.isEmpty();
-        frameTimes->jobEnded(failed ? nullptr : jobs->item(row, FpsColumn), results.playTimes);
-        if (watchEnd && watchEnd->action == WatchVerdict::EndAsFailed)
-            endAttempt(row, true, watchEnd->text);
-        else if (results.averageFps.isEmpty())
-            endAttempt(row, true, QStringLiteral("No result in %1").arg(logPath));
-        else
-            endAttempt(row, false, watchEnd ? watchEnd->text : QString());
-        break;
+    if (end.reason == EndReason::Aborted) {
+        runState = RunState::Idle;
+    } else if (endedByWatch(end.reason)) {
+        runState = RunState::Ending;
+        endingTicks = 0;
+    } else if (end.reason == EndReason::Ran || end.reason == EndReason::NoResult ||
+               end.reason == EndReason::NotSeen) {
+        goOnToNextJob();
     }
-    case RunState::Aborting:
-        endAttempt(row, true, AbortedReason);
-        break;
-    case RunState::LaunchLost:
-        endAttempt(
-            row, true,
-            QStringLiteral("The game process was not seen within %1 seconds").arg(seenTickLimit));
-        break;
-    default:
-        break;
-    }
-    frameTimes->jobEnded(nullptr, {}); // whatever ended the job, the recording stops
+    // A job that could not be started: the search for the job to start goes on.
 }
 
-// Marks the end of one attempt at the row's job: text is the reason of a failure or the
-// note of a finish. Each attempt is recorded; a failed one (but "Aborted") is queued to run
-// again while retries are left. Once a job has been retried, its Status tooltip lists every
-// attempt.
-void RunController::endAttempt(int row, bool failed, const QString &text, bool mayRetry)
+// The end of the current job's game: by the watch's verdict when the watch ended it, else
+// (and for a finish by the watch) by the results in the job's log.
+JobEnding RunController::endOfGame(const WatchVerdict *verdict) const
 {
-    const bool retry = mayRetry && failed && text != AbortedReason &&
-                       attempts.size() < options.watch.normalized().retries;
-    QString tooltip = text;
+    JobEnding end;
+    end.reason = verdict ? verdict->reason : EndReason::Ran;
+    const BenchmarkJob *job = currentJob.isValid() ? jobForRow(jobs, currentJob.row()) : nullptr;
+    if (!job)
+        return end; // the row was removed
+    const QString logPath = gameiface::resultLogPath(job->gameDir, job->level);
+    end.results = readResultLogFile(logPath);
+    if (verdict && verdict->action == WatchVerdict::EndAsFailed) {
+        end.text = verdict->text;
+    } else if (end.results->averageFps.isEmpty()) {
+        if (!verdict)
+            end.reason = EndReason::NoResult;
+        end.text = QStringLiteral("No result in %1").arg(logPath);
+    } else {
+        end.outcome = JobOutcome::Finished;
+        end.text = verdict ? verdict->text : QString();
+    }
+    return end;
+}
+
+// The results of the log in the row's cells and, for a finished job, its frame figures,
+// before its history record is written; whatever ended the job, the recording stops.
+void RunController::showResults(int row, const JobEnding &end)
+{
+    if (end.results) {
+        jobs->item(row, FpsColumn)->setText(joinedOrDash(end.results->averageFps));
+        jobs->item(row, RuntimeColumn)->setText(joinedOrDash(end.results->playTimes));
+    }
+    const bool finished = end.outcome == JobOutcome::Finished;
+    frameTimes->jobEnded(finished ? jobs->item(row, FpsColumn) : nullptr,
+                         end.results ? end.results->playTimes : QStringList());
+}
+
+// Marks the end of one attempt at the row's job. Each attempt is recorded; a failure that
+// allows it is queued to run again while retries are left. Once a job has been retried, its
+// Status tooltip lists every attempt.
+void RunController::markRow(int row, const JobEnding &end)
+{
+    const bool failed = end.outcome == JobOutcome::Failed;
+    const bool retry =
+        failed && mayRetry(end.reason) && attempts.size() < options.watch.normalized().retries;
+    QString tooltip = end.text;
     if (retry || !attempts.isEmpty()) {
-        const QString outcome = failed           ? QStringLiteral("Failed: ") + text
-                                : text.isEmpty() ? QStringLiteral("Finished")
-                                                 : QStringLiteral("Finished: ") + text;
+        const QString outcome = failed               ? QStringLiteral("Failed: ") + end.text
+                                : end.text.isEmpty() ? QStringLiteral("Finished")
+                                                     : QStringLiteral("Finished: ") + end.text;
         attempts << QStringLiteral("Attempt %1: %2").arg(attempts.size() + 1).arg(outcome);
         tooltip = attempts.join(QLatin1Char('\n'));
     }
@@ -317,12 +359,6 @@ void RunController::endAttempt(int row, bool failed, const QString &text, bool m
     } else {
         attempts.clear();
     }
-}
-
-// A job that could not be started: failed, without a retry (nothing would differ).
-void RunController::markFailed(int row, const QString &reason)
-{
-    endAttempt(row, true, reason, false);
 }
 
 // Writes the row's record into the results history and compares a finished job with its

@@ -2,12 +2,14 @@
 
 #include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
+#include "run/jobending.h"
 #include "run/runoptions.h"
 
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 class QStandardItemModel;
@@ -19,14 +21,13 @@ struct WatchVerdict;
 
 enum class RunState
 {
-    Idle,       // no run in progress
-    Launching,  // the game was started; waiting for its process to show up
-    Running,    // the game process has been seen; waiting for it to end
-    NextJob,    // the ended job has been marked and the next one is being started
-    Finished,   // the queue holds no further "Queued" row
-    Aborting,   // the run is to be stopped at the next tick
-    LaunchLost, // no game process was seen within the launch ticks allowed (seenTickLimit)
-    Ending,     // the watch ended the game; the next job starts once it has gone
+    Idle,      // no run in progress
+    Launching, // the game was started; waiting for its process to show up
+    Running,   // the game process has been seen; waiting for it to end
+    NextJob,   // the ended job has been marked and the next one is being started
+    Finished,  // the queue holds no further "Queued" row
+    Aborting,  // the run is to be stopped at the next tick
+    Ending,    // the watch ended the game; the next job starts once it has gone
 };
 
 // Works through the job list one job at a time: prepares the game's files, starts the
@@ -63,8 +64,14 @@ public:
     RunState state() const { return runState; }
 
 private:
+    void tickLaunching(std::uint32_t pid);
+    void tickRunning(std::uint32_t pid);
+    void tickEnding(std::uint32_t pid);
+    void tickAborting(std::uint32_t pid);
+
     void startNextJob();
-    bool launch(int row);
+    int nextRowToStart();
+    void goOnToNextJob();
     enum class Start
     {
         Launched,
@@ -72,11 +79,18 @@ private:
         Stop,
     };
     Start startJob(int row);
-    void endCurrentJobAndGoOn();
-    void endCurrentJob(const WatchVerdict *watchEnd = nullptr);
-    void showResults(int row);
-    void endAttempt(int row, bool failed, const QString &text, bool mayRetry = true);
-    void markFailed(int row, const QString &reason);
+    bool launch(int row);
+    void failStart(int row, EndReason reason, const QString &text);
+
+    // The one end of a job, whichever way it ended: marks the current job's row (none when
+    // the row was removed), writes its history record, ends its frame-time step, queues it
+    // to run again when the end allows and retries are left, then goes on as the reason
+    // asks: stops after an abort, waits for a game the watch ended to go, starts the next
+    // job, or lets a search for the job to start go on.
+    void endJob(const JobEnding &end);
+    JobEnding endOfGame(const WatchVerdict *verdict) const;
+    void showResults(int row, const JobEnding &end);
+    void markRow(int row, const JobEnding &end);
     void recordEnd(int row);
     void showRunButtons();
 

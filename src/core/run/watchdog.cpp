@@ -58,19 +58,22 @@ WatchVerdict Watchdog::observe(const WatchSample &sample)
     const bool stalled = cpuStalled(sample);
 
     if (settings.crashDialogWatch && sample.crashReporterFound)
-        return {WatchVerdict::EndAsFailed, crashReason()};
+        return {WatchVerdict::EndAsFailed, crashReason(), EndReason::Crashed};
     if (allResults) {
         // Every result is in: the game is only on its way out, whatever it does there.
         const qint64 lingerMs = qint64(settings.lingerSeconds) * 1000;
         if (lingerMs > 0 && sample.nowMs - *allResultsMs >= lingerMs)
-            return {WatchVerdict::EndAsFinished, lingerNote(settings.lingerSeconds)};
+            return {WatchVerdict::EndAsFinished, lingerNote(settings.lingerSeconds),
+                    EndReason::Lingered};
         return {};
     }
     if (stalled)
-        return {WatchVerdict::EndAsFailed, noCpuReason(settings.noCpuSeconds)};
+        return {WatchVerdict::EndAsFailed, noCpuReason(settings.noCpuSeconds),
+                EndReason::NotResponding};
     const qint64 noResultMs = qint64(settings.noResultMinutes) * 60 * 1000;
     if (noResultMs > 0 && sample.nowMs - lastProgressMs >= noResultMs)
-        return {WatchVerdict::EndAsFailed, noResultReason(settings.noResultMinutes)};
+        return {WatchVerdict::EndAsFailed, noResultReason(settings.noResultMinutes),
+                EndReason::Silent};
     return {};
 }
 

@@ -5,6 +5,8 @@
 // game that writes no result for a long time, and one that stays after its last run.
 // Values in, values out: the caller samples the process once per tick and ends the game
 // when the answer says so.
+#include "run/jobending.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -46,6 +48,9 @@ struct WatchVerdict
     };
     Action action = KeepWatching;
     QString text;
+    // Why the game is to be ended: Crashed, NotResponding, Silent or Lingered; Ran while
+    // the watch keeps watching.
+    EndReason reason = EndReason::Ran;
 };
 
 class Watchdog

@@ -105,8 +105,9 @@ private slots:
         QVERIFY(jobs.item(1, StatusColumn)->toolTip().startsWith(QStringLiteral("No result in")));
         QVERIFY(owner.titles.contains(QStringLiteral("Benchmark: Running...")));
         QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Finished"));
-        // Each search checks the directory of every row it passes: 1, then 2, then 2 rows.
-        QCOMPARE(owner.checkedGames, QList<int>(5, GameCrysis));
+        // Each search checks the directory of the row it starts, and of no other: the first
+        // job's, the second job's, then none.
+        QCOMPARE(owner.checkedGames, QList<int>(2, GameCrysis));
         QVERIFY(owner.messages.isEmpty());
         QVERIFY(owner.historyErrors.isEmpty());
 
@@ -118,6 +119,40 @@ private slots:
         controller.tick();
         QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Idle"));
         QCOMPARE(owner.buttons, qMakePair(true, false));
+    }
+
+    // A row that will not run is neither checked nor prepared: a Crysis Warhead row that is
+    // done or skipped raises no directory question (its directory is unknown here) before
+    // the Crysis row below it starts, and keeps its status.
+    void rowsThatDoNotStartAreNotChecked_data()
+    {
+        QTest::addColumn<int>("statusAbove");
+        QTest::newRow("Finished") << int(StatusFinished);
+        QTest::newRow("Failed") << int(StatusFailed);
+        QTest::newRow("Skip") << int(StatusSkip);
+    }
+    void rowsThatDoNotStartAreNotChecked()
+    {
+        QFETCH(int, statusAbove);
+        FakeHost host;
+        host.appDir = install.appDir;
+        QStandardItemModel jobs(0, 4);
+        addJob(jobs, QString(), 1);
+        jobForRow(&jobs, 0)->game = GameWarhead64;
+        setRowStatus(&jobs, 0, JobStatus(statusAbove));
+        addJob(jobs, QString(), 1);
+        RecordingOwner owner;
+        owner.roots = {install.crysisDir, QString()}; // no Crysis Warhead directory
+        RunController controller(owner, &jobs, nullptr);
+
+        controller.begin();
+        QCOMPARE(controller.state(), RunState::Launching);
+        QCOMPARE(owner.checkedGames, QList<int>{GameCrysis});
+        QCOMPARE(jobs.item(0, StatusColumn)->text(), statusText(JobStatus(statusAbove)));
+        QCOMPARE(jobs.item(1, StatusColumn)->text(), QStringLiteral("Running"));
+        QVERIFY(tickUntilIdle(controller));
+        QCOMPARE(jobs.item(1, StatusColumn)->text(), QStringLiteral("Finished"));
+        QCOMPARE(owner.checkedGames, QList<int>{GameCrysis});
     }
 
     void missingGameDirectoryAbortsBeforeAnyLaunch()
