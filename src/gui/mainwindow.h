@@ -43,7 +43,6 @@ private slots:
     void selectCrysisWarheadDirButtonClicked();
     void browseCrysisButtonClicked();
     void browseCrysisWarheadButtonClicked();
-    void findGamesButtonClicked();
 
 private:
     friend class WindowRunDisplay;
@@ -57,6 +56,8 @@ private:
 
     // Game folders.
     bool checkGameDir(Game game);
+    // "Find games...": the search, the dialog, and the chosen game's folder and profile.
+    void findGamesButtonClicked();
     void openScreenshotFolder(int which);
 
     Ui::MainWindow *ui;
