@@ -148,10 +148,15 @@ def main():
               "%.1f ms (worst %.1f)" % (stall, float(window["stall_run_ms_max"])),
               "idle window %.1f ms; goal < 50 ms" % float(window["stall_quiet_ms_median"]),
               "%.2f" % (stall / float(window["stall_quiet_ms_median"])), stall < 50)
-    latency = float(window["launch_latency_ms_median"])
-    table.add("launch latency, %s rows above the next queued" % window["rows_above"],
-              "%.1f ms (worst %.1f)" % (latency, float(window["launch_latency_ms_max"])),
-              "goal < 300 ms", "-", latency < 300)
+    # The launch after a job, with 300 and with 10,000 rows above the next queued one.
+    launch = key_values(run([os.path.join(bench, "bench-launch-latency")] +
+                            (["--brief"] if brief else [])))
+    for rows in (300, 10000):
+        latency = float(launch["launch_latency_%d_ms_median" % rows])
+        table.add("launch latency, %s rows above the next queued" % "{:,}".format(rows),
+                  "%.1f ms (worst %.1f)" % (latency,
+                                            float(launch["launch_latency_%d_ms_max" % rows])),
+                  "goal < 50 ms, the same at 300 and 10,000 rows", "-", latency < 50)
 
     # Start-up against a bare Qt program.
     times, peaks = startup(bench, brief, base)

@@ -4,7 +4,7 @@
 #   cmake -DSOURCE_DIR=<repo>/src -P tests/layering.cmake
 #
 # The folders of src/core, lowest first; each may include only folders listed before it.
-set(layers os game queue results run report)
+set(layers os game queue results run install report)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/core
     ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp)

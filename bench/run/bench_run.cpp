@@ -3,19 +3,16 @@
 // - stall: the largest gap of a 10 ms timer while jobs are started, run and read with the
 //   window's own once-a-second tick, against the largest gap of the same timer over the
 //   same time with the window standing idle;
-// - launch latency: the tick that sees a game gone, reads its results, prepares the rows on
-//   the way and starts the next game, with 300 rows above the next "Queued" one.
+// (the launch latency with a long queue is bench-launch-latency's).
 //
 //   bench-run [--brief]      prints key=value lines
 #include "benchwindow.h"
 
 #include "os/host.h"
-#include "queue/queuerows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QStandardItemModel>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -135,66 +132,6 @@ bool measureStall(int jobs, std::vector<double> &quiet, std::vector<double> &run
     return true;
 }
 
-bool measureLaunchLatency(int repetitions, std::vector<double> &latency)
-{
-    const int RowsAbove = 300;
-    // Ticks are delivered here, so the tick that ends a job can be timed on its own.
-    BenchWindow bench(Standin, 24 * 3600 * 1000, 0);
-    QStandardItemModel *model = bench.model();
-    for (int row = 0; row < RowsAbove - 1; ++row) {
-        bench.addJob({row % 3, row % 2, 1, {}});
-        setRowStatus(model, row, StatusSkip);
-    }
-    for (int job = 0; job <= repetitions; ++job)
-        bench.addJob({0, 0, 1, QStringLiteral("standin_run_ms=200")});
-    if (!noGameRunning())
-        return false;
-
-    std::vector<double> measured;
-    bench.begin();
-    int running = RowsAbove - 1;
-    for (int rep = 0; rep < repetitions; ++rep) {
-        if (bench.status(running) != QLatin1String("Running")) {
-            std::fprintf(stderr, "row %d did not start\n", running);
-            return false;
-        }
-        if (!waitFor([&] { return Host::current().findGameProcess() != 0; }, 10000, "the game")) {
-            return false;
-        }
-        const bool seen = waitFor(
-            [&] {
-                bench.tick();
-                return bench.title() == QLatin1String("Benchmark: Running...");
-            },
-            10000, "the game to be seen");
-        if (!seen || !waitFor([&] { return Host::current().findGameProcess() == 0; }, 10000,
-                              "the game to end")) {
-            return false;
-        }
-        // Exactly RowsAbove rows above the next queued one: a skipped row at the top goes.
-        while (running + 1 > RowsAbove) {
-            model->removeRow(0);
-            --running;
-        }
-        QElapsedTimer clock;
-        clock.start();
-        bench.tick();
-        measured.push_back(clock.nsecsElapsed() / 1e6);
-        if (bench.status(running) != QLatin1String("Finished") ||
-            bench.status(running + 1) != QLatin1String("Running")) {
-            std::fprintf(stderr, "the next game was not started: %s (%s)\n",
-                         qPrintable(bench.status(running + 1)),
-                         qPrintable(bench.reason(running + 1)));
-            return false;
-        }
-        ++running;
-    }
-    waitFor([&] { return Host::current().findGameProcess() == 0; }, 10000, "the last game");
-    latency = measured;
-    std::printf("rows_above=%d\n", RowsAbove);
-    return true;
-}
-
 // Runs a measurement until it succeeds, three times at most.
 template <typename Measurement> void withRetries(const char *what, Measurement measurement)
 {
@@ -215,12 +152,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const bool brief = app.arguments().contains(QStringLiteral("--brief"));
 
-    std::vector<double> quiet, run, latency;
+    std::vector<double> quiet, run;
     for (int rep = 0; rep < (brief ? 1 : 3); ++rep)
         withRetries("stall", [&] { return measureStall(brief ? 1 : 2, quiet, run); });
     printValues("stall_run_ms", run);
     printValues("stall_quiet_ms", quiet);
-    withRetries("launch latency", [&] { return measureLaunchLatency(brief ? 2 : 9, latency); });
-    printValues("launch_latency_ms", latency);
     return 0;
 }

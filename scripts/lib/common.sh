@@ -7,9 +7,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # recommendations. scripts/check-packages proves the build lists against what a build opens.
 # Building: Qt's Charts module needs Qt6OpenGL's CMake files, which qt6-base-dev only recommends.
 # The frame-time layer is built against Debian's Vulkan headers.
-# Every build but the package guard's goes through ccache.
+# Every build but the package guard's goes through ccache. Lutris's game files are read with
+# yaml-cpp (libyaml-cpp-dev).
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev
-    libqt6opengl6-dev libgl-dev libvulkan-dev ccache)
+    libqt6opengl6-dev libgl-dev libvulkan-dev libyaml-cpp-dev ccache)
 # What the tests need besides: a virtual X server and its authority tool, the tools that look at
 # a real window (xwininfo, ImageMagick's import and identify, python3 with libX11 to close it)
 # and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver

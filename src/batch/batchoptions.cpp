@@ -10,7 +10,8 @@ const QString Usage =
                    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
                    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
                    "                       [--leave-out-warm-up] [--dry-run]\n"
-                   "                       [--help] QUEUE.json\n");
+                   "                       [--help] QUEUE.json\n"
+                   "       quillmark-batch --find-games [--save] [--json FILE]\n");
 
 } // namespace
 
@@ -52,6 +53,12 @@ Options:
                          comparison and frame-time figures when it has two or more runs
                          (as the run option "Leave out the first run as warm-up" does)
   --dry-run              print the jobs and the configuration each would write, run nothing
+  --find-games           list the installations of both games that Steam (with Proton),
+                         Lutris, Heroic and Wine prefixes hold, how each starts, and the
+                         candidates turned down with the reason; run nothing. With --json,
+                         write the list as JSON too
+  --save                 with --find-games: store the folder and launch profile of each game
+                         found exactly once, as Quillmark's "Find games..." does
   --help                 show this text
 
 On a terminal one progress line is rewritten; otherwise each step is a line of its own.
@@ -98,8 +105,10 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption warmUp(QStringLiteral("leave-out-warm-up"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption findGames(QStringLiteral("find-games"));
+    const QCommandLineOption save(QStringLiteral("save"));
     parser.addOptions({json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, tick,
-                       warmUp, dryRun, resume, help});
+                       warmUp, dryRun, resume, help, findGames, save});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -147,7 +156,18 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
             return options;
         }
     }
+    options.findGames = parser.isSet(findGames);
+    options.save = parser.isSet(save);
+    if (options.save && !options.findGames) {
+        options.error = QStringLiteral("--save goes with --find-games");
+        return options;
+    }
     const QStringList positional = parser.positionalArguments();
+    if (options.findGames) {
+        if (!positional.isEmpty())
+            options.error = QStringLiteral("--find-games takes no queue file");
+        return options;
+    }
     if (positional.size() != 1) {
         options.error = positional.isEmpty() ? QStringLiteral("no queue file given")
                                              : QStringLiteral("one queue file only");

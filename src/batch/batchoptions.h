@@ -21,6 +21,8 @@ struct BatchOptions
     bool dryRun = false;
     bool resume = false;         // continue from the queue file's journal
     bool leaveOutWarmUp = false; // on for this run whatever the run options say
+    bool findGames = false;      // list the games' installations instead of running a queue
+    bool save = false;           // with findGames: store each game found exactly once
     bool help = false;
     QString error; // why the command line cannot be used; empty when it can
 };

@@ -2,6 +2,7 @@
 #include "batchhost.h"
 #include "batchjournal.h"
 #include "batchoptions.h"
+#include "findgames.h"
 #include "interruptwatch.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
@@ -134,8 +135,8 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
         return false;
     }
     *queueBytes = file.readAll();
-    *queue = parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store),
-                            options.maxJobs);
+    *queue =
+        parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store), options.maxJobs);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
             err << error << '\n';
@@ -305,6 +306,10 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     if (const std::optional<int> code = answerCommandLine(options, out, err))
         return *code;
+    if (options.findGames) {
+        QSettings settings(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+        return findGamesCommand(settings, options.jsonPath, options.save, out, err);
+    }
 
     const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
     QueueFile queue;

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "findgamesdialog.h"
 #include "os/desktop.h"
 #include "runoptionsdialog.h"
 
@@ -44,6 +45,15 @@ bool Dialogs::editRunOptions(QWidget *parent, RunOptions *options)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *options = dialog.options();
+    return true;
+}
+
+bool Dialogs::chooseFoundGame(QWidget *parent, const FindResult &result, FoundChoice *chosen)
+{
+    FindGamesDialog dialog(result, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().game < 0)
+        return false;
+    *chosen = dialog.chosen();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 
 class QWidget;
+struct FindResult;
+struct FoundChoice;
 struct RunOptions;
 
 // The window's modal dialogs and its touch points with the desktop. The real
@@ -28,6 +30,10 @@ public:
     // The run options dialog on *options; true with the edited options in *options when it
     // was closed with OK, false (and *options unchanged) when it was cancelled.
     virtual bool editRunOptions(QWidget *parent, RunOptions *options);
+
+    // The "Find games" dialog on what the finder found; true with the user's choice in
+    // *chosen when one was taken, false when the dialog was cancelled.
+    virtual bool chooseFoundGame(QWidget *parent, const FindResult &result, FoundChoice *chosen);
 
     // Desktop.
     virtual QString documentsFolder();

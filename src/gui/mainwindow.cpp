@@ -97,6 +97,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         }
     });
 
+    // "Find games...": the search runs only now; a chosen installation sets that game's
+    // folder and launch profile.
+    connect(ui->findGames, &QPushButton::clicked, this, &MainWindow::findGamesButtonClicked);
+
     runDisplay = std::make_unique<WindowRunDisplay>(*this);
     runController = new RunController(*runDisplay, model, history.get(), this);
     runController->setJournal({windowJournalPath(), {}, {}});

@@ -56,6 +56,8 @@ private:
 
     // Game folders.
     bool checkGameDir(Game game);
+    // "Find games...": the search, the dialog, and the chosen game's folder and profile.
+    void findGamesButtonClicked();
     void openScreenshotFolder(int which);
 
     Ui::MainWindow *ui;

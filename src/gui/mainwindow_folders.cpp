@@ -2,8 +2,14 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "findgamesdialog.h"
 #include "game/gamedir.h"
 #include "game/screenshots.h"
+#include "install/installations.h"
+#include "run/runoptions.h"
+
+#include <QDir>
+#include <QSettings>
 
 bool MainWindow::checkGameDir(Game game)
 {
@@ -28,6 +34,22 @@ void MainWindow::selectCrysisDirButtonClicked()
 void MainWindow::selectCrysisWarheadDirButtonClicked()
 {
     checkGameDir(GameWarhead32);
+}
+
+void MainWindow::findGamesButtonClicked()
+{
+    const FindResult result =
+        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+    FoundChoice chosen;
+    if (!Dialogs::current().chooseFoundGame(this, result, &chosen))
+        return;
+    QString &directory = chosen.game == 0 ? crysisPath : crysisWarheadPath;
+    directory = QDir::toNativeSeparators(chosen.folder);
+    settings->setValue(chosen.game == 0 ? QStringLiteral("crysisPath")
+                                        : QStringLiteral("crysisWarheadPath"),
+                       directory);
+    writeLaunchProfile(*settings, chosen.game, chosen.profile);
+    settings->sync();
 }
 
 void MainWindow::openScreenshotFolder(int which)

@@ -1,15 +1,20 @@
 #include "runoptionsdialog.h"
 
 #include "dialogs.h"
+#include "game/gameinterface.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +28,75 @@ QSpinBox *spinBox(int maximum, const QString &suffix, int value)
     return box;
 }
 
+QStringList nonBlankLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+QGroupBox *group(const QString &title, QFormLayout *form)
+{
+    auto *box = new QGroupBox(title);
+    box->setLayout(form);
+    return box;
+}
+
+const LaunchKind Kinds[] = {LaunchKind::Windows, LaunchKind::Proton, LaunchKind::Steam,
+                            LaunchKind::Wine};
+
 } // namespace
+
+QWidget *RunOptionsDialog::gameLaunchGroup(int game, const LaunchProfile &profile)
+{
+    GameLaunchFields &fields = gameLaunch[game];
+    fields.kind = new QComboBox;
+    fields.kind->addItems({QStringLiteral("Windows command above"), QStringLiteral("Proton"),
+                           QStringLiteral("Through Steam"), QStringLiteral("Wine binary")});
+    fields.kind->setCurrentIndex(
+        int(std::find(std::begin(Kinds), std::end(Kinds), profile.kind) - std::begin(Kinds)));
+    fields.command = new QLineEdit(profile.command);
+    fields.command->setPlaceholderText(QStringLiteral("e.g. \"/path/Proton 9.0/proton\" run"));
+    fields.environment = new QPlainTextEdit(profile.environment.join(QLatin1Char('\n')));
+    fields.environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
+    fields.environment->setTabChangesFocus(true);
+    fields.seenWithinSeconds =
+        spinBox(MaxSeenWithinSeconds, QStringLiteral(" s"), profile.seenWithinSeconds);
+    fields.seenWithinSeconds->setSpecialValueText(QStringLiteral("Usual"));
+    const auto follow = [&fields] {
+        const bool own = fields.kind->currentIndex() > 0;
+        fields.command->setEnabled(own);
+        fields.environment->setEnabled(own);
+        fields.seenWithinSeconds->setEnabled(own);
+    };
+    connect(fields.kind, qOverload<int>(&QComboBox::currentIndexChanged), this, follow);
+    follow();
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Starts through"), fields.kind);
+    form->addRow(QStringLiteral("Command"), fields.command);
+    form->addRow(QStringLiteral("Environment"), fields.environment);
+    form->addRow(QStringLiteral("Seen within"), fields.seenWithinSeconds);
+    return group(gameiface::displayName(game) + QStringLiteral(" launch"), form);
+}
+
+LaunchProfile RunOptionsDialog::gameLaunchProfile(int game, const RunOptions &options) const
+{
+    const GameLaunchFields &fields = gameLaunch[game];
+    LaunchProfile profile;
+    profile.kind = Kinds[std::max(0, fields.kind->currentIndex())];
+    if (profile.kind == LaunchKind::Windows) {
+        profile.command = options.windowsCommand;
+        profile.environment = options.environment;
+        return profile;
+    }
+    profile.command = fields.command->text().trimmed();
+    profile.environment = nonBlankLines(fields.environment->toPlainText());
+    profile.seenWithinSeconds = fields.seenWithinSeconds->value();
+    return profile;
+}
 
 RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) : QDialog(parent)
 {
@@ -46,18 +119,20 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
     environment->setTabChangesFocus(true);
 
-    auto *form = new QFormLayout;
-    form->addRow(crashDialogWatch);
-    form->addRow(QStringLiteral("End a game without CPU time after"), noCpuSeconds);
-    form->addRow(QStringLiteral("End a game without a result after"), noResultMinutes);
-    form->addRow(QStringLiteral("End a game lingering after its last run"), lingerSeconds);
-    form->addRow(QStringLiteral("Retry a failed job"), retries);
-    form->addRow(QStringLiteral("Launch through"), launchThrough);
-    form->addRow(QStringLiteral("Environment"), environment);
+    auto *watchForm = new QFormLayout;
+    watchForm->addRow(crashDialogWatch);
+    watchForm->addRow(QStringLiteral("End a game without CPU time after"), noCpuSeconds);
+    watchForm->addRow(QStringLiteral("End a game without a result after"), noResultMinutes);
+    watchForm->addRow(QStringLiteral("End a game lingering after its last run"), lingerSeconds);
+    watchForm->addRow(QStringLiteral("Retry a failed job"), retries);
+    auto *launchForm = new QFormLayout;
+    launchForm->addRow(QStringLiteral("Launch through"), launchThrough);
+    launchForm->addRow(QStringLiteral("Environment"), environment);
 #ifndef Q_OS_WIN
     windowsCommand = new QLineEdit(options.windowsCommand);
-    form->addRow(QStringLiteral("Windows programs start through"), windowsCommand);
+    launchForm->addRow(QStringLiteral("Windows programs start through"), windowsCommand);
 #endif
+    auto *form = new QFormLayout;
     comparisonThreshold = new QDoubleSpinBox;
     comparisonThreshold->setRange(MinComparisonThreshold, MaxComparisonThreshold);
     comparisonThreshold->setDecimals(1);
@@ -91,8 +166,14 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     connect(buttons, &QDialogButtonBox::accepted, this, &RunOptionsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &RunOptionsDialog::reject);
 
+    auto *games = new QHBoxLayout;
+    for (int game : {0, 1})
+        games->addWidget(gameLaunchGroup(game, options.launch[game]));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(group(QStringLiteral("Watch"), watchForm));
+    layout->addWidget(group(QStringLiteral("Launch"), launchForm));
+    layout->addLayout(games);
+    layout->addWidget(group(QStringLiteral("Results"), form));
     layout->addWidget(buttons);
 }
 
@@ -115,12 +196,19 @@ RunOptions RunOptionsDialog::options() const
     options.comparisonThreshold = comparisonThreshold->value();
     options.recordFrameTimes = recordFrameTimes && recordFrameTimes->isChecked();
     options.leaveOutWarmUp = leaveOutWarmUp->isChecked();
+    for (int game : {0, 1})
+        options.launch[game] = gameLaunchProfile(game, options);
     return options;
 }
 
 void RunOptionsDialog::accept()
 {
-    const QString bad = badEnvironmentLine(options().environment);
+    const RunOptions edited = options();
+    QString bad = badEnvironmentLine(edited.environment);
+    for (const LaunchProfile &profile : edited.launch) {
+        if (bad.isNull())
+            bad = badEnvironmentLine(profile.environment);
+    }
     if (!bad.isNull()) {
         Dialogs::current().showMessage(
             this, QStringLiteral("The environment line \"%1\" is not NAME=value.").arg(bad));

@@ -5,15 +5,16 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 
-// The "Run options..." dialog: the watch of a running game and its retries, the launch
-// environment around the game's command line, and the threshold of the comparison with
-// earlier runs. OK is refused, with a message naming the
-// line, while an environment line is not NAME=value.
+// The "Run options..." dialog, in groups: the watch of a running game and its retries, the
+// launch environment around the game's command line, each game's launch profile, and the
+// results (the threshold of the comparison with earlier runs, frame times). OK is refused, with a
+// message naming the line, while an environment line is not NAME=value.
 class RunOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -37,4 +38,19 @@ public:
     QCheckBox *recordFrameTimes = nullptr; // on Linux only; null elsewhere
     QDoubleSpinBox *comparisonThreshold = nullptr;
     QCheckBox *leaveOutWarmUp = nullptr;
+
+    // Each game's launch (0 Crysis, 1 Crysis Warhead): how it starts ("Windows command" follows
+    // the fields above), its command line, environment lines and the seconds it has to appear.
+    struct GameLaunchFields
+    {
+        QComboBox *kind = nullptr;
+        QLineEdit *command = nullptr;
+        QPlainTextEdit *environment = nullptr;
+        QSpinBox *seenWithinSeconds = nullptr;
+    };
+    GameLaunchFields gameLaunch[2];
+
+private:
+    QWidget *gameLaunchGroup(int game, const LaunchProfile &profile);
+    LaunchProfile gameLaunchProfile(int game, const RunOptions &options) const;
 };

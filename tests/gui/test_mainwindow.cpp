@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("selcrysiswarhead")
             << "selcrysiswarhead" << QRect(560, 150, 231, 23) << "Check Crysis Warhead directory";
         QTest::newRow("runOptions") << "runOptions" << QRect(560, 180, 231, 23) << "Run options...";
+        QTest::newRow("findGames") << "findGames" << QRect(560, 210, 231, 23) << "Find games...";
         QTest::newRow("label_2") << "label_2" << QRect(10, 30, 111, 16) << "Overall Quality";
         QTest::newRow("label_13") << "label_13" << QRect(10, 360, 111, 16) << "Sound Quality";
         QTest::newRow("sys_spec_Water") << "sys_spec_Water" << QRect(130, 330, 101, 22) << "";

@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,6 +97,46 @@ private slots:
         // Off unless asked for.
         QCOMPARE(RunOptionsDialog(RunOptions{}).recordFrameTimes->isChecked(), false);
         QCOMPARE(RunOptionsDialog(RunOptions{}).leaveOutWarmUp->isChecked(), false);
+    }
+
+    // Each game's launch: a stored profile is shown and given back; "Windows command above"
+    // follows the Windows command and environment fields; a bad line of a game's environment
+    // is refused like one of the run's.
+    void gameLaunchFields()
+    {
+        RunOptions options = sampleOptions();
+        options.launch[1] = steamProfile(QStringLiteral("steam"), QStringLiteral("17330"));
+        options.launch[1].environment = {QStringLiteral("DXVK_HUD=fps")};
+        RunOptionsDialog dialog(options);
+        QCOMPARE(dialog.gameLaunch[0].kind->currentIndex(), 0);
+        QVERIFY(!dialog.gameLaunch[0].command->isEnabled());
+        QCOMPARE(dialog.gameLaunch[1].kind->currentText(), QStringLiteral("Through Steam"));
+        QCOMPARE(dialog.gameLaunch[1].command->text(), QStringLiteral("steam -applaunch 17330"));
+        QCOMPARE(dialog.gameLaunch[1].seenWithinSeconds->value(), 120);
+        QVERIFY(dialog.options().launch[1] == options.launch[1]);
+
+        dialog.windowsCommand->setText(QStringLiteral("wine-staging"));
+        LaunchProfile plain;
+        plain.command = QStringLiteral("wine-staging");
+        plain.environment = options.environment;
+        QVERIFY(dialog.options().launch[0] == plain);
+
+        dialog.gameLaunch[0].kind->setCurrentIndex(1); // Proton
+        QVERIFY(dialog.gameLaunch[0].command->isEnabled());
+        dialog.gameLaunch[0].command->setText(QStringLiteral(" \"/p/Proton 9.0/proton\" run "));
+        dialog.gameLaunch[0].environment->setPlainText(QStringLiteral("A=1\n\nSTEAM_COMPAT"));
+        FakeDialogs dialogs;
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialogs.messages,
+                 QStringList{"The environment line \"STEAM_COMPAT\" is not NAME=value."});
+        dialog.gameLaunch[0].environment->setPlainText(QStringLiteral("A=1\n"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const LaunchProfile proton = dialog.options().launch[0];
+        QCOMPARE(proton.kind, LaunchKind::Proton);
+        QCOMPARE(proton.command, QStringLiteral("\"/p/Proton 9.0/proton\" run"));
+        QCOMPARE(proton.environment, QStringList{"A=1"});
     }
 
     void badEnvironmentLineRefused_data()

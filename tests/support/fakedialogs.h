@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "findgamesdialog.h"
 #include "run/runoptions.h"
 
 #include <QStringList>
@@ -50,10 +51,20 @@ public:
         *options = *runOptionsAnswer;
         return true;
     }
+    bool chooseFoundGame(QWidget *, const FindResult &result, FoundChoice *chosen) override
+    {
+        foundShown << result;
+        if (!foundGameAnswer)
+            return false;
+        *chosen = *foundGameAnswer;
+        return true;
+    }
     QString documentsFolder() override { return documents; }
     void openFolder(const QString &path) override { openedFolders << path; }
 
     QString documents = QStringLiteral("/home/tester/Documents");
+    std::optional<FoundChoice> foundGameAnswer; // unset: the "Find games" dialog is cancelled
+    QList<FindResult> foundShown;
     QStringList directoryAnswers;
     QStringList saveAnswers;
     QStringList openAnswers;

@@ -33,6 +33,10 @@ GameLauncher::~GameLauncher() = default;
 void GameLauncher::setOptions(const RunOptions &options)
 {
     launchOptions = options;
+    // Until the run sets a game's profile: the Windows command and environment lines.
+    profile = LaunchProfile();
+    profile.command = options.windowsCommand;
+    profile.environment = options.environment;
 }
 
 QString GameLauncher::wrapperProblem() const
@@ -59,14 +63,14 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
 
     QString missing;
     const LaunchCommand command =
-        wrappedCommand(launchCommandFor(program, arguments, launchOptions.windowsCommand, &missing),
+        wrappedCommand(profileCommand(profile, program, arguments, &missing),
                        launchOptions.launchThrough, &missing);
     if (!missing.isEmpty()) {
         lastError = notFound(missing);
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &line : launchOptions.environment + extraEnvironment) {
+    for (const QString &line : profile.environment + extraEnvironment) {
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals > 0)
             environment.insert(line.left(equals), line.mid(equals + 1));

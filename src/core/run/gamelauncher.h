@@ -20,10 +20,11 @@ public:
     explicit GameLauncher(QObject *parent = nullptr);
     ~GameLauncher() override;
 
-    // The launch environment of the following starts: the command line the game goes through,
-    // its environment lines and the command of Windows programs. The watch settings are not
-    // the launcher's.
+    // The launch environment of the following starts: the command line the game goes through;
+    // the profile comes from setProfile(). The watch settings are not the launcher's.
     void setOptions(const RunOptions &options);
+    // How the next starts go: the game's launch profile (its command and environment lines).
+    void setProfile(const LaunchProfile &launchProfile) { profile = launchProfile; }
     // NAME=value lines the next starts add to the game's environment after the options' own.
     void setExtraEnvironment(const QStringList &lines) { extraEnvironment = lines; }
     // "Cannot start <program>: not found" when the "launch through" program cannot be found;
@@ -53,5 +54,6 @@ private:
     bool ended = true;
     QString lastError;
     RunOptions launchOptions;
+    LaunchProfile profile;
     QStringList extraEnvironment;
 };

@@ -111,10 +111,10 @@ void RunController::tickLaunching(std::uint32_t pid)
         showRunButtons();
         return;
     }
-    if (launchTicks >= LaunchTickLimit) {
+    if (launchTicks >= seenTickLimit) {
         endJob(
             {JobOutcome::Failed, EndReason::NotSeen,
-             QStringLiteral("The game process was not seen within %1 seconds").arg(LaunchTickLimit),
+             QStringLiteral("The game process was not seen within %1 seconds").arg(seenTickLimit),
              std::nullopt});
         return;
     }
@@ -259,6 +259,10 @@ bool RunController::launch(int row)
     const QString resultLog = gameiface::resultLogPath(job->gameDir, job->level);
     watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog,
                                         proc::startClockNow());
+    // The game's own way of starting; through Steam it has its own time to appear.
+    const LaunchProfile &profile = options.launchFor(job->game);
+    launcher.setProfile(profile);
+    seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
     launcher.setExtraEnvironment(frameTimes->jobLaunched(jobs->item(row, FpsColumn), resultLog));
     if (!launcher.start(gameiface::launchDirectory(job->gameDir, job->binDir), job->executable,
                         gameiface::launchArguments(job->dxLevel), Host::current().launchWaitMs())) {

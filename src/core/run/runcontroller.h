@@ -107,6 +107,7 @@ private:
     GameLauncher launcher;
     RunState runState = RunState::Idle;
     int launchTicks = 0;
+    int seenTickLimit = LaunchTickLimit; // launch ticks the current game has to appear
     int endingTicks = 0;
     QPersistentModelIndex currentJob; // the row of the job being run; invalid once removed
     QPersistentModelIndex retryJob;   // a failed job to run again before any other

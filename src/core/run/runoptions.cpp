@@ -25,6 +25,22 @@ bool goodEnvironmentLine(const QString &line)
     return equals > 0 && !line.left(equals).trimmed().isEmpty();
 }
 
+QString profileKey(int game, const char *name)
+{
+    return (game == 0 ? QStringLiteral("crysis") : QStringLiteral("crysisWarhead")) +
+           QLatin1String(name);
+}
+
+QStringList goodEnvironmentLines(const QStringList &lines)
+{
+    QStringList good;
+    for (const QString &line : lines) {
+        if (goodEnvironmentLine(line))
+            good << line;
+    }
+    return good;
+}
+
 } // namespace
 
 QString badEnvironmentLine(const QStringList &lines)
@@ -62,11 +78,8 @@ RunOptions readRunOptions(const QSettings &store)
     options.watch.retries = intValue(store, QStringLiteral("retries"), defaults.watch.retries);
     options.watch = options.watch.normalized();
     options.launchThrough = store.value(QStringLiteral("launchThrough")).toString();
-    const QStringList environment = store.value(QStringLiteral("environment")).toStringList();
-    for (const QString &line : environment) {
-        if (goodEnvironmentLine(line))
-            options.environment << line;
-    }
+    options.environment =
+        goodEnvironmentLines(store.value(QStringLiteral("environment")).toStringList());
     const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
     options.windowsCommand =
         windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;
@@ -77,7 +90,38 @@ RunOptions readRunOptions(const QSettings &store)
     const QVariant leaveOutWarmUp = store.value(QStringLiteral("leaveOutWarmUp"));
     options.leaveOutWarmUp =
         leaveOutWarmUp.canConvert<bool>() ? leaveOutWarmUp.toBool() : defaults.leaveOutWarmUp;
+    for (int game : {0, 1})
+        options.launch[game] = readLaunchProfile(store, game);
     return options;
+}
+
+LaunchProfile readLaunchProfile(const QSettings &store, int game)
+{
+    LaunchProfile profile;
+    const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
+    if (!windowsCommand.trimmed().isEmpty())
+        profile.command = windowsCommand;
+    profile.environment =
+        goodEnvironmentLines(store.value(QStringLiteral("environment")).toStringList());
+    if (!store.contains(profileKey(game, "LaunchKind")))
+        return profile;
+    profile.kind = launchKindFromName(store.value(profileKey(game, "LaunchKind")).toString());
+    const QString command = store.value(profileKey(game, "LaunchCommand")).toString();
+    if (!command.trimmed().isEmpty())
+        profile.command = command;
+    profile.environment =
+        goodEnvironmentLines(store.value(profileKey(game, "LaunchEnvironment")).toStringList());
+    const int seconds = intValue(store, profileKey(game, "SeenWithinSeconds"), 0);
+    profile.seenWithinSeconds = seconds >= 0 && seconds <= MaxSeenWithinSeconds ? seconds : 0;
+    return profile;
+}
+
+void writeLaunchProfile(QSettings &store, int game, const LaunchProfile &profile)
+{
+    store.setValue(profileKey(game, "LaunchKind"), launchKindName(profile.kind));
+    store.setValue(profileKey(game, "LaunchCommand"), profile.command);
+    store.setValue(profileKey(game, "LaunchEnvironment"), profile.environment);
+    store.setValue(profileKey(game, "SeenWithinSeconds"), profile.seenWithinSeconds);
 }
 
 void writeRunOptions(QSettings &store, const RunOptions &options)
@@ -93,4 +137,18 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("comparisonThreshold"), options.comparisonThreshold);
     store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
     store.setValue(QStringLiteral("leaveOutWarmUp"), options.leaveOutWarmUp);
+    // A profile that is just the Windows command and environment stays unstored, so that it
+    // follows them.
+    LaunchProfile plain;
+    plain.command = options.windowsCommand;
+    plain.environment = options.environment;
+    for (int game : {0, 1}) {
+        if (options.launch[game] == plain) {
+            for (const char *name :
+                 {"LaunchKind", "LaunchCommand", "LaunchEnvironment", "SeenWithinSeconds"})
+                store.remove(profileKey(game, name));
+        } else {
+            writeLaunchProfile(store, game, options.launch[game]);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/comparison.h"
+#include "run/launchprofile.h"
 #include "run/watchdog.h"
 
 #include <QString>
@@ -27,6 +28,11 @@ struct RunOptions
     // A job of two or more runs leaves its first out of the mean, the statistics, the
     // comparison and the job's frame-time figures: the game's caches warm up in it.
     bool leaveOutWarmUp = false;
+    // How each game starts: 0 Crysis, 1 Crysis Warhead (both of its executables). A game
+    // without a stored profile starts through the Windows command and environment above.
+    LaunchProfile launch[2];
+
+    const LaunchProfile &launchFor(int game) const { return launch[game == 0 ? 0 : 1]; }
 };
 
 // The range of the comparison threshold, in percent.
@@ -44,3 +50,13 @@ QStringList environmentNames(const QStringList &lines);
 // environment lines are left out.
 RunOptions readRunOptions(const QSettings &store);
 void writeRunOptions(QSettings &store, const RunOptions &options);
+
+// One game's launch profile in the store (game 0 Crysis, 1 Crysis Warhead), the keys
+// <game>LaunchKind, <game>LaunchCommand, <game>LaunchEnvironment and <game>SeenWithinSeconds
+// with <game> "crysis" or "crysisWarhead". Without a stored kind the profile is the Windows
+// command and environment lines of the store.
+LaunchProfile readLaunchProfile(const QSettings &store, int game);
+void writeLaunchProfile(QSettings &store, int game, const LaunchProfile &profile);
+
+// The longest time a profile may allow until the game is seen, in seconds.
+constexpr int MaxSeenWithinSeconds = 3600;

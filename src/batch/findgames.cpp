@@ -1,0 +1,69 @@
+#include "findgames.h"
+
+#include "game/gameinterface.h"
+#include "install/findreport.h"
+#include "install/installations.h"
+#include "run/runoptions.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace {
+
+const char *const PathKeys[] = {"crysisPath", "crysisWarheadPath"};
+
+// Stores, for each game found exactly once, its folder and launch profile; says what it
+// stored and what it left.
+void save(QSettings &store, const FindResult &result, QTextStream &out)
+{
+    out << '\n';
+    for (int game : {0, 1}) {
+        QList<Installation> installations;
+        for (const Installation &found : result.found) {
+            if (found.game == game)
+                installations << found;
+        }
+        const QString name = gameiface::displayName(game);
+        if (installations.size() != 1) {
+            out << name << ": not stored, "
+                << (installations.isEmpty() ? QStringLiteral("none found")
+                                            : QStringLiteral("%1 installations found; choose one "
+                                                             "in Quillmark's \"Find games...\"")
+                                                  .arg(installations.size()))
+                << '\n';
+            continue;
+        }
+        const Installation &chosen = installations.first();
+        store.setValue(QLatin1String(PathKeys[game]), QDir::toNativeSeparators(chosen.folder));
+        writeLaunchProfile(store, game, chosen.profile);
+        out << name << ": stored " << QDir::toNativeSeparators(chosen.folder) << " ("
+            << launcherName(chosen.launcher) << ", " << launchSummary(chosen.profile) << ")\n";
+    }
+    store.sync();
+}
+
+} // namespace
+
+int findGamesCommand(QSettings &store, const QString &jsonPath, bool saveFound, QTextStream &out,
+                     QTextStream &err)
+{
+    const FindResult result =
+        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+    out << findreport::table(result);
+    int status = 0;
+    if (!jsonPath.isEmpty()) {
+        const QByteArray bytes = QJsonDocument(findreport::json(result)).toJson();
+        QSaveFile file(jsonPath);
+        if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+              file.commit())) {
+            err << "quillmark-batch: cannot write " << jsonPath << ": " << file.errorString()
+                << '\n';
+            status = 1;
+        }
+    }
+    if (saveFound)
+        save(store, result, out);
+    return status;
+}

@@ -1,0 +1,100 @@
+#include "install/findcommon.h"
+
+#include "game/gamedir.h"
+#include "game/gameinterface.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace findcommon {
+
+int gameInFolder(const QString &folder)
+{
+    for (int game : {0, 1}) {
+        if (isValidGameDir(folder, game))
+            return game;
+    }
+    return -1;
+}
+
+QString noMarkerReason(int game)
+{
+    const auto shown = [](int g) {
+        return QString(gameiface::marker(g)).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    };
+    if (game < 0)
+        return QStringLiteral("no marker file (%1 or %2)").arg(shown(0), shown(1));
+    return QStringLiteral("no marker file %1").arg(shown(game));
+}
+
+QString folderOfExecutable(const QString &executable)
+{
+    QString path = executable;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() < 3)
+        return QString();
+    const QString name = parts.last();
+    const QString bin = parts.at(parts.size() - 2);
+    const bool gameExe = name.compare(gameiface::CrysisExe, Qt::CaseInsensitive) == 0 ||
+                         name.compare(gameiface::Crysis64Exe, Qt::CaseInsensitive) == 0;
+    const bool binFolder = bin.compare(gameiface::Bin32, Qt::CaseInsensitive) == 0 ||
+                           bin.compare(gameiface::Bin64, Qt::CaseInsensitive) == 0;
+    if (!gameExe || !binFolder)
+        return QString();
+    return path.left(path.lastIndexOf(QLatin1Char('/'))).section(QLatin1Char('/'), 0, -2);
+}
+
+bool addFolder(FindResult &result, Installation installation, int expectedGame)
+{
+    const int game = gameInFolder(installation.folder);
+    if (!QFileInfo(installation.folder).isDir()) {
+        result.reject(expectedGame, installation.folder, QStringLiteral("folder does not exist"));
+        return false;
+    }
+    if (game < 0 || (expectedGame >= 0 && game != expectedGame)) {
+        result.reject(expectedGame, installation.folder, noMarkerReason(expectedGame));
+        return false;
+    }
+    installation.game = game;
+    result.found << installation;
+    return true;
+}
+
+QString canonical(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+}
+
+int lineAt(const QByteArray &text, qsizetype offset)
+{
+    return int(text.left(offset).count('\n')) + 1;
+}
+
+} // namespace findcommon
+
+QString launcherName(Launcher launcher)
+{
+    switch (launcher) {
+    case Launcher::Steam:
+        return QStringLiteral("Steam");
+    case Launcher::Lutris:
+        return QStringLiteral("Lutris");
+    case Launcher::Heroic:
+        return QStringLiteral("Heroic");
+    case Launcher::Wine:
+        break;
+    }
+    return QStringLiteral("Wine");
+}
+
+FindResult findGames(const FindPlaces &places)
+{
+    FindResult result;
+    findSteamGames(places, result);
+    findLutrisGames(places, result);
+    findHeroicGames(places, result);
+    findWineGames(places, result);
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "install/installations.h"
+
+#include <QString>
+
+// Helpers the launchers' finders share.
+namespace findcommon {
+
+// The game whose marker file the folder holds (0 Crysis, 1 Crysis Warhead), else -1.
+int gameInFolder(const QString &folder);
+
+// "no marker file <marker>" for the game, or for either game when game is -1.
+QString noMarkerReason(int game);
+
+// The game folder of an executable path such as ".../Crysis/Bin32/Crysis.exe" or a Windows
+// path "C:\...\Bin64\Crysis64.exe" mapped by the caller: the folder above Bin32 or Bin64.
+// Empty when the file is not one of the games' executables.
+QString folderOfExecutable(const QString &executable);
+
+// Adds folder as an installation when it passes a game's check, else rejects it. Returns
+// whether it was added.
+bool addFolder(FindResult &result, Installation installation, int expectedGame);
+
+// The path with links resolved when it exists, else cleaned.
+QString canonical(const QString &path);
+
+// A file's line for a byte offset, counted from 1.
+int lineAt(const QByteArray &text, qsizetype offset);
+
+} // namespace findcommon
+
+// A Steam app manifest's game folder (<library>/steamapps/common/<installdir>), or empty when
+// there is no manifest or it is rejected: unreadable, without installdir, or not fully
+// installed (StateFlags without bit 4).
+QString steamManifestPath(const QString &library, const QString &appId);
+QString steamManifestFolder(const QString &manifest, int game, FindResult &result);
+
+// The launchers' finders; findGames() calls them in this order.
+void findSteamGames(const FindPlaces &places, FindResult &result);
+void findLutrisGames(const FindPlaces &places, FindResult &result);
+void findHeroicGames(const FindPlaces &places, FindResult &result);
+void findWineGames(const FindPlaces &places, FindResult &result);

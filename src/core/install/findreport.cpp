@@ -1,0 +1,105 @@
+#include "install/findreport.h"
+
+#include "game/gameinterface.h"
+
+#include <QJsonArray>
+
+namespace findreport {
+
+namespace {
+
+QString gameName(int game)
+{
+    return game < 0 ? QStringLiteral("?") : gameiface::displayName(game);
+}
+
+// Rows as columns padded to their widest cell, two blanks apart.
+QString columns(const QList<QStringList> &rows)
+{
+    QList<int> widths;
+    for (const QStringList &row : rows) {
+        for (int c = 0; c < row.size(); ++c) {
+            if (widths.size() <= c)
+                widths << 0;
+            widths[c] = std::max(widths.at(c), int(row.at(c).size()));
+        }
+    }
+    QString text;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (int c = 0; c < row.size(); ++c)
+            line += c + 1 < row.size() ? row.at(c).leftJustified(widths.at(c) + 2) : row.at(c);
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QJsonObject profileJson(const LaunchProfile &profile)
+{
+    return {{QStringLiteral("kind"), launchKindName(profile.kind)},
+            {QStringLiteral("command"), profile.command},
+            {QStringLiteral("environment"), QJsonArray::fromStringList(profile.environment)},
+            {QStringLiteral("seenWithinSeconds"), profile.seenWithinSeconds}};
+}
+
+} // namespace
+
+QString table(const FindResult &result)
+{
+    QString text;
+    if (result.found.isEmpty()) {
+        text += QStringLiteral("No installation of Crysis or Crysis Warhead found.\n");
+    } else {
+        QList<QStringList> rows{{QStringLiteral("Game"), QStringLiteral("Launcher"),
+                                 QStringLiteral("Folder"), QStringLiteral("Starts with")}};
+        for (const Installation &found : result.found) {
+            rows << QStringList{gameName(found.game), launcherName(found.launcher), found.folder,
+                                launchSummary(found.profile)};
+            for (const LaunchProfile &other : found.otherProfiles)
+                rows << QStringList{QString(), QString(), QString(),
+                                    QStringLiteral("or ") + launchSummary(other)};
+        }
+        text += QStringLiteral("Found:\n") + columns(rows);
+    }
+    if (!result.rejected.isEmpty()) {
+        QList<QStringList> rows{
+            {QStringLiteral("Game"), QStringLiteral("Candidate"), QStringLiteral("Reason")}};
+        for (const RejectedCandidate &rejected : result.rejected)
+            rows << QStringList{gameName(rejected.game), rejected.candidate, rejected.reason};
+        text += QStringLiteral("\nRejected:\n") + columns(rows);
+    }
+    if (result.found.isEmpty()) {
+        text += QStringLiteral("\nLooked in:\n");
+        for (const QString &place : result.looked)
+            text += QStringLiteral("  ") + place + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QJsonObject json(const FindResult &result)
+{
+    QJsonArray found;
+    for (const Installation &installation : result.found) {
+        QJsonArray others;
+        for (const LaunchProfile &other : installation.otherProfiles)
+            others << profileJson(other);
+        found << QJsonObject{{QStringLiteral("game"), gameName(installation.game)},
+                             {QStringLiteral("launcher"), launcherName(installation.launcher)},
+                             {QStringLiteral("folder"), installation.folder},
+                             {QStringLiteral("source"), installation.source},
+                             {QStringLiteral("appId"), installation.appId},
+                             {QStringLiteral("profile"), profileJson(installation.profile)},
+                             {QStringLiteral("otherProfiles"), others}};
+    }
+    QJsonArray rejected;
+    for (const RejectedCandidate &candidate : result.rejected) {
+        rejected << QJsonObject{{QStringLiteral("game"), gameName(candidate.game)},
+                                {QStringLiteral("candidate"), candidate.candidate},
+                                {QStringLiteral("reason"), candidate.reason}};
+    }
+    return {{QStringLiteral("found"), found},
+            {QStringLiteral("rejected"), rejected},
+            {QStringLiteral("looked"), QJsonArray::fromStringList(result.looked)}};
+}
+
+} // namespace findreport

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "run/launchprofile.h"
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// What the finder found: installations of the two games, each with its folder, the launcher it
+// belongs to and how it starts, and the candidates it turned down with the reason.
+enum class Launcher
+{
+    Steam,
+    Lutris,
+    Heroic,
+    Wine
+};
+
+struct Installation
+{
+    int game = 0;   // 0 Crysis, 1 Crysis Warhead
+    QString folder; // passes the game's directory check
+    Launcher launcher = Launcher::Steam;
+    QString source;                     // the file or folder it was found through
+    QString appId;                      // Steam's app id, for a Steam installation
+    LaunchProfile profile;              // how it starts unless the user picks another
+    QList<LaunchProfile> otherProfiles; // other ways that work, such as through Steam
+};
+
+struct RejectedCandidate
+{
+    int game = -1;     // -1 when the candidate is not known to be one of the games
+    QString candidate; // a folder or file
+    QString reason;
+};
+
+struct FindResult
+{
+    QList<Installation> found;
+    QList<RejectedCandidate> rejected;
+    QStringList looked; // every place read or checked, in order
+
+    void reject(int game, const QString &candidate, const QString &reason)
+    {
+        rejected << RejectedCandidate{game, candidate, reason};
+    }
+};
+
+// Where the finder looks: a home folder, the environment (WINEPREFIX, XDG_CONFIG_HOME,
+// XDG_DATA_HOME) and the system's folders of Steam compatibility tools.
+struct FindPlaces
+{
+    QString home;
+    QProcessEnvironment environment;
+    QStringList systemToolFolders = {QStringLiteral("/usr/share/steam/compatibilitytools.d")};
+};
+
+// The launcher's name as the table shows it: "Steam", "Lutris", "Heroic", "Wine".
+QString launcherName(Launcher launcher);
+
+// Every installation of the games in the places the launchers keep them. Reads only the known
+// files and folders and the library folders they name; a broken file is a rejected candidate
+// with its path and line, never the end of the search.
+FindResult findGames(const FindPlaces &places);

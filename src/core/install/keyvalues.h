@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Steam's text files (libraryfolders.vdf, config.vdf, app manifests, compatibilitytool.vdf)
+// are KeyValues: pairs of a key and either a text value or a block of further pairs. Keys are
+// compared without regard to letter case and may repeat.
+struct KvNode
+{
+    QString key;
+    QString value; // a text value; empty for a block
+    bool isBlock = false;
+    QList<KvNode> children; // a block's pairs, in the file's order
+
+    // The first pair named key, or nullptr.
+    const KvNode *child(const QString &name) const;
+    // The pair at the end of a path of keys, or nullptr.
+    const KvNode *find(const QStringList &path) const;
+    // The text value of the pair named key; empty when there is none or it is a block.
+    QString text(const QString &name) const;
+};
+
+struct KvDocument
+{
+    KvNode root;   // a block holding the file's top-level pairs
+    QString error; // "<path>:<line>: <what>" when the text could not be read; then root is empty
+};
+
+// Reads KeyValues text: quoted and unquoted tokens, { }, the escapes \\ \" \n \t in quoted
+// tokens, // comments, and a trailing conditional such as [$WIN32] on a value or a block,
+// which keeps the pair only when it holds on Linux. Never throws; nesting deeper than
+// MaxKvDepth, an unclosed quote or block and a key without a value are errors. path is used
+// only in the error text.
+KvDocument readKeyValues(const QByteArray &text, const QString &path);
+KvDocument readKeyValuesFile(const QString &path);
+
+constexpr int MaxKvDepth = 64;

@@ -1,0 +1,229 @@
+// Steam's games: the Steam roots in a home, the library folders each root names, the app
+// manifests of the two games in each library, and the Proton build and prefix for each.
+#include "install/findcommon.h"
+#include "install/keyvalues.h"
+#include "install/protonbuilds.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct SteamApp
+{
+    QString appId;
+    int game;
+};
+const SteamApp SteamApps[] = {{QStringLiteral("17300"), 0}, {QStringLiteral("17330"), 1}};
+
+struct SteamRoot
+{
+    QString path;
+    QString steamCommand; // what starts this Steam: "steam", or Flatpak's or Snap's command
+};
+
+QList<SteamRoot> steamRoots(const FindPlaces &places, FindResult &result)
+{
+    const QString home = places.home;
+    const QString flatpak = QStringLiteral("/.var/app/com.valvesoftware.Steam");
+    const QList<SteamRoot> candidates = {
+        {home + QStringLiteral("/.steam/root"), QStringLiteral("steam")},
+        {home + QStringLiteral("/.steam/steam"), QStringLiteral("steam")},
+        {home + QStringLiteral("/.local/share/Steam"), QStringLiteral("steam")},
+        {home + QStringLiteral("/.steam/debian-installation"), QStringLiteral("steam")},
+        {home + flatpak + QStringLiteral("/.local/share/Steam"),
+         QStringLiteral("flatpak run com.valvesoftware.Steam")},
+        {home + flatpak + QStringLiteral("/data/Steam"),
+         QStringLiteral("flatpak run com.valvesoftware.Steam")},
+        {home + QStringLiteral("/snap/steam/common/.local/share/Steam"),
+         QStringLiteral("snap run steam")},
+    };
+    QList<SteamRoot> roots;
+    QStringList seen;
+    for (const SteamRoot &candidate : candidates) {
+        result.looked << candidate.path;
+        if (!QFileInfo(candidate.path).isDir())
+            continue;
+        const QString path = findcommon::canonical(candidate.path);
+        if (seen.contains(path))
+            continue;
+        seen << path;
+        roots << SteamRoot{path, candidate.steamCommand};
+    }
+    return roots;
+}
+
+// The library entries of a libraryfolders.vdf in either format: numeric keys only, each a
+// path or a block with "path" (and "mounted").
+void readLibraryFile(const QString &file, QStringList &libraries, FindResult &result)
+{
+    if (!QFileInfo::exists(file))
+        return;
+    result.looked << file;
+    const KvDocument document = readKeyValuesFile(file);
+    if (!document.error.isEmpty()) {
+        result.reject(-1, file, document.error);
+        return;
+    }
+    const KvNode *top = document.root.child(QStringLiteral("libraryfolders"));
+    if (top == nullptr || !top->isBlock) {
+        result.reject(-1, file, QStringLiteral("no libraryfolders block"));
+        return;
+    }
+    for (const KvNode &entry : top->children) {
+        bool numeric = false;
+        entry.key.toInt(&numeric);
+        if (!numeric)
+            continue;
+        const QString path = entry.isBlock ? entry.text(QStringLiteral("path")) : entry.value;
+        if (path.isEmpty()) {
+            result.reject(-1, file, QStringLiteral("library %1 has no path").arg(entry.key));
+            continue;
+        }
+        if (entry.isBlock && entry.text(QStringLiteral("mounted")) == QLatin1String("0")) {
+            result.reject(-1, path, QStringLiteral("library not mounted"));
+            continue;
+        }
+        if (!QFileInfo(path).isDir()) {
+            result.reject(-1, path, QStringLiteral("library folder does not exist"));
+            continue;
+        }
+        const QString canonicalPath = findcommon::canonical(path);
+        if (!libraries.contains(canonicalPath))
+            libraries << canonicalPath;
+    }
+}
+
+QStringList libraryFolders(const QString &root, FindResult &result)
+{
+    QStringList libraries{root};
+    readLibraryFile(root + QStringLiteral("/steamapps/libraryfolders.vdf"), libraries, result);
+    readLibraryFile(root + QStringLiteral("/config/libraryfolders.vdf"), libraries, result);
+    return libraries;
+}
+
+// The compatdata folder of the app: the first library that holds its prefix, else the game's
+// own library (Proton makes the prefix there on its first start).
+QString compatDataPath(const QStringList &libraries, const QString &gameLibrary,
+                       const QString &appId)
+{
+    for (const QString &library : libraries) {
+        const QString path = library + QStringLiteral("/steamapps/compatdata/") + appId;
+        if (QFileInfo(path + QStringLiteral("/pfx")).isDir())
+            return path;
+    }
+    return gameLibrary + QStringLiteral("/steamapps/compatdata/") + appId;
+}
+
+struct RootContext
+{
+    SteamRoot root;
+    QStringList libraries;
+    QList<ProtonBuild> builds;
+    KvNode config;
+    QString configError;
+};
+
+void addProtonProfile(const RootContext &context, const QString &library, Installation &found,
+                      FindResult &result)
+{
+    const QString configFile = context.root.path + QStringLiteral("/config/config.vdf");
+    if (!context.configError.isEmpty()) {
+        result.reject(found.game, found.folder,
+                      QStringLiteral("no Proton build: %1").arg(context.configError));
+        return;
+    }
+    const QString tool = chosenTool(context.config, found.appId);
+    if (tool.isEmpty()) {
+        result.reject(found.game, found.folder,
+                      QStringLiteral("no Proton chosen for app %1 or as the default in %2")
+                          .arg(found.appId, configFile));
+        return;
+    }
+    const ProtonBuild *build = buildNamed(context.builds, tool);
+    if (build == nullptr) {
+        result.reject(
+            found.game, found.folder,
+            QStringLiteral("no Proton build matches \"%1\" (chosen in %2)").arg(tool, configFile));
+        return;
+    }
+    const LaunchProfile proton =
+        protonProfile(build->script, compatDataPath(context.libraries, library, found.appId),
+                      context.root.path, found.appId);
+    found.otherProfiles.prepend(found.profile);
+    found.profile = proton;
+}
+
+void readManifest(const RootContext &context, const QString &library, const SteamApp &app,
+                  FindResult &result)
+{
+    const QString manifest = steamManifestPath(library, app.appId);
+    const QString folder = steamManifestFolder(manifest, app.game, result);
+    if (folder.isEmpty())
+        return;
+    Installation found;
+    found.game = app.game;
+    found.folder = folder;
+    found.launcher = Launcher::Steam;
+    found.source = manifest;
+    found.appId = app.appId;
+    found.profile = steamProfile(context.root.steamCommand, app.appId);
+    if (findcommon::gameInFolder(found.folder) == app.game)
+        addProtonProfile(context, library, found, result);
+    findcommon::addFolder(result, found, app.game);
+}
+
+} // namespace
+
+QString steamManifestPath(const QString &library, const QString &appId)
+{
+    return library + QStringLiteral("/steamapps/appmanifest_") + appId + QStringLiteral(".acf");
+}
+
+QString steamManifestFolder(const QString &manifest, int game, FindResult &result)
+{
+    result.looked << manifest;
+    if (!QFileInfo::exists(manifest))
+        return QString();
+    const KvDocument document = readKeyValuesFile(manifest);
+    if (!document.error.isEmpty()) {
+        result.reject(game, manifest, document.error);
+        return QString();
+    }
+    const KvNode *state = document.root.child(QStringLiteral("AppState"));
+    const QString installDir =
+        state != nullptr ? state->text(QStringLiteral("installdir")) : QString();
+    if (installDir.isEmpty() || installDir.contains(QLatin1Char('/')) ||
+        installDir == QLatin1String("..")) {
+        result.reject(game, manifest, QStringLiteral("no usable AppState installdir"));
+        return QString();
+    }
+    const QString flags = state->text(QStringLiteral("StateFlags"));
+    if ((flags.toUInt() & 4U) == 0) {
+        result.reject(game, manifest,
+                      QStringLiteral("not fully installed (StateFlags %1)").arg(flags));
+        return QString();
+    }
+    // The manifest sits in <library>/steamapps; the game in <library>/steamapps/common.
+    return QFileInfo(manifest).path() + QStringLiteral("/common/") + installDir;
+}
+
+void findSteamGames(const FindPlaces &places, FindResult &result)
+{
+    for (const SteamRoot &root : steamRoots(places, result)) {
+        RootContext context;
+        context.root = root;
+        context.libraries = libraryFolders(root.path, result);
+        context.builds =
+            protonBuilds(root.path, context.libraries, places.systemToolFolders, result);
+        const QString configFile = root.path + QStringLiteral("/config/config.vdf");
+        result.looked << configFile;
+        const KvDocument config = readKeyValuesFile(configFile);
+        context.config = config.root;
+        context.configError = config.error;
+        for (const QString &library : context.libraries) {
+            for (const SteamApp &app : SteamApps)
+                readManifest(context, library, app, result);
+        }
+    }
+}

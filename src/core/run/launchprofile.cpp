@@ -1,0 +1,129 @@
+#include "run/launchprofile.h"
+
+#include <QProcess>
+
+namespace {
+
+QString variable(const QStringList &environment, const QString &name)
+{
+    const QString start = name + QLatin1Char('=');
+    for (const QString &line : environment) {
+        if (line.startsWith(start))
+            return line.mid(start.size());
+    }
+    return QString();
+}
+
+} // namespace
+
+QString launchKindName(LaunchKind kind)
+{
+    switch (kind) {
+    case LaunchKind::Proton:
+        return QStringLiteral("proton");
+    case LaunchKind::Steam:
+        return QStringLiteral("steam");
+    case LaunchKind::Wine:
+        return QStringLiteral("wine");
+    case LaunchKind::Windows:
+        break;
+    }
+    return QStringLiteral("windows");
+}
+
+LaunchKind launchKindFromName(const QString &name)
+{
+    for (LaunchKind kind : {LaunchKind::Proton, LaunchKind::Steam, LaunchKind::Wine}) {
+        if (name == launchKindName(kind))
+            return kind;
+    }
+    return LaunchKind::Windows;
+}
+
+QString commandWord(const QString &path)
+{
+    if (!path.contains(QLatin1Char(' ')) && !path.contains(QLatin1Char('"')) &&
+        !path.contains(QLatin1Char('\t')) && !path.isEmpty())
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+LaunchProfile protonProfile(const QString &protonScript, const QString &compatDataPath,
+                            const QString &steamRoot, const QString &appId)
+{
+    LaunchProfile profile;
+    profile.kind = LaunchKind::Proton;
+    profile.command = commandWord(protonScript) + QStringLiteral(" run");
+    profile.environment << QStringLiteral("STEAM_COMPAT_DATA_PATH=") + compatDataPath
+                        << QStringLiteral("STEAM_COMPAT_CLIENT_INSTALL_PATH=") + steamRoot;
+    if (!appId.isEmpty()) {
+        profile.environment << QStringLiteral("SteamAppId=") + appId
+                            << QStringLiteral("SteamGameId=") + appId;
+    }
+    return profile;
+}
+
+LaunchProfile steamProfile(const QString &steamCommand, const QString &appId)
+{
+    LaunchProfile profile;
+    profile.kind = LaunchKind::Steam;
+    profile.command = steamCommand + QStringLiteral(" -applaunch ") + appId;
+    profile.seenWithinSeconds = SteamSeenWithinSeconds;
+    return profile;
+}
+
+LaunchProfile wineProfile(const QString &wineBinary, const QString &prefix)
+{
+    LaunchProfile profile;
+    profile.kind = LaunchKind::Wine;
+    profile.command = commandWord(wineBinary);
+    if (!prefix.isEmpty())
+        profile.environment << QStringLiteral("WINEPREFIX=") + prefix;
+    return profile;
+}
+
+LaunchCommand profileCommand(const LaunchProfile &profile, const QString &executablePath,
+                             const QStringList &arguments, QString *missing)
+{
+    switch (profile.kind) {
+    case LaunchKind::Windows:
+        break;
+    case LaunchKind::Proton:
+    case LaunchKind::Wine:
+        return wrappedCommand({executablePath, arguments}, profile.command, missing);
+    case LaunchKind::Steam: {
+        QStringList parts = QProcess::splitCommand(profile.command);
+        const QString program = parts.isEmpty() ? QString() : findProgram(parts.first());
+        if (program.isEmpty()) {
+            if (missing)
+                *missing = parts.isEmpty() ? QStringLiteral("steam") : parts.first();
+            return {executablePath, arguments};
+        }
+        parts.removeFirst();
+        return {program, parts + arguments};
+    }
+    }
+    return launchCommandFor(executablePath, arguments, profile.command, missing);
+}
+
+QString launchSummary(const LaunchProfile &profile)
+{
+    switch (profile.kind) {
+    case LaunchKind::Proton:
+        return QStringLiteral("%1, prefix %2")
+            .arg(profile.command,
+                 variable(profile.environment, QStringLiteral("STEAM_COMPAT_DATA_PATH")));
+    case LaunchKind::Steam:
+        return profile.command;
+    case LaunchKind::Wine: {
+        const QString prefix = variable(profile.environment, QStringLiteral("WINEPREFIX"));
+        return prefix.isEmpty() ? profile.command
+                                : QStringLiteral("%1, WINEPREFIX %2").arg(profile.command, prefix);
+    }
+    case LaunchKind::Windows:
+        break;
+    }
+    return profile.command;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "os/launchcommand.h"
+
+#include <QString>
+#include <QStringList>
+
+// How one game's Windows executable is started on Linux. The game's own arguments and working
+// directory are the same for every kind; the profile only decides what goes in front of them
+// and which environment they get.
+enum class LaunchKind
+{
+    Windows, // the Windows command line (such as "wine"), then the executable and arguments
+    Proton,  // Proton's script with the verb "run", then the executable and arguments
+    Steam,   // Steam's "-applaunch <app id>", then the arguments; Steam starts the executable
+    Wine,    // a Wine binary with WINEPREFIX, then the executable and arguments
+};
+
+struct LaunchProfile
+{
+    LaunchKind kind = LaunchKind::Windows;
+    // The command line in front of the executable: "wine", "\"/path/Proton 9.0/proton\" run",
+    // "steam -applaunch 17300", "/path/runners/wine/<version>/bin/wine".
+    QString command = QStringLiteral("wine");
+    QStringList environment; // NAME=value lines
+    // Seconds allowed until the game is seen after the launch; 0 keeps the run's usual wait.
+    int seenWithinSeconds = 0;
+
+    bool operator==(const LaunchProfile &other) const
+    {
+        return kind == other.kind && command == other.command && environment == other.environment &&
+               seenWithinSeconds == other.seenWithinSeconds;
+    }
+};
+
+// The time allowed until a game started through Steam is seen: a cold Steam start is slow.
+constexpr int SteamSeenWithinSeconds = 120;
+
+// "windows", "proton", "steam", "wine" and back; an unknown name gives Windows.
+QString launchKindName(LaunchKind kind);
+LaunchKind launchKindFromName(const QString &name);
+
+// path as one word of a command line split by QProcess::splitCommand: quoted when it holds a
+// blank or a quote.
+QString commandWord(const QString &path);
+
+// The profiles the finder builds.
+LaunchProfile protonProfile(const QString &protonScript, const QString &compatDataPath,
+                            const QString &steamRoot, const QString &appId);
+LaunchProfile steamProfile(const QString &steamCommand, const QString &appId);
+LaunchProfile wineProfile(const QString &wineBinary, const QString &prefix);
+
+// How the profile starts the executable with the game's arguments. Windows: the executable's
+// own rule (a Windows program through the command, anything else directly). Proton and Wine:
+// always through the command, then the executable and arguments. Steam: the command and the
+// arguments; Steam knows the executable. The command's program is looked up on the PATH;
+// when it is not there, *missing names it.
+LaunchCommand profileCommand(const LaunchProfile &profile, const QString &executablePath,
+                             const QStringList &arguments, QString *missing);
+
+// One line saying how the profile starts a game, for the finder's table and dialog.
+QString launchSummary(const LaunchProfile &profile);

@@ -1,0 +1,150 @@
+// A queue run whose game starts the way its launcher would: through a fake Proton (it checks
+// the two variables and the verb, records its call and starts the stand-in) and a fake Steam
+// (it records its call, returns at once and starts the stand-in detached a moment later). The
+// job finishes with its results and the recorded arguments are the game's.
+#include "jobfixtures.h"
+#include "os/host.h"
+#include "run/runoptions.h"
+#include "testenvironment.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeScript(const QString &path, const QString &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestBatchLaunch : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    StandInInstallation install;
+    QString runner;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        LAY_OUT_INSTALLATION(dir.path());
+        install = standInInstallation(dir.path());
+        runner = QDir(install.appDir).filePath(QStringLiteral("quillmark-batch"));
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMARK_BATCH), runner));
+        QFile(runner).setPermissions(QFile(runner).permissions() | QFileDevice::ExeOwner);
+
+        // Proton stops without these, as the real one does.
+        writeScript(dir.filePath("proton"), QStringLiteral(R"(#!/bin/sh
+[ -n "$STEAM_COMPAT_DATA_PATH" ] || { echo "No compat data path?" >&2; exit 1; }
+[ -n "$STEAM_COMPAT_CLIENT_INSTALL_PATH" ] || { echo "KeyError: STEAM_COMPAT_CLIENT_INSTALL_PATH" >&2; exit 1; }
+[ "$1" = run ] || { echo "unknown verb $1" >&2; exit 1; }
+{ echo "STEAM_COMPAT_DATA_PATH=$STEAM_COMPAT_DATA_PATH"; echo "SteamAppId=$SteamAppId"; printf '%s\n' "$@"; } > "%1"
+shift
+exec "$@"
+)")
+                                                .arg(dir.filePath("proton.record")));
+        // Steam hands the launch to its running client and returns; the game appears later.
+        writeScript(dir.filePath("steam"),
+                    QStringLiteral(R"(#!/bin/sh
+printf '%s\n' "$@" > "%1"
+[ "$1" = -applaunch ] && [ "$2" = 17300 ] || exit 1
+shift 2
+cd "%2/Bin32" && setsid sh -c 'sleep 2; exec "$0" "$@"' "%2/Bin32/crysis.exe" "$@" </dev/null >/dev/null 2>&1 &
+exit 0
+)")
+                        .arg(dir.filePath("steam.record"), install.crysisDir));
+    }
+
+    void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
+
+    void gameStartsThroughItsLauncher_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("status"); // the end of the job's table line
+        QTest::addColumn<QString>("record"); // what the launcher recorded; %1 the game folder
+
+        const QString arguments = "-DX10\n-DEVMODE\n+exec quillmark\n";
+        QTest::newRow("Proton") << "proton" << 0 << "Finished"
+                                << "STEAM_COMPAT_DATA_PATH=/lib/steamapps/compatdata/17300\n"
+                                   "SteamAppId=17300\nrun\n%1/Bin32/crysis.exe\n" +
+                                       arguments;
+        QTest::newRow("through Steam") << "steam" << 0 << "Finished"
+                                       << "-applaunch\n17300\n" + arguments;
+        QTest::newRow("Steam missing")
+            << "steam missing" << 1 << "Cannot start /nowhere/steam: not found" << QString();
+        QTest::newRow("Proton without its variables")
+            << "proton bare" << 1 << "The game process was not seen within 20 seconds" << QString();
+    }
+
+    void gameStartsThroughItsLauncher()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QString, status);
+        QFETCH(QString, record);
+        QFile::remove(dir.filePath("proton.record"));
+        QFile::remove(dir.filePath("steam.record"));
+
+        LaunchProfile profile;
+        if (kind.startsWith("proton")) {
+            profile = protonProfile(dir.filePath("proton"), "/lib/steamapps/compatdata/17300",
+                                    "/steamroot", "17300");
+            if (kind == "proton bare")
+                profile.environment.clear();
+        } else {
+            profile =
+                steamProfile(kind == "steam" ? dir.filePath("steam") : "/nowhere/steam", "17300");
+        }
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            store.clear();
+            writeLaunchProfile(store, 0, profile);
+        }
+        const QString queue = dir.filePath("queue.json");
+        {
+            QFile file(queue);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QStringLiteral(R"({"crysisPath": "%1", "crysisWarheadPath": "%2",
+                "jobs": [{"game": "Crysis", "demoloops": 1, "sys_spec_global": "Medium"}]})")
+                           .arg(install.crysisDir, install.warheadDir)
+                           .toUtf8());
+        }
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLMARK_STANDIN_RUN_MS", "300");
+        environment.insert("QUILLMARK_STANDIN_MIN_LIFETIME_MS", "600");
+        process.setProcessEnvironment(environment);
+        process.start(runner, {"--tick-ms", "50", "--launch-wait", "0", queue});
+        QVERIFY(process.waitForFinished(60000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(process.exitCode() == exitCode,
+                 qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
+        const QString jobLine = out.section(QStringLiteral("\nSettings "), 1).section('\n', 1, 1);
+        QVERIFY2(jobLine.contains(status), qPrintable(out));
+        if (!record.isEmpty()) {
+            const QString recorded = fileText(
+                dir.filePath(kind.startsWith("proton") ? "proton.record" : "steam.record"));
+            QCOMPARE(recorded, record.arg(install.crysisDir));
+        }
+    }
+};
+
+QUILLMARK_TEST_MAIN(TestBatchLaunch)
+#include "test_batchlaunch.moc"

@@ -1,0 +1,84 @@
+// "Find games...": the search runs only when the button is pressed, the dialog lists each way
+// an installation starts and the rejected candidates, and only a choice changes the game's
+// directory and launch profile.
+#include "fakedialogs.h"
+#include "fakehomes.h"
+#include "findgamesdialog.h"
+#include "mainwindow.h"
+#include "run/runoptions.h"
+#include "testenvironment.h"
+
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestFindGamesDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each test lays out its own home.
+    void init()
+    {
+        testenv::clearSettings();
+        for (const char *folder : {"/.steam", "/.local/share/Steam", "/mnt", "/.wine", "/Games"})
+            QDir(QDir::homePath() + QLatin1String(folder)).removeRecursively();
+    }
+
+    void listsEveryWayAndTheRejected()
+    {
+        const QString home = QDir::homePath();
+        fakehomes::nativeSteam(home);
+        fakehomes::write(home + "/.local/share/Steam/steamapps/appmanifest_17330.acf",
+                         fakehomes::manifest("17330", "Crysis Warhead", 2));
+        const FindResult result = findGames({home, QProcessEnvironment(), {}});
+        FindGamesDialog dialog(result);
+        QCOMPARE(dialog.found->topLevelItemCount(), 2); // Proton, then through Steam
+        QCOMPARE(dialog.found->topLevelItem(1)->text(3), QStringLiteral("steam -applaunch 17300"));
+        QCOMPARE(dialog.rejected->topLevelItemCount(), 1);
+        QCOMPARE(dialog.rejected->topLevelItem(0)->text(2),
+                 QStringLiteral("not fully installed (StateFlags 2)"));
+        QCOMPARE(dialog.chosen().game, -1);
+        dialog.found->setCurrentItem(dialog.found->topLevelItem(1));
+        QCOMPARE(dialog.chosen().profile.kind, LaunchKind::Steam);
+        QCOMPARE(dialog.chosen().folder, result.found.first().folder);
+    }
+
+    void buttonSearchesAndStoresOnlyAChoice()
+    {
+        const QString home = QDir::homePath();
+        // The window searches with the program's environment, whose XDG folders are not
+        // ~/.config and ~/.local/share.
+        fakehomes::lutrisAndWine(home, qEnvironmentVariable("XDG_CONFIG_HOME"),
+                                 qEnvironmentVariable("XDG_DATA_HOME"));
+        FakeDialogs dialogs;
+        MainWindow window;
+        QVERIFY(dialogs.foundShown.isEmpty()); // no search at start
+        auto *button = window.findChild<QPushButton *>(QStringLiteral("findGames"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Find games..."));
+        QCOMPARE(button->width(), window.findChild<QPushButton *>("runOptions")->width());
+
+        button->click(); // cancelled
+        QCOMPARE(dialogs.foundShown.size(), 1);
+        QCOMPARE(dialogs.foundShown.first().found.size(), 2);
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            QVERIFY(!store.contains("crysisWarheadLaunchKind"));
+        }
+
+        const QList<FoundChoice> choices = FindGamesDialog::choices(dialogs.foundShown.first());
+        dialogs.foundGameAnswer = choices.at(1); // Warhead in ~/.wine
+        button->click();
+        QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+        QCOMPARE(store.value("crysisWarheadPath").toString(), choices.at(1).folder);
+        QVERIFY(readLaunchProfile(store, 1) == choices.at(1).profile);
+        QCOMPARE(readLaunchProfile(store, 1).environment,
+                 QStringList{"WINEPREFIX=" + home + "/.wine"});
+        QVERIFY(!store.contains("crysisLaunchKind"));
+    }
+};
+
+QUILLMARK_TEST_MAIN(TestFindGamesDialog)
+#include "test_findgamesdialog.moc"
