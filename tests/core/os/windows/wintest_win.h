@@ -62,7 +62,9 @@ public:
     Copy(const std::wstring &folder, const std::wstring &name, const std::wstring &arguments)
     {
         const std::wstring path = folder + L"\\" + name;
-        if (!CopyFileW(ownPath().c_str(), path.c_str(), FALSE))
+        // A copy of that name that runs already keeps its file: the new one starts from it.
+        if (!CopyFileW(ownPath().c_str(), path.c_str(), FALSE) &&
+            GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
             return;
         std::wstring commandLine = L"\"" + path + L"\" " + arguments;
         STARTUPINFOW startup{};
