@@ -1,5 +1,6 @@
 // The frame-time layer under a real Vulkan program: vkcube on the lavapipe software driver,
 // drawing into a private Xvfb display.
+#include "privatexserver.h"
 #include "results/frametimesfile.h"
 #include "testenvironment.h"
 
@@ -33,7 +34,7 @@ class TestVkLayer : public QObject
 {
     Q_OBJECT
 
-    QProcess xvfb;
+    PrivateXServer xserver;
     QString display;
     QString icd;
 
@@ -87,27 +88,13 @@ private slots:
     {
         icd = lavapipeManifest();
         if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || icd.isEmpty())
+            !PrivateXServer::available() || icd.isEmpty())
             QSKIP("needs vkcube (vulkan-tools), Xvfb and lavapipe (mesa-vulkan-drivers)");
-        // Xvfb picks a free display and writes its number.
-        xvfb.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("640x480x24")});
-        QVERIFY(xvfb.waitForStarted());
-        while (!xvfb.canReadLine())
-            QVERIFY(xvfb.waitForReadyRead(30000));
-        display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
+        QVERIFY2(xserver.start(QStringLiteral("640x480x24")), qPrintable(xserver.error()));
+        display = xserver.display();
     }
 
-    void cleanupTestCase()
-    {
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(10000))
-                xvfb.kill();
-        }
-    }
+    void cleanupTestCase() { xserver.stop(); }
 
     void recordsEveryPresent()
     {

@@ -4,6 +4,7 @@
 // and the frame-time plot; a game that presents nothing gets none, and says why.
 #include "csvreader.h"
 #include "frametimeplot.h"
+#include "privatexserver.h"
 #include "results/framestatsrow.h"
 #include "results/historycolumns.h"
 #include "results/resultsfolder.h"
@@ -23,8 +24,6 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QStandardPaths>
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -68,7 +67,7 @@ class TestFrameTimes : public QObject
 {
     Q_OBJECT
 
-    QProcess xvfb;
+    PrivateXServer xserver;
     QString skipReason;
 
 private slots:
@@ -76,37 +75,21 @@ private slots:
     {
         const QString icd = lavapipeManifest();
         if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || icd.isEmpty()) {
+            !PrivateXServer::available() || icd.isEmpty()) {
             skipReason = QStringLiteral("needs vkcube (vulkan-tools), Xvfb and lavapipe "
                                         "(mesa-vulkan-drivers)");
             return;
         }
-        // Ended with the test even when the test aborts: it would keep the test's inherited
-        // descriptors (a lock held around the test among them) otherwise.
-        xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        xvfb.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("640x480x24")});
-        QVERIFY(xvfb.waitForStarted());
-        while (!xvfb.canReadLine())
-            QVERIFY(xvfb.waitForReadyRead(30000));
+        QVERIFY2(xserver.start(QStringLiteral("640x480x24")), qPrintable(xserver.error()));
         // The games inherit these: vkcube draws on the private display with lavapipe. The
         // program itself points the loader at this build's layer.
-        qputenv("DISPLAY", ':' + xvfb.readLine().trimmed());
+        qputenv("DISPLAY", xserver.display().toLocal8Bit());
         qputenv("VK_ICD_FILENAMES", icd.toLocal8Bit());
         qputenv("VK_DRIVER_FILES", icd.toLocal8Bit());
         qunsetenv("XDG_DATA_DIRS");
     }
 
-    void cleanupTestCase()
-    {
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(10000))
-                xvfb.kill();
-        }
-    }
+    void cleanupTestCase() { xserver.stop(); }
 
     void init()
     {

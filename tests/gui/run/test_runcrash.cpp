@@ -5,6 +5,7 @@
 // is a MinGW-built program (tests/core/os/windows/crash_win.cpp) run by Wine in a private
 // prefix on a private virtual display, made once for all tests; both are removed at the end.
 #include "os/processprobe.h"
+#include "privatexserver.h"
 #include "run/runoptions.h"
 #include "run/watchdog.h"
 #include "runfixture.h"
@@ -94,19 +95,13 @@ private slots:
         }
         QElapsedTimer clock;
         clock.start();
-        xvfb.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("1024x768x24")});
-        QVERIFY(xvfb.waitForReadyRead(20000));
-        const QByteArray display = xvfb.readLine().trimmed();
-        QVERIFY(!display.isEmpty());
+        QVERIFY2(xserver.start(QStringLiteral("1024x768x24"), 20000), qPrintable(xserver.error()));
 
         QVERIFY(wineDir.isValid());
         qputenv("WINEPREFIX", wineDir.filePath(QStringLiteral("prefix")).toLocal8Bit());
         qputenv("WINEDEBUG", "-all");
         qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d");
-        qputenv("DISPLAY", ":" + display);
+        qputenv("DISPLAY", xserver.display().toLocal8Bit());
         qunsetenv("WAYLAND_DISPLAY");
         wineStarted = true;
         QVERIFY(makePrefix(wineDir.filePath(QStringLiteral("prefix"))));
@@ -119,11 +114,7 @@ private slots:
             run(QStringLiteral("wineserver"), {QStringLiteral("-k")}, 30000);
             run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 30000);
         }
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(10000))
-                xvfb.kill();
-        }
+        xserver.stop();
     }
 
     void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
@@ -244,7 +235,7 @@ private slots:
 private:
     QString crashWin;
     QString wineMissing; // why the Wine tests skip; empty when they can run
-    QProcess xvfb;
+    PrivateXServer xserver;
     QTemporaryDir wineDir;
     bool wineStarted = false;
 };

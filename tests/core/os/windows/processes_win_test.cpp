@@ -4,10 +4,7 @@
 // Run without arguments it is the test; run with "sleep" it is the sleeping program.
 #include "os/processes.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "wintest_win.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,60 +15,8 @@
 
 namespace {
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char *what)
-{
-    std::printf("%s %s\n", ok ? "PASS" : "FAIL", what);
-    std::fflush(stdout);
-    (ok ? passed : failed) += 1;
-}
-
-std::wstring ownPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-struct Started
-{
-    PROCESS_INFORMATION info{};
-    bool ok = false;
-};
-
-// Starts a copy of this program, named `name` in `folder`, that sleeps.
-Started startCopy(const std::wstring &folder, const std::wstring &name)
-{
-    Started started;
-    const std::wstring path = folder + L"\\" + name;
-    if (!CopyFileW(ownPath().c_str(), path.c_str(), FALSE))
-        return started;
-    std::wstring commandLine = L"\"" + path + L"\" sleep";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    started.ok = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                nullptr, folder.c_str(), &startup, &started.info) != 0;
-    return started;
-}
-
-void release(Started &started)
-{
-    if (!started.ok)
-        return;
-    TerminateProcess(started.info.hProcess, 1);
-    WaitForSingleObject(started.info.hProcess, 10000);
-    CloseHandle(started.info.hThread);
-    CloseHandle(started.info.hProcess);
-    started.ok = false;
-}
+using wintest::check;
+using wintest::Copy;
 
 bool endedWithCode(HANDLE process, DWORD code)
 {
@@ -80,69 +25,51 @@ bool endedWithCode(HANDLE process, DWORD code)
            GetExitCodeProcess(process, &exitCode) && exitCode == code;
 }
 
-std::wstring makeFolder()
-{
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    std::wstring folder =
-        std::wstring(temp) + L"quillmark-proc-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
-void removeFolder(const std::wstring &folder, const std::vector<std::wstring> &names)
-{
-    for (const std::wstring &name : names)
-        DeleteFileW((folder + L"\\" + name).c_str());
-    RemoveDirectoryW(folder.c_str());
-}
-
 int runTest()
 {
-    const std::wstring folder = makeFolder();
+    const std::wstring folder = wintest::makeFolder(L"quillmark-proc-");
     const std::vector<std::wstring> names = {L"crysis.exe", L"crysis_old.exe", L"CRYSIS64.EXE"};
 
     check(proc::findGameProcess() == 0, "no game process runs before the test starts one");
 
-    Started other = startCopy(folder, L"crysis_old.exe");
+    Copy other(folder, L"crysis_old.exe", L"sleep");
     check(other.ok, "crysis_old.exe started");
     if (other.ok) {
-        check(!proc::isGameProcess(other.info.dwProcessId), "crysis_old.exe is not a game");
+        check(!proc::isGameProcess(other.pid()), "crysis_old.exe is not a game");
         check(proc::findGameProcess() == 0, "only crysis_old.exe runs: no game found");
     }
 
-    Started game = startCopy(folder, L"crysis.exe");
+    Copy game(folder, L"crysis.exe", L"sleep");
     check(game.ok, "crysis.exe started");
     if (game.ok) {
-        const DWORD pid = game.info.dwProcessId;
+        const DWORD pid = game.pid();
         check(proc::isGameProcess(pid), "crysis.exe is a game");
         check(proc::findGameProcess() == pid, "crysis.exe is the game found");
         proc::endProcess(pid);
-        check(endedWithCode(game.info.hProcess, 0), "crysis.exe ended with exit code 0");
+        check(endedWithCode(game.process(), 0), "crysis.exe ended with exit code 0");
         // Our handle keeps the ended process's object alive; it must not count.
         check(!proc::isGameProcess(pid), "an ended crysis.exe is not a game");
         check(proc::findGameProcess() == 0, "no game found once crysis.exe ended");
-        release(game);
+        game.release();
     }
 
-    Started upper = startCopy(folder, L"CRYSIS64.EXE");
+    Copy upper(folder, L"CRYSIS64.EXE", L"sleep");
     check(upper.ok, "CRYSIS64.EXE started");
     if (upper.ok) {
-        check(proc::findGameProcess() == upper.info.dwProcessId,
+        check(proc::findGameProcess() == upper.pid(),
               "CRYSIS64.EXE is found whatever the letter case");
-        release(upper);
+        upper.release();
     }
 
     if (other.ok) {
-        check(WaitForSingleObject(other.info.hProcess, 0) == WAIT_TIMEOUT,
+        check(WaitForSingleObject(other.process(), 0) == WAIT_TIMEOUT,
               "crysis_old.exe was left running");
-        release(other);
+        other.release();
     }
-    removeFolder(folder, names);
+    wintest::removeFolder(folder, names);
 
-    std::printf("%s\n", failed == 0 ? "PASS" : "FAIL");
-    std::printf("processes_win_test: %d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    std::printf("%s\n", wintest::counts().failed == 0 ? "PASS" : "FAIL");
+    return wintest::summary("processes_win_test");
 }
 
 } // namespace

@@ -4,10 +4,7 @@
 // Run without arguments it is the test; "sleep" and "spin" make it the program watched.
 #include "os/processprobe.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "wintest_win.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,62 +15,8 @@
 
 namespace {
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const std::string &what)
-{
-    std::printf("%s %s\n", ok ? "PASS" : "FAIL", what.c_str());
-    std::fflush(stdout);
-    (ok ? passed : failed) += 1;
-}
-
-std::wstring ownPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-// A copy of this program named `name` in `folder`, started with `arguments`; ended and
-// released when it goes out of scope.
-class Copy
-{
-public:
-    Copy(const std::wstring &folder, const std::wstring &name, const std::wstring &arguments)
-    {
-        const std::wstring path = folder + L"\\" + name;
-        CopyFileW(ownPath().c_str(), path.c_str(), FALSE);
-        std::wstring commandLine = L"\"" + path + L"\" " + arguments;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        ok = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            folder.c_str(), &startup, &info) != 0;
-    }
-    ~Copy()
-    {
-        if (!ok)
-            return;
-        TerminateProcess(info.hProcess, 1);
-        WaitForSingleObject(info.hProcess, 10000);
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
-    }
-    Copy(const Copy &) = delete;
-    Copy &operator=(const Copy &) = delete;
-    proc::ProcessId pid() const { return ok ? info.dwProcessId : 0; }
-
-    bool ok = false;
-
-private:
-    PROCESS_INFORMATION info{};
-};
+using wintest::check;
+using wintest::Copy;
 
 // Lets the start-time clock move on, so that what starts next starts strictly later.
 proc::StartClock launchNow()
@@ -93,11 +36,7 @@ std::uint64_t cpuOr(proc::ProcessId pid, std::uint64_t fallback)
 
 int runTest()
 {
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    const std::wstring folder =
-        std::wstring(temp) + L"quillmark-probe-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = wintest::makeFolder(L"quillmark-probe-");
     const std::vector<std::wstring> names = {L"spinner.exe", L"sleeper.exe", L"WerFault.exe",
                                              L"werfault_other.exe"};
     {
@@ -146,12 +85,8 @@ int runTest()
               "WerFault.exe naming the game, started after the launch, is found");
         check(proc::findCrashReporter(launch, 0) == 0, "no reporter is looked for without a game");
     }
-    for (const std::wstring &name : names)
-        DeleteFileW((folder + L"\\" + name).c_str());
-    RemoveDirectoryW(folder.c_str());
-
-    std::printf("processprobe_win_test: %d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    wintest::removeFolder(folder, names);
+    return wintest::summary("processprobe_win_test");
 }
 
 } // namespace
