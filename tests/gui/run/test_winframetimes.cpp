@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int TickMs = 250;
+// The run gives a launched game 20 ticks to show up; Wine on a busy machine takes 10-20 s to
+// bring a game up from a fresh start, so the ticks come 2 s apart.
+constexpr int TickMs = 2000;
 constexpr int FramesPerRun = 150;
 
 bool run(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -150,7 +152,6 @@ private slots:
         storeOptions(options);
         fixture.addJob({0, 0, 2, QStringLiteral("standin_d3d9_frames=%1").arg(FramesPerRun), 1, 1});
         fixture.begin();
-        // Ticks a quarter of a second apart: Wine takes a few seconds to bring the game up.
         QElapsedTimer clock;
         clock.start();
         while (fixture.title() != QLatin1String("Benchmark: Finished") &&

@@ -156,7 +156,7 @@ int playRuns(const standinwin::GameConfig &config)
         screen.close();
         return 3;
     }
-    FILE *presented = std::fopen("d3d9game-presented.txt", "w");
+    FILE *presented = std::fopen("d3d9game-presented.txt", "wb");
     append(log,
            "==============================================================\n"
            "TimeDemo Play Started ,Level=%s (Total Frames: %ld, Recorded Time: 10.00s)\n",
