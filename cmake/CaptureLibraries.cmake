@@ -59,8 +59,11 @@ function(quillmark_add_capture_libraries root output)
         set_property(TARGET ${target} PROPERTY LINK_OPTIONS "")
         target_link_options(${target} PRIVATE ${link_options})
     endforeach()
+    # -Bsymbolic-functions: the capture's own references to its exported functions (to tell
+    # its wrappers from the functions a look-up finds) mean its own, even where the program
+    # defines a function of the same name.
     target_link_options(quillmark_glcapture PRIVATE
-        -Wl,--version-script=${root}/src/glcapture/glcapture.map)
+        -Wl,--version-script=${root}/src/glcapture/glcapture.map -Wl,-Bsymbolic-functions)
 endfunction()
 
 # quillmark_add_glframes(NAME OUTPUT_DIR [LINKED]): the OpenGL test program of the capture's

@@ -5,10 +5,15 @@
 // run gets its frame figures, with the frames the game presented in that run (within 2: the
 // run's start is the game's own timer). The 64-bit game, and the 32-bit one where Wine can run
 // 32-bit programs (wine32, and a kernel that runs 32-bit programs).
+#include "results/framestats.h"
 #include "results/framestatsrow.h"
+#include "results/runstats.h"
+#include "resultschartdialog.h"
 #include "run/runoptions.h"
 #include "runfixture.h"
 
+#include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,7 +26,8 @@ namespace {
 // The run gives a launched game 20 ticks to show up; Wine on a busy machine takes 10-20 s to
 // bring a game up from a fresh start, so the ticks come 2 s apart.
 constexpr int TickMs = 2000;
-constexpr int FramesPerRun = 150;
+constexpr int FramesPerRun = 600; // enough that a frame more or less at a run's ends stays
+// well inside the 2 % by which the frames' average may differ from the game's
 
 bool run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
@@ -175,13 +181,31 @@ private slots:
         QVERIFY2(frameTimes.recorded(), qPrintable(fps->toolTip()));
         QCOMPARE(frameTimes.spans.size(), 2);
         const JobFrameStats stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
+        const QList<double> gameFps = frameRatesOfCell(fps->text());
+        QCOMPARE(gameFps.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const int frames = stats.runs.at(i).frames;
             qInfo("%s game, run %d: %d frames recorded, %s presented", QTest::currentDataTag(),
                   i + 1, frames, qPrintable(presented.at(i)));
             QVERIFY2(qAbs(frames - FramesPerRun) <= 2, qPrintable(QString::number(frames)));
+            // The frames' average agrees with the game's: the run's boundaries are right.
+            QVERIFY2(!differsFromGame(stats.runs.at(i).averageFps, gameFps.at(i)),
+                     qPrintable(fps->toolTip()));
         }
         qInfo().noquote() << fps->toolTip();
+
+        // The plot of the two runs, saved for a look (QUILLMARK_ARTEFACTS, when set).
+        const QString folder = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
+        if (folder.isEmpty())
+            return;
+        fixture.window().findChild<QAction *>(QStringLiteral("chartAction"))->trigger();
+        auto *dialog = fixture.window().findChild<ResultsChartDialog *>();
+        QVERIFY(dialog && dialog->frameTimePlot());
+        dialog->showFrameTimes(true);
+        dialog->resize(1200, 700);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(dialog->saveImage(folder + QStringLiteral("/winframetimes-") +
+                                  QLatin1String(QTest::currentDataTag()) + QStringLiteral(".png")));
     }
 };
 

@@ -14,8 +14,8 @@
 //   AutoTest Play Ended, (<runs> Runs Performed)
 //   ==============================================================
 //
-// The play time runs from one frame before the run's first Present (the game's timer starts
-// with the run, a frame before its first picture) to the writing of the result line.
+// Ten frames are shown before the first run (the level loading). The play time runs from the
+// run's first Present call to the writing of the result line.
 // The console line "standin_d3d9_frames=N" sets the frames of a run (default 300). It also
 // writes d3d9game-presented.txt: one line per run with the frames it presented.
 // Exit status 0 after the runs, 3 when Direct3D 9 cannot be had, 2 without "+exec".
@@ -35,6 +35,8 @@
 #include <string>
 
 namespace {
+
+constexpr long LoadingFrames = 10;
 
 long framesPerRun()
 {
@@ -161,24 +163,28 @@ int playRuns(const standinwin::GameConfig &config)
            "==============================================================\n"
            "TimeDemo Play Started ,Level=%s (Total Frames: %ld, Recorded Time: 10.00s)\n",
            config.level.c_str(), frames);
+    // The level is loaded before the timedemo plays: the renderer's first, slow frames come
+    // before the first run.
+    for (long frame = 0; frame < LoadingFrames; ++frame)
+        screen.present(frame);
     for (long run = 0; run < config.runs; ++run) {
-        double start = seconds();
-        double previous = start;
+        // Opened before the run, so that the result line is on disk right when it is timed.
+        FILE *results = std::fopen(log.c_str(), "a");
+        const double start = seconds();
         long shown = 0;
-        for (long frame = 0; frame < frames; ++frame) {
-            const double before = seconds();
-            if (frame == 1)
-                start -= before - previous; // the timer starts a frame before the first picture
-            previous = before;
+        for (long frame = 0; frame < frames; ++frame)
             shown += screen.present(frame) ? 1 : 0;
-        }
         const double playTime = seconds() - start;
-        append(log,
-               " Run Finished.\n    Play Time: %.2fs, Average FPS: %.2f\n"
-               "    Min FPS: 0.31 at frame 3, Max FPS: 81.90 at frame 46\n"
-               "    Average Tri/Sec: 26, Tri/Frame: 1\n"
-               "    Recorded/Played Tris ratio: 916665.63\n",
-               playTime, double(frames) / playTime);
+        if (results) {
+            std::fprintf(results, " Run Finished.\n    Play Time: %.2fs, Average FPS: %.2f\n",
+                         playTime, double(frames) / playTime);
+            std::fflush(results);
+            std::fputs("    Min FPS: 0.31 at frame 3, Max FPS: 81.90 at frame 46\n"
+                       "    Average Tri/Sec: 26, Tri/Frame: 1\n"
+                       "    Recorded/Played Tris ratio: 916665.63\n",
+                       results);
+            std::fclose(results);
+        }
         if (presented) {
             std::fprintf(presented, "%ld\n", shown);
             std::fflush(presented);
