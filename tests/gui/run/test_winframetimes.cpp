@@ -26,8 +26,8 @@ namespace {
 // The run gives a launched game 20 ticks to show up; Wine on a busy machine takes 10-20 s to
 // bring a game up from a fresh start, so the ticks come 2 s apart.
 constexpr int TickMs = 2000;
-constexpr int FramesPerRun = 600; // enough that a frame more or less at a run's ends stays
-// well inside the 2 % by which the frames' average may differ from the game's
+constexpr int FramesPerRun = 300; // a frame more or less at a run's ends stays well inside
+// the 2 % by which the frames' average may differ from the game's
 
 bool run(const QString &program, const QStringList &arguments, int timeoutMs)
 {

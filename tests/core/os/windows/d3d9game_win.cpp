@@ -14,7 +14,8 @@
 //   AutoTest Play Ended, (<runs> Runs Performed)
 //   ==============================================================
 //
-// Ten frames are shown before the first run (the level loading). The play time runs from the
+// Ten frames are shown before the first run (the level loading); every frame takes at least
+// 8 ms. The play time runs from the
 // run's first Present call to the writing of the result line.
 // The console line "standin_d3d9_frames=N" sets the frames of a run (default 300). It also
 // writes d3d9game-presented.txt: one line per run with the frames it presented.
@@ -37,6 +38,7 @@
 namespace {
 
 constexpr long LoadingFrames = 10;
+constexpr DWORD FrameSleepMs = 8;
 
 long framesPerRun()
 {
@@ -114,6 +116,9 @@ struct Screen
     bool present(long frame)
     {
         pumpMessages();
+        // A game's pace rather than a cleared window's: a frame takes at least about 8 ms,
+        // longer than the steps of the clock that stamps the log's lines (a few ms).
+        Sleep(FrameSleepMs);
         device->Clear(0, nullptr, D3DCLEAR_TARGET,
                       D3DCOLOR_XRGB(int(frame * 7 % 256), 80, int(frame * 3 % 256)), 1.0f, 0);
         device->BeginScene();
