@@ -16,6 +16,8 @@ import tempfile
 sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "vklayer"))
 import layer_cost  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "glcapture"))
+import gl_cost  # noqa: E402
 
 
 def run(command, env=None, capture=True):
@@ -194,6 +196,22 @@ def main():
     table.add("the layer's own work per present (reference)", "%.1f ns" % per_present,
               "median presented frame %.2f ms" % cost["presented_ms"],
               "%.6f" % (per_present / 1e6 / cost["presented_ms"]), None)
+    # The OpenGL capture: a GLX program with and without it, and its own work per swap.
+    gl = gl_cost.measure(build, brief)
+    ratio = gl["with_ms"] / gl["without_ms"]
+    table.add("GLX program frame time with the OpenGL capture, %d rounds of %s frames" %
+              (gl["rounds"], gl["frames"]), "%.3f ms" % gl["with_ms"],
+              "without the capture %.3f ms; goal <= 1.01x" % gl["without_ms"], "%.3f" % ratio,
+              ratio <= 1.01)
+    table.add("GLX program CPU time per frame with the capture (reference)",
+              "%.3f ms" % gl["cpu_with_ms"], "without the capture %.3f ms" % gl["cpu_without_ms"],
+              "%.3f" % (gl["cpu_with_ms"] / gl["cpu_without_ms"]), None)
+    swap = google_benchmark(os.path.join(bench, "bench-glcapture-swap"), brief,
+                            os.path.join(base, "glswap.json"))
+    per_swap = 1e9 / next(iter(swap.values()))["items_per_second"]  # ns
+    table.add("the OpenGL capture's own work per swap", "%.1f ns" % per_swap,
+              "goal < 1000 ns; median swapped frame %.2f ms" % gl["presented_ms"],
+              "%.4f" % (per_swap / 1000), per_swap < 1000)
     # History read for baselines, against reading the file's bytes alone.
     history = google_benchmark(os.path.join(bench, "bench-history"), brief,
                                os.path.join(base, "history.json"))

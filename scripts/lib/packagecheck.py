@@ -67,8 +67,28 @@ def spellings(path):
     return names
 
 
+def native_architecture():
+    result = subprocess.run(["dpkg", "--print-architecture"], text=True, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL)
+    return result.stdout.strip()
+
+
+NATIVE = native_architecture()
+
+
+def package_name(name):
+    """A package as dpkg and apt name it, the native architecture dropped: "libgl1" for the
+    machine's own, "libgl1:i386" for another architecture's (they are different packages)."""
+    name = name.strip()
+    if ":" in name:
+        base, arch = name.split(":", 1)
+        if arch in (NATIVE, "all"):
+            return base
+    return name
+
+
 def owners_of(paths):
-    """Maps each path to the packages dpkg names as its owners (architecture dropped)."""
+    """Maps each path to the packages dpkg names as its owners (see package_name)."""
     owners = {}
     paths = sorted(paths)
     for start in range(0, len(paths), 400):
@@ -80,7 +100,7 @@ def owners_of(paths):
                 continue
             packages, path = line.split(": ", 1)
             owners.setdefault(path, set()).update(
-                package.strip().split(":")[0] for package in packages.split(","))
+                package_name(package) for package in packages.split(","))
     return owners
 
 
@@ -90,14 +110,14 @@ def closure(package):
         ["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests",
          "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances", package],
         text=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    return {line.split(":")[0] for line in result.stdout.splitlines()
+    return {package_name(line) for line in result.stdout.splitlines()
             if line and not line.startswith((" ", "<"))}
 
 
 def main():
     trace_dir, present_file = sys.argv[1], sys.argv[2]
     with open(present_file) as listing:
-        present = {line.strip().split(":")[0] for line in listing if line.strip()}
+        present = {package_name(line) for line in listing if line.strip()}
     files = opened_files(trace_dir)
     # A file counts for its own owner and, when it is a link (an alternative, a library's
     # development link), for the owner of the file it leads to.

@@ -41,7 +41,7 @@ bool Recorder::start(const char *path)
     started_ = true;
     fd_ = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        std::fprintf(stderr, "VK_LAYER_QUILLMARK_frametimes: cannot open %s: %s\n", path,
+        std::fprintf(stderr, "quillmark frame times: cannot open %s: %s\n", path,
                      std::strerror(errno));
         return false;
     }

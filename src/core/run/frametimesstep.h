@@ -44,8 +44,9 @@ private:
     int launches = 0;
 };
 
-// The environment lines that have the game's Vulkan programs record their presents into
-// file: the layer's switch and file, and, for a program run from its build tree, the
-// build's layer folder in front of the data folders the loader searches (system is the
-// environment the game would get otherwise).
+// The environment lines that have the game's programs record their presents into file: the
+// recorders' switch and file, the OpenGL capture as a preload (its 64-bit and 32-bit copies
+// through one $LIB path), and, for a program run from its build tree, the build's layer
+// folder in front of the data folders the Vulkan loader searches (system is the environment
+// the game would get otherwise).
 QStringList frameTimesEnvironment(const QString &file, const QProcessEnvironment &system);

@@ -24,6 +24,21 @@ QString notFound(const QString &program)
     return QStringLiteral("Cannot start %1: not found").arg(program);
 }
 
+// Sets a NAME=value line. A preload list the run adds (addsToPreloads) goes in front of the
+// libraries the user's environment or the job's own lines already preload, which stay.
+void addEnvironmentLine(QProcessEnvironment &environment, const QString &line, bool addsToPreloads)
+{
+    const int equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return;
+    const QString name = line.left(equals);
+    QString value = line.mid(equals + 1);
+    const QString earlier = environment.value(name);
+    if (addsToPreloads && name == QLatin1String("LD_PRELOAD") && !earlier.isEmpty())
+        value += QLatin1Char(':') + earlier;
+    environment.insert(name, value);
+}
+
 } // namespace
 
 GameLauncher::GameLauncher(QObject *parent) : QObject(parent) {}
@@ -70,11 +85,10 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &line : profile.environment + extraEnvironment) {
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            environment.insert(line.left(equals), line.mid(equals + 1));
-    }
+    for (const QString &line : profile.environment)
+        addEnvironmentLine(environment, line, false);
+    for (const QString &line : extraEnvironment)
+        addEnvironmentLine(environment, line, true);
 
     auto *started = new QProcess; // no parent: the window going away must not end the game
     started->setWorkingDirectory(directory);

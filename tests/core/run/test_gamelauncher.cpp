@@ -232,6 +232,72 @@ private slots:
                      arguments);
     }
 
+    // The run's preload (the OpenGL capture) goes in front of the libraries that the user's
+    // environment or the job's own lines preload, which stay; other run lines replace.
+    void runPreloadJoinsTheOthers_data()
+    {
+        QTest::addColumn<QString>("inherited");
+        QTest::addColumn<QStringList>("jobLines");
+        QTest::addColumn<QString>("expected");
+        const QString run = QStringLiteral("/run/$LIB/capture.so");
+        QTest::newRow("nothing else preloaded") << QString() << QStringList() << run;
+        QTest::newRow("the user's") << "/user/a.so" << QStringList() << run + ":/user/a.so";
+        QTest::newRow("the job's replace the user's")
+            << "/user/a.so" << QStringList{"LD_PRELOAD=/job/b.so"} << run + ":/job/b.so";
+        QTest::newRow("an empty one of the job's")
+            << "/user/a.so" << QStringList{"LD_PRELOAD="} << run;
+    }
+    void runPreloadJoinsTheOthers()
+    {
+        QFETCH(QString, inherited);
+        QFETCH(QStringList, jobLines);
+        QFETCH(QString, expected);
+        const QString record = dir.filePath(QStringLiteral("preload-record"));
+        QFile::remove(record);
+        const QString bin = dir.filePath(QStringLiteral("preload-bin"));
+        QDir().mkpath(bin);
+        // The fake Windows command notes the preload list and the run's other line. The
+        // listed libraries do not exist: the dynamic loader says so and goes on.
+        const QByteArray target = QFile::encodeName(record);
+        QVERIFY(writeFile(bin + QStringLiteral("/wine"),
+                          "#!/bin/sh\nprintf '%s\\n%s\\n' \"$LD_PRELOAD\" \"$QM_RUN\" > '" +
+                              target + ".part'\nmv '" + target + ".part' '" + target + "'\n",
+                          Executable));
+        const QString root = dir.filePath(QStringLiteral("Preloaded"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Bin32")));
+        QVERIFY(writeFile(root + QStringLiteral("/Bin32/crysis.exe"), QByteArray("MZ\x90", 3)));
+        const QString directory = gameiface::launchDirectory(root, QStringLiteral("Bin32"));
+
+        RunOptions options;
+        options.windowsCommand = QStringLiteral("wine");
+        options.environment = jobLines + QStringList{QStringLiteral("QM_RUN=job")};
+        GameLauncher launcher;
+        launcher.setOptions(options);
+        launcher.setExtraEnvironment(
+            {QStringLiteral("LD_PRELOAD=/run/$LIB/capture.so"), QStringLiteral("QM_RUN=run")});
+        const QByteArray saved = qgetenv("LD_PRELOAD");
+        const bool hadPreload = qEnvironmentVariableIsSet("LD_PRELOAD");
+        qputenv("LD_PRELOAD", inherited.toLocal8Bit());
+        if (inherited.isEmpty())
+            qunsetenv("LD_PRELOAD");
+        bool started = false;
+        {
+            PathOverride path(bin + QStringLiteral(":/usr/bin:/bin"));
+            started = launcher.start(directory, QStringLiteral("crysis.exe"), {}, 60000);
+        }
+        if (hadPreload)
+            qputenv("LD_PRELOAD", saved);
+        else
+            qunsetenv("LD_PRELOAD");
+        QVERIFY2(started, qPrintable(launcher.errorString()));
+        QTRY_VERIFY(QFile::exists(record));
+        QTRY_VERIFY(!launcher.isActive());
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).mid(0, 2),
+                 QStringList({expected, QStringLiteral("run")}));
+    }
+
     // A program of the launch environment that is not there: nothing is started.
     void missingLaunchProgram_data()
     {
