@@ -260,7 +260,7 @@ bool RunController::launch(int row)
     watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog,
                                         proc::startClockNow());
     // The game's own way of starting; through Steam it has its own time to appear.
-    const LaunchProfile &profile = options.launchFor(job->game);
+    const LaunchProfile profile = options.launchFor(job->game);
     launcher.setProfile(profile);
     seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
     launcher.setExtraEnvironment(frameTimes->jobLaunched(jobs->item(row, FpsColumn), resultLog));

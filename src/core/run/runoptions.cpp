@@ -95,6 +95,16 @@ RunOptions readRunOptions(const QSettings &store)
     return options;
 }
 
+LaunchProfile RunOptions::launchFor(int game) const
+{
+    LaunchProfile profile = launch[game == 0 ? 0 : 1];
+    if (profile.kind == LaunchKind::Windows) {
+        profile.command = windowsCommand;
+        profile.environment = environment;
+    }
+    return profile;
+}
+
 LaunchProfile readLaunchProfile(const QSettings &store, int game)
 {
     LaunchProfile profile;
@@ -137,13 +147,10 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("comparisonThreshold"), options.comparisonThreshold);
     store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
     store.setValue(QStringLiteral("leaveOutWarmUp"), options.leaveOutWarmUp);
-    // A profile that is just the Windows command and environment stays unstored, so that it
-    // follows them.
-    LaunchProfile plain;
-    plain.command = options.windowsCommand;
-    plain.environment = options.environment;
+    // A profile of the kind "Windows command" stays unstored, so that it follows the Windows
+    // command and environment.
     for (int game : {0, 1}) {
-        if (options.launch[game] == plain) {
+        if (options.launch[game].kind == LaunchKind::Windows) {
             for (const char *name :
                  {"LaunchKind", "LaunchCommand", "LaunchEnvironment", "SeenWithinSeconds"})
                 store.remove(profileKey(game, name));

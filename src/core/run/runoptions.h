@@ -32,7 +32,9 @@ struct RunOptions
     // without a stored profile starts through the Windows command and environment above.
     LaunchProfile launch[2];
 
-    const LaunchProfile &launchFor(int game) const { return launch[game == 0 ? 0 : 1]; }
+    // The game's profile; one of the kind "Windows command" follows the command and
+    // environment above, whatever it held when it was made.
+    LaunchProfile launchFor(int game) const;
 };
 
 // The range of the comparison threshold, in percent.

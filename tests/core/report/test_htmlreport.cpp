@@ -339,9 +339,15 @@ private slots:
         QCOMPARE(first.runs.at(2).label, QStringLiteral("Run 3"));
         QCOMPARE(first.runs.at(0).frameTimesMs.size(), 599);
         QCOMPARE(first.runs.at(0).frameTimesMs.at(300), 80.0);
-        QCOMPARE(first.runs.at(0).lows.size(), 2);
-        QVERIFY(first.runs.at(0).lows.at(0).fps.has_value());
-        QVERIFY(!first.runs.at(0).lows.at(1).fps.has_value()); // 599 frame times: too few
+        // "1 % low", "0.1 % low", "1 % low average", "0.1 % low average".
+        const QList<ReportFigure> &lows = first.runs.at(0).lows;
+        QCOMPARE(lows.size(), 4);
+        QCOMPARE(lows.at(2).name, QStringLiteral("1 % low average"));
+        QVERIFY(lows.at(0).fps.has_value());
+        QVERIFY(lows.at(0).lowConfidence); // 599 frame times: a tail of five
+        QVERIFY(lows.at(2).fps.has_value());
+        QVERIFY(!lows.at(1).fps.has_value()); // too few for the 0.1 % figures
+        QVERIFY(!lows.at(3).fps.has_value());
         QCOMPARE(first.fps.size(), 3);
         QVERIFY(first.comparison.valid);
         QVERIFY(!data.jobs.at(1).comparison.valid);
