@@ -48,8 +48,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadCpuMs();
-        const QByteArray html = htmlReport(
-            reportOfQueue(&model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}}));
+        const QByteArray html = htmlReport(reportOfQueue(
+            &model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}, {}}));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

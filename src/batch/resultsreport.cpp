@@ -5,8 +5,8 @@
 #include "results/comparisonrow.h"
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
-#include "run/runoptions.h"
 #include "results/meanruns.h"
+#include "run/runoptions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -175,8 +175,10 @@ QByteArray csv(const QStandardItemModel *jobs)
 
 QByteArray html(const QStandardItemModel *jobs, const RunOptions &options)
 {
-    return htmlReport(reportOfQueue(
-        jobs, ReportSetup{options.launchThrough, environmentNames(options.environment)}));
+    return htmlReport(
+        reportOfQueue(jobs, ReportSetup{options.launchThrough,
+                                        environmentNames(options.environment),
+                                        {options.launchFor(0), options.launchFor(1)}}));
 }
 
 } // namespace resultsreport

@@ -147,7 +147,9 @@ ReportSetup QueueResults::reportSetup()
 {
     const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
     const RunOptions options = readRunOptions(store);
-    return {options.launchThrough, environmentNames(options.environment)};
+    return {options.launchThrough,
+            environmentNames(options.environment),
+            {options.launchFor(0), options.launchFor(1)}};
 }
 
 void QueueResults::showChart()

@@ -10,7 +10,11 @@
 #include "results/historyrecord.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
+#include "run/runoptions.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardItemModel>
 
 namespace {
@@ -86,8 +90,49 @@ ReportJob jobOfRow(const QStandardItemModel *model, int row, const BenchmarkJob 
     return report;
 }
 
-// One launch set-up per game of the queue: the launcher and environment are shared today,
-// the Wine build is each game's own.
+// How a game's profile names the build it starts under: the Proton folder for Proton, the
+// runner's folder for a Wine binary of its own; empty for the others.
+QString profileBuild(const LaunchProfile &profile)
+{
+    const QStringList words = QProcess::splitCommand(profile.command);
+    if (words.isEmpty())
+        return {};
+    const QDir program = QFileInfo(words.first()).dir();
+    if (profile.kind == LaunchKind::Proton)
+        return program.dirName();
+    if (profile.kind == LaunchKind::Wine && program.dirName() == QLatin1String("bin"))
+        return QFileInfo(program.absolutePath()).dir().dirName();
+    return {};
+}
+
+// One launch set-up per game of the queue: the launcher in front of the game (the run's
+// "launch through" program, then the game's profile), the Wine or Proton build and the names
+// of the environment lines, never their values.
+ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
+{
+    ReportLaunch launch{
+        presets::games().value(job.game), setup.launchThrough, {}, setup.environmentNames};
+    QString wine;
+    if (!job.gameDir.isEmpty() && !job.executable.isEmpty()) {
+        wine = wineVersionFor(gameiface::executablePath(
+            gameiface::launchDirectory(job.gameDir, job.binDir), job.executable));
+    }
+    launch.wineVersion = wine;
+    const int game = job.game == 0 ? 0 : 1;
+    if (game >= setup.profiles.size())
+        return launch;
+    const LaunchProfile &profile = setup.profiles.at(game);
+    if (profile.kind == LaunchKind::Windows && wine.isEmpty())
+        return launch; // a program of this system starts directly
+    launch.launcher =
+        QStringList{setup.launchThrough, profile.command}.join(QLatin1Char(' ')).trimmed();
+    launch.environmentNames = environmentNames(profile.environment);
+    const QString build = profileBuild(profile);
+    if (!build.isEmpty())
+        launch.wineVersion = build;
+    return launch;
+}
+
 QList<ReportLaunch> launchesOf(const QList<BenchmarkJob> &jobs, const ReportSetup &setup)
 {
     QList<ReportLaunch> launches;
@@ -96,13 +141,7 @@ QList<ReportLaunch> launchesOf(const QList<BenchmarkJob> &jobs, const ReportSetu
         if (games.contains(job.game))
             continue;
         games << job.game;
-        QString wine;
-        if (!job.gameDir.isEmpty() && !job.executable.isEmpty()) {
-            wine = wineVersionFor(gameiface::executablePath(
-                gameiface::launchDirectory(job.gameDir, job.binDir), job.executable));
-        }
-        launches << ReportLaunch{presets::games().value(job.game), setup.launchThrough, wine,
-                                 setup.environmentNames};
+        launches << launchOf(job, setup);
     }
     return launches;
 }

@@ -2,6 +2,7 @@
 
 #include "os/machinefacts.h"
 #include "results/comparison.h"
+#include "run/launchprofile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -70,6 +71,10 @@ struct ReportSetup
 {
     QString launchThrough;
     QStringList environmentNames;
+    // Each game's launch profile (0 Crysis, 1 Crysis Warhead), as the run options give them
+    // (a "Windows command" one already holds that command and environment); empty: the
+    // launcher and environment above for every game.
+    QList<LaunchProfile> profiles;
 };
 
 class QStandardItemModel;

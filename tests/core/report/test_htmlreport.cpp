@@ -185,8 +185,8 @@ private slots:
     {
         QStandardItemModel model;
         reportfixture::fill(&model, 12, 3, 600);
-        const QString html = QString::fromUtf8(htmlReport(
-            reportOfQueue(&model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}})));
+        const QString html = QString::fromUtf8(htmlReport(reportOfQueue(
+            &model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}, {}})));
         QVERIFY(html.contains(QLatin1String("href=\"data:application/json;base64,")));
         QVERIFY(html.contains(QLatin1String("href=\"#job-1\"")));
         QVERIFY2(outsideReferences(html).isEmpty(),
@@ -261,7 +261,8 @@ private slots:
     {
         QStandardItemModel model;
         reportfixture::fill(&model, 10, 3, 1200);
-        const ReportData data = reportOfQueue(&model, {QString(), {QStringLiteral("DXVK_HUD")}});
+        const ReportData data =
+            reportOfQueue(&model, {QString(), {QStringLiteral("DXVK_HUD")}, {}});
         const QString html = QString::fromUtf8(htmlReport(data));
         QCOMPARE(sectionOrderOf(html), QStringLiteral("launch summary chart jobs failed again"));
         QVERIFY(html.indexOf(QLatin1String("<h1>")) < html.indexOf(QLatin1String("id=\"launch\"")));
@@ -324,6 +325,27 @@ private slots:
         QVERIFY(html.contains(QLatin1String("No game was started.")));
     }
 
+    // Each game's launch profile: the launcher in front of the game, the Proton or Wine build
+    // it names, and the names of its environment lines, never their values.
+    void launchProfilesShowWithoutTheirValues()
+    {
+        QStandardItemModel model;
+        reportfixture::fill(&model, 2, 1, 200);
+        const LaunchProfile proton =
+            protonProfile(QStringLiteral("/s/steamapps/common/Proton 9.0/proton"),
+                          QStringLiteral("/secret/compatdata/17300"), QStringLiteral("/s"),
+                          QStringLiteral("17300"));
+        const ReportData data = reportOfQueue(&model, {QString(), {}, {proton, proton}});
+        QVERIFY(!data.launches.isEmpty());
+        const ReportLaunch &launch = data.launches.first();
+        QCOMPARE(launch.launcher, proton.command);
+        QCOMPARE(launch.wineVersion, QStringLiteral("Proton 9.0"));
+        QVERIFY(launch.environmentNames.contains(QStringLiteral("STEAM_COMPAT_DATA_PATH")));
+        const QString html = QString::fromUtf8(htmlReport(data));
+        QVERIFY(html.contains(QLatin1String("Proton 9.0")));
+        QVERIFY(!html.contains(QLatin1String("/secret/compatdata")));
+    }
+
     // What the fill takes from the table: runs, their frame times and lows, the comparison,
     // the failed job's reason.
     void readsTheQueueTable()
@@ -331,7 +353,7 @@ private slots:
         QStandardItemModel model;
         reportfixture::fill(&model, 10, 3, 600);
         const ReportData data =
-            reportOfQueue(&model, {QStringLiteral("gamemoderun"), {QStringLiteral("A")}});
+            reportOfQueue(&model, {QStringLiteral("gamemoderun"), {QStringLiteral("A")}, {}});
         QCOMPARE(data.jobs.size(), 10);
         const ReportJob &first = data.jobs.first();
         QCOMPARE(first.status, QStringLiteral("Finished"));
