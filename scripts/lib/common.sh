@@ -7,10 +7,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # recommendations. scripts/check-packages proves the build lists against what a build opens.
 # Building: Qt's Charts module needs Qt6OpenGL's CMake files, which qt6-base-dev only recommends.
 # The frame-time layer is built against Debian's Vulkan headers; the frame-time recorders are
-# built for 32-bit processes too (g++-multilib). Every build but the package guard's goes
-# through ccache. Lutris's game files are read with yaml-cpp (libyaml-cpp-dev).
+# built for 32-bit processes too (g++-multilib), and so is the OpenGL test program, linked
+# against Mesa's i386 libraries. Every build but the package guard's goes through ccache.
+# Lutris's game files are read with yaml-cpp (libyaml-cpp-dev).
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev
-    libqt6opengl6-dev libgl-dev libvulkan-dev libyaml-cpp-dev ccache g++-multilib)
+    libqt6opengl6-dev libgl-dev libvulkan-dev libyaml-cpp-dev ccache g++-multilib
+    libgl1:i386 libegl1:i386 libgl1-mesa-dri:i386 libegl-mesa0:i386)
 # What the tests need besides: a virtual X server and its authority tool, the tools that look at
 # a real window (xwininfo, ImageMagick's import and identify, python3 with libX11 to close it)
 # and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver
@@ -19,15 +21,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # progress line on a pseudo-terminal; DejaVu's condensed face, which the form's font takes when
 # the normal width does not fit (the window test opens it when it is there); Chromium, which
 # renders the shareable report headless for its pictures and DOM, and tidy, which validates
-# its HTML. The OpenGL capture's tests run a 32-bit GL program on Mesa's i386 libraries,
+# its HTML. The OpenGL capture's tests run the 32-bit GL program (see BUILD_PACKAGES)
 # through qemu-i386 (qemu-user) where the kernel runs no 32-bit programs itself; the 32-bit
 # Windows test game is built with the i686 MinGW-w64 compiler (it runs where wine32 can, see
 # ensure_wine32).
 TEST_PACKAGES=(bsdutils xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
     fonts-dejavu-extra
     vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine chromium tidy
-    libgl1:i386 libgl1-mesa-dri:i386 libegl1:i386 libegl-mesa0:i386 qemu-user
-    g++-mingw-w64-i686-posix)
+    qemu-user g++-mingw-w64-i686-posix)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 # The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.
 BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-vulkan-drivers)
