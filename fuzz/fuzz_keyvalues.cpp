@@ -23,7 +23,10 @@ QByteArray written(const KvNode &block)
     QByteArray out;
     for (const KvNode &node : block.children) {
         out += quoted(node.key);
-        out += node.isBlock ? "\n{\n" + written(node) + "}\n" : " " + quoted(node.value) + "\n";
+        if (node.isBlock)
+            out += "\n{\n" + written(node) + "}\n";
+        else
+            out += " " + quoted(node.value) + "\n";
     }
     return out;
 }

@@ -87,11 +87,11 @@ bool isGameProcess(ProcessId pid)
 ProcessDescription describeProcess(ProcessId pid)
 {
     ProcessDescription description;
-    HANDLE process = pid != 0 ? openForInspection(pid) : nullptr;
+    const win::Handle process = openForInspection(pid); // none for process id 0
     if (!process)
         return description;
     std::wstring path;
-    if (executablePath(process, path)) {
+    if (win::executablePath(process.get(), path)) {
         // As UTF-8, for the message that names it.
         const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0,
                                              nullptr, nullptr);
@@ -104,7 +104,6 @@ ProcessDescription describeProcess(ProcessId pid)
         if (!description.folder.empty())
             description.folder.pop_back();
     }
-    CloseHandle(process);
     return description;
 }
 
