@@ -403,7 +403,7 @@ void StandInTest::handoverPassesRunToSecondCopy()
     job.game = GameWarhead64;
     job.level = QStringLiteral("frost");
     job.demoName = QStringLiteral("flythrough");
-    job.customCvars = QStringLiteral("standin_fault=handover\nstandin_run_ms=500");
+    job.customCvars = QStringLiteral("standin_fault=handover\nstandin_run_ms=1500");
     start(job);
     if (QTest::currentTestFailed())
         return;
@@ -411,8 +411,9 @@ void StandInTest::handoverPassesRunToSecondCopy()
     QVERIFY(game->waitForFinished(30000));
     QCOMPARE(game->exitStatus(), QProcess::NormalExit);
     QCOMPARE(game->exitCode(), 0);
-    // The first process left before any run; a copy of the same file plays.
-    QCOMPARE(log(job), QByteArray("\r\n"));
+    // The first process left before any run; a copy of the same file plays. The copy may
+    // already have opened the log, but a run takes longer than noticing the first one quit.
+    QVERIFY2(!log(job).contains("Play Time:"), log(job).constData());
     const QList<qint64> copies = runningcopies::processesOf(executable(job));
     QCOMPARE(copies.size(), 1);
     QVERIFY(copies.first() != first);

@@ -13,10 +13,12 @@
 #include "run/configwriter.h"
 #include "run/frametimesstep.h"
 #include "run/gamewatch.h"
+#include "run/journalwriter.h"
 #include "run/resultlog.h"
 #include "run/runowner.h"
 
 #include <QStandardItemModel>
+#include <utility>
 
 namespace {
 const QString LaunchingTitle = QStringLiteral("Benchmark: Launching Crysis");
@@ -62,6 +64,7 @@ void RunController::begin()
     comparison.begin(history ? history->path() : QString());
     writeJournal();
     startNextJob();
+    writeChangedJournal();
 }
 
 void RunController::abort()
@@ -71,6 +74,7 @@ void RunController::abort()
 
 void RunController::tick()
 {
+    reportJournalFailure();
     const std::uint32_t pid = Host::current().findGameProcess();
     switch (runState) {
     case RunState::Idle:
@@ -99,6 +103,7 @@ void RunController::tick()
         tickAborting(pid);
         break;
     }
+    writeChangedJournal();
 }
 
 // Counts the launch ticks once the launched program has had its wait: until it has ended or
@@ -385,20 +390,53 @@ void RunController::recordEnd(int row)
         comparison.jobFinished(jobs->item(row, FpsColumn), historyHeader(), record);
 }
 
-// The queue as it stands now goes to the journal, in one piece.
+// A row changed: the journal is written once the event at hand (a tick, "Begin Benchmark")
+// is handled, once however many rows it changed.
 void RunController::writeJournal()
 {
-    QString error;
-    if (!writeRunJournal(journal, jobs, &error))
-        owner.journalUnwritable(error);
+    journalChanged = true;
+}
+
+// The queue as it stands now goes to the journal, in one piece. The rows are taken here; the
+// writer builds the file and pushes it to the disk on its own thread.
+void RunController::writeChangedJournal()
+{
+    if (!std::exchange(journalChanged, false) || journal.path.isEmpty())
+        return;
+    if (!journalWriter) {
+        journalWriter = std::make_unique<JournalWriter>();
+        journalCache = std::make_unique<JournalRowCache>(jobs);
+    }
+    reportJournalFailure();
+    journalWriter->write(journal.path, {QDateTime::currentDateTime(), journal.queueFile,
+                                        journal.queueDigest, journalCache->rows()});
 }
 
 // The run has ended as runs end: nothing is left to take up again.
 void RunController::removeJournal()
 {
+    journalChanged = false;
     QString error;
-    if (!journal.path.isEmpty() && !::removeJournal(journal.path, &error))
+    const bool removed = journalWriter ? journalWriter->remove(journal.path, &error)
+                                       : ::removeJournal(journal.path, &error);
+    reportJournalFailure();
+    if (!journal.path.isEmpty() && !removed)
         owner.journalUnwritable(error);
+}
+
+// A journal the writer could not write, told once it is known.
+void RunController::reportJournalFailure()
+{
+    const QString error = journalWriter ? journalWriter->takeError() : QString();
+    if (!error.isEmpty())
+        owner.journalUnwritable(error);
+}
+
+void RunController::waitForJournal()
+{
+    if (journalWriter)
+        journalWriter->waitUntilWritten();
+    reportJournalFailure();
 }
 
 void RunController::showRunButtons()

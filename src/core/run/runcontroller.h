@@ -16,6 +16,8 @@
 class QStandardItemModel;
 class FrameTimesStep;
 class GameWatch;
+class JournalRowCache;
+class JournalWriter;
 class ResultsHistory;
 class RunOwner;
 struct WatchVerdict;
@@ -61,6 +63,8 @@ public:
     // Keeps the run's journal there, from begin() until the run ends (finished or
     // aborted), rewritten after every change of a row. None is kept by default.
     void setJournal(const JournalTarget &target) { journal = target; }
+    // Returns once the journal handed to its writer is on the disk.
+    void waitForJournal();
 
     void begin();
     void abort();
@@ -99,7 +103,9 @@ private:
     void recordEnd(int row);
     void showRunButtons();
     void writeJournal();
+    void writeChangedJournal();
     void removeJournal();
+    void reportJournalFailure();
 
     RunOwner &owner;
     QStandardItemModel *jobs;
@@ -117,4 +123,7 @@ private:
     ComparisonStep comparison;        // of each finished job with its earlier run
     std::unique_ptr<FrameTimesStep> frameTimes;
     JournalTarget journal;
+    bool journalChanged = false; // a row changed since the journal was last handed over
+    std::unique_ptr<JournalWriter> journalWriter; // from the first journal written
+    std::unique_ptr<JournalRowCache> journalCache; // the rows as the last journal took them
 };

@@ -107,14 +107,22 @@ int RunJournal::finishedCount() const
 QList<JournalRow> journalRows(const QStandardItemModel *jobs)
 {
     QList<JournalRow> rows;
+    rows.reserve(jobs->rowCount());
     for (int r = 0; r < jobs->rowCount(); ++r) {
-        const BenchmarkJob *job = jobForRow(jobs, r);
-        if (!job)
-            continue;
-        rows.append({*job, jobs->item(r, SettingsColumn)->text(), jobs->item(r, FpsColumn)->text(),
-                     jobs->item(r, RuntimeColumn)->text(), jobs->item(r, StatusColumn)->toolTip()});
+        if (std::optional<JournalRow> row = journalRowAt(jobs, r))
+            rows.append(std::move(*row));
     }
     return rows;
+}
+
+std::optional<JournalRow> journalRowAt(const QStandardItemModel *jobs, int row)
+{
+    const BenchmarkJob *job = jobForRow(jobs, row);
+    if (!job)
+        return std::nullopt;
+    return JournalRow{*job, jobs->item(row, SettingsColumn)->text(),
+                      jobs->item(row, FpsColumn)->text(), jobs->item(row, RuntimeColumn)->text(),
+                      jobs->item(row, StatusColumn)->toolTip()};
 }
 
 void restoreJournalRows(QStandardItemModel *jobs, const QList<JournalRow> &rows)
@@ -211,12 +219,17 @@ bool writeRunJournal(const JournalTarget &target, const QStandardItemModel *jobs
 {
     if (target.path.isEmpty())
         return true;
+    return writeJournalFile(target.path, runJournal(target, jobs), error);
+}
+
+RunJournal runJournal(const JournalTarget &target, const QStandardItemModel *jobs)
+{
     RunJournal journal;
     journal.writtenAt = QDateTime::currentDateTime();
     journal.queueFile = target.queueFile;
     journal.queueDigest = target.queueDigest;
     journal.rows = journalRows(jobs);
-    return writeJournalFile(target.path, journal, error);
+    return journal;
 }
 
 JournalLoad loadJournal(const QString &path)

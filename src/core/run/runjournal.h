@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QStandardItemModel;
 
@@ -37,6 +38,8 @@ struct RunJournal
 
 // The rows of a job list as they stand.
 QList<JournalRow> journalRows(const QStandardItemModel *jobs);
+// One row of it; none when the row holds no job.
+std::optional<JournalRow> journalRowAt(const QStandardItemModel *jobs, int row);
 
 // Puts the rows back into the job list, after the rows it has. A row that was "Running"
 // comes back "Queued", with CutShortNote in its Status tooltip.
@@ -50,6 +53,9 @@ struct JournalTarget
     QString queueFile;
     QString queueDigest;
 };
+
+// The job list's rows as the target's journal, stamped with the time now.
+RunJournal runJournal(const JournalTarget &target, const QStandardItemModel *jobs);
 
 // Writes the job list's rows as the target's journal, stamped with the time now.
 bool writeRunJournal(const JournalTarget &target, const QStandardItemModel *jobs, QString *error);

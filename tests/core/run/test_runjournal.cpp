@@ -2,6 +2,8 @@
 // on the next start, and set aside (never deleted) when it cannot be read.
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
+#include "run/journalrowcache.h"
+#include "run/journalwriter.h"
 #include "run/runjournal.h"
 #include "testenvironment.h"
 
@@ -82,6 +84,9 @@ class RunJournalTest : public QObject
 private slots:
     void queueComesBackFromTheFile();
     void eachWriteReplacesTheFileWhole();
+    void cachedRowsFollowEveryChange_data();
+    void cachedRowsFollowEveryChange();
+    void writerLeavesTheNewestOrNothing();
     void unreadableJournalIsSetAside_data();
     void unreadableJournalIsSetAside();
     void missingJournalIsNoNews();
@@ -150,6 +155,92 @@ void RunJournalTest::eachWriteReplacesTheFileWhole()
     QVERIFY(removeJournal(path));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(removeJournal(path)); // gone already
+}
+
+// The rows kept between journals are read again where the list changed, however it changed:
+// they always match the rows read whole.
+void RunJournalTest::cachedRowsFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"status", "result", "remove", "insert at the top", "append",
+                               "take and put back lower", "sort", "clear"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void RunJournalTest::cachedRowsFollowEveryChange()
+{
+    QFETCH(QString, change);
+    QStandardItemModel jobs(0, 4);
+    fillQueue(&jobs);
+    JournalRowCache cache(&jobs);
+    QCOMPARE(journalBytes({{}, {}, {}, journalRowsOf(cache.rows())}),
+             journalBytes({{}, {}, {}, journalRows(&jobs)}));
+    const JournalRowCache::Rows handedOver = cache.rows();
+
+    BenchmarkJob added = islandJob();
+    added.level = QStringLiteral("harbor");
+    const auto addedRow = [&] {
+        return makeQueueRow(std::make_unique<BenchmarkJob>(added), describeQueueJob(added));
+    };
+    if (change == QLatin1String("status"))
+        setRowStatus(&jobs, 1, StatusFailed, QStringLiteral("Attempt 1: Failed: crashed"));
+    else if (change == QLatin1String("result"))
+        jobs.item(2, FpsColumn)->setText(QStringLiteral("30.10"));
+    else if (change == QLatin1String("remove"))
+        jobs.removeRow(0);
+    else if (change == QLatin1String("insert at the top"))
+        jobs.insertRow(0, addedRow());
+    else if (change == QLatin1String("append"))
+        jobs.appendRow(addedRow());
+    else if (change == QLatin1String("take and put back lower"))
+        jobs.insertRow(2, jobs.takeRow(0));
+    else if (change == QLatin1String("sort"))
+        jobs.sort(SettingsColumn, Qt::DescendingOrder);
+    else if (change == QLatin1String("clear"))
+        jobs.removeRows(0, jobs.rowCount());
+
+    QCOMPARE(journalBytes({{}, {}, {}, journalRowsOf(cache.rows())}),
+             journalBytes({{}, {}, {}, journalRows(&jobs)}));
+    // What was handed over before the change stays as it was.
+    QCOMPARE(handedOver.size(), 3);
+    QCOMPARE(handedOver.at(1)->job.status, StatusRunning);
+}
+
+// Journals handed over faster than they are written: the file ends with the newest one, and
+// a removal right after a hand-over leaves no file behind, however the write was under way.
+void RunJournalTest::writerLeavesTheNewestOrNothing()
+{
+    QStandardItemModel jobs(0, 4);
+    fillQueue(&jobs);
+    for (int row = 0; row < 500; ++row)
+        jobs.appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(islandJob()), QString()));
+    JournalRowCache cache(&jobs);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("run-journal.json"));
+    const QDateTime at(QDate(2026, 12, 15), QTime(2, 10));
+
+    JournalWriter writer;
+    for (int row = 3; row < 40; ++row) {
+        setRowStatus(&jobs, row, StatusFinished);
+        writer.write(path, {at, {}, {}, cache.rows()});
+    }
+    writer.waitUntilWritten();
+    QCOMPARE(writer.takeError(), QString());
+    QCOMPARE(fileBytes(path), journalBytes({at, {}, {}, journalRows(&jobs)}));
+
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        writer.write(path, {at, {}, {}, cache.rows()});
+        QVERIFY(writer.remove(path, nullptr));
+        writer.waitUntilWritten();
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    const QString blocker = folder.filePath(QStringLiteral("a-file"));
+    QVERIFY(writeBytes(blocker, "not a folder"));
+    writer.write(blocker + QStringLiteral("/run-journal.json"), {at, {}, {}, cache.rows()});
+    writer.waitUntilWritten();
+    QVERIFY(writer.takeError().contains(QStringLiteral("a-file")));
+    QCOMPARE(writer.takeError(), QString()); // told once
 }
 
 void RunJournalTest::unreadableJournalIsSetAside_data()
