@@ -84,3 +84,13 @@ function(quillmark_add_glframes name output)
         target_compile_definitions(${name} PRIVATE GLFRAMES_LINKED)
     endif()
 endfunction()
+
+# quillmark_add_vkframes(NAME OUTPUT_DIR): the Vulkan test program of the layer's tests
+# (tools/vkframes). It opens the Vulkan loader and XCB at run time, so a 32-bit build needs no
+# i386 development packages.
+function(quillmark_add_vkframes name output)
+    add_executable(${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/vkframes/vkframes.cpp)
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS} Vulkan::Headers quillmark_options)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${output} AUTOMOC OFF
+        AUTOUIC OFF COMPILE_OPTIONS "" LINK_OPTIONS "")
+endfunction()

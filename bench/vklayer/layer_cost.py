@@ -25,7 +25,8 @@ def lavapipe():
     found = sorted(glob.glob("/usr/share/vulkan/icd.d/lvp_icd*.json"))
     if not found:
         sys.exit("lavapipe (mesa-vulkan-drivers) is missing")
-    return found[0]
+    # Every architecture's: the loader takes the one that fits the program.
+    return ":".join(found)
 
 
 def start_xvfb():

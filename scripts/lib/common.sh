@@ -22,13 +22,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # the normal width does not fit (the window test opens it when it is there); Chromium, which
 # renders the shareable report headless for its pictures and DOM, and tidy, which validates
 # its HTML. The OpenGL capture's tests run the 32-bit GL program (see BUILD_PACKAGES)
-# through qemu-i386 (qemu-user) where the kernel runs no 32-bit programs itself; the 32-bit
+# through qemu-i386 (qemu-user) where the kernel runs no 32-bit programs itself, and the layer's
+# test the 32-bit Vulkan program on lavapipe's i386 driver and loader; the 32-bit
 # Windows test game is built with the i686 MinGW-w64 compiler (it runs where wine32 can, see
 # ensure_wine32).
 TEST_PACKAGES=(bsdutils xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
     fonts-dejavu-extra
     vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine chromium tidy
-    qemu-user g++-mingw-w64-i686-posix)
+    qemu-user g++-mingw-w64-i686-posix mesa-vulkan-drivers:i386 libvulkan1:i386)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 # The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.
 BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-vulkan-drivers)

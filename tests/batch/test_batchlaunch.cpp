@@ -1,7 +1,8 @@
 // A queue run whose game starts the way its launcher would: through a fake Proton (it checks
 // the two variables and the verb, records its call and starts the stand-in) and a fake Steam
 // (it records its call, returns at once and starts the stand-in detached a moment later). The
-// job finishes with its results and the recorded arguments are the game's.
+// job finishes with its results and the recorded arguments are the game's. Through Steam,
+// Warhead's 64-bit launcher may come first and hand over to the game after a gap.
 #include "jobfixtures.h"
 #include "os/host.h"
 #include "run/runoptions.h"
@@ -63,12 +64,22 @@ exec "$@"
         writeScript(dir.filePath("steam"),
                     QStringLiteral(R"(#!/bin/sh
 printf '%s\n' "$@" > "%1"
-[ "$1" = -applaunch ] && [ "$2" = 17300 ] || exit 1
+[ "$1" = -applaunch ] || exit 1
+if [ "$2" = 17330 ]; then
+    # The launcher, Bin64/Crysis.exe, is seen for a second, quits, and the game follows.
+    shift 2
+    cd "%3/Bin64" && setsid sh -c '"$0/Crysis.exe" 1; sleep 0.6; exec "$0/crysis64.exe" "$@"' "%3/Bin64" "$@" </dev/null >/dev/null 2>&1 &
+    exit 0
+fi
+[ "$2" = 17300 ] || exit 1
 shift 2
 cd "%2/Bin32" && setsid sh -c 'sleep 2; exec "$0" "$@"' "%2/Bin32/crysis.exe" "$@" </dev/null >/dev/null 2>&1 &
 exit 0
 )")
-                        .arg(dir.filePath("steam.record"), install.crysisDir));
+                        .arg(dir.filePath("steam.record"), install.crysisDir, install.warheadDir));
+        // A program that waits, under the launcher's name.
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"),
+                            install.warheadDir + QStringLiteral("/Bin64/Crysis.exe")));
     }
 
     void init() { QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000); }
@@ -93,6 +104,37 @@ exit 0
             << "proton bare" << 1 << "The game process was not seen within 20 seconds" << QString();
     }
 
+    // Runs a queue of one job with the game's launch profile; its exit code and its job's line.
+    QPair<int, QString> runJob(int game, const LaunchProfile &profile, const QString &job)
+    {
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            store.clear();
+            writeLaunchProfile(store, game, profile);
+        }
+        const QString queue = dir.filePath("queue.json");
+        QFile file(queue);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {-1, file.errorString()};
+        file.write(QStringLiteral(R"({"crysisPath": "%1", "crysisWarheadPath": "%2",
+            "jobs": [%3]})")
+                       .arg(install.crysisDir, install.warheadDir, job)
+                       .toUtf8());
+        file.close();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLMARK_STANDIN_RUN_MS", "300");
+        environment.insert("QUILLMARK_STANDIN_MIN_LIFETIME_MS", "600");
+        process.setProcessEnvironment(environment);
+        process.start(runner, {"--tick-ms", "50", "--launch-wait", "0", queue});
+        if (!process.waitForFinished(60000))
+            return {-1, QStringLiteral("the runner did not end")};
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString jobLine = out.section(QStringLiteral("\nSettings "), 1).section('\n', 1, 1);
+        return {process.exitCode(),
+                jobLine.isEmpty() ? out + process.readAllStandardError() : jobLine};
+    }
+
     void gameStartsThroughItsLauncher()
     {
         QFETCH(QString, kind);
@@ -112,37 +154,28 @@ exit 0
             profile =
                 steamProfile(kind == "steam" ? dir.filePath("steam") : "/nowhere/steam", "17300");
         }
-        {
-            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-            store.clear();
-            writeLaunchProfile(store, 0, profile);
-        }
-        const QString queue = dir.filePath("queue.json");
-        {
-            QFile file(queue);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QStringLiteral(R"({"crysisPath": "%1", "crysisWarheadPath": "%2",
-                "jobs": [{"game": "Crysis", "demoloops": 1, "sys_spec_global": "Medium"}]})")
-                           .arg(install.crysisDir, install.warheadDir)
-                           .toUtf8());
-        }
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QUILLMARK_STANDIN_RUN_MS", "300");
-        environment.insert("QUILLMARK_STANDIN_MIN_LIFETIME_MS", "600");
-        process.setProcessEnvironment(environment);
-        process.start(runner, {"--tick-ms", "50", "--launch-wait", "0", queue});
-        QVERIFY(process.waitForFinished(60000));
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(process.exitCode() == exitCode,
-                 qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
-        const QString jobLine = out.section(QStringLiteral("\nSettings "), 1).section('\n', 1, 1);
-        QVERIFY2(jobLine.contains(status), qPrintable(out));
+        const auto [code, jobLine] = runJob(
+            0, profile, R"({"game": "Crysis", "demoloops": 1, "sys_spec_global": "Medium"})");
+        QVERIFY2(code == exitCode, qPrintable(jobLine));
+        QVERIFY2(jobLine.contains(status), qPrintable(jobLine));
         if (!record.isEmpty()) {
             const QString recorded = fileText(
                 dir.filePath(kind.startsWith("proton") ? "proton.record" : "steam.record"));
             QCOMPARE(recorded, record.arg(install.crysisDir));
         }
+    }
+
+    // The launcher is the job's game while it runs; when it quits the job waits for the game
+    // it started, which plays the runs, instead of ending without results.
+    void warheadLauncherHandsOverToTheGame()
+    {
+        const auto [code, jobLine] =
+            runJob(2, steamProfile(dir.filePath("steam"), "17330"),
+                   R"({"game": "Crysis:Warhead 64bit", "demoloops": 2, "sys_spec_global": "Low"})");
+        QVERIFY2(code == 0, qPrintable(jobLine));
+        QVERIFY2(jobLine.contains(QLatin1String("Finished")), qPrintable(jobLine));
+        QCOMPARE(fileText(dir.filePath("steam.record")).section('\n', 0, 1),
+                 QStringLiteral("-applaunch\n17330"));
     }
 };
 

@@ -3,6 +3,7 @@
 // whichever way the program found the swap function, in 64-bit and 32-bit processes; without
 // the switch nothing is recorded; and a program that only looks functions up gets the same
 // answers as without the capture, except for the functions it wraps, and no thread.
+#include "program32.h"
 #include "results/frametimesfile.h"
 #include "testenvironment.h"
 
@@ -26,15 +27,6 @@ struct Program
     QString skipReason;
 };
 
-// Whether this kernel starts 32-bit x86 programs itself.
-bool kernelRuns32Bit(const QString &program)
-{
-    QProcess probe;
-    probe.start(program, {QStringLiteral("--api"), QStringLiteral("none")});
-    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
-           probe.exitCode() == 2;
-}
-
 Program glframes(int bits)
 {
     Program found;
@@ -48,14 +40,11 @@ Program glframes(int bits)
         found.skipReason = QStringLiteral("needs libgl1:i386 and libgl1-mesa-dri:i386");
         return found;
     }
-    if (bits == 32 && !kernelRuns32Bit(found.program)) {
-        const QString qemu = QStandardPaths::findExecutable(QStringLiteral("qemu-i386"));
-        if (qemu.isEmpty()) {
-            found.skipReason = QStringLiteral("this kernel runs no 32-bit programs, and "
-                                              "qemu-i386 (qemu-user) is not there");
-            return found;
-        }
-        found.prefix = {qemu, QStringLiteral("-L"), QStringLiteral("/")};
+    if (bits == 32) {
+        const Program32 how =
+            howToStart32Bit(found.program, {QStringLiteral("--api"), QStringLiteral("none")});
+        found.prefix = how.prefix;
+        found.skipReason = how.skipReason;
     }
     return found;
 }

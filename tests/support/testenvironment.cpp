@@ -2,6 +2,7 @@
 
 #include "privatehome.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -36,6 +37,15 @@ void clearSettings()
 QString toolsDir()
 {
     return QString::fromLocal8Bit(qgetenv("QUILLMARK_TEST_TOOLS"));
+}
+
+QString lavapipeManifests()
+{
+    const QDir folder(QStringLiteral("/usr/share/vulkan/icd.d"));
+    QStringList found = folder.entryList({QStringLiteral("lvp_icd*.json")}, QDir::Files);
+    for (QString &name : found)
+        name = folder.filePath(name);
+    return found.join(QLatin1Char(':'));
 }
 
 } // namespace testenv

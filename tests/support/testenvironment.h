@@ -18,6 +18,11 @@ void clearSettings();
 // The folder of the built test tools (the stand-in game and friends).
 QString toolsDir();
 
+// Mesa's software Vulkan driver (lavapipe): the manifest of every architecture installed,
+// joined as VK_ICD_FILENAMES takes them, so that 64-bit and 32-bit programs each find theirs.
+// Empty when none is installed.
+QString lavapipeManifests();
+
 } // namespace testenv
 
 #define QUILLMARK_TEST_MAIN(TestObject)                                                            \

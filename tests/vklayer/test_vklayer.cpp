@@ -1,6 +1,7 @@
-// The frame-time layer under a real Vulkan program: vkcube on the lavapipe software driver,
-// drawing into a private Xvfb display.
+// The frame-time layer under real Vulkan programs on the lavapipe software driver, drawing into
+// a private Xvfb display: vkcube, and tools/vkframes as a 32-bit program.
 #include "privatexserver.h"
+#include "program32.h"
 #include "results/frametimesfile.h"
 #include "testenvironment.h"
 
@@ -8,18 +9,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
 const QString InsertedLine =
     QStringLiteral("Insert instance layer \"VK_LAYER_QUILLMARK_frametimes\"");
-
-QString lavapipeManifest()
-{
-    const QStringList found = QDir(QStringLiteral("/usr/share/vulkan/icd.d"))
-                                  .entryList({QStringLiteral("lvp_icd*.json")}, QDir::Files);
-    return found.isEmpty() ? QString() : QStringLiteral("/usr/share/vulkan/icd.d/") + found.first();
-}
 
 struct Cube
 {
@@ -86,7 +81,7 @@ class TestVkLayer : public QObject
 private slots:
     void initTestCase()
     {
-        icd = lavapipeManifest();
+        icd = testenv::lavapipeManifests();
         if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
             !PrivateXServer::available() || icd.isEmpty())
             QSKIP("needs vkcube (vulkan-tools), Xvfb and lavapipe (mesa-vulkan-drivers)");
@@ -112,6 +107,51 @@ private slots:
         for (qsizetype i = 1; i < file.timestamps.size(); ++i)
             QVERIFY2(file.timestamps[i] > file.timestamps[i - 1], qPrintable(QString::number(i)));
         QCOMPARE(file.processes, QList<quint32>{quint32(cube.pid)});
+        QCOMPARE(file.lost, 0);
+        QCOMPARE(file.damagedBlocks, 0);
+    }
+
+    // A 32-bit process finds the 32-bit layer through the same manifest (its library path
+    // holds $LIB) and lavapipe's i386 driver among the manifests.
+    void recordsEveryPresentOf32BitProgram()
+    {
+        const QString program = testenv::toolsDir() + QStringLiteral("/vkframes32");
+        const Program32 how = howToStart32Bit(program, {});
+        if (!how.skipReason.isEmpty())
+            QSKIP(qPrintable(how.skipReason));
+        if (!icd.contains(QLatin1String("i686")))
+            QSKIP("needs lavapipe's 32-bit driver (mesa-vulkan-drivers:i386)");
+        const QString path = freshFile(QStringLiteral("thirtytwo.qmft"));
+        QProcessEnvironment env = environment(path);
+        env.insert(QStringLiteral("QUILLMARK_FRAMETIMES"), QStringLiteral("1"));
+        // Under qemu-i386 a 32-bit readdir() of an ext4 folder fails (ext4 hands a 64-bit
+        // process 64-bit directory offsets), so the loader would list no manifest there; a
+        // copy of the build's manifest on tmpfs is listed as it would be on any real system.
+        QTemporaryDir shared(QStringLiteral("/dev/shm/quillmark-vklayer-XXXXXX"));
+        if (!how.prefix.isEmpty()) {
+            const QString layers = shared.path() + QStringLiteral("/vulkan/implicit_layer.d");
+            const QString manifest = QStringLiteral("/VkLayer_quillmark_frametimes.json");
+            QVERIFY(shared.isValid() && QDir().mkpath(layers));
+            QVERIFY(QFile::copy(
+                QStringLiteral(QUILLMARK_LAYER_DATA_DIR "/vulkan/implicit_layer.d") + manifest,
+                layers + manifest));
+            env.insert(QStringLiteral("XDG_DATA_DIRS"), shared.path());
+        }
+        QStringList command = how.prefix; // qemu hands its environment on to the program
+        command << program << QStringLiteral("--frames") << QStringLiteral("120");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(command.takeFirst(), command);
+        QVERIFY(process.waitForStarted());
+        const Cube run = finish(process);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(InsertedLine), qPrintable(run.output));
+
+        // Recorded at all, so the 32-bit library was loaded: the 64-bit one cannot be.
+        const FrameTimesFile file = readFrameTimesFile(path);
+        QCOMPARE(file.timestamps.size(), 120);
+        QCOMPARE(file.processes, QList<quint32>{quint32(run.pid)});
         QCOMPARE(file.lost, 0);
         QCOMPARE(file.damagedBlocks, 0);
     }

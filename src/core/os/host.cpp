@@ -17,6 +17,17 @@ std::uint32_t Host::findGameProcess()
     return proc::findGameProcess();
 }
 
+std::uint32_t Host::findLaunchedGame(const proc::GameOwner &owner)
+{
+    return proc::findGameProcess(
+        [&owner](proc::ProcessId pid) { return proc::isLaunchedBy(pid, owner); });
+}
+
+bool Host::runsCrysisExe(std::uint32_t pid)
+{
+    return proc::equalsIgnoringCase(proc::describeProcess(pid).name, "crysis.exe");
+}
+
 void Host::endGameProcess(std::uint32_t pid)
 {
     proc::endProcess(pid);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/processprobe.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -14,6 +16,11 @@ public:
 
     // Process table.
     virtual std::uint32_t findGameProcess();
+    // A game process of that launch only: see proc::isLaunchedBy.
+    virtual std::uint32_t findLaunchedGame(const proc::GameOwner &owner);
+    // Whether the game process runs "Crysis.exe": for Warhead's 64-bit edition that is the
+    // launcher, which starts "Crysis64.exe" beside it and quits.
+    virtual bool runsCrysisExe(std::uint32_t pid);
     virtual void endGameProcess(std::uint32_t pid);
     // "crysis.exe (process 4242) in /games/Crysis/Bin32", for telling the user which
     // process is in the way; the parts that cannot be found are left out.

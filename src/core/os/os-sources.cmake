@@ -3,8 +3,9 @@
 # `cmake -DPRINT=<list name> -P src/core/os/os-sources.cmake`.
 
 # The process table, without Qt, so it can be built and tested on its own.
-set(QUILLMARK_PROCESS_TABLE_LINUX os/processes_linux.cpp os/processnames.cpp os/processprobe_linux.cpp)
-set(QUILLMARK_PROCESS_TABLE_WIN os/processes_win.cpp os/processnames.cpp os/processprobe_win.cpp
+set(QUILLMARK_PROCESS_TABLE_LINUX os/processes_linux.cpp os/processnames.cpp os/processprobe_linux.cpp
+    os/gameowner.cpp)
+set(QUILLMARK_PROCESS_TABLE_WIN os/processes_win.cpp os/processnames.cpp os/processprobe_win.cpp os/gameowner.cpp
     os/winprocess_win.cpp)
 
 set(QUILLMARK_OS_SOURCES_LINUX

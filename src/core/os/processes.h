@@ -2,6 +2,7 @@
 
 // The process table, without Qt, so the Windows side can be built and tested on its own.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ std::string_view fileNamePart(std::string_view path);
 // The first running game process found, or 0 when none runs. Every process of the
 // machine is looked at; those that cannot be inspected are passed over.
 ProcessId findGameProcess();
+
+// The first running game process that `accept` takes (every one when it is empty).
+ProcessId findGameProcess(const std::function<bool(ProcessId)> &accept);
 
 // Whether the process with this id runs and is a game process, by the same rule as the
 // search.

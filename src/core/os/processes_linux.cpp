@@ -163,6 +163,11 @@ bool isGame(int procFd, const char *pidName, ExecutableReader &reader)
 
 ProcessId findGameProcess()
 {
+    return findGameProcess({});
+}
+
+ProcessId findGameProcess(const std::function<bool(ProcessId)> &accept)
+{
     DIR *dir = ::opendir("/proc");
     if (!dir)
         return 0;
@@ -170,8 +175,11 @@ ProcessId findGameProcess()
     ExecutableReader reader;
     ProcessId found = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (isPidName(entry->d_name) && isGame(procFd, entry->d_name, reader)) {
-            found = ProcessId(std::strtoul(entry->d_name, nullptr, 10));
+        if (!isPidName(entry->d_name) || !isGame(procFd, entry->d_name, reader))
+            continue;
+        const ProcessId pid = ProcessId(std::strtoul(entry->d_name, nullptr, 10));
+        if (!accept || accept(pid)) {
+            found = pid;
             break;
         }
     }

@@ -69,10 +69,15 @@ bool isGame(DWORD pid, std::wstring &path)
 
 ProcessId findGameProcess()
 {
+    return findGameProcess({});
+}
+
+ProcessId findGameProcess(const std::function<bool(ProcessId)> &accept)
+{
     std::wstring path;
     path.reserve(MAX_PATH);
     for (const DWORD pid : win::processIds()) {
-        if (pid != 0 && isGame(pid, path))
+        if (pid != 0 && isGame(pid, path) && (!accept || accept(pid)))
             return pid;
     }
     return 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace proc {
 
@@ -27,6 +28,24 @@ std::optional<std::uint64_t> processCpuTimeMs(ProcessId pid);
 
 // Whether the process runs under the user this program runs as.
 bool isOwnUser(ProcessId pid);
+
+// Whether the process's executable, or a path its command line names, lies inside folder
+// (an absolute path of this system), letter case aside. Linux: the working folder counts too,
+// and under Wine a Windows path of the command line is taken to the Unix path its drive
+// letter stands for in the process's prefix ("Z:\games\Crysis" is /games/Crysis).
+bool namesPathInside(ProcessId pid, const std::string &folder);
+
+// Who started a game: the launch's moment on the start-time clock and the job's game folder.
+struct GameOwner
+{
+    StartClock launch = 0;
+    std::string gameFolder;
+};
+
+// Whether a game process is that launch's own: started at or after it, under this user, and
+// naming a path inside the game folder. A launcher that hands over to another program of the
+// folder (Warhead's 64-bit one) passes on the launch, as its successor starts later still.
+bool isLaunchedBy(ProcessId pid, const GameOwner &owner);
 
 // A crash reporter for the game started at `launch`, or 0 when none runs. Linux: a
 // process whose first argument's file name is "winedbg" or "winedbg.exe" (Wine's

@@ -3,7 +3,10 @@
 #include "os/processprobe.h"
 #include "os/procfs_linux.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace proc {
 
@@ -110,7 +114,155 @@ bool firstArgumentIsDebugger(ProcessId pid)
     return equalsIgnoringCase(name, "winedbg") || equalsIgnoringCase(name, "winedbg.exe");
 }
 
+std::string lowered(std::string text)
+{
+    for (char &c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The path with its links resolved, or the path itself when it cannot be (it does not
+// exist, or not in this letter case).
+std::string resolved(const std::string &path)
+{
+    char real[PATH_MAX];
+    return ::realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+// The path as Wine finds a file: each component that is not there in this letter case is the
+// entry of its folder that matches it in any case; then its links resolved. The path itself
+// when a component is not there in any case.
+std::string resolvedIgnoringCase(const std::string &path)
+{
+    std::string found;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        std::string next = found + "/" + part;
+        if (::access(next.c_str(), F_OK) != 0) {
+            DIR *dir = ::opendir(found.empty() ? "/" : found.c_str());
+            if (!dir)
+                return path;
+            next.clear();
+            while (const dirent *entry = ::readdir(dir)) {
+                if (lowered(entry->d_name) == lowered(part)) {
+                    next = found + "/" + entry->d_name;
+                    break;
+                }
+            }
+            ::closedir(dir);
+            if (next.empty())
+                return path;
+        }
+        found = std::move(next);
+    }
+    return resolved(found.empty() ? "/" : found);
+}
+
+bool liesInside(const std::string &path, const std::string &loweredFolder)
+{
+    const std::string candidate = lowered(path);
+    return candidate.size() > loweredFolder.size() &&
+           candidate.compare(0, loweredFolder.size(), loweredFolder) == 0 &&
+           candidate[loweredFolder.size()] == '/';
+}
+
+// A NUL-separated /proc file as its parts.
+std::vector<std::string> parts(const std::string &text)
+{
+    std::vector<std::string> found;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\0', start), text.size());
+        found.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return found;
+}
+
+std::string valueOf(const std::vector<std::string> &environment, const std::string &name)
+{
+    for (const std::string &entry : environment) {
+        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+            entry[name.size()] == '=')
+            return entry.substr(name.size() + 1);
+    }
+    return {};
+}
+
+// The Wine prefix a process runs in, by its environment as Wine and Proton read it.
+std::string winePrefixOf(ProcessId pid)
+{
+    std::string text;
+    readProcFile(entry(pid, "environ").c_str(), text, 1 << 20);
+    const std::vector<std::string> environment = parts(text);
+    std::string prefix = valueOf(environment, "WINEPREFIX");
+    if (prefix.empty() && !valueOf(environment, "STEAM_COMPAT_DATA_PATH").empty())
+        prefix = valueOf(environment, "STEAM_COMPAT_DATA_PATH") + "/pfx";
+    if (prefix.empty() && !valueOf(environment, "HOME").empty())
+        prefix = valueOf(environment, "HOME") + "/.wine";
+    return prefix;
+}
+
+// The Unix path of an argument: a Unix path as it is, a Windows path ("C:\Games\...")
+// through the drive's link in the prefix (Wine's default maps Z: to /); empty for anything
+// else.
+std::string unixPathOf(const std::string &argument, const std::string &prefix)
+{
+    if (!argument.empty() && argument[0] == '/')
+        return argument;
+    if (argument.size() < 3 || !std::isalpha(static_cast<unsigned char>(argument[0])) ||
+        argument[1] != ':' || (argument[2] != '\\' && argument[2] != '/'))
+        return {};
+    const char drive = char(std::tolower(static_cast<unsigned char>(argument[0])));
+    std::string root =
+        prefix.empty() ? std::string() : resolved(prefix + "/dosdevices/" + drive + ":");
+    if (root.empty() || root[0] != '/' || root == prefix + "/dosdevices/" + drive + ":")
+        root = drive == 'z' ? "/" : std::string();
+    if (root.empty())
+        return {};
+    std::string rest = argument.substr(3);
+    for (char &c : rest)
+        c = c == '\\' ? '/' : c;
+    return root.back() == '/' ? root + rest : root + "/" + rest;
+}
+
+std::string linkTarget(ProcessId pid, const char *link)
+{
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(entry(pid, link).c_str(), target, sizeof target);
+    return n > 0 && std::size_t(n) < sizeof target ? std::string(target, std::size_t(n))
+                                                   : std::string();
+}
+
 } // namespace
+
+bool namesPathInside(ProcessId pid, const std::string &folder)
+{
+    if (!validPid(pid) || folder.empty())
+        return false;
+    std::string root = resolved(folder);
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    const std::string inside = lowered(root);
+    for (const char *link : {"exe", "cwd"}) {
+        if (liesInside(linkTarget(pid, link), inside))
+            return true;
+    }
+    std::string cmdline;
+    if (!readProcFile(entry(pid, "cmdline").c_str(), cmdline, 1 << 16))
+        return false;
+    const std::string prefix = winePrefixOf(pid);
+    for (const std::string &argument : parts(cmdline)) {
+        const std::string path = unixPathOf(argument, prefix);
+        if (!path.empty() &&
+            (liesInside(path, inside) || liesInside(resolvedIgnoringCase(path), inside)))
+            return true;
+    }
+    return false;
+}
 
 StartClock startClockNow()
 {

@@ -238,6 +238,28 @@ bool isOwnUser(ProcessId pid)
            processUser(GetCurrentProcess(), ours) && theirs == ours;
 }
 
+bool namesPathInside(ProcessId pid, const std::string &folder)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, folder.data(), int(folder.size()), nullptr, 0);
+    if (size <= 0)
+        return false;
+    std::wstring inside(std::size_t(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, folder.data(), int(folder.size()), inside.data(), size);
+    for (wchar_t &c : inside)
+        c = c == L'/' ? L'\\' : c;
+    while (!inside.empty() && inside.back() == L'\\')
+        inside.pop_back();
+    inside = lowerCase(inside) + L'\\';
+
+    const win::Handle process = win::openProcess(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    std::wstring path;
+    if (process && win::executablePath(process.get(), path) &&
+        lowerCase(path).compare(0, inside.size(), inside) == 0)
+        return true;
+    std::wstring line;
+    return commandLine(pid, line) && lowerCase(line).find(inside) != std::wstring::npos;
+}
+
 ProcessId findCrashReporter(StartClock launch, ProcessId gamePid)
 {
     if (gamePid == 0)

@@ -17,6 +17,7 @@
 #include "run/resultlog.h"
 #include "run/runowner.h"
 
+#include <QDir>
 #include <QStandardItemModel>
 #include <utility>
 
@@ -75,7 +76,10 @@ void RunController::abort()
 void RunController::tick()
 {
     reportJournalFailure();
-    const std::uint32_t pid = Host::current().findGameProcess();
+    const bool ownGame = runState == RunState::Launching || runState == RunState::Running ||
+                         runState == RunState::Ending;
+    const std::uint32_t pid =
+        ownGame ? Host::current().findLaunchedGame(gameOwner) : Host::current().findGameProcess();
     switch (runState) {
     case RunState::Idle:
         owner.showTitle(QStringLiteral("Benchmark: Idle"));
@@ -127,8 +131,12 @@ void RunController::tickLaunching(std::uint32_t pid)
     owner.showTitle(LaunchingTitle + QString(launchTicks, QLatin1Char('.')));
     showRunButtons();
     owner.showStep();
-    if (pid != 0)
+    if (pid != 0) {
         runState = RunState::Running;
+        const QModelIndex running = currentJob;
+        const BenchmarkJob *job = running.isValid() ? jobForRow(jobs, running.row()) : nullptr;
+        handOffAwaited = job && job->game == GameWarhead64 && Host::current().runsCrysisExe(pid);
+    }
 }
 
 // The game has gone: the job ends by its log. The game is there: crashed, hung, silent or
@@ -137,6 +145,11 @@ void RunController::tickLaunching(std::uint32_t pid)
 void RunController::tickRunning(std::uint32_t pid)
 {
     owner.showTitle(QStringLiteral("Benchmark: Running..."));
+    if (pid == 0 && std::exchange(handOffAwaited, false)) {
+        // Warhead's 64-bit launcher quit: the game it started is awaited as the launch's own.
+        runState = RunState::Launching;
+        return;
+    }
     if (pid == 0) {
         endJob(endOfGame(nullptr));
         return;
@@ -262,8 +275,11 @@ bool RunController::launch(int row)
     // The watch counts from just before the start, so a crash reporter of this game is
     // newer than the launch and one left over from earlier is not.
     const QString resultLog = gameiface::resultLogPath(job->gameDir, job->level);
-    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog,
-                                        proc::startClockNow());
+    const proc::StartClock launchClock = proc::startClockNow();
+    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog, launchClock);
+    // Only a game started from now on, by this user, from the job's game folder is the job's.
+    gameOwner = {launchClock, QDir(job->gameDir).absolutePath().toStdString()};
+    handOffAwaited = false;
     // The game's own way of starting; through Steam it has its own time to appear.
     const LaunchProfile profile = options.launchFor(job->game);
     launcher.setProfile(profile);

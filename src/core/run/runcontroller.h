@@ -1,5 +1,6 @@
 #pragma once
 
+#include "os/processprobe.h"
 #include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
 #include "run/jobending.h"
@@ -120,10 +121,12 @@ private:
     QStringList attempts;             // "Attempt n: ..." of the current job's earlier attempts
     RunOptions options;
     std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
+    proc::GameOwner gameOwner;        // the current job's launch: which game is its own
+    bool handOffAwaited = false;      // the game seen is Warhead's 64-bit launcher
     ComparisonStep comparison;        // of each finished job with its earlier run
     std::unique_ptr<FrameTimesStep> frameTimes;
     JournalTarget journal;
     bool journalChanged = false; // a row changed since the journal was last handed over
-    std::unique_ptr<JournalWriter> journalWriter; // from the first journal written
+    std::unique_ptr<JournalWriter> journalWriter;  // from the first journal written
     std::unique_ptr<JournalRowCache> journalCache; // the rows as the last journal took them
 };

@@ -3,8 +3,11 @@
 #include "os/processprobe.h"
 #include "testenvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <unistd.h>
@@ -16,8 +19,14 @@ class Child
 {
 public:
     // Runs a shell command; "exec -a NAME" in it sets the first argument of the program.
-    explicit Child(const QString &command, std::function<void()> modifier = {})
+    explicit Child(
+        const QString &command, std::function<void()> modifier = {},
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+        const QString &workingFolder = QString())
     {
+        process.setProcessEnvironment(environment);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         if (modifier)
             process.setChildProcessModifier(modifier);
         process.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), command});
@@ -147,6 +156,87 @@ private slots:
         QTRY_COMPARE(foreign.firstArgument(), QByteArray("winedbg"));
         QVERIFY(!proc::isOwnUser(foreign.pid()));
         QVERIFY(proc::findCrashReporter(launch, 0) != foreign.pid());
+    }
+
+    // A game of the launch names a path inside the job's game folder: its own path, or under
+    // Wine a Windows path through the drive letters of its prefix, in any letter case.
+    void gameOfTheLaunchNamesItsFolder_data()
+    {
+        QTest::addColumn<QString>("firstArgument"); // <game>: the game folder
+        QTest::addColumn<QString>("prefixVariable");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("unix path") << "<game>/Bin64/Crysis64.exe"
+                                   << "" << true;
+        QTest::newRow("Z: drive") << "Z:<gamewin>\\Bin64\\Crysis64.exe"
+                                  << "" << true;
+        QTest::newRow("Z: drive, other case") << "z:<gameupper>\\BIN64\\crysis64.EXE"
+                                              << "" << true;
+        QTest::newRow("C: drive of a Wine prefix") << "C:\\Games\\Crysis\\Bin32\\Crysis.exe"
+                                                   << "WINEPREFIX" << true;
+        QTest::newRow("C: drive of a Proton prefix") << "C:\\Games\\Crysis\\Bin32\\Crysis.exe"
+                                                     << "STEAM_COMPAT_DATA_PATH" << true;
+        QTest::newRow("C: drive, no prefix known") << "C:\\Games\\Crysis\\Bin32\\Crysis.exe"
+                                                   << "" << false;
+        QTest::newRow("a folder beside it") << "<game>-old/Bin32/Crysis.exe"
+                                            << "" << false;
+        QTest::newRow("the folder's own name") << "<game>"
+                                               << "" << false;
+        QTest::newRow("no path") << "Crysis.exe"
+                                 << "" << false;
+    }
+
+    void gameOfTheLaunchNamesItsFolder()
+    {
+        QFETCH(QString, firstArgument);
+        QFETCH(QString, prefixVariable);
+        QFETCH(bool, inside);
+        // <tmp>/compat/pfx/drive_c/Games/Crysis is the game folder; the prefix's C: leads there.
+        QTemporaryDir tmp;
+        const QString compat = tmp.filePath(QStringLiteral("compat"));
+        const QString prefix = compat + QStringLiteral("/pfx");
+        const QString game = prefix + QStringLiteral("/drive_c/Games/Crysis");
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/Bin32")) &&
+                QDir().mkpath(game + QStringLiteral("/Bin64")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/dosdevices")));
+        QVERIFY(
+            QFile::link(QStringLiteral("../drive_c"), prefix + QStringLiteral("/dosdevices/c:")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("WINEPREFIX"));
+        environment.insert(QStringLiteral("HOME"), tmp.filePath(QStringLiteral("home")));
+        if (prefixVariable == QLatin1String("WINEPREFIX"))
+            environment.insert(prefixVariable, prefix);
+        else if (!prefixVariable.isEmpty())
+            environment.insert(prefixVariable, compat);
+        QString windowsGame = game;
+        windowsGame.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        firstArgument.replace(QStringLiteral("<gamewin>"), windowsGame)
+            .replace(QStringLiteral("<gameupper>"), windowsGame.toUpper())
+            .replace(QStringLiteral("<game>"), game);
+
+        const proc::StartClock launch = launchNow();
+        Child started(QStringLiteral("exec -a '%1' sleep 60").arg(firstArgument), {}, environment,
+                      tmp.path());
+        QTRY_COMPARE(started.firstArgument(), firstArgument.toLocal8Bit());
+        QCOMPARE(proc::namesPathInside(started.pid(), game.toStdString()), inside);
+        QCOMPARE(proc::isLaunchedBy(started.pid(), {launch, game.toStdString()}), inside);
+    }
+
+    // Started before the launch, or elsewhere: not the launch's game. Its working folder inside
+    // the game folder counts, as Wine keeps it where the game was started.
+    void gameOfAnotherLaunchIsNotOurs()
+    {
+        QTemporaryDir tmp;
+        const std::string game = tmp.path().toStdString();
+        QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("Bin32")));
+        Child early(QStringLiteral("exec sleep 60"), {}, QProcessEnvironment::systemEnvironment(),
+                    tmp.filePath(QStringLiteral("Bin32")));
+        QTRY_COMPARE(early.firstArgument(), QByteArray("sleep"));
+        QVERIFY(proc::namesPathInside(early.pid(), game + "/"));
+        const proc::StartClock launch = launchNow();
+        QVERIFY(!proc::isLaunchedBy(early.pid(), {launch, game}));
+        QVERIFY(proc::isLaunchedBy(early.pid(), {0, game}));
+        QVERIFY(!proc::isLaunchedBy(early.pid(), {0, game + "/Bin64"}));
+        QVERIFY(!proc::namesPathInside(early.pid(), std::string()));
     }
 };
 

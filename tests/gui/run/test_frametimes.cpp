@@ -54,13 +54,6 @@ QMap<QString, QString> lastHistoryRecord()
     return record;
 }
 
-QString lavapipeManifest()
-{
-    const QStringList found = QDir(QStringLiteral("/usr/share/vulkan/icd.d"))
-                                  .entryList({QStringLiteral("lvp_icd*.json")}, QDir::Files);
-    return found.isEmpty() ? QString() : QStringLiteral("/usr/share/vulkan/icd.d/") + found.first();
-}
-
 } // namespace
 
 class TestFrameTimes : public QObject
@@ -73,7 +66,7 @@ class TestFrameTimes : public QObject
 private slots:
     void initTestCase()
     {
-        const QString icd = lavapipeManifest();
+        const QString icd = testenv::lavapipeManifests();
         if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
             !PrivateXServer::available() || icd.isEmpty()) {
             skipReason = QStringLiteral("needs vkcube (vulkan-tools), Xvfb and lavapipe "

@@ -28,13 +28,6 @@ void storeOptions(const RunOptions &options)
     store.sync();
 }
 
-QString lavapipeManifest()
-{
-    const QStringList found = QDir(QStringLiteral("/usr/share/vulkan/icd.d"))
-                                  .entryList({QStringLiteral("lvp_icd*.json")}, QDir::Files);
-    return found.isEmpty() ? QString() : QStringLiteral("/usr/share/vulkan/icd.d/") + found.first();
-}
-
 struct Output
 {
     int exitCode = -1;
@@ -124,7 +117,7 @@ private slots:
     {
         chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
         tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-        const QString icd = lavapipeManifest();
+        const QString icd = testenv::lavapipeManifests();
         if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || icd.isEmpty() ||
             chromium.isEmpty() || tidy.isEmpty()) {
