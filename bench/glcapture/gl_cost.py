@@ -12,14 +12,13 @@ capture's loading fall out; the same with the CPU time of all the program's thre
 figures are the medians over the rounds.
 """
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vklayer"))
-from layer_cost import presents, start_xvfb  # noqa: E402
+from layer_cost import side_by_side, start_xvfb  # noqa: E402
 
 
 def run_frames(build, env, frames):
@@ -34,7 +33,6 @@ def run_frames(build, env, frames):
 
 
 def measure(build, brief):
-    short, long, rounds = (20, 80, 1) if brief else (200, 1400, 9)
     base = tempfile.mkdtemp(prefix="quillmark-glcapture-")
     xvfb, display = start_xvfb()
     preload = os.path.join(build, "capture", "$LIB", "libquillmark_glcapture.so")
@@ -42,37 +40,15 @@ def measure(build, brief):
         plain = {k: v for k, v in os.environ.items()
                  if not k.startswith("QUILLMARK_FRAMETIMES") and k != "LD_PRELOAD"}
         plain.update(DISPLAY=display)
-        without, with_capture, cpu_without, cpu_with, presented = [], [], [], [], []
-        run_frames(build, plain, 10)  # warm the caches
-        for index in range(rounds):
-            walls = {}
-            runs = [(on, frames) for frames in (short, long) for on in (False, True)]
-            for on, frames in (runs if index % 2 == 0 else reversed(runs)):
-                env = plain
-                if on:
-                    path = os.path.join(base, "round%d-%d.qmft" % (index, frames))
-                    env = dict(plain, QUILLMARK_FRAMETIMES="1", QUILLMARK_FRAMETIMES_FILE=path,
-                               LD_PRELOAD=preload)
-                walls[on, frames] = run_frames(build, env, frames)
-                if on:
-                    stamps = presents(path)
-                    if len(stamps) != frames:
-                        sys.exit("the capture recorded %d of %d swaps" % (len(stamps), frames))
-                    if frames == long:
-                        presented.append(statistics.median(
-                            (b - a) / 1e6 for a, b in zip(stamps, stamps[1:])))
-            for on, times, cpu in ((False, without, cpu_without), (True, with_capture, cpu_with)):
-                times.append((walls[on, long][0] - walls[on, short][0]) / (long - short))
-                cpu.append((walls[on, long][1] - walls[on, short][1]) / (long - short))
+        return side_by_side(
+            lambda env, frames: run_frames(build, env, frames), plain,
+            lambda path: dict(plain, QUILLMARK_FRAMETIMES="1", QUILLMARK_FRAMETIMES_FILE=path,
+                              LD_PRELOAD=preload),
+            (20, 80, 1) if brief else (200, 1400, 9), base, "the capture")
     finally:
         xvfb.terminate()
         xvfb.wait()
         subprocess.run(["rm", "-rf", base], check=False)
-    return {"frames": "%d-%d" % (short, long), "rounds": rounds,
-            "without_ms": statistics.median(without), "with_ms": statistics.median(with_capture),
-            "cpu_without_ms": statistics.median(cpu_without),
-            "cpu_with_ms": statistics.median(cpu_with),
-            "presented_ms": statistics.median(presented)}
 
 
 if __name__ == "__main__":

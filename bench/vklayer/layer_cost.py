@@ -64,8 +64,41 @@ def run_cube(env, frames):
     return ((time.monotonic() - began) * 1000, (usage.ru_utime + usage.ru_stime) * 1000)
 
 
+def side_by_side(run, plain, recording, frame_counts, base, what):
+    """Runs `run(env, frames)` for a short and a long count of frames, without and with the
+    recorder (`recording(path)` gives the environment that records into path), in turns, over
+    the rounds; checks that every frame was recorded; and gives the medians of the per-frame
+    wall and CPU times and of the recorded frames' median gap."""
+    short, long, rounds = frame_counts
+    without, with_recorder, cpu_without, cpu_with, presented = [], [], [], [], []
+    run(plain, 10)  # warm the caches
+    for index in range(rounds):
+        walls = {}
+        runs = [(on, frames) for frames in (short, long) for on in (False, True)]
+        for on, frames in (runs if index % 2 == 0 else reversed(runs)):
+            env = plain
+            if on:
+                path = os.path.join(base, "round%d-%d.qmft" % (index, frames))
+                env = recording(path)
+            walls[on, frames] = run(env, frames)
+            if on:
+                stamps = presents(path)
+                if len(stamps) != frames:
+                    sys.exit("%s recorded %d of %d frames" % (what, len(stamps), frames))
+                if frames == long:
+                    presented.append(statistics.median(
+                        (b - a) / 1e6 for a, b in zip(stamps, stamps[1:])))
+        for on, times, cpu in ((False, without, cpu_without), (True, with_recorder, cpu_with)):
+            times.append((walls[on, long][0] - walls[on, short][0]) / (long - short))
+            cpu.append((walls[on, long][1] - walls[on, short][1]) / (long - short))
+    return {"frames": "%d-%d" % (short, long), "rounds": rounds,
+            "without_ms": statistics.median(without), "with_ms": statistics.median(with_recorder),
+            "cpu_without_ms": statistics.median(cpu_without),
+            "cpu_with_ms": statistics.median(cpu_with),
+            "presented_ms": statistics.median(presented)}
+
+
 def measure(build, brief):
-    short, long, rounds = (20, 80, 1) if brief else (100, 700, 9)
     base = tempfile.mkdtemp(prefix="quillmark-layer-")
     xvfb, display = start_xvfb()
     try:
@@ -75,36 +108,14 @@ def measure(build, brief):
         plain.update(DISPLAY=display, VK_ICD_FILENAMES=icd, VK_DRIVER_FILES=icd,
                      XDG_DATA_DIRS=os.path.join(build, "src", "vklayer")
                      + ":/usr/local/share:/usr/share")
-        without, with_layer, cpu_without, cpu_with, presented = [], [], [], [], []
-        run_cube(plain, 10)  # warm the caches
-        for index in range(rounds):
-            walls = {}
-            runs = [(layer, frames) for frames in (short, long) for layer in (False, True)]
-            for layer, frames in (runs if index % 2 == 0 else reversed(runs)):
-                env = plain
-                if layer:
-                    path = os.path.join(base, "round%d-%d.qmft" % (index, frames))
-                    env = dict(plain, QUILLMARK_FRAMETIMES="1", QUILLMARK_FRAMETIMES_FILE=path)
-                walls[layer, frames] = run_cube(env, frames)
-                if layer:
-                    stamps = presents(path)
-                    if len(stamps) != frames:
-                        sys.exit("the layer recorded %d of %d presents" % (len(stamps), frames))
-                    if frames == long:
-                        presented.append(statistics.median(
-                            (b - a) / 1e6 for a, b in zip(stamps, stamps[1:])))
-            for layer, times, cpu in ((False, without, cpu_without), (True, with_layer, cpu_with)):
-                times.append((walls[layer, long][0] - walls[layer, short][0]) / (long - short))
-                cpu.append((walls[layer, long][1] - walls[layer, short][1]) / (long - short))
+        return side_by_side(
+            run_cube, plain,
+            lambda path: dict(plain, QUILLMARK_FRAMETIMES="1", QUILLMARK_FRAMETIMES_FILE=path),
+            (20, 80, 1) if brief else (100, 700, 9), base, "the layer")
     finally:
         xvfb.terminate()
         xvfb.wait()
         subprocess.run(["rm", "-rf", base], check=False)
-    return {"frames": "%d-%d" % (short, long), "rounds": rounds,
-            "without_ms": statistics.median(without), "with_ms": statistics.median(with_layer),
-            "cpu_without_ms": statistics.median(cpu_without),
-            "cpu_with_ms": statistics.median(cpu_with),
-            "presented_ms": statistics.median(presented)}
 
 
 if __name__ == "__main__":
