@@ -20,40 +20,10 @@
 
 namespace {
 
+using benchenv::printValues;
+using benchenv::waitFor;
+
 const QString Standin = QStringLiteral(QUILLMARK_STANDIN_BINARY);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void printValues(const QByteArray &key, const std::vector<double> &values)
-{
-    const char *k = key.constData();
-    std::printf("%s_median=%.3f\n%s_max=%.3f\n%s_all=", k, median(values), k,
-                *std::max_element(values.begin(), values.end()), k);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        std::printf("%s%.3f", i ? "," : "", values[i]);
-    std::printf("\n");
-}
-
-// Lets events run until done() holds; false after timeoutMs.
-bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            std::fprintf(stderr, "timed out waiting for %s\n", what);
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 bool gameRunning()
 {
@@ -142,7 +112,8 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        printValues("launch_latency_" + QByteArray::number(rows) + "_ms", latency);
+        const QByteArray key = "launch_latency_" + QByteArray::number(rows) + "_ms";
+        printValues(key.constData(), latency);
     }
     return 0;
 }

@@ -22,24 +22,11 @@
 
 namespace {
 
+using benchenv::printValues;
+using benchenv::waitFor;
+
 const QString Standin = QStringLiteral(QUILLMARK_STANDIN_BINARY);
 const QString Idle = QStringLiteral("Benchmark: Idle");
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void printValues(const char *key, const std::vector<double> &values)
-{
-    std::printf("%s_median=%.3f\n%s_max=%.3f\n%s_all=", key, median(values), key,
-                *std::max_element(values.begin(), values.end()), key);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        std::printf("%s%.3f", i ? "," : "", values[i]);
-    std::printf("\n");
-}
 
 // Runs the event loop with a 10 ms timer, does start() from the loop once the timer beats,
 // and goes on until done() holds (checked on each beat) or timeoutMs pass; returns the
@@ -71,22 +58,6 @@ double largestGapUntil(const std::function<void()> &start, const std::function<b
     QTimer::singleShot(0, start);
     loop.exec();
     return finished ? longest / 1e6 : -1;
-}
-
-// Lets events run until done() holds; false after timeoutMs.
-bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            std::fprintf(stderr, "timed out waiting for %s\n", what);
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 // Detection is by name, so a game of anyone else on the machine (a test's stand-in, say)

@@ -5,7 +5,9 @@
 #include "run/runcontroller.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QPushButton>
@@ -14,7 +16,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +27,41 @@ namespace benchenv {
 void isolate()
 {
     isolateInPrivateHome(QStringLiteral("quillmark-bench"));
+}
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+void printValues(const char *key, const std::vector<double> &values)
+{
+    std::printf("%s_median=%.3f\n%s_max=%.3f\n%s_all=", key, median(values), key,
+                values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), key);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        std::printf("%s%.3f", i ? "," : "", values[i]);
+    std::printf("\n");
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) {
+            std::fprintf(stderr, "timed out waiting for %s\n", what);
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 } // namespace benchenv

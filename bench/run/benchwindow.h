@@ -9,7 +9,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QStandardItemModel;
 class RunController;
@@ -17,6 +19,12 @@ class RunController;
 namespace benchenv {
 // Private HOME, XDG folders and settings store; call before the QApplication exists.
 void isolate();
+
+// Prints "<key>_median=", "<key>_max=" and "<key>_all=" lines of the values.
+void printValues(const char *key, const std::vector<double> &values);
+
+// Lets events run until done() holds; false, saying what it waited for, after timeoutMs.
+bool waitFor(const std::function<bool()> &done, int timeoutMs, const char *what);
 } // namespace benchenv
 
 struct BenchJob
