@@ -9,6 +9,7 @@
 #include "run/runoptions.h"
 #include "run/watchdog.h"
 #include "runfixture.h"
+#include "winegame.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -44,28 +45,6 @@ bool makePrefix(const QString &prefix)
     }
     return run(QStringLiteral("wineboot"), {QStringLiteral("-i")}, 240000) &&
            run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 120000);
-}
-
-// Puts the Windows game in the place of every stand-in of the folder; false when none.
-bool replaceGame(const QString &from, const QString &gameDir)
-{
-    int replaced = 0;
-    for (const QString &exe :
-         {QStringLiteral("/Bin32/crysis.exe"), QStringLiteral("/Bin64/crysis64.exe")}) {
-        if (QFile::exists(gameDir + exe) &&
-            (!QFile::remove(gameDir + exe) || !QFile::copy(from, gameDir + exe))) {
-            return false;
-        }
-        replaced += QFile::exists(gameDir + exe) ? 1 : 0;
-    }
-    return replaced > 0;
-}
-
-void storeOptions(const RunOptions &options)
-{
-    QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-    writeRunOptions(store, options);
-    store.sync();
 }
 
 } // namespace

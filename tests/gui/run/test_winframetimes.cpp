@@ -11,6 +11,7 @@
 #include "resultschartdialog.h"
 #include "run/runoptions.h"
 #include "runfixture.h"
+#include "winegame.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,28 +38,6 @@ bool run(const QString &program, const QStringList &arguments, int timeoutMs)
     process.start(program, arguments);
     return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
-}
-
-void storeOptions(const RunOptions &options)
-{
-    QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-    writeRunOptions(store, options);
-    store.sync();
-}
-
-// Puts the Windows game in the place of every stand-in of the folder; false when none.
-bool replaceGame(const QString &from, const QString &gameDir)
-{
-    int replaced = 0;
-    for (const QString &exe :
-         {QStringLiteral("/Bin32/crysis.exe"), QStringLiteral("/Bin64/crysis64.exe")}) {
-        if (QFile::exists(gameDir + exe) &&
-            (!QFile::remove(gameDir + exe) || !QFile::copy(from, gameDir + exe))) {
-            return false;
-        }
-        replaced += QFile::exists(gameDir + exe) ? 1 : 0;
-    }
-    return replaced > 0;
 }
 
 // Whether Wine runs 32-bit Windows programs here: its 32-bit loader (wine32) is there and
