@@ -19,7 +19,7 @@ std::uint32_t Host::findGameProcess()
 
 std::uint32_t Host::findLaunchedGame(const proc::GameOwner &owner)
 {
-    return proc::findGameProcess(
+    return proc::findGameProcessIf(
         [&owner](proc::ProcessId pid) { return proc::isLaunchedBy(pid, owner); });
 }
 

@@ -24,7 +24,7 @@ std::string_view fileNamePart(std::string_view path);
 ProcessId findGameProcess();
 
 // The first running game process that `accept` takes (every one when it is empty).
-ProcessId findGameProcess(const std::function<bool(ProcessId)> &accept);
+ProcessId findGameProcessIf(const std::function<bool(ProcessId)> &accept);
 
 // Whether the process with this id runs and is a game process, by the same rule as the
 // search.

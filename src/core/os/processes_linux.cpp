@@ -163,10 +163,10 @@ bool isGame(int procFd, const char *pidName, ExecutableReader &reader)
 
 ProcessId findGameProcess()
 {
-    return findGameProcess({});
+    return findGameProcessIf({});
 }
 
-ProcessId findGameProcess(const std::function<bool(ProcessId)> &accept)
+ProcessId findGameProcessIf(const std::function<bool(ProcessId)> &accept)
 {
     DIR *dir = ::opendir("/proc");
     if (!dir)

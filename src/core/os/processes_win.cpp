@@ -69,10 +69,10 @@ bool isGame(DWORD pid, std::wstring &path)
 
 ProcessId findGameProcess()
 {
-    return findGameProcess({});
+    return findGameProcessIf({});
 }
 
-ProcessId findGameProcess(const std::function<bool(ProcessId)> &accept)
+ProcessId findGameProcessIf(const std::function<bool(ProcessId)> &accept)
 {
     std::wstring path;
     path.reserve(MAX_PATH);
