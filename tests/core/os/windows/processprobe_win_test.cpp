@@ -81,8 +81,15 @@ int runTest()
         Copy reporter(folder, L"WerFault.exe", L"-u -p " + game + L" -s 100");
         const auto reporterStart = proc::processStartTime(reporter.pid());
         check(reporterStart && *reporterStart > launch, "its start time is after the launch");
-        check(reporter.ok && proc::findCrashReporter(launch, sleeper.pid()) == reporter.pid(),
-              "WerFault.exe naming the game, started after the launch, is found");
+        // Its command line can be read once Wine has set the new process up; the crash watch
+        // looks once a tick, so a reporter is found on a later look.
+        bool found = false;
+        for (int look = 0; look < 50 && reporter.ok && !found; ++look) {
+            found = proc::findCrashReporter(launch, sleeper.pid()) == reporter.pid();
+            if (!found)
+                Sleep(100);
+        }
+        check(found, "WerFault.exe naming the game, started after the launch, is found");
         check(proc::findCrashReporter(launch, 0) == 0, "no reporter is looked for without a game");
     }
     wintest::removeFolder(folder, names);
