@@ -76,8 +76,10 @@ void RunController::abort()
 void RunController::tick()
 {
     reportJournalFailure();
+    // While a job has a launch, only its own game counts: the watch, and "Abort" ending it,
+    // never act on another game of the machine.
     const bool ownGame = runState == RunState::Launching || runState == RunState::Running ||
-                         runState == RunState::Ending;
+                         runState == RunState::Ending || runState == RunState::Aborting;
     const std::uint32_t pid =
         ownGame ? Host::current().findLaunchedGame(gameOwner) : Host::current().findGameProcess();
     switch (runState) {
