@@ -8,7 +8,9 @@
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
 #include "results/comparisonrow.h"
+#include "os/regularfile.h"
 #include "results/historycolumns.h"
+#include "results/historymend.h"
 #include "results/historyreader.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
@@ -59,17 +61,27 @@ bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
 // is missing, unreadable or no results history.
 bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         err << "quillmark-batch: the baseline history " << path << " does not exist\n";
         return false;
     }
     QString error;
-    *table = HistoryTable::readFile(path, &error);
+    const QByteArray bytes = regularfile::read(path, regularfile::MostHistoryBytes, &error);
     if (!error.isEmpty()) {
-        err << "quillmark-batch: cannot read the baseline history " << path << ": " << error
-            << '\n';
+        err << "quillmark-batch: cannot read the baseline history: " << error << '\n';
         return false;
     }
+    // Read whole or not at all: a comparison with half a history would pass the gate on
+    // whatever records were left out.
+    const MendedHistory mended = mendedHistory(bytes);
+    if (mended.firstUnreadLine > 0) {
+        err << "quillmark-batch: the baseline history " << path << " cannot be read whole: line "
+            << mended.firstUnreadLine
+            << " is no complete record (a quote that is never closed, or a record cut off); "
+               "mend or remove it\n";
+        return false;
+    }
+    *table = HistoryTable::fromBytes(mended.bytes);
     if (table->column(historycolumn::status) < 0 || table->column(historycolumn::runFps) < 0 ||
         table->column(historycolumn::endedAt) < 0) {
         err << "quillmark-batch: " << path << " is not a results history (no "

@@ -93,6 +93,11 @@ void TerminalOwner::journalUnwritable(const QString &error)
                     .arg(error));
 }
 
+void TerminalOwner::historyMended(const QString &notice)
+{
+    showMessage(QStringLiteral("The results history was put right: %1").arg(notice));
+}
+
 void TerminalOwner::historyUnwritable(const QString &error)
 {
     if (historyReported)

@@ -22,6 +22,7 @@ public:
     void showMessage(const QString &text) override;
     void showStep() override;
     void historyUnwritable(const QString &error) override;
+    void historyMended(const QString &notice) override;
     void journalUnwritable(const QString &error) override;
     bool checkGameDir(Game game) override;
     GameRoots gameRoots() override { return roots; }

@@ -65,6 +65,16 @@ void WindowRunDisplay::historyUnwritable(const QString &error)
     window.queueResults->historyUnwritable(error);
 }
 
+void WindowRunDisplay::historyMended(const QString &notice)
+{
+    // From the event loop, as the other messages of a run's step.
+    QTimer::singleShot(0, &window, [this, notice] {
+        Dialogs::current().showMessage(&window, QStringLiteral("The results history was put "
+                                                               "right:\n%1")
+                                                    .arg(notice));
+    });
+}
+
 void WindowRunDisplay::journalUnwritable(const QString &error)
 {
     if (journalReported)

@@ -130,7 +130,7 @@ class TestBatch : public QObject
     static void endGames()
     {
         for (int i = 0; i < 50 && Host::current().findGameProcess() != 0; ++i) {
-            Host::current().endGameProcess(Host::current().findGameProcess());
+            proc::endProcess(Host::current().findGameProcess());
             QTest::qWait(100);
         }
     }

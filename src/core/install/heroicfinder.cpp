@@ -1,6 +1,7 @@
 // Heroic's games: one JSON file per game in <config>/heroic/GamesConfig, keyed by the game's
 // app name, with its prefix, its Wine or Proton build and the executable it starts.
 #include "install/findcommon.h"
+#include "os/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,12 +44,13 @@ QString steamRootFor(const FindPlaces &places)
 
 void readGameConfig(const FindPlaces &places, const QString &path, FindResult &result)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.reject(-1, path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+    QString readError;
+    const QByteArray text =
+        regularfile::read(path, regularfile::MostLauncherFileBytes, &readError);
+    if (!readError.isEmpty()) {
+        result.reject(-1, path, readError);
         return;
     }
-    const QByteArray text = file.readAll();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {

@@ -1,5 +1,7 @@
 #include "install/keyvalues.h"
 
+#include "os/regularfile.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -264,13 +266,13 @@ KvDocument readKeyValues(const QByteArray &text, const QString &path)
 
 KvDocument readKeyValuesFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString error;
+    const QByteArray bytes = regularfile::read(path, regularfile::MostLauncherFileBytes, &error);
+    if (!error.isEmpty()) {
         KvDocument document;
         document.root.isBlock = true;
-        document.error =
-            path + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')');
+        document.error = error;
         return document;
     }
-    return readKeyValues(file.readAll(), path);
+    return readKeyValues(bytes, path);
 }

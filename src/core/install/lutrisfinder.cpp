@@ -2,6 +2,7 @@
 // from system.yml < runners/wine.yml < the game's file, the runner under
 // ~/.local/share/lutris/runners/wine/<version>/bin/wine.
 #include "install/findcommon.h"
+#include "os/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,15 @@ struct YamlFile
 YamlFile readYaml(const QString &path)
 {
     YamlFile file;
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        file.error =
-            path + QStringLiteral(": cannot be read (") + input.errorString() + QLatin1Char(')');
+    QString readError;
+    const QByteArray bytes =
+        regularfile::read(path, regularfile::MostLauncherFileBytes, &readError);
+    if (!readError.isEmpty()) {
+        file.error = readError;
         return file;
     }
     try {
-        file.node = YAML::Load(input.readAll().toStdString());
+        file.node = YAML::Load(bytes.toStdString());
     } catch (const YAML::Exception &error) {
         file.error = QStringLiteral("%1:%2: %3")
                          .arg(path)

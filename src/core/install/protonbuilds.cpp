@@ -1,5 +1,7 @@
 #include "install/protonbuilds.h"
 
+#include "os/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,10 @@ namespace {
 
 QString readVersion(const QString &folder)
 {
+    // A pipe or a device in its place is not read: it could block or never end.
     QFile file(folder + QStringLiteral("/version"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!regularfile::refusal(file.fileName(), regularfile::MostLauncherFileBytes).isEmpty() ||
+        !file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.read(4096)).trimmed();
 }

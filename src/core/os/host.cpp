@@ -28,9 +28,11 @@ bool Host::runsCrysisExe(std::uint32_t pid)
     return proc::equalsIgnoringCase(proc::describeProcess(pid).name, "crysis.exe");
 }
 
-void Host::endGameProcess(std::uint32_t pid)
+void Host::endGameProcess(std::uint32_t pid, const proc::GameOwner &owner)
 {
-    proc::endProcess(pid);
+    proc::endProcessIf(pid, [&owner](proc::ProcessId candidate) {
+        return proc::isGameProcess(candidate) && proc::isLaunchedBy(candidate, owner);
+    });
 }
 
 QString Host::describeProcess(std::uint32_t pid)

@@ -21,7 +21,8 @@ public:
     // Whether the game process runs "Crysis.exe": for Warhead's 64-bit edition that is the
     // launcher, which starts "Crysis64.exe" beside it and quits.
     virtual bool runsCrysisExe(std::uint32_t pid);
-    virtual void endGameProcess(std::uint32_t pid);
+    // Ends pid while it is still a game process of that launch (proc::endProcessIf).
+    virtual void endGameProcess(std::uint32_t pid, const proc::GameOwner &owner);
     // "crysis.exe (process 4242) in /games/Crysis/Bin32", for telling the user which
     // process is in the way; the parts that cannot be found are left out.
     virtual QString describeProcess(std::uint32_t pid);

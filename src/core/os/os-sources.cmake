@@ -11,6 +11,7 @@ set(QUILLMARK_PROCESS_TABLE_WIN os/processes_win.cpp os/processnames.cpp os/proc
 set(QUILLMARK_OS_SOURCES_LINUX
     ${QUILLMARK_PROCESS_TABLE_LINUX}
     os/launchcommand.cpp
+    os/regularfile.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
@@ -19,6 +20,7 @@ set(QUILLMARK_OS_SOURCES_LINUX
 set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}
     os/launchcommand.cpp
+    os/regularfile.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp

@@ -40,7 +40,15 @@ struct ProcessDescription
 };
 ProcessDescription describeProcess(ProcessId pid);
 
-// Ends a process at once; failures are ignored.
+// Ends a process at once; failures are ignored. Only for a process this program started
+// itself and still waits for (so its id cannot have been taken by another): every other
+// process is ended through endProcessIf().
 void endProcess(ProcessId pid);
+
+// Ends a process at once, but only while stillOurs(pid) holds of it. The process is first
+// held by a handle that cannot come to name another one (Linux: a pidfd; Windows: a process
+// handle), then checked, then ended through that handle: a process that has gone, and whose
+// id another process has taken since, is never signalled. True when it was ended.
+bool endProcessIf(ProcessId pid, const std::function<bool(ProcessId)> &stillOurs);
 
 } // namespace proc

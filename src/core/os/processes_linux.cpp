@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/types.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace proc {
@@ -241,6 +242,25 @@ void endProcess(ProcessId pid)
     if (pid == 0 || pid > ProcessId(INT_MAX))
         return;
     ::kill(pid_t(pid), SIGKILL);
+}
+
+bool endProcessIf(ProcessId pid, const std::function<bool(ProcessId)> &stillOurs)
+{
+    if (pid == 0 || pid > ProcessId(INT_MAX))
+        return false;
+    // A pidfd names the process it was opened for and no other: once that process has
+    // ended, signals through it fail, even when its id has been given to a new process.
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (pidfd < 0) {
+        // Kernels before 5.3 have none: the check and the signal are as close as they can be.
+        if (errno != ENOSYS || !stillOurs(pid))
+            return false;
+        return ::kill(pid_t(pid), SIGKILL) == 0;
+    }
+    const bool ended =
+        stillOurs(pid) && ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
+    ::close(pidfd);
+    return ended;
 }
 
 } // namespace proc

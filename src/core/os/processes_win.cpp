@@ -118,4 +118,15 @@ void endProcess(ProcessId pid)
         TerminateProcess(process.get(), 0);
 }
 
+bool endProcessIf(ProcessId pid, const std::function<bool(ProcessId)> &stillOurs)
+{
+    // While the handle is open the id names this process and no other, even once it has
+    // ended; so the check below is of the process that is then ended.
+    const win::Handle process =
+        win::openProcess(pid, PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION);
+    if (!process || !stillOurs(pid))
+        return false;
+    return TerminateProcess(process.get(), 0) != 0;
+}
+
 } // namespace proc

@@ -47,12 +47,17 @@ struct GameOwner
 // folder (Warhead's 64-bit one) passes on the launch, as its successor starts later still.
 bool isLaunchedBy(ProcessId pid, const GameOwner &owner);
 
-// A crash reporter for the game started at `launch`, or 0 when none runs. Linux: a
-// process whose first argument's file name is "winedbg" or "winedbg.exe" (Wine's
-// debugger, whatever loader runs it). Windows: "WerFault.exe" whose command line names
-// gamePid ("-p <pid>"). Either way it started strictly after the launch, belongs to this
-// user and is neither the game nor this process.
-ProcessId findCrashReporter(StartClock launch, ProcessId gamePid);
+// Whether pid is a crash reporter of the launch's game gamePid. Linux: a process whose first
+// argument's file name is "winedbg" or "winedbg.exe" (Wine's debugger, whatever loader runs
+// it) that belongs to the game: the game (or another process of the launch) is among its
+// parents, or the game runs under Wine and the reporter runs in the game's Wine prefix.
+// Windows: "WerFault.exe" whose command line names gamePid ("-p <pid>"). Either way it
+// started strictly after the launch, belongs to this user and is neither the game nor this
+// process. A debugger of the same name that anybody else started is none.
+bool isCrashReporterOf(ProcessId pid, const GameOwner &owner, ProcessId gamePid);
+
+// The crash reporter of the launch's game gamePid (see isCrashReporterOf), or 0.
+ProcessId findCrashReporter(const GameOwner &owner, ProcessId gamePid);
 
 // While it lives, programs this process starts inherit the error mode that keeps the
 // system's crash dialog (and its critical-error boxes) away, so that a crashed game ends at

@@ -237,6 +237,48 @@ std::string linkTarget(ProcessId pid, const char *link)
                                                    : std::string();
 }
 
+// The parent of a process ("PPid:" of its status), or 0.
+ProcessId parentOf(ProcessId pid)
+{
+    std::string status;
+    if (!readProcFile(entry(pid, "status").c_str(), status, 1 << 16))
+        return 0;
+    const std::size_t line = status.find("\nPPid:");
+    return line == std::string::npos
+               ? 0
+               : ProcessId(std::strtoul(status.c_str() + line + 6, nullptr, 10));
+}
+
+// Whether the game, or another process of its launch, is among the parents of pid.
+bool descendsFromLaunch(ProcessId pid, const GameOwner &owner, ProcessId gamePid)
+{
+    ProcessId parent = parentOf(pid);
+    for (int depth = 0; depth < 32 && parent > 1; ++depth) {
+        if (parent == gamePid || isLaunchedBy(parent, owner))
+            return true;
+        parent = parentOf(parent);
+    }
+    return false;
+}
+
+bool runsWineLoader(ProcessId pid)
+{
+    const std::string name(fileNamePart(linkTarget(pid, "exe")));
+    return name == "wine" || name == "wine64" || name == "wine-preloader" ||
+           name == "wine64-preloader";
+}
+
+// Whether the game runs under Wine and pid in the same prefix. Wine starts a crashed
+// program's debugger as a process of its own, not as the program's child, but with the
+// program's environment, so its prefix is the program's.
+bool sharesGamePrefix(ProcessId pid, ProcessId gamePid)
+{
+    if (!runsWineLoader(gamePid))
+        return false;
+    const std::string prefix = winePrefixOf(gamePid);
+    return !prefix.empty() && resolved(winePrefixOf(pid)) == resolved(prefix);
+}
+
 } // namespace
 
 bool namesPathInside(ProcessId pid, const std::string &folder)
@@ -312,24 +354,28 @@ bool isOwnUser(ProcessId pid)
     return real == own && effective == own;
 }
 
-ProcessId findCrashReporter(StartClock launch, ProcessId gamePid)
+bool isCrashReporterOf(ProcessId pid, const GameOwner &owner, ProcessId gamePid)
+{
+    if (!validPid(pid) || !validPid(gamePid) || pid == gamePid ||
+        pid == ProcessId(::getpid()) || !firstArgumentIsDebugger(pid))
+        return false;
+    const auto started = processStartTime(pid);
+    return started && *started > owner.launch && isOwnUser(pid) &&
+           (descendsFromLaunch(pid, owner, gamePid) || sharesGamePrefix(pid, gamePid));
+}
+
+ProcessId findCrashReporter(const GameOwner &owner, ProcessId gamePid)
 {
     DIR *dir = ::opendir("/proc");
     if (!dir)
         return 0;
-    const ProcessId self = ProcessId(::getpid());
     ProcessId found = 0;
     while (const dirent *item = ::readdir(dir)) {
         if (!isPidName(item->d_name))
             continue;
         const unsigned long number = std::strtoul(item->d_name, nullptr, 10);
         const ProcessId pid = ProcessId(number);
-        if (!validPid(pid) || pid != number || pid == gamePid || pid == self)
-            continue;
-        if (!firstArgumentIsDebugger(pid))
-            continue;
-        const auto started = processStartTime(pid);
-        if (started && *started > launch && isOwnUser(pid)) {
+        if (pid == number && isCrashReporterOf(pid, owner, gamePid)) {
             found = pid;
             break;
         }

@@ -260,18 +260,24 @@ bool namesPathInside(ProcessId pid, const std::string &folder)
     return commandLine(pid, line) && lowerCase(line).find(inside) != std::wstring::npos;
 }
 
-ProcessId findCrashReporter(StartClock launch, ProcessId gamePid)
+bool isCrashReporterOf(ProcessId pid, const GameOwner &owner, ProcessId gamePid)
+{
+    // The reporter is recognised by the game's id on its command line.
+    if (gamePid == 0 || pid == 0 || pid == gamePid || pid == GetCurrentProcessId() ||
+        !isErrorReporter(pid))
+        return false;
+    const auto started = processStartTime(pid);
+    std::wstring line;
+    return started && *started > owner.launch && isOwnUser(pid) && commandLine(pid, line) &&
+           namesProcess(line, gamePid);
+}
+
+ProcessId findCrashReporter(const GameOwner &owner, ProcessId gamePid)
 {
     if (gamePid == 0)
-        return 0; // the reporter is recognised by the game's id
-    const ProcessId self = GetCurrentProcessId();
-    std::wstring line;
+        return 0;
     for (const DWORD pid : win::processIds()) {
-        if (pid == 0 || pid == gamePid || pid == self || !isErrorReporter(pid))
-            continue;
-        const auto started = processStartTime(pid);
-        if (started && *started > launch && isOwnUser(pid) && commandLine(pid, line) &&
-            namesProcess(line, gamePid))
+        if (isCrashReporterOf(pid, owner, gamePid))
             return pid;
     }
     return 0;

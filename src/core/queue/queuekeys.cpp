@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace queuekeys {
 
@@ -25,8 +26,8 @@ KeySpec specOf(const QString &key)
 {
     static const QHash<QString, KeySpec> specs = {
         {GlobalKey, {Kind::Box}},
-        {QStringLiteral("r_width"), {Kind::Text}},
-        {QStringLiteral("r_height"), {Kind::Text}},
+        {QStringLiteral("r_width"), {Kind::Pixels, 1, 99999}},
+        {QStringLiteral("r_height"), {Kind::Pixels, 1, 99999}},
         {QStringLiteral("antialias"), {Kind::Box}},
         {QStringLiteral("demoloops"), {Kind::Number, 1, 99}},
         {QStringLiteral("timeofday"), {Kind::Number, 0, 24}},
@@ -64,6 +65,17 @@ QStringList boxItems(const QString &key, int game)
     if (key == GameKey)
         return games;
     return presets::timedemos(game);
+}
+
+// Only digits reach the console line "r_width=...": anything else could end the line and add
+// commands of its own.
+bool isPixels(const KeySpec &spec, const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    const int number = text.toInt();
+    return number >= spec.minimum && number <= spec.maximum;
 }
 
 QString quoted(const QStringList &texts)
@@ -129,6 +141,8 @@ QVariant fromStore(const QString &key, const QVariant &value, const Form &form)
     }
     case Kind::Text:
         return value.toString();
+    case Kind::Pixels:
+        return isPixels(spec, value.toString()) ? QVariant(value.toString()) : QVariant();
     }
     return {};
 }
@@ -166,6 +180,20 @@ QVariant numberValue(const KeySpec &spec, const QJsonValue &value, QString *erro
         return {};
     }
     return value.toInt();
+}
+
+QVariant pixelsValue(const KeySpec &spec, const QJsonValue &value, QString *error)
+{
+    const QString text = value.isDouble() && value.toDouble() == value.toInt()
+                             ? QString::number(value.toInt())
+                             : value.toString();
+    if ((value.isString() || value.isDouble()) && isPixels(spec, text))
+        return text;
+    *error = QStringLiteral("%1 is not a size in pixels from %2 to %3 such as \"1920\"")
+                 .arg(shown(value))
+                 .arg(spec.minimum)
+                 .arg(spec.maximum);
+    return {};
 }
 
 QVariant textValue(const QString &key, const QJsonValue &value, QString *error)
@@ -210,6 +238,8 @@ QVariant storedValue(const QString &key, const QJsonValue &value, int game, QStr
         return numberValue(spec, value, error);
     case Kind::Text:
         return textValue(key, value, error);
+    case Kind::Pixels:
+        return pixelsValue(spec, value, error);
     }
     return {};
 }

@@ -17,6 +17,7 @@ enum class Kind
     Bool,
     Number,
     Text,
+    Pixels, // a screen size in pixels: the text of a whole number, as the game's console takes it
 };
 
 struct KeySpec

@@ -22,14 +22,57 @@ bool holdsAnyOf(const QString &text, const QString &characters)
     return false;
 }
 
+bool isFormulaStart(QChar c)
+{
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+           c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+// Numbers, and lists of them as the history keeps per-run values ("-1.5;2"), stay numbers.
+bool isNumberList(const QString &text)
+{
+    for (const QStringView part : QStringView(text).split(QLatin1Char(';'))) {
+        bool ok = false;
+        part.toDouble(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Whether the text begins, after any single quotes, with a character that starts a formula.
+bool needsMark(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    if (i == text.size() || !isFormulaStart(text.at(i)))
+        return false;
+    return i > 0 || !isNumberList(text);
+}
+
 } // namespace
+
+QString marked(const QString &text)
+{
+    return needsMark(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString unmarked(const QString &text)
+{
+    if (!text.startsWith(QLatin1Char('\'')))
+        return text;
+    const QString rest = text.mid(1);
+    return needsMark(rest) ? rest : text;
+}
 
 QString field(const QString &text)
 {
+    const QString out = marked(text);
     // A leading byte order mark is quoted: at the start of a line the reader passes over one.
     const bool needsQuotes =
-        holdsAnyOf(text, QStringLiteral(",\"\r\n")) || text.startsWith(QChar(0xFEFF));
-    return needsQuotes ? quoted(text) : text;
+        holdsAnyOf(out, QStringLiteral(",\"\r\n")) || out.startsWith(QChar(0xFEFF));
+    return needsQuotes ? quoted(out) : out;
 }
 
 QString record(const QStringList &fields)
@@ -39,21 +82,6 @@ QString record(const QStringList &fields)
     for (const QString &text : fields)
         out << field(text);
     return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-}
-
-qsizetype completeRecordsLength(const QByteArray &bytes)
-{
-    bool inQuotes = false;
-    qsizetype complete = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        // A doubled quote inside a quoted field toggles twice and so changes nothing.
-        if (c == '"')
-            inQuotes = !inQuotes;
-        else if (c == '\n' && !inQuotes)
-            complete = i + 1;
-    }
-    return complete;
 }
 
 QString tabRecord(const QStringList &fields)

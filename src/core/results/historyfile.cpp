@@ -3,8 +3,10 @@
 #include "os/filesync.h"
 #include "results/csvfields.h"
 #include "results/historylayout.h"
+#include "results/historymend.h"
 #include "results/historyreader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +32,21 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
     return true;
 }
 
+// Where the file as it stood is kept before text that reads as no record is taken out of it:
+// beside it, named for the time ("results-before-repair-20261216-053012.csv").
+QString keptCopyPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = info.completeBaseName() + QStringLiteral("-before-repair-") + stamp;
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix();
+    QString copy = info.dir().filePath(name);
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = info.dir().filePath(name + QStringLiteral(".%1").arg(n));
+    return copy;
+}
+
 } // namespace
 
 HistoryFile::HistoryFile(const QString &path, const QStringList &header)
@@ -47,19 +64,22 @@ bool HistoryFile::append(const QStringList &fields, QString *error)
     if (!file.open(QIODevice::ReadWrite))
         return fail(error, filePath, file.errorString());
 
-    // The file is read through once per program run: a record cut off by a crash of an
-    // earlier run is dropped here.
+    // The file is read through once per program run: what stands after its last whole
+    // record is put right here, before anything is appended behind it.
     if (!tailChecked) {
         const QByteArray content = file.readAll();
-        const qsizetype complete = csv::completeRecordsLength(content);
-        if (complete < file.size() && !file.resize(complete))
-            return fail(error, filePath, file.errorString());
+        const MendedHistory mended = mendedHistory(content);
+        if (mended.firstUnreadLine > 0 && !keepCopy(content, mended, error))
+            return false;
         // A file with other columns keeps them; one without some of ours gets them.
-        const HistoryTable table = HistoryTable::fromBytes(content.left(complete));
+        const HistoryTable table = HistoryTable::fromBytes(mended.bytes);
         fileHeader = historylayout::mergedHeader(table.header(), headerFields);
-        if (!table.header().isEmpty() && fileHeader != table.header()) {
+        const bool widen = !table.header().isEmpty() && fileHeader != table.header();
+        if (mended.changed || widen) {
             file.close();
-            if (!replaceFile(filePath, historylayout::widened(table, fileHeader), error))
+            const QByteArray bytes =
+                widen ? historylayout::widened(table, fileHeader) : mended.bytes;
+            if (!replaceFile(filePath, bytes, error))
                 return false;
             if (!file.open(QIODevice::ReadWrite))
                 return fail(error, filePath, file.errorString());
@@ -80,5 +100,24 @@ bool HistoryFile::append(const QStringList &fields, QString *error)
     }
     if (!existed)
         filesync::syncFolder(folder);
+    return true;
+}
+
+// Text that reads as no record is about to be taken out: the file as it stands is kept
+// beside it first, and the notice says where.
+bool HistoryFile::keepCopy(const QByteArray &content, const MendedHistory &mended,
+                           QString *error)
+{
+    const QString copy = keptCopyPath(filePath);
+    if (!replaceFile(copy, content, error))
+        return false;
+    notice = QStringLiteral("%1: line %2 and %3 more line(s) after it could not be read as "
+                            "records (a quote that is never closed, or a record cut off while "
+                            "it was written). They were taken out of the history so that new "
+                            "records can be read; the file as it was is kept as %4.")
+                 .arg(QDir::toNativeSeparators(filePath))
+                 .arg(mended.firstUnreadLine)
+                 .arg(mended.unreadLines - 1)
+                 .arg(QDir::toNativeSeparators(copy));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "results/historyreader.h"
 
+#include "results/csvfields.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -21,11 +23,12 @@ QString fromUtf8(QByteArrayView text)
 
 // The text of a field's bytes: the quotes of a quoted field go, each doubled quote inside
 // stands for one. Text after a closing quote (not written by the program, but a hand-edited
-// file may have it) is kept as it stands.
+// file may have it) is kept as it stands. The mark that keeps a text from being taken for a
+// spreadsheet formula is taken off.
 QString decodedField(QByteArrayView raw)
 {
     if (raw.isEmpty() || raw.front() != '"')
-        return fromUtf8(raw);
+        return csv::unmarked(fromUtf8(raw));
     QByteArray text;
     text.reserve(raw.size());
     qsizetype i = 1;
@@ -42,7 +45,7 @@ QString decodedField(QByteArrayView raw)
         }
     }
     text += raw.sliced(i);
-    return fromUtf8(text);
+    return csv::unmarked(fromUtf8(text));
 }
 
 } // namespace

@@ -24,6 +24,9 @@ public:
     // Appends a record as recordOfRow() gave it; on failure says why in *error.
     bool append(const QStringList &record, QString *error);
 
+    // What the last append() put right in the file (HistoryFile::takeNotice()).
+    QString takeNotice() { return file.takeNotice(); }
+
     // The launch environment the following records note: the "launch through" command line
     // and the names (never the values) of the environment lines.
     void setLaunchEnvironment(const QString &wrapper, const QStringList &environmentNames);

@@ -1,5 +1,6 @@
 #include "run/configwriter.h"
 
+#include "os/regularfile.h"
 #include "game/gameinterface.h"
 #include "queue/qualitysettings.h"
 #include "run/timedemosource.h"
@@ -137,19 +138,15 @@ PrepareResult prepareGameFiles(BenchmarkJob &job, const QString &crysisPath,
     const TimedemoSource found =
         findTimedemoSource(job.gameDir, job.level, job.demoName, job.demoInAppDir, appDir);
     const QString &source = found.path;
-    QFile sourceFile(source);
     if (source.isEmpty()) {
         fail(QStringLiteral("Timedemo not found: %1")
                  .arg(found.places.join(QStringLiteral(" or "))));
-    } else if (!sourceFile.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Cannot copy the timedemo to %1: %2")
-                 .arg(copy, sourceFile.errorString()));
-    } else {
-        const QByteArray demo = sourceFile.readAll();
-        if (sourceFile.error() != QFileDevice::NoError)
-            error = sourceFile.errorString();
-        if (sourceFile.error() != QFileDevice::NoError || !writeWholeFile(copy, demo, &error))
-            fail(QStringLiteral("Cannot copy the timedemo to %1: %2").arg(copy, error));
+        return result;
     }
+    // Only a regular file of a timedemo's size: a pipe would block the run, a device such as
+    // /dev/zero would never end.
+    const QByteArray demo = regularfile::read(source, regularfile::MostTimedemoBytes, &error);
+    if (!error.isEmpty() || !writeWholeFile(copy, demo, &error))
+        fail(QStringLiteral("Cannot copy the timedemo to %1: %2").arg(copy, error));
     return result;
 }

@@ -14,14 +14,13 @@ bool isSingleProcess(std::uint32_t pid)
 } // namespace
 
 GameWatch::GameWatch(const WatchSettings &watchSettings, int runs, const QString &resultLogPath,
-                     proc::StartClock launch)
+                     const proc::GameOwner &gameOwner)
     : settings(watchSettings.normalized()), dog(settings, runs, Host::current().clockMs()),
-      logPath(resultLogPath), launchClock(launch)
+      logPath(resultLogPath), owner(gameOwner)
 {}
 
 WatchVerdict GameWatch::observe(std::uint32_t pid)
 {
-    gamePid = pid;
     WatchSample sample;
     sample.nowMs = Host::current().clockMs();
     sample.gamePid = pid;
@@ -30,16 +29,19 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
     lines = int(readResultLogFile(logPath).averageFps.size());
     sample.resultLines = lines;
     if (settings.crashDialogWatch) {
-        reporterPid = proc::findCrashReporter(launchClock, pid);
+        reporterPid = isSingleProcess(pid) ? proc::findCrashReporter(owner, pid) : 0;
         sample.crashReporterFound = reporterPid != 0;
     }
     return dog.observe(sample);
 }
 
-void GameWatch::endGame(bool crashed)
+void GameWatch::endGame(std::uint32_t gamePid, bool crashed)
 {
     if (isSingleProcess(gamePid))
-        Host::current().endGameProcess(gamePid);
-    if (crashed && isSingleProcess(reporterPid) && reporterPid != gamePid)
-        proc::endProcess(reporterPid);
+        Host::current().endGameProcess(gamePid, owner);
+    if (crashed && isSingleProcess(reporterPid) && reporterPid != gamePid) {
+        proc::endProcessIf(reporterPid, [this, gamePid](proc::ProcessId pid) {
+            return proc::isCrashReporterOf(pid, owner, gamePid);
+        });
+    }
 }

@@ -12,17 +12,17 @@
 class GameWatch
 {
 public:
-    // A job of `runs` runs whose results go to logPath, launched now; launchClock is the
-    // process start clock taken just before the launch.
+    // A job of `runs` runs whose results go to logPath, launched now by owner (its launch
+    // clock taken just before the launch).
     GameWatch(const WatchSettings &settings, int runs, const QString &logPath,
-              proc::StartClock launchClock);
+              const proc::GameOwner &owner);
 
     // Samples the game process found at this tick (never 0) and answers.
     WatchVerdict observe(std::uint32_t gamePid);
 
-    // Ends the game process of the last sample and, after a crash, the crash reporter that
-    // was found for it.
-    void endGame(bool crashed);
+    // Ends the game process gamePid, found at this tick, and after a crash the crash
+    // reporter found for it; each only while it is still the launch's own.
+    void endGame(std::uint32_t gamePid, bool crashed);
 
     // The log's result lines at the last sample.
     int resultLines() const { return lines; }
@@ -31,8 +31,7 @@ private:
     WatchSettings settings;
     Watchdog dog;
     QString logPath;
-    proc::StartClock launchClock;
-    std::uint32_t gamePid = 0;
+    proc::GameOwner owner;
     proc::ProcessId reporterPid = 0;
     int lines = 0;
 };

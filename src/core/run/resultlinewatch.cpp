@@ -4,6 +4,7 @@
 #include "run/resultlog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 ResultLineWatch::ResultLineWatch(QObject *parent) : QObject(parent)
 {
@@ -34,8 +35,9 @@ void ResultLineWatch::poll()
     const qint64 now = monotonicclock::nowNs();
     const qint64 previousPoll = lastPollNs;
     lastPollNs = now;
+    // Only a regular file: a pipe in the log's place would block the window's thread.
     QFile log(path);
-    if (!log.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !log.open(QIODevice::ReadOnly))
         return;
     if (log.size() < offset) {
         // Emptied or replaced: read it again from its start.

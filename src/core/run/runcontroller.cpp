@@ -158,7 +158,7 @@ void RunController::tickRunning(std::uint32_t pid)
     }
     const WatchVerdict verdict = watch ? watch->observe(pid) : WatchVerdict();
     if (verdict.action != WatchVerdict::KeepWatching) {
-        watch->endGame(verdict.reason == EndReason::Crashed);
+        watch->endGame(pid, verdict.reason == EndReason::Crashed);
         endJob(endOfGame(&verdict));
     }
     owner.showStep();
@@ -170,7 +170,9 @@ void RunController::tickRunning(std::uint32_t pid)
 void RunController::tickEnding(std::uint32_t pid)
 {
     if (pid != 0 && ++endingTicks < LaunchTickLimit) {
-        watch->endGame(false);
+        // The game found at this tick, not the one the watch saw last: a launch that
+        // started a second copy is ended copy by copy.
+        watch->endGame(pid, false);
         return;
     }
     goOnToNextJob();
@@ -180,7 +182,7 @@ void RunController::tickAborting(std::uint32_t pid)
 {
     owner.showTitle(QStringLiteral("Benchmark: Aborting..."));
     if (pid != 0)
-        Host::current().endGameProcess(pid);
+        Host::current().endGameProcess(pid, gameOwner);
     endJob({JobOutcome::Failed, EndReason::Aborted, QStringLiteral("Aborted"), std::nullopt});
     owner.showStep();
 }
@@ -278,9 +280,9 @@ bool RunController::launch(int row)
     // newer than the launch and one left over from earlier is not.
     const QString resultLog = gameiface::resultLogPath(job->gameDir, job->level);
     const proc::StartClock launchClock = proc::startClockNow();
-    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog, launchClock);
     // Only a game started from now on, by this user, from the job's game folder is the job's.
     gameOwner = {launchClock, QDir(job->gameDir).absolutePath().toStdString()};
+    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog, gameOwner);
     handOffAwaited = false;
     // The game's own way of starting; through Steam it has its own time to appear.
     const LaunchProfile profile = options.launchFor(job->game);
@@ -404,6 +406,8 @@ void RunController::recordEnd(int row)
     QString error;
     if (!history->append(record, &error))
         owner.historyUnwritable(error);
+    if (const QString notice = history->takeNotice(); !notice.isEmpty())
+        owner.historyMended(notice);
     if (jobForRow(jobs, row)->status == StatusFinished)
         comparison.jobFinished(jobs->item(row, FpsColumn), historyHeader(), record);
 }

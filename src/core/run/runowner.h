@@ -30,6 +30,9 @@ public:
     virtual void showStep() = 0;
     // The results history could not be written; the run goes on.
     virtual void historyUnwritable(const QString &error) = 0;
+    // The results history had to be put right before a record could be appended (text
+    // that reads as no record was taken out, a copy kept); the run goes on.
+    virtual void historyMended(const QString &notice) = 0;
     // The run journal could not be written; the run goes on, but could not be taken up
     // again after a crash.
     virtual void journalUnwritable(const QString &error) { Q_UNUSED(error) }

@@ -147,7 +147,7 @@ void TestGameFinder::layouts_data()
                        "17300"}
         << QStringList{"Crysis|~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
                        "common/Crysis|no Proton build: ~/.var/app/com.valvesoftware.Steam/.local/"
-                       "share/Steam/config/config.vdf: cannot be read (No such file or directory)"};
+                       "share/Steam/config/config.vdf does not exist"};
     const QString snap = "~/snap/steam/common/.local/share/Steam";
     QTest::newRow("snap, Proton from compatibilitytools.d")
         << "snap with compatibilitytools.d"

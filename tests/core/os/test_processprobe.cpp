@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -50,6 +51,39 @@ public:
 private:
     QProcess process;
 };
+
+// The first child of a process, or 0.
+proc::ProcessId childOf(proc::ProcessId pid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return proc::ProcessId(QString::fromLatin1(children.readAll()).section(' ', 0, 0).toUInt());
+}
+
+QByteArray firstArgumentOf(proc::ProcessId pid)
+{
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0').value(0)
+                                             : QByteArray();
+}
+
+// A game that starts a program under `name` as its child: the child, once it runs under
+// that name.
+proc::ProcessId startedChild(const Child &game, const QString &name)
+{
+    proc::ProcessId child = 0;
+    for (int look = 0; look < 500 && firstArgumentOf(child) != name.toLocal8Bit(); ++look) {
+        QTest::qSleep(10);
+        child = childOf(game.pid());
+    }
+    return child;
+}
+
+QString gameStarting(const QString &name)
+{
+    return QStringLiteral("(exec -a '%1' sleep 60) & exec sleep 60").arg(name);
+}
 
 // Moves on past the current tick of the start-time clock, so that what starts next
 // starts strictly after `launch`.
@@ -124,38 +158,85 @@ private slots:
         QFETCH(QString, firstArgument);
         QFETCH(bool, found);
 
-        const proc::StartClock launch = launchNow();
-        Child reporter(QStringLiteral("exec -a '%1' sleep 60").arg(firstArgument));
-        QTRY_COMPARE(reporter.firstArgument(), firstArgument.toLocal8Bit());
-        QCOMPARE(proc::findCrashReporter(launch, 0) == reporter.pid(), found);
+        const proc::GameOwner owner{launchNow(), {}};
+        Child game(gameStarting(firstArgument));
+        const proc::ProcessId reporter = startedChild(game, firstArgument);
+        QVERIFY(reporter != 0);
+        QCOMPARE(proc::findCrashReporter(owner, game.pid()) == reporter, found);
+        QCOMPARE(proc::isCrashReporterOf(reporter, owner, game.pid()), found);
     }
 
     void crashReporterOfThisRunOnly()
     {
-        Child early(QStringLiteral("exec -a winedbg sleep 60"));
-        QTRY_COMPARE(early.firstArgument(), QByteArray("winedbg"));
-        const proc::StartClock launch = launchNow();
-        QVERIFY(proc::findCrashReporter(launch, 0) != early.pid());
+        Child earlyGame(gameStarting(QStringLiteral("winedbg")));
+        const proc::ProcessId early = startedChild(earlyGame, QStringLiteral("winedbg"));
+        QVERIFY(early != 0);
+        const proc::GameOwner owner{launchNow(), {}};
+        QCOMPARE(proc::findCrashReporter(owner, earlyGame.pid()), 0u);
 
-        Child late(QStringLiteral("exec -a winedbg sleep 60"));
-        QTRY_COMPARE(late.firstArgument(), QByteArray("winedbg"));
-        QCOMPARE(proc::findCrashReporter(launch, 0), late.pid());
-        // Never the game itself, whatever it is called.
-        QVERIFY(proc::findCrashReporter(launch, late.pid()) != late.pid());
+        Child game(gameStarting(QStringLiteral("winedbg")));
+        const proc::ProcessId late = startedChild(game, QStringLiteral("winedbg"));
+        QCOMPARE(proc::findCrashReporter(owner, game.pid()), late);
+        // Never the game itself, whatever it is called, and none without a game.
+        QVERIFY(!proc::isCrashReporterOf(late, owner, late));
+        QCOMPARE(proc::findCrashReporter(owner, 0), 0u);
+    }
+
+    // A debugger that is not the game's is never taken for its crash reporter, however
+    // alike: started by somebody else after the launch, beside a native game or in another
+    // Wine prefix. One in the prefix of a game under Wine is the game's, child or not (Wine
+    // starts it as a process of its own).
+    void crashReporterBelongsToTheGame_data()
+    {
+        QTest::addColumn<bool>("gameUnderWine");
+        QTest::addColumn<QString>("reporterPrefix"); // "<game>": the game's prefix
+        QTest::addColumn<bool>("found");
+        QTest::newRow("native game, same home") << false << "" << false;
+        QTest::newRow("native game, same prefix variable") << false << "<game>" << false;
+        QTest::newRow("Wine game, other prefix") << true << "/tmp/other-prefix" << false;
+        QTest::newRow("Wine game, its prefix") << true << "<game>" << true;
+    }
+    void crashReporterBelongsToTheGame()
+    {
+        QFETCH(bool, gameUnderWine);
+        QFETCH(QString, reporterPrefix);
+        QTemporaryDir dir;
+        const QString prefix = dir.filePath(QStringLiteral("prefix"));
+        QVERIFY(QDir().mkpath(prefix));
+        // A program whose file is named as Wine's loader is a game under Wine to the probe.
+        const QString loader = dir.filePath(gameUnderWine ? QStringLiteral("wine64-preloader")
+                                                          : QStringLiteral("game"));
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), loader));
+
+        const proc::GameOwner owner{launchNow(), {}};
+        QProcessEnvironment gameEnvironment = QProcessEnvironment::systemEnvironment();
+        gameEnvironment.insert(QStringLiteral("WINEPREFIX"), prefix);
+        Child game(QStringLiteral("exec '%1' 60").arg(loader), {}, gameEnvironment);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!reporterPrefix.isEmpty())
+            environment.insert(QStringLiteral("WINEPREFIX"),
+                               reporterPrefix == QLatin1String("<game>") ? prefix
+                                                                         : reporterPrefix);
+        Child debugger(QStringLiteral("exec -a winedbg sleep 60"), {}, environment);
+        QTRY_COMPARE(debugger.firstArgument(), QByteArray("winedbg"));
+        QTRY_VERIFY(QFileInfo(QStringLiteral("/proc/%1/exe").arg(game.pid())).symLinkTarget() ==
+                    QFileInfo(loader).canonicalFilePath());
+        QTEST(proc::findCrashReporter(owner, game.pid()) == debugger.pid(), "found");
     }
 
     void crashReporterOfThisUserOnly()
     {
         if (::getuid() != 0)
             QSKIP("starting a process as another user needs root");
-        const proc::StartClock launch = launchNow();
+        const proc::GameOwner owner{launchNow(), {}};
+        Child game(QStringLiteral("exec sleep 60"));
         Child foreign(QStringLiteral("exec -a winedbg sleep 60"), [] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(1);
         });
         QTRY_COMPARE(foreign.firstArgument(), QByteArray("winedbg"));
         QVERIFY(!proc::isOwnUser(foreign.pid()));
-        QVERIFY(proc::findCrashReporter(launch, 0) != foreign.pid());
+        QVERIFY(!proc::isCrashReporterOf(foreign.pid(), owner, game.pid()));
     }
 
     // A game of the launch names a path inside the job's game folder: its own path, or under

@@ -3,6 +3,7 @@
 #include "csvreader.h"
 #include "results/csvfields.h"
 #include "results/historyfile.h"
+#include "results/historyreader.h"
 #include "results/historyrecord.h"
 #include "testenvironment.h"
 
@@ -240,29 +241,98 @@ private slots:
                 {header, {"1", "x, \"y\""}, {"2", "line\nbreak"}, {"3", QString::fromUtf8("é")}}));
     }
 
-    void recordCutOffByACrashIsDropped_data()
+    // What stands after the records a program run wrote: every record that reads survives
+    // the next append byte for byte; what reads as no record is taken out only with a copy
+    // of the file kept beside it and a notice that names both.
+    void appendKeepsEveryRecord_data()
     {
         QTest::addColumn<QByteArray>("tail");
-        QTest::newRow("half a field") << QByteArray("7,unfini");
-        QTest::newRow("open quote") << QByteArray("7,\"open, quote\r\n and more");
-        QTest::newRow("open quote ending in a line feed") << QByteArray("7,\"a\r\n");
-        QTest::newRow("zeros of a power cut") << QByteArray(40, '\0');
-        QTest::newRow("nothing") << QByteArray();
+        QTest::addColumn<QByteArray>("kept");     // what of the tail stays, in front of "2,next"
+        QTest::addColumn<int>("firstUnreadLine"); // 0: nothing taken out, no copy
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << 0;
+        QTest::newRow("no final line break (an editor)")
+            << QByteArray("7,kept") << QByteArray("7,kept\r\n") << 0;
+        QTest::newRow("stray quote in an unquoted field")
+            << QByteArray("7,Crysis 24\" screen\r\n8,later\r\n")
+            << QByteArray("7,Crysis 24\" screen\r\n8,later\r\n") << 0;
+        QTest::newRow("record with an embedded CR LF")
+            << QByteArray("7,\"two\r\nlines\"\r\n") << QByteArray("7,\"two\r\nlines\"\r\n") << 0;
+        QTest::newRow("record cut off in its first field") << QByteArray("7") << QByteArray() << 3;
+        QTest::newRow("open quote, cut off")
+            << QByteArray("7,\"open, quote\r\n and more") << QByteArray() << 3;
+        QTest::newRow("open quote ending in a line feed") << QByteArray("7,\"a\r\n") << QByteArray()
+                                                          << 3;
+        QTest::newRow("quote never closed, records after it")
+            << QByteArray("7,\"open\r\n8,after\r\n9,later\r\n")
+            << QByteArray("8,after\r\n9,later\r\n") << 3;
+        QTest::newRow("zeros of a power cut") << QByteArray(40, '\0') << QByteArray() << 3;
     }
-    void recordCutOffByACrashIsDropped()
+    void appendKeepsEveryRecord()
     {
         QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, kept);
+        QFETCH(int, firstUnreadLine);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("results.csv"));
         const QStringList header = {QStringLiteral("n"), QStringLiteral("text")};
         QVERIFY(HistoryFile(path, header).append({QStringLiteral("1"), QStringLiteral("\"ok\"")}));
+        const QByteArray before = fileBytes(path) + tail;
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::Append));
             file.write(tail);
         }
-        QVERIFY(HistoryFile(path, header).append({QStringLiteral("2"), QStringLiteral("next")}));
-        QCOMPARE(readRecords(path), QList<QStringList>({header, {"1", "\"ok\""}, {"2", "next"}}));
+        HistoryFile later(path, header);
+        QVERIFY(later.append({QStringLiteral("2"), QStringLiteral("next")}));
+        QCOMPARE(fileBytes(path), before.left(before.size() - tail.size()) + kept + "2,next\r\n");
+
+        const QString notice = later.takeNotice();
+        const QStringList copies =
+            QDir(dir.path()).entryList({QStringLiteral("results-before-repair-*.csv")});
+        if (firstUnreadLine == 0) {
+            QCOMPARE(notice, QString());
+            QCOMPARE(copies, QStringList());
+            return;
+        }
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(fileBytes(dir.filePath(copies.first())), before);
+        QVERIFY2(notice.contains(QStringLiteral("line %1 ").arg(firstUnreadLine)) &&
+                     notice.contains(copies.first()),
+                 qPrintable(notice));
+        // Once put right, the file is left alone.
+        QVERIFY(later.append({QStringLiteral("3"), QStringLiteral("more")}));
+        QCOMPARE(later.takeNotice(), QString());
+    }
+
+    // Texts a spreadsheet would run as formulas are written behind a single quote, numbers
+    // as they are; reading takes the mark off again, so every text comes back as it was.
+    void formulasAreNeutralised_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x\")" << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        QTest::newRow("plus") << "+cmd|' /C calc'!A0" << "'+cmd|' /C calc'!A0";
+        QTest::newRow("at") << "@SUM(1)" << "'@SUM(1)";
+        QTest::newRow("minus text") << "-r_fullscreen 0" << "'-r_fullscreen 0";
+        QTest::newRow("tab") << "\tx" << "'\tx";
+        QTest::newRow("carriage return") << "\rx" << "\"'\rx\"";
+        QTest::newRow("negative number") << "-4.9" << "-4.9";
+        QTest::newRow("numbers per run") << "-1.5;+2;3" << "-1.5;+2;3";
+        QTest::newRow("already quoted once") << "'=1+1" << "''=1+1";
+        QTest::newRow("a quote before text") << "'quoted" << "'quoted";
+        QTest::newRow("plain") << "Crysis" << "Crysis";
+    }
+    void formulasAreNeutralised()
+    {
+        QFETCH(QString, text);
+        QTEST(csv::field(text), "written");
+        QCOMPARE(csv::unmarked(csv::marked(text)), text);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        QVERIFY(HistoryFile(path, {QStringLiteral("text")}).append({text}));
+        const HistoryTable table = HistoryTable::readFile(path);
+        QCOMPARE(table.field(0, 0), text);
     }
 
     void headerCutOffIsWrittenAgain()
@@ -276,6 +346,8 @@ private slots:
         QVERIFY(HistoryFile(path, {QStringLiteral("n"), QStringLiteral("text")})
                     .append({QStringLiteral("1"), QStringLiteral("a")}));
         QCOMPARE(fileBytes(path), QByteArray("n,text\r\n1,a\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("results-before-repair-*.csv")}).size(),
+                 1);
     }
 
     void unwritableFileSaysWhy()

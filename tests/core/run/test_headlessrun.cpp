@@ -26,6 +26,7 @@ public:
     void showMessage(const QString &text) override { messages << text; }
     void showStep() override { ++steps; }
     void historyUnwritable(const QString &error) override { historyErrors << error; }
+    void historyMended(const QString &notice) override { messages << notice; }
     bool checkGameDir(Game game) override
     {
         checkedGames << game;

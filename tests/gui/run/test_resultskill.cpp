@@ -40,7 +40,7 @@ void endGames()
         const std::uint32_t pid = Host::current().findGameProcess();
         if (pid == 0)
             return;
-        Host::current().endGameProcess(pid);
+        proc::endProcess(pid);
         QTest::qWait(100);
     }
 }

@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(run.gameProcess(), pid);
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         QCOMPARE(store.value(QStringLiteral("crysisPath")).toString(), run.install.crysisDir);
-        Host::current().endGameProcess(pid);
+        proc::endProcess(pid);
         QTRY_COMPARE_WITH_TIMEOUT(run.gameProcess(), 0u, 10000);
     }
 };

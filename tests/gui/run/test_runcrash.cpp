@@ -12,6 +12,7 @@
 #include "winegame.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +20,25 @@
 #include <QStandardPaths>
 
 namespace {
+
+// A Wine debugger started after `since` that still runs, or 0.
+proc::ProcessId debuggerSince(proc::StartClock since)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const auto pid = proc::ProcessId(entry.toUInt(&number));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QString first = QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0));
+        const auto started = proc::processStartTime(pid);
+        if (first.contains(QLatin1String("winedbg"), Qt::CaseInsensitive) && started &&
+            *started > since)
+            return pid;
+    }
+    return 0;
+}
 
 constexpr int TickMs = 250;
 
@@ -136,7 +156,7 @@ private slots:
             [&] { return fixture.title() == QLatin1String("Benchmark: Finished"); }, 60000));
         QCOMPARE(fixture.status(1), QStringLiteral("Finished"));
         QTRY_COMPARE_WITH_TIMEOUT(Host::current().findGameProcess(), 0u, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(proc::findCrashReporter(before, 0), 0u, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(debuggerSince(before), 0u, 10000);
     }
 
     // The Windows command is a script of ours that notes its arguments and hands them on to

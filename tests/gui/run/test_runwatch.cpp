@@ -8,6 +8,8 @@
 #include "runfixture.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 
 Q_DECLARE_METATYPE(WatchSettings)
 
@@ -199,6 +201,51 @@ private slots:
         QCOMPARE(run.reason(0), QStringLiteral("Aborted"));
         QCOMPARE(historyRecordCount() - recordsBefore, 1);
         QTRY_COMPARE(run.gameProcess(), 0u);
+    }
+
+    // Only the launch's own processes are signalled: a program named like Wine's debugger
+    // that somebody else started during the job is no crash reporter of the game and lives
+    // on; a launch that started two copies of the game has each copy ended, not the first
+    // one's stale id again and again.
+    void onlyTheLaunchsOwnProcessesAreEnded()
+    {
+        RunFixture run;
+        storeWatch(watchOf(120, 30, 2));
+        RunOptions options = readRunOptions(QSettings(QStringLiteral("varnok"),
+                                                      QStringLiteral("quillmark")));
+        const QString wrapper = run.dir.filePath(QStringLiteral("two-copies.sh"));
+        QFile script(wrapper);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n\"$@\" &\nexec \"$@\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        options.launchThrough = wrapper;
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            writeRunOptions(store, options);
+        }
+        run.addJob({0, 0, 1, QStringLiteral("standin_fault=linger\nstandin_run_ms=20"), 1, 1});
+        run.begin();
+        QVERIFY(
+            run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Running..."); }));
+
+        QProcess debugger;
+        debugger.start(QStringLiteral("/bin/bash"),
+                       {QStringLiteral("-c"), QStringLiteral("exec -a winedbg sleep 300")});
+        QVERIFY(debugger.waitForStarted(5000));
+        const auto killDebugger = qScopeGuard([&] {
+            debugger.kill();
+            debugger.waitForFinished(5000);
+        });
+
+        QVERIFY(run.tickUntil([&] {
+            run.host.advanceClock(1000);
+            return run.title() == QLatin1String("Benchmark: Idle");
+        }));
+        QCOMPARE(run.status(0), QStringLiteral("Finished"));
+        QCOMPARE(run.reason(0), Watchdog::lingerNote(2));
+        QTRY_COMPARE(run.gameProcess(), 0u);
+        QCOMPARE(debugger.state(), QProcess::Running);
     }
 };
 

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         return 2;
     const proc::StartClock launch = std::strtoull(argv[2], nullptr, 10);
     const auto game = proc::ProcessId(std::strtoul(argv[3], nullptr, 10));
-    const proc::ProcessId reporter = proc::findCrashReporter(launch, game);
+    const proc::ProcessId reporter = proc::findCrashReporter({launch, {}}, game);
     std::printf("%u\n", unsigned(reporter));
     if (reporter != 0 && std::strcmp(argv[1], "end") == 0)
         proc::endProcess(reporter);

@@ -65,17 +65,17 @@ int runTest()
         const proc::StartClock launch = launchNow();
         const auto earlyStart = proc::processStartTime(early.pid());
         check(earlyStart && *earlyStart <= launch, "its start time is before the launch");
-        check(proc::findCrashReporter(launch, sleeper.pid()) == 0,
+        check(proc::findCrashReporter({launch, {}}, sleeper.pid()) == 0,
               "a reporter started before the launch is not found");
         {
             Copy other(folder, L"WerFault.exe",
                        L"-u -p " + std::to_wstring(spinner.pid()) + L" -s 100");
-            check(proc::findCrashReporter(launch, sleeper.pid()) == 0,
+            check(proc::findCrashReporter({launch, {}}, sleeper.pid()) == 0,
                   "a reporter for another process is not found");
         }
         {
             Copy named(folder, L"werfault_other.exe", L"-u -p " + game + L" -s 100");
-            check(proc::findCrashReporter(launch, sleeper.pid()) == 0,
+            check(proc::findCrashReporter({launch, {}}, sleeper.pid()) == 0,
                   "a process of another name is not found");
         }
         Copy reporter(folder, L"WerFault.exe", L"-u -p " + game + L" -s 100");
@@ -85,12 +85,12 @@ int runTest()
         // looks once a tick, so a reporter is found on a later look.
         bool found = false;
         for (int look = 0; look < 50 && reporter.ok && !found; ++look) {
-            found = proc::findCrashReporter(launch, sleeper.pid()) == reporter.pid();
+            found = proc::findCrashReporter({launch, {}}, sleeper.pid()) == reporter.pid();
             if (!found)
                 Sleep(100);
         }
         check(found, "WerFault.exe naming the game, started after the launch, is found");
-        check(proc::findCrashReporter(launch, 0) == 0, "no reporter is looked for without a game");
+        check(proc::findCrashReporter({launch, {}}, 0) == 0, "no reporter is looked for without a game");
     }
     wintest::removeFolder(folder, names);
     return wintest::summary("processprobe_win_test");
