@@ -4,6 +4,7 @@
 #include "install/findreport.h"
 #include "install/installations.h"
 #include "run/runoptions.h"
+#include "terminaltext.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -38,8 +39,11 @@ void save(QSettings &store, const FindResult &result, QTextStream &out)
         const Installation &chosen = installations.first();
         store.setValue(QLatin1String(PathKeys[game]), QDir::toNativeSeparators(chosen.folder));
         writeLaunchProfile(store, game, chosen.profile);
-        out << name << ": stored " << QDir::toNativeSeparators(chosen.folder) << " ("
-            << launcherName(chosen.launcher) << ", " << launchSummary(chosen.profile) << ")\n";
+        out << name << ": stored "
+            << visible(QStringLiteral("%1 (%2, %3)")
+                           .arg(QDir::toNativeSeparators(chosen.folder),
+                                launcherName(chosen.launcher), launchSummary(chosen.profile)))
+            << '\n';
     }
     store.sync();
 }
@@ -51,7 +55,7 @@ int findGamesCommand(QSettings &store, const QString &jsonPath, bool saveFound, 
 {
     const FindResult result =
         findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
-    out << findreport::table(result);
+    out << visible(findreport::table(result));
     int status = 0;
     if (!jsonPath.isEmpty()) {
         const QByteArray bytes = QJsonDocument(findreport::json(result)).toJson();

@@ -3,6 +3,7 @@
 #include "batchjournal.h"
 #include "batchoptions.h"
 #include "findgames.h"
+#include "gamestarts.h"
 #include "interruptwatch.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
@@ -22,6 +23,7 @@
 #include "run/runlock.h"
 #include "run/runoptions.h"
 #include "terminalowner.h"
+#include "terminaltext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,22 +73,22 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
         err << "quillmark-batch: cannot read the baseline history: " << error << '\n';
         return false;
     }
-    // Read whole or not at all: a comparison with half a history would pass the gate on
-    // whatever records were left out.
     const MendedHistory mended = mendedHistory(bytes);
-    if (mended.firstUnreadLine > 0) {
-        err << "quillmark-batch: the baseline history " << path << " cannot be read whole: line "
-            << mended.firstUnreadLine
-            << " is no complete record (a quote that is never closed, or a record cut off); "
-               "mend or remove it\n";
-        return false;
-    }
     *table = HistoryTable::fromBytes(mended.bytes);
     if (table->column(historycolumn::status) < 0 || table->column(historycolumn::runFps) < 0 ||
         table->column(historycolumn::endedAt) < 0) {
         err << "quillmark-batch: " << path << " is not a results history (no "
             << historycolumn::status << ", " << historycolumn::runFps << " or "
             << historycolumn::endedAt << " column)\n";
+        return false;
+    }
+    // Read whole or not at all: a comparison with half a history would pass the gate on
+    // whatever records were left out.
+    if (mended.firstUnreadLine > 0) {
+        err << "quillmark-batch: the baseline history " << path << " cannot be read whole: line "
+            << mended.firstUnreadLine
+            << " is no complete record (a quote that is never closed, or a record cut off); "
+               "mend or remove it\n";
         return false;
     }
     return true;
@@ -97,9 +99,10 @@ void printDryRun(const QueueFile &queue, QTextStream &out)
     for (int i = 0; i < queue.jobs.size(); ++i) {
         const BenchmarkJob &job = queue.jobs.at(i);
         out << "Job " << i + 1 << " of " << queue.jobs.size() << ": "
-            << describeQueueJob(job).trimmed() << '\n';
+            << visible(describeQueueJob(job).trimmed()) << '\n';
         for (const QString &line : configLines(job))
-            out << "    " << QString(line).replace(QLatin1Char('\n'), QStringLiteral("\n    "))
+            out << "    "
+                << visible(QString(line).replace(QLatin1Char('\n'), QStringLiteral("\n    ")))
                 << '\n';
     }
 }
@@ -151,7 +154,7 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
         parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store), options.maxJobs);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
-            err << error << '\n';
+            err << visible(error) << '\n';
         if (queue->overLimit)
             err << "quillmark-batch: --max-jobs N allows more jobs.\n";
         err << "Nothing was run.\n";
@@ -184,7 +187,7 @@ bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
 {
     *journal = startBatchJournal(options.queuePath, queueBytes, options.resume);
     if (!journal->message.isEmpty())
-        err << "quillmark-batch: " << journal->message << '\n';
+        err << "quillmark-batch: " << visible(journal->message) << '\n';
     if (!journal->ok)
         err << "Nothing was run.\n";
     err.flush();
@@ -206,6 +209,7 @@ struct RunEnd
     bool refused = false; // a game was running already: nothing ran
     bool interrupted = false;
     QString historyPath;
+    RunOptions options; // the run's own, for its report
 };
 
 // Runs the jobs to the end with the window's run controller, ticking it from the event loop;
@@ -227,6 +231,7 @@ RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettin
 
     RunEnd end;
     end.historyPath = history.path();
+    end.options = runOptions;
     InterruptWatch interrupts;
     QObject::connect(&interrupts, &InterruptWatch::interrupted, &controller, [&] {
         end.interrupted = true;
@@ -264,21 +269,19 @@ bool writeChart(const QString &path, QStandardItemModel *jobs, QTextStream &out,
 
 // The results table on the terminal and the files the options ask for; false when a file
 // could not be written.
-bool reportResults(const BatchOptions &options, QStandardItemModel *jobs,
-                   const QString &historyPath, QTextStream &out, QTextStream &err)
+bool reportResults(const BatchOptions &options, QStandardItemModel *jobs, const RunEnd &end,
+                   QTextStream &out, QTextStream &err)
 {
-    out << '\n' << resultsreport::table(jobs) << '\n';
+    const QString &historyPath = end.historyPath;
+    out << '\n' << visible(resultsreport::table(jobs)) << '\n';
     out << "Results history: " << QDir::toNativeSeparators(historyPath) << '\n';
     bool written = true;
     if (!options.jsonPath.isEmpty())
         written = writeFile(options.jsonPath, resultsreport::json(jobs), err) && written;
     if (!options.csvPath.isEmpty())
         written = writeFile(options.csvPath, resultsreport::csv(jobs), err) && written;
-    if (!options.reportPath.isEmpty()) {
-        const RunOptions run =
-            readRunOptions(QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")));
-        written = writeFile(options.reportPath, resultsreport::html(jobs, run), err) && written;
-    }
+    if (!options.reportPath.isEmpty())
+        written = writeFile(options.reportPath, resultsreport::html(jobs, end.options), err) && written;
     if (!options.chartPath.isEmpty())
         written = writeChart(options.chartPath, jobs, out, err) && written;
     out.flush();
@@ -329,6 +332,15 @@ int main(int argc, char **argv)
     QByteArray queueBytes;
     if (!readInputs(options, store, &queue, &queueBytes, &baseline, err))
         return BadInput;
+    if (const QString bad = storedBadEnvironmentLine(store); !bad.isNull()) {
+        err << "quillmark-batch: the environment line \"" << visible(bad)
+            << "\" of the run options is not NAME=value; mend it in Quillmark's \"Run "
+               "options...\"\nNothing was run.\n";
+        return BadInput;
+    }
+    // Which program each game's jobs will start, from which folder, before anything runs.
+    for (const QString &line : gameStartLines(queue, store, readRunOptions(store)))
+        out << visible(line) << '\n';
     if (options.dryRun) {
         printDryRun(queue, out);
         return AllFinished;
@@ -360,6 +372,6 @@ int main(int argc, char **argv)
         runJobs(*app, options, store, queue, &jobs, std::move(baseline), journal.target, out);
     if (end.refused)
         return BadInput;
-    const bool written = reportResults(options, &jobs, end.historyPath, out, err);
+    const bool written = reportResults(options, &jobs, end, out, err);
     return end.interrupted ? Interrupted : exitCode(options, &jobs, written, err);
 }

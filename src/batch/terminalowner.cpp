@@ -2,6 +2,7 @@
 
 #include "game/gamedir.h"
 #include "queue/queuerows.h"
+#include "terminaltext.h"
 
 #include <QStandardItemModel>
 #include <QTextStream>
@@ -37,14 +38,14 @@ QString TerminalOwner::progressText() const
     const QString time =
         QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
     if (number == 0)
-        return QStringLiteral("[%1] %2").arg(time, step);
+        return QStringLiteral("[%1] %2").arg(time, visible(step));
     if (step.isEmpty())
         step = QStringLiteral("Preparing");
     return QStringLiteral("[%1] job %2 of %3: %4 - %5")
         .arg(time)
         .arg(number)
         .arg(total)
-        .arg(jobs->item(running, SettingsColumn)->text().trimmed(), step);
+        .arg(visible(jobs->item(running, SettingsColumn)->text().trimmed()), visible(step));
 }
 
 void TerminalOwner::showStep()
@@ -76,10 +77,12 @@ void TerminalOwner::finishLine()
     out.flush();
 }
 
-void TerminalOwner::showMessage(const QString &text)
+void TerminalOwner::showMessage(const QString &text, const QString &informative)
 {
     finishLine();
-    out << text << '\n';
+    out << visible(text) << '\n';
+    if (!informative.isEmpty())
+        out << visible(informative) << '\n';
     out.flush();
 }
 

@@ -19,7 +19,7 @@ public:
 
     void showTitle(const QString &title) override;
     void showButtons(bool, bool) override {}
-    void showMessage(const QString &text) override;
+    void showMessage(const QString &text, const QString &informative = {}) override;
     void showStep() override;
     void historyUnwritable(const QString &error) override;
     void historyMended(const QString &notice) override;

@@ -20,10 +20,13 @@ QString Dialogs::chooseDirectory(QWidget *parent, const QString &caption)
     return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
 }
 
-void Dialogs::showMessage(QWidget *parent, const QString &text)
+void Dialogs::showMessage(QWidget *parent, const QString &text, const QString &informative)
 {
     QMessageBox box(parent);
+    // Reasons and paths come from outside: never taken for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    box.setInformativeText(informative);
     box.exec();
 }
 

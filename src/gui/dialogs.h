@@ -17,8 +17,10 @@ public:
 
     // A directory the user picked, or empty when the dialog was cancelled.
     virtual QString chooseDirectory(QWidget *parent, const QString &caption);
-    // A message box with the text and a single OK button; returns when it is closed.
-    virtual void showMessage(QWidget *parent, const QString &text);
+    // A message box with the text (and the informative text below it, when there is one) and
+    // a single OK button, both shown as plain text; returns when it is closed.
+    virtual void showMessage(QWidget *parent, const QString &text,
+                             const QString &informative = {});
     // A file name to write to, suggestedName offered in the documents folder; empty when
     // the user cancels.
     virtual QString chooseSaveFile(QWidget *parent, const QString &caption,

@@ -21,7 +21,9 @@ void MainWindow::startBenchmarkButtonClicked()
         return;
     }
     // Options changed in the run options dialog apply from the next run on.
-    runController->setOptions(readRunOptions(*settings));
+    const RunOptions options = readRunOptions(*settings);
+    runController->setOptions(options);
+    queueResults->runBegan(options);
     runController->begin();
     if (runController->state() == RunState::Idle)
         runLock->release(); // the run was refused
@@ -50,9 +52,9 @@ void WindowRunDisplay::showButtons(bool beginEnabled, bool abortEnabled)
     window.ui->launchBenchmark->setEnabled(beginEnabled);
 }
 
-void WindowRunDisplay::showMessage(const QString &text)
+void WindowRunDisplay::showMessage(const QString &text, const QString &informative)
 {
-    Dialogs::current().showMessage(&window, text);
+    Dialogs::current().showMessage(&window, text, informative);
 }
 
 void WindowRunDisplay::showStep()

@@ -1,6 +1,7 @@
 #include "queueresults.h"
 
 #include "comparisonmarks.h"
+#include "plaintooltips.h"
 #include "dialogs.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
@@ -45,6 +46,7 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
     : QObject(parentWindow), window(parentWindow), view(tableView), model(queueModel),
       historyPath(historyFile), menu(new QMenu(tableView))
 {
+    new PlainToolTips(view); // reasons and descriptions are never taken for markup
     QAction *copy = addAction(menu, view, QStringLiteral("Copy"), "copyRowAction");
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
@@ -142,11 +144,13 @@ void QueueResults::exportReport()
     }
 }
 
-// The launch set-up of the run options, as the runs of the table used it.
-ReportSetup QueueResults::reportSetup()
+// The launch set-up the runs of the table used: the options their run began with (before
+// any run, those of the run options dialog).
+ReportSetup QueueResults::reportSetup() const
 {
-    const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-    const RunOptions options = readRunOptions(store);
+    const RunOptions options =
+        runOptions ? *runOptions
+                   : readRunOptions(QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")));
     return {options.launchThrough,
             environmentNames(options.environment),
             {options.launchFor(0), options.launchFor(1)}};

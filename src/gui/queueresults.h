@@ -1,5 +1,9 @@
 #pragma once
 
+#include "run/runoptions.h"
+
+#include <optional>
+
 #include <QObject>
 #include <QString>
 
@@ -29,13 +33,17 @@ public:
     // current step of the run, which goes on.
     void historyUnwritable(const QString &error);
 
+    // The run options a run began with: its report describes the launches as they were,
+    // whatever the run options dialog says since.
+    void runBegan(const RunOptions &options) { runOptions = options; }
+
 private:
     void showMenu(const QPoint &position);
     void copySelectedRow();
     void exportResults();
     void exportFrameTimes(); // of the selected row
     void exportReport();
-    static ReportSetup reportSetup();
+    ReportSetup reportSetup() const;
     int selectedRow() const; // the first selected row, or -1
     void showChart();
     void openResultsFolder();
@@ -48,6 +56,7 @@ private:
     QTableView *view;
     QStandardItemModel *model;
     QString historyPath;
+    std::optional<RunOptions> runOptions; // of the last run begun
     bool unwritableReported = false;
     QMenu *menu;
     QAction *exportFrameTimesAction = nullptr;

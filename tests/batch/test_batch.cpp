@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -264,6 +266,20 @@ private slots:
             << QStringList{QStringLiteral("--baseline"), QStringLiteral("good.json"),
                            QStringLiteral("good.json")}
             << QStringLiteral("good.json is not a results history");
+        // A baseline is read whole or not at all: a gate that passed on the records before an
+        // unclosed quote would pass any regression.
+        QTest::newRow("baseline half readable")
+            << QStringList{QStringLiteral("--baseline"), QStringLiteral("half.csv"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("half.csv cannot be read whole: line 2 is no complete record");
+        QTest::newRow("baseline a pipe")
+            << QStringList{QStringLiteral("--baseline"), QStringLiteral("pipe.csv"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("pipe.csv is not a regular file (a pipe, a socket or a device)");
+        QTest::newRow("r_width with console lines")
+            << QStringList{QStringLiteral("injected.json")}
+            << QStringLiteral("\"r_width\": \"1280\\r\\nmap ice\\r\\nquit\" is not a size in "
+                              "pixels");
         QTest::newRow("bad job limit")
             << QStringList{QStringLiteral("--max-jobs"), QStringLiteral("0"),
                            QStringLiteral("good.json")}
@@ -280,6 +296,15 @@ private slots:
         queueFile(QStringLiteral("bad.json"),
                   QStringLiteral(R"([{"demoloops": 1}, {}, {"antialias": "3x"}])"));
         queueFile(QStringLiteral("good.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        queueFile(QStringLiteral("injected.json"),
+                  QStringLiteral(R"([{"r_width": "1280\r\nmap ice\r\nquit"}])"));
+        {
+            QFile half(dir.filePath(QStringLiteral("half.csv")));
+            QVERIFY(half.open(QIODevice::WriteOnly));
+            half.write("status,run_fps,ended_at\r\nFinished,\"1;2,x\r\nFinished,3,y\r\n");
+        }
+        const QByteArray pipe = dir.filePath(QStringLiteral("pipe.csv")).toLocal8Bit();
+        QVERIFY(QFileInfo::exists(pipe) || ::mkfifo(pipe.constData(), 0600) == 0);
         for (QString &argument : arguments) {
             if (argument.endsWith(QStringLiteral(".json")) ||
                 argument.endsWith(QStringLiteral(".csv")))
@@ -291,6 +316,36 @@ private slots:
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
+    }
+
+    // A dry run says which program each game's jobs start and from which folder (a queue
+    // file may name any), and shows the queue's text with its control characters visible:
+    // none can clear the screen, set the clipboard or hide a line from whoever reads it.
+    void dryRunNamesTheProgramAndShowsControls()
+    {
+        const QString queue = queueFile(
+            QStringLiteral("escapes.json"),
+            QStringLiteral("[{\"game\": \"Crysis\", \"demoloops\": 1, \"customcvars\": "
+                           "\"\\u001b]52;c;ZWNobyBoaQ==\\u0007\\n\\u001b[8mhidden\\u001b[0m\\n"
+                           "\\u001b[2J\\r\\u009bx\"}]"));
+        const Outcome outcome = run({QStringLiteral("--dry-run"), queue});
+        QCOMPARE(outcome.exitCode, 0);
+        const QString program = QDir::toNativeSeparators(
+            QDir(install.crysisDir).filePath(QStringLiteral("Bin32/crysis.exe")));
+        QVERIFY2(outcome.out.contains(
+                     QStringLiteral("Crysis: game folder %1 (from the queue file); starts %2 "
+                                    "through ")
+                         .arg(QDir::toNativeSeparators(install.crysisDir), program)),
+                 qPrintable(outcome.out));
+        for (const QChar c : outcome.out) {
+            const bool control = c.unicode() < 0x20 ? c != QLatin1Char('\n')
+                                                    : c.unicode() >= 0x7f && c.unicode() <= 0x9f;
+            QVERIFY2(!control, qPrintable(QStringLiteral("control %1").arg(int(c.unicode()))));
+        }
+        QVERIFY2(outcome.out.contains(QStringLiteral("\\x1b]52;c;ZWNobyBoaQ==\\x07")),
+                 qPrintable(outcome.out));
+        QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[8mhidden\\x1b[0m")));
+        QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[2J\\x0d\\x9bx")));
     }
 
     // A file that would make too many jobs is counted, not built: refused at once with its
@@ -396,6 +451,8 @@ private slots:
                 record[cpu] = QStringLiteral("Colleague CPU 9000");
             copy += csv::record(record);
         }
+        // Its last line end taken off, as an editor does: it is read whole all the same.
+        copy.chop(2);
         const QString colleague = dir.filePath(QStringLiteral("colleague.csv"));
         {
             QFile file(colleague);

@@ -5,6 +5,7 @@
 #include "fakehost.h"
 #include "jobfields.h"
 #include "mainwindow.h"
+#include "plaintooltips.h"
 #include "queue/queuerows.h"
 #include "results/comparisonrow.h"
 #include "results/meanruns.h"
@@ -18,6 +19,7 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLineSeries>
@@ -28,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <memory>
 
 namespace {
@@ -124,6 +127,21 @@ private slots:
         QVERIFY(!action("exportFrameTimesAction")->isVisible());
         QCOMPARE(action("copyRowAction")->shortcut(), QKeySequence(QKeySequence::Copy));
         menu->hide();
+    }
+
+    // A reason that looks like markup is shown as it is, not rendered.
+    void tooltipsAreShownAsPlainText()
+    {
+        const QString reason = QStringLiteral("<b>No result</b> in <a href=\"x\">log</a>\nline 2");
+        model()->item(2, StatusColumn)->setToolTip(reason);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QRect cell = view()->visualRect(model()->index(2, StatusColumn));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), view()->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(view()->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), PlainToolTips::shownAsIs(reason));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("&lt;b&gt;No result&lt;/b&gt;")));
+        QToolTip::hideText();
     }
 
     void savedQueueLoadsBackAsTheSameJobs()

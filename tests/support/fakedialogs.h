@@ -31,7 +31,11 @@ public:
             duringDirectoryDialog(); // what may happen in the dialog's own event loop
         return directoryAnswers.isEmpty() ? QString() : directoryAnswers.takeFirst();
     }
-    void showMessage(QWidget *, const QString &text) override { messages << text; }
+    void showMessage(QWidget *, const QString &text, const QString &informative) override
+    {
+        messages << text;
+        informativeTexts << informative;
+    }
     QString chooseSaveFile(QWidget *, const QString &caption, const QString &suggestedName) override
     {
         saveCaptions << caption;
@@ -75,6 +79,7 @@ public:
     QStringList openedFolders;
     QStringList captions;
     QStringList messages;
+    QStringList informativeTexts;
     QStringList saveCaptions;
     QStringList openCaptions;
     QStringList suggestedNames;

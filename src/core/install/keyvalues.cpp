@@ -108,9 +108,12 @@ private:
 
     Token condition(Token token)
     {
-        const qsizetype end = bytes.indexOf(']', position);
-        const qsizetype newline = bytes.indexOf('\n', position);
-        if (end < 0 || (newline >= 0 && newline < end)) {
+        // Up to its ']' on the same line, and no further: a file of one long line holds many
+        // conditionals, and looking past each to the line's end would read it again each time.
+        qsizetype end = position + 1;
+        while (end < bytes.size() && bytes.at(end) != ']' && bytes.at(end) != '\n')
+            ++end;
+        if (end >= bytes.size() || bytes.at(end) != ']') {
             token.kind = Token::Error;
             token.text = "unclosed conditional";
             return token;

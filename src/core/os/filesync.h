@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 class QFile;
@@ -13,5 +14,10 @@ bool syncFile(QFile &file);
 
 // The folder's entries (a file just created in it) reach the disk; false when they may not.
 bool syncFolder(const QString &path);
+
+// The permissions a file this program creates gets, as the system's own calls would give it:
+// read and write for all, less what the user's umask takes away (Linux); the owner's read
+// and write and everybody's read (Windows, which has no umask).
+QFileDevice::Permissions newFilePermissions();
 
 } // namespace filesync

@@ -20,4 +20,10 @@ bool syncFolder(const QString &)
     return true;
 }
 
+QFileDevice::Permissions newFilePermissions()
+{
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+           QFileDevice::ReadOther;
+}
+
 } // namespace filesync

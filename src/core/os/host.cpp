@@ -17,6 +17,11 @@ std::uint32_t Host::findGameProcess()
     return proc::findGameProcess();
 }
 
+std::uint32_t Host::findOwnUsersGame()
+{
+    return proc::findGameProcessIf(proc::isOwnUser);
+}
+
 std::uint32_t Host::findLaunchedGame(const proc::GameOwner &owner)
 {
     return proc::findGameProcessIf(

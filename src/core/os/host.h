@@ -16,6 +16,8 @@ public:
 
     // Process table.
     virtual std::uint32_t findGameProcess();
+    // A game process of this user.
+    virtual std::uint32_t findOwnUsersGame();
     // A game process of that launch only: see proc::isLaunchedBy.
     virtual std::uint32_t findLaunchedGame(const proc::GameOwner &owner);
     // Whether the game process runs "Crysis.exe": for Warhead's 64-bit edition that is the

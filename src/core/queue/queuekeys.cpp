@@ -86,10 +86,10 @@ QString quoted(const QStringList &texts)
     return out.join(QStringLiteral(", "));
 }
 
+// A value as JSON writes it: a text in quotes, with its line breaks and other control
+// characters escaped, so that a message about it shows it on one line and as it was written.
 QString shown(const QJsonValue &value)
 {
-    if (value.isString())
-        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
     return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
         .mid(1)
         .chopped(1);

@@ -1,6 +1,7 @@
 #include "results/csvfields.h"
 
 #include <QByteArray>
+#include <QtNumeric>
 
 namespace csv {
 
@@ -28,13 +29,16 @@ bool isFormulaStart(QChar c)
            c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
 }
 
-// Numbers, and lists of them as the history keeps per-run values ("-1.5;2"), stay numbers.
+// Numbers, percentages ("-3.4 %") and lists of numbers as the history keeps per-run values
+// ("-1.5;2") stay as they are.
 bool isNumberList(const QString &text)
 {
-    for (const QStringView part : QStringView(text).split(QLatin1Char(';'))) {
+    for (QStringView part : QStringView(text).split(QLatin1Char(';'))) {
+        if (part.endsWith(QLatin1Char('%')))
+            part = part.chopped(1).trimmed();
         bool ok = false;
-        part.toDouble(&ok);
-        if (!ok)
+        const double value = part.toDouble(&ok);
+        if (!ok || !qIsFinite(value))
             return false;
     }
     return true;
@@ -47,6 +51,9 @@ bool needsMark(const QString &text)
     while (i < text.size() && text.at(i) == QLatin1Char('\''))
         ++i;
     if (i == text.size() || !isFormulaStart(text.at(i)))
+        return false;
+    // A lone "-" is the tables' mark for "no value", no formula.
+    if (i == 0 && text == QLatin1String("-"))
         return false;
     return i > 0 || !isNumberList(text);
 }

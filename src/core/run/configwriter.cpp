@@ -1,12 +1,14 @@
 #include "run/configwriter.h"
 
-#include "os/regularfile.h"
 #include "game/gameinterface.h"
+#include "os/filesync.h"
+#include "os/regularfile.h"
 #include "queue/qualitysettings.h"
 #include "run/timedemosource.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace {
@@ -42,7 +44,17 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
 {
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     if (!file.open()) {
-        // A folder where only the existing file may be written: write that file in place.
+        // A folder where only the existing file may be written: write that file in place,
+        // but only a regular file of its own. Through a link the write would land wherever
+        // the link points, outside the game folder; a pipe would block.
+        const QFileInfo existing(path);
+        if (existing.isSymLink() || (existing.exists() && !existing.isFile())) {
+            *error = QStringLiteral("%1 is %2, and its folder takes no new file")
+                         .arg(QDir::toNativeSeparators(path),
+                              existing.isSymLink() ? QStringLiteral("a link")
+                                                   : QStringLiteral("not a regular file"));
+            return false;
+        }
         QFile direct(path);
         if (!direct.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             direct.write(bytes) != bytes.size() || !direct.flush()) {
@@ -51,11 +63,9 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         }
         return true;
     }
-    // The permissions of the file it replaces, or those of a plain new file.
+    // The permissions of the file it replaces, or those of a new file under the user's umask.
     const QFileDevice::Permissions kept = QFile::permissions(path);
-    file.setPermissions(kept ? kept
-                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    file.setPermissions(kept ? kept : filesync::newFilePermissions());
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         return false;

@@ -1,5 +1,7 @@
 #include "run/launchprofile.h"
 
+#include <algorithm>
+
 #include <QProcess>
 
 namespace {
@@ -42,8 +44,12 @@ LaunchKind launchKindFromName(const QString &name)
 
 QString commandWord(const QString &path)
 {
-    if (!path.contains(QLatin1Char(' ')) && !path.contains(QLatin1Char('"')) &&
-        !path.contains(QLatin1Char('\t')) && !path.isEmpty())
+    // QProcess::splitCommand splits at every character QChar::isSpace() takes for a blank,
+    // the no-break space and the ideographic space of many folder names included.
+    const bool plain = !path.isEmpty() && std::none_of(path.begin(), path.end(), [](QChar c) {
+        return c.isSpace() || c == QLatin1Char('"');
+    });
+    if (plain)
         return path;
     QString quoted = path;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));

@@ -52,11 +52,13 @@ void RunController::compareWith(HistoryTable otherHistory)
 
 void RunController::begin()
 {
-    if (const std::uint32_t pid = Host::current().findGameProcess()) {
+    // Only a game of this user is in the way: another user's on a shared machine is not
+    // this run's to watch, and cannot be taken for its own.
+    if (const std::uint32_t pid = Host::current().findOwnUsersGame()) {
         owner.showTitle(QStringLiteral("Benchmark: Aborted!"));
         // Named, so that a game left behind by a Quillmark that was killed can be found.
-        owner.showMessage(QStringLiteral("Crysis is already running. Please close it first!") +
-                          QStringLiteral("\n\nThe game: ") + Host::current().describeProcess(pid));
+        owner.showMessage(QStringLiteral("Crysis is already running. Please close it first!"),
+                          QStringLiteral("The game: ") + Host::current().describeProcess(pid));
         return;
     }
     owner.showButtons(false, false);

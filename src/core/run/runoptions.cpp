@@ -1,5 +1,7 @@
 #include "run/runoptions.h"
 
+#include <algorithm>
+
 #include <QSettings>
 
 namespace {
@@ -19,10 +21,13 @@ double thresholdValue(const QSettings &store, double fallback)
                                                                                     : fallback;
 }
 
+// NAME=value, the name without blanks: " SPACED=1" would reach the game as the variable
+// " SPACED", which nothing reads.
 bool goodEnvironmentLine(const QString &line)
 {
     const int equals = line.indexOf(QLatin1Char('='));
-    return equals > 0 && !line.left(equals).trimmed().isEmpty();
+    const QStringView name = QStringView(line).left(std::max(equals, 0));
+    return equals > 0 && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
 }
 
 QString profileKey(int game, const char *name)
@@ -50,6 +55,14 @@ QString badEnvironmentLine(const QStringList &lines)
             return line;
     }
     return QString();
+}
+
+QString storedBadEnvironmentLine(const QSettings &store)
+{
+    QStringList lines = store.value(QStringLiteral("environment")).toStringList();
+    for (int game : {0, 1})
+        lines << store.value(profileKey(game, "LaunchEnvironment")).toStringList();
+    return badEnvironmentLine(lines);
 }
 
 QStringList environmentNames(const QStringList &lines)

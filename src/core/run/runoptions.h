@@ -45,6 +45,11 @@ constexpr double MaxComparisonThreshold = 50.0;
 // empty when every line is good.
 QString badEnvironmentLine(const QStringList &lines);
 
+// The first bad line (see badEnvironmentLine) of the environments the store holds, the run's
+// and each game's launch profile's; null when every line is good. readRunOptions() leaves
+// such lines out, so a program that runs without the dialog refuses to run with them.
+QString storedBadEnvironmentLine(const QSettings &store);
+
 // The names of NAME=value lines, in their order.
 QStringList environmentNames(const QStringList &lines);
 

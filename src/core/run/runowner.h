@@ -23,9 +23,10 @@ public:
     virtual void showTitle(const QString &title) = 0;
     // Whether "Begin Benchmark" and "Abort" can be pressed.
     virtual void showButtons(bool beginEnabled, bool abortEnabled) = 0;
-    // A message the user has to read, such as why a run cannot begin. May return only
-    // once the user has read it; ticks and "Abort" may arrive meanwhile.
-    virtual void showMessage(const QString &text) = 0;
+    // A message the user has to read, such as why a run cannot begin, with what it is about
+    // in more detail (informative, may be empty). May return only once the user has read
+    // it; ticks and "Abort" may arrive meanwhile.
+    virtual void showMessage(const QString &text, const QString &informative = {}) = 0;
     // A step of the run has changed what is shown; the owner may bring it on screen now.
     virtual void showStep() = 0;
     // The results history could not be written; the run goes on.

@@ -318,6 +318,7 @@ private slots:
         QTest::newRow("carriage return") << "\rx" << "\"'\rx\"";
         QTest::newRow("negative number") << "-4.9" << "-4.9";
         QTest::newRow("numbers per run") << "-1.5;+2;3" << "-1.5;+2;3";
+        QTest::newRow("change") << "-3.4 %" << "-3.4 %";
         QTest::newRow("already quoted once") << "'=1+1" << "''=1+1";
         QTest::newRow("a quote before text") << "'quoted" << "'quoted";
         QTest::newRow("plain") << "Crysis" << "Crysis";

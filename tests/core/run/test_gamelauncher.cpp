@@ -3,11 +3,13 @@
 #include "game/gameinterface.h"
 #include "os/launchcommand.h"
 #include "run/gamelauncher.h"
+#include "run/launchprofile.h"
 #include "testenvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <memory>
@@ -343,6 +345,27 @@ private slots:
         QVERIFY(!launcher.start(directory, QStringLiteral("crysis.exe"), {}, 60000));
         QCOMPARE(launcher.errorString(), reason);
         QCOMPARE(GameLauncher::liveLaunches(), before);
+    }
+
+    // A Wine or Proton path stays one word of the profile's command, whatever blanks its
+    // folder names hold: a no-break space or an ideographic space splits it as a space does.
+    void profilePathIsOneWord_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "/opt/wine/bin/wine";
+        QTest::newRow("space") << "/home/p/Heroic tools/bin/wine";
+        QTest::newRow("no-break space") << QString::fromUtf8("/home/p/nb\u00a0x/bin/wine");
+        QTest::newRow("ideographic space") << QString::fromUtf8("/home/p/\u30b2\u30fc\u30e0\u3000x/bin/wine");
+        QTest::newRow("quote") << "/home/p/a \"b\"/bin/wine";
+    }
+    void profilePathIsOneWord()
+    {
+        QFETCH(QString, path);
+        QCOMPARE(QProcess::splitCommand(wineProfile(path, QStringLiteral("/p")).command),
+                 QStringList{path});
+        QCOMPARE(QProcess::splitCommand(
+                     protonProfile(path, QStringLiteral("/c"), QStringLiteral("/s"), {}).command),
+                 (QStringList{path, QStringLiteral("run")}));
     }
 
     void missingExecutable_data()

@@ -23,7 +23,10 @@ public:
     {
         buttons = {beginEnabled, abortEnabled};
     }
-    void showMessage(const QString &text) override { messages << text; }
+    void showMessage(const QString &text, const QString &informative) override
+    {
+        messages << (informative.isEmpty() ? text : text + QStringLiteral("\n\n") + informative);
+    }
     void showStep() override { ++steps; }
     void historyUnwritable(const QString &error) override { historyErrors << error; }
     void historyMended(const QString &notice) override { messages << notice; }

@@ -86,6 +86,9 @@ private slots:
             << QStringList{"A=1", "DXVK_ASYNC", "B=2"} << "DXVK_ASYNC" << QStringList{"A", "B"};
         QTest::newRow("empty name") << QStringList{"=1"} << "=1" << QStringList();
         QTest::newRow("empty line") << QStringList{""} << "" << QStringList();
+        QTest::newRow("blank before the name")
+            << QStringList{"A=1", " SPACED=1"} << " SPACED=1" << QStringList{"A"};
+        QTest::newRow("blank in the name") << QStringList{"A B=1"} << "A B=1" << QStringList();
     }
 
     void environmentLines()

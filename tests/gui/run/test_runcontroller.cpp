@@ -242,8 +242,9 @@ private slots:
         QCOMPARE(run.title(), QStringLiteral("Benchmark: Aborted!"));
         // The refusal names the process in the way: its name, id and folder.
         QCOMPARE(run.dialogs.messages,
-                 QStringList(QStringLiteral("Crysis is already running. Please close it first!"
-                                            "\n\nThe game: crysis.exe (process %1) in %2/Bin32")
+                 QStringList(QStringLiteral("Crysis is already running. Please close it first!")));
+        QCOMPARE(run.dialogs.informativeTexts,
+                 QStringList(QStringLiteral("The game: crysis.exe (process %1) in %2/Bin32")
                                  .arg(game.processId())
                                  .arg(QDir(run.install.crysisDir).canonicalPath())));
         QCOMPARE(run.status(0), QStringLiteral("Queued"));

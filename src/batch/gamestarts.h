@@ -1,0 +1,14 @@
+#pragma once
+
+#include "queue/queuefile.h"
+#include "run/runoptions.h"
+
+#include <QSettings>
+#include <QStringList>
+
+// What a queue file will start, before anything runs: for each game its jobs use, the game
+// folder (the queue file's own or the stored one, and which), the program that starts and
+// the launch profile it starts through. A queue file from elsewhere can name any folder;
+// this shows which program that would run.
+QStringList gameStartLines(const QueueFile &queue, const QSettings &store,
+                           const RunOptions &options);
