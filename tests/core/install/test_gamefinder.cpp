@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace fakehomes;
 
@@ -105,6 +106,18 @@ void build(const QString &layout, const QString &home)
         write(home + "/.local/share/Steam/config/config.vdf", "\"InstallConfigStore\" {");
         valveProton(root, "Proton 7.0", "1 proton-7.0-6");
         QFile::remove(root + "/steamapps/common/Proton 7.0/proton");
+    } else if (layout == "pipes and devices") {
+        // Files that would block the finder (pipes) or never end (/dev/zero).
+        QDir().mkpath(root + "/steamapps");
+        QDir().mkpath(root + "/config");
+        QDir().mkpath(home + "/.config/lutris/games");
+        QDir().mkpath(home + "/.config/heroic/GamesConfig");
+        ::mkfifo(QString(root + "/steamapps/libraryfolders.vdf").toLocal8Bit().constData(), 0600);
+        QFile::link("/dev/zero", root + "/config/config.vdf");
+        steamGame(root, "17300", "Crysis", 0);
+        ::mkfifo(QString(home + "/.config/lutris/games/crysis-1.yml").toLocal8Bit().constData(),
+                 0600);
+        QFile::link("/dev/zero", home + "/.config/heroic/GamesConfig/Crysis.json");
     } else if (layout == "library path missing") {
         write(root + "/steamapps/libraryfolders.vdf", libraryFolders({root, home + "/gone"}));
         steamGame(root, "17330", "Crysis Warhead", 1);
@@ -210,6 +223,19 @@ void TestGameFinder::layouts_data()
                "end of sequence flow not found",
                "?|~/.config/heroic/GamesConfig/Broken.json|~/.config/heroic/GamesConfig/"
                "Broken.json:4: unterminated object"};
+    // Refused with what they are, never read: the finder neither blocks nor runs out of memory.
+    QTest::newRow("pipes and devices")
+        << "pipes and devices"
+        << QStringList{"Crysis|Steam|~/.local/share/Steam/steamapps/common/Crysis|steam -applaunch "
+                       "17300"}
+        << QStringList{"?|~/.local/share/Steam/steamapps/libraryfolders.vdf|~/.local/share/Steam/"
+                       "steamapps/libraryfolders.vdf is not a regular file (a pipe, a socket or a "
+                       "device)",
+                       "Crysis|~/.local/share/Steam/steamapps/common/Crysis|no Proton build: "
+                       "~/.local/share/Steam/config/config.vdf is not a regular file (a pipe, a "
+                       "socket or a device)",
+                       "?|~/.config/heroic/GamesConfig/Crysis.json|~/.config/heroic/GamesConfig/"
+                       "Crysis.json is not a regular file (a pipe, a socket or a device)"};
     QTest::newRow("library path missing, folder without marker")
         << "library path missing" << QStringList{}
         << QStringList{"?|~/gone|library folder does not exist",

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 class ConfigWriterTest : public QObject
 {
@@ -21,6 +22,9 @@ private slots:
     void preparingTwiceGivesIdenticalFiles();
     void missingTimedemoLeavesNoCopy_data();
     void missingTimedemoLeavesNoCopy();
+    void timedemoThatIsNoFileIsRefused_data();
+    void timedemoThatIsNoFileIsRefused();
+    void readOnlyFolderNeverWritesThroughALink();
     void programTimedemoPlaces_data();
     void programTimedemoPlaces();
     void unwritableConfigurationIsReported_data();
@@ -257,6 +261,65 @@ void ConfigWriterTest::missingTimedemoLeavesNoCopy()
     // The old results are gone all the same, and the configuration is written.
     QCOMPARE(fixtures::fileBytes(levelFolder + "/quillmark.log"), QByteArray("\r\n"));
     QCOMPARE(fixtures::fileBytes(at.crysisDir + "/Game/Config/quillmark.cfg"), configBytes(job));
+}
+
+void ConfigWriterTest::timedemoThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("pipe") << "pipe" << "is not a regular file (a pipe, a socket or a device)";
+    QTest::newRow("link to /dev/zero") << "zero" << "is not a regular file (a pipe, a socket or a device)";
+    QTest::newRow("folder") << "folder" << "is a folder";
+}
+
+// A pipe in a timedemo's place would block the run for ever and /dev/zero would never end:
+// the job fails at once, naming the file and what it is.
+void ConfigWriterTest::timedemoThatIsNoFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    BenchmarkJob job = fixtures::workedExampleJob();
+    const QString source =
+        at.crysisDir + QStringLiteral("/Game/Levels/") + job.level + '/' + job.demoName + ".tmd";
+    QVERIFY(QFile::remove(source));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(source.toLocal8Bit().constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), source));
+    else
+        QVERIFY(QDir().mkpath(source));
+
+    const PrepareResult result = prepare(job);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.reason, QStringLiteral("Cannot copy the timedemo to %1: %2 %3")
+                                .arg(at.crysisDir + "/Game/Levels/" + job.level + "/quillmark.tmd",
+                                     source, why));
+}
+
+// With Game/Config read-only the configuration is written in place; a link there is never
+// written through (its target may lie anywhere), and is left as it is.
+void ConfigWriterTest::readOnlyFolderNeverWritesThroughALink()
+{
+    const QString config = at.crysisDir + QStringLiteral("/Game/Config");
+    const QString outside = folder->filePath(QStringLiteral("outside.txt"));
+    QVERIFY(fixtures::writeBytes(outside, "keep me"));
+    QVERIFY(QFile::link(outside, config + "/quillmark.cfg"));
+    const QFileDevice::Permissions before = QFile::permissions(config);
+    QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    auto restore = qScopeGuard([&] { QFile::setPermissions(config, before); });
+    {
+        QFile probe(config + "/probe");
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QSKIP("This user can write into read-only folders (root)");
+        }
+    }
+    BenchmarkJob job = fixtures::workedExampleJob();
+    const PrepareResult result = prepare(job);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.reason.contains(QStringLiteral("is a link")), qPrintable(result.reason));
+    QCOMPARE(fixtures::fileBytes(outside), QByteArray("keep me"));
+    QVERIFY(QFileInfo(config + "/quillmark.cfg").isSymLink());
 }
 
 void ConfigWriterTest::programTimedemoPlaces_data()
