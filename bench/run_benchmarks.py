@@ -224,6 +224,15 @@ def main():
     table.add("history of 100 000 records parsed, in memory (reference)",
               "%.1f ms" % by_name["readHistory"]["real_time"], "-", "-", None)
 
+    # Steam's KeyValues: a long line costs what short ones do.
+    kv = google_benchmark(os.path.join(bench, "bench-keyvalues"), brief,
+                          os.path.join(base, "keyvalues.json"))
+    one_line_ms = kv["oneLine"]["real_time"]  # the unit is ms
+    lines_ms = kv["lineBreaks"]["real_time"]
+    table.add("8 MB Steam library list with conditionals, on one line", "%.0f ms" % one_line_ms,
+              "the same with line breaks %.0f ms; goal <= 1.5x" % lines_ms,
+              "%.2f" % (one_line_ms / lines_ms), one_line_ms / lines_ms <= 1.5)
+
     # The queue's commands on a 10 000-row queue in the window. The verdict is taken on the
     # processor time the program spent: on a shared machine the clock also counts the others'.
     queue = key_values(run([os.path.join(bench, "bench-queue")] + (["--brief"] if brief else []),

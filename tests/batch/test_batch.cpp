@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -346,6 +347,32 @@ private slots:
                  qPrintable(outcome.out));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[8mhidden\\x1b[0m")));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[2J\\x0d\\x9bx")));
+    }
+
+    // The report describes the launch the run used, not the run options as they stand when
+    // it is written: changed while the game ran, they do not reach it.
+    void reportDescribesTheLaunchTheRunUsed()
+    {
+        const QString queue = queueFile(
+            QStringLiteral("report-launch.json"),
+            QStringLiteral(R"([{"game": "Crysis", "demoloops": 2, "customcvars": "standin_run_ms=500"}])"));
+        const QString report = dir.filePath(QStringLiteral("launch.html"));
+        QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+        const auto restore = qScopeGuard([&store] {
+            store.remove(QStringLiteral("launchThrough"));
+            store.sync();
+        });
+        QProcess process;
+        start(process, {QStringLiteral("--report"), report, queue});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(Host::current().findGameProcess() != 0, 20000);
+        store.setValue(QStringLiteral("launchThrough"), QStringLiteral("mangohud --dlsym"));
+        store.sync();
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QFile page(report);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(!page.readAll().contains("mangohud"));
     }
 
     // A file that would make too many jobs is counted, not built: refused at once with its
