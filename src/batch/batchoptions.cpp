@@ -52,7 +52,8 @@ Options:
   --leave-out-warm-up    leave each job's first run out of its mean, statistics,
                          comparison and frame-time figures when it has two or more runs
                          (as the run option "Leave out the first run as warm-up" does)
-  --dry-run              print the jobs and the configuration each would write, run nothing
+  --dry-run              print each game's folder and the program that would start, the
+                         jobs and the configuration each would write; run nothing
   --find-games           list the installations of both games that Steam (with Proton),
                          Lutris, Heroic and Wine prefixes hold, how each starts, and the
                          candidates turned down with the reason; run nothing. With --json,

@@ -25,6 +25,7 @@ private slots:
     void timedemoThatIsNoFileIsRefused_data();
     void timedemoThatIsNoFileIsRefused();
     void readOnlyFolderNeverWritesThroughALink();
+    void newFilesFollowTheUmask();
     void programTimedemoPlaces_data();
     void programTimedemoPlaces();
     void unwritableConfigurationIsReported_data();
@@ -320,6 +321,25 @@ void ConfigWriterTest::readOnlyFolderNeverWritesThroughALink()
     QVERIFY2(result.reason.contains(QStringLiteral("is a link")), qPrintable(result.reason));
     QCOMPARE(fixtures::fileBytes(outside), QByteArray("keep me"));
     QVERIFY(QFileInfo(config + "/quillmark.cfg").isSymLink());
+}
+
+// Files the game folder did not have get the permissions the user's umask allows, as any
+// program's new files do; a file that was there keeps its own.
+void ConfigWriterTest::newFilesFollowTheUmask()
+{
+    const QString config = at.crysisDir + QStringLiteral("/Game/Config/quillmark.cfg");
+    QFile::remove(config);
+    const mode_t before = ::umask(077);
+    auto restore = qScopeGuard([before] { ::umask(before); });
+    BenchmarkJob job = fixtures::workedExampleJob();
+    QVERIFY(prepare(job).ok);
+    QCOMPARE(QFile::permissions(config) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadOther));
+    QVERIFY(prepare(job).ok);
+    QVERIFY(QFile::permissions(config) & QFileDevice::ReadOther);
 }
 
 void ConfigWriterTest::programTimedemoPlaces_data()

@@ -141,6 +141,10 @@ private slots:
                                                << "Cannot write the configuration ";
         QTest::newRow("disk full") << "disk full"
                                    << "Cannot write the configuration ";
+        // Written in place when its folder takes no new file, but never through a link: the
+        // file it points to, outside the game folder, stays as it is.
+        QTest::newRow("configuration a link in a read-only folder")
+            << "link out" << "Cannot write the configuration ";
     }
 
     void unusableGameFolderStopsTheJob()
@@ -175,6 +179,17 @@ private slots:
             QVERIFY(runCommand(QStringLiteral("mount"),
                                {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), game}));
             QVERIFY(!writeFile(game + QStringLiteral("/probe"), "x"));
+        } else if (damage == QLatin1String("link out")) {
+            const QString config = game + QStringLiteral("/Config");
+            QVERIFY(writeFile(run.dir.filePath(QStringLiteral("outside.cfg")), "keep me"));
+            QFile::remove(config + QStringLiteral("/quillmark.cfg"));
+            QVERIFY(QFile::link(run.dir.filePath(QStringLiteral("outside.cfg")),
+                                config + QStringLiteral("/quillmark.cfg")));
+            if (!runCommand(QStringLiteral("mount"), {QStringLiteral("--bind"), config, config}))
+                QSKIP("A read-only mount needs root and the right to mount");
+            mounted << config;
+            QVERIFY(runCommand(QStringLiteral("mount"),
+                               {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), config}));
         } else if (damage == QLatin1String("disk full")) {
             // Game/Config on a small file system, filled to the last byte.
             const QString config = game + QStringLiteral("/Config");
@@ -207,6 +222,12 @@ private slots:
         QVERIFY(!run.cell(1, 1).contains(QStringLiteral("99.99")));
         // The failed job's game never started.
         QVERIFY(recordedLaunch(run.install.crysisDir + QStringLiteral("/Bin32")).isEmpty());
+        if (damage == QLatin1String("link out")) {
+            QVERIFY2(run.reason(0).contains(QStringLiteral("is a link")), qPrintable(run.reason(0)));
+            QFile outside(run.dir.filePath(QStringLiteral("outside.cfg")));
+            QVERIFY(outside.open(QIODevice::ReadOnly));
+            QCOMPARE(outside.readAll(), QByteArray("keep me"));
+        }
     }
 
     // Queue commands and directory checks while a game runs: the running job is marked
