@@ -1,6 +1,7 @@
 #include "gamestarts.h"
 
 #include "game/gameinterface.h"
+#include "os/launchcommand.h"
 #include "run/launchprofile.h"
 
 #include <QDir>
@@ -29,11 +30,16 @@ QString startLine(Game game, const QueueFile &queue, const QSettings &store,
     const QString program = gameiface::executablePath(
         gameiface::launchDirectory(root, fields.binDir), fields.executable);
     const LaunchProfile profile = options.launchFor(game == GameCrysis ? 0 : 1);
-    line += QStringLiteral("; starts %1 through %2 (%3)")
-                .arg(QDir::toNativeSeparators(program), launchSummary(profile),
+    // The command as the launch will build it, the game's own arguments aside.
+    QString missing;
+    const LaunchCommand command = wrappedCommand(profileCommand(profile, program, {}, &missing),
+                                                 options.launchThrough, &missing);
+    line += QStringLiteral("; runs %1 (launch profile: %2)")
+                .arg(QStringList(QStringList{command.program} + command.arguments)
+                         .join(QLatin1Char(' ')),
                      launchKindName(profile.kind));
-    if (!options.launchThrough.isEmpty())
-        line += QStringLiteral(", launched through %1").arg(options.launchThrough);
+    if (!missing.isEmpty())
+        line += QStringLiteral("; %1 is not there").arg(missing);
     if (!fromQueue.isEmpty() && !stored.isEmpty() && QDir(fromQueue) != QDir(stored))
         line += QStringLiteral("; the stored folder is %1").arg(QDir::toNativeSeparators(stored));
     return line;

@@ -334,8 +334,8 @@ private slots:
         const QString program = QDir::toNativeSeparators(
             QDir(install.crysisDir).filePath(QStringLiteral("Bin32/crysis.exe")));
         QVERIFY2(outcome.out.contains(
-                     QStringLiteral("Crysis: game folder %1 (from the queue file); starts %2 "
-                                    "through ")
+                     QStringLiteral("Crysis: game folder %1 (from the queue file); runs %2 "
+                                    "(launch profile: windows)\n")
                          .arg(QDir::toNativeSeparators(install.crysisDir), program)),
                  qPrintable(outcome.out));
         for (const QChar c : outcome.out) {

@@ -111,13 +111,15 @@ bool HistoryFile::keepCopy(const QByteArray &content, const MendedHistory &mende
     const QString copy = keptCopyPath(filePath);
     if (!replaceFile(copy, content, error))
         return false;
-    notice = QStringLiteral("%1: line %2 and %3 more line(s) after it could not be read as "
-                            "records (a quote that is never closed, or a record cut off while "
-                            "it was written). They were taken out of the history so that new "
-                            "records can be read; the file as it was is kept as %4.")
-                 .arg(QDir::toNativeSeparators(filePath))
-                 .arg(mended.firstUnreadLine)
-                 .arg(mended.unreadLines - 1)
-                 .arg(QDir::toNativeSeparators(copy));
+    const QString what =
+        mended.unreadLines > 1
+            ? QStringLiteral("line %1 and the %2 lines after it could not be read as records")
+                  .arg(mended.firstUnreadLine)
+                  .arg(mended.unreadLines - 1)
+            : QStringLiteral("line %1 could not be read as a record").arg(mended.firstUnreadLine);
+    notice = QStringLiteral("%1: %2 (a quote that is never closed, or a record cut off while it "
+                            "was written). Taken out, so that the records after it read again; "
+                            "the file as it was is kept as %3.")
+                 .arg(QDir::toNativeSeparators(filePath), what, QDir::toNativeSeparators(copy));
     return true;
 }
