@@ -46,7 +46,7 @@ QGroupBox *group(const QString &title, QFormLayout *form)
 }
 
 const LaunchKind Kinds[] = {LaunchKind::Windows, LaunchKind::Proton, LaunchKind::Steam,
-                            LaunchKind::Wine};
+                            LaunchKind::Wine, LaunchKind::Umu};
 
 } // namespace
 
@@ -55,7 +55,8 @@ QWidget *RunOptionsDialog::gameLaunchGroup(int game, const LaunchProfile &profil
     GameLaunchFields &fields = gameLaunch[game];
     fields.kind = new QComboBox;
     fields.kind->addItems({QStringLiteral("Windows command above"), QStringLiteral("Proton"),
-                           QStringLiteral("Through Steam"), QStringLiteral("Wine binary")});
+                           QStringLiteral("Through Steam"), QStringLiteral("Wine binary"),
+                           QStringLiteral("umu-run (Proton outside Steam)")});
     fields.kind->setCurrentIndex(
         int(std::find(std::begin(Kinds), std::end(Kinds), profile.kind) - std::begin(Kinds)));
     fields.command = new QLineEdit(profile.command);

@@ -72,6 +72,19 @@ int lineAt(const QByteArray &text, qsizetype offset)
     return int(text.left(offset).count('\n')) + 1;
 }
 
+QString steamappsFolder(const QString &library)
+{
+    const QString usual = library + QStringLiteral("/steamapps");
+    if (QFileInfo(usual).isDir())
+        return usual;
+    const QStringList folders = QDir(library).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : folders) {
+        if (name.compare(QLatin1String("steamapps"), Qt::CaseInsensitive) == 0)
+            return library + QLatin1Char('/') + name;
+    }
+    return usual;
+}
+
 } // namespace findcommon
 
 QString launcherName(Launcher launcher)
@@ -83,6 +96,8 @@ QString launcherName(Launcher launcher)
         return QStringLiteral("Lutris");
     case Launcher::Heroic:
         return QStringLiteral("Heroic");
+    case Launcher::Bottles:
+        return QStringLiteral("Bottles");
     case Launcher::Wine:
         break;
     }
@@ -95,6 +110,7 @@ FindResult findGames(const FindPlaces &places)
     findSteamGames(places, result);
     findLutrisGames(places, result);
     findHeroicGames(places, result);
+    findBottlesGames(places, result);
     findWineGames(places, result);
     return result;
 }

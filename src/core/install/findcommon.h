@@ -28,6 +28,10 @@ QString canonical(const QString &path);
 // A file's line for a byte offset, counted from 1.
 int lineAt(const QByteArray &text, qsizetype offset);
 
+// A library's steamapps folder: "steamapps", or the folder of that name in another letter case
+// ("SteamApps", as older installs and libraries brought from Windows have it).
+QString steamappsFolder(const QString &library);
+
 } // namespace findcommon
 
 // A Steam app manifest's game folder (<library>/steamapps/common/<installdir>), or empty when
@@ -40,4 +44,5 @@ QString steamManifestFolder(const QString &manifest, int game, FindResult &resul
 void findSteamGames(const FindPlaces &places, FindResult &result);
 void findLutrisGames(const FindPlaces &places, FindResult &result);
 void findHeroicGames(const FindPlaces &places, FindResult &result);
+void findBottlesGames(const FindPlaces &places, FindResult &result);
 void findWineGames(const FindPlaces &places, FindResult &result);

@@ -14,6 +14,7 @@ enum class Launcher
     Steam,
     Lutris,
     Heroic,
+    Bottles,
     Wine
 };
 
@@ -53,7 +54,11 @@ struct FindPlaces
 {
     QString home;
     QProcessEnvironment environment;
-    QStringList systemToolFolders = {QStringLiteral("/usr/share/steam/compatibilitytools.d")};
+    QStringList systemToolFolders = {QStringLiteral("/usr/share/steam/compatibilitytools.d"),
+                                     QStringLiteral("/usr/local/share/steam/compatibilitytools.d")};
+    // Where umu-launcher is installed besides the PATH, as Lutris looks for it.
+    QStringList umuFolders = {QStringLiteral("/app/share/umu"), QStringLiteral("/usr/local/share/umu"),
+                              QStringLiteral("/usr/share/umu"), QStringLiteral("/opt/umu")};
 };
 
 // The launcher's name as the table shows it: "Steam", "Lutris", "Heroic", "Wine".

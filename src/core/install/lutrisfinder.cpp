@@ -1,43 +1,17 @@
-// Lutris's games: one YAML file per game in <config>/games, its Wine runner's version merged
-// from system.yml < runners/wine.yml < the game's file, the runner under
-// ~/.local/share/lutris/runners/wine/<version>/bin/wine.
+// Lutris's games, native and Flatpak: one YAML file per game in <config>/games, its Wine
+// version merged from system.yml < runners/wine.yml < the game's file. A Wine runner is
+// <data>/runners/wine/<version>/bin/wine; a Proton build (a folder holding "proton") and
+// Lutris's default, GE-Proton (Latest), start through umu-run.
 #include "install/findcommon.h"
-#include "os/regularfile.h"
+#include "install/yamlfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <yaml-cpp/yaml.h>
+#include <optional>
 
 namespace {
-
-struct YamlFile
-{
-    YAML::Node node;
-    QString error; // "<path>:<line>: <what>"
-};
-
-YamlFile readYaml(const QString &path)
-{
-    YamlFile file;
-    QString readError;
-    const QByteArray bytes =
-        regularfile::read(path, regularfile::MostLauncherFileBytes, &readError);
-    if (!readError.isEmpty()) {
-        file.error = readError;
-        return file;
-    }
-    try {
-        file.node = YAML::Load(bytes.toStdString());
-    } catch (const YAML::Exception &error) {
-        file.error = QStringLiteral("%1:%2: %3")
-                         .arg(path)
-                         .arg(error.mark.is_null() ? 0 : error.mark.line + 1)
-                         .arg(QString::fromStdString(error.msg));
-    }
-    return file;
-}
 
 // The text at section/key of a YAML mapping; empty when it is missing or not text.
 QString textAt(const YAML::Node &root, const char *section, const char *key)
@@ -57,39 +31,159 @@ QString textAt(const YAML::Node &root, const char *section, const char *key)
     }
 }
 
-QString lutrisDataFolder(const FindPlaces &places)
+// One Lutris: the folder that holds its games' files, and its data folder (runners, runtime).
+struct LutrisHome
+{
+    QString config;
+    QString data;
+};
+
+// The native Lutris (settings in XDG_CONFIG_HOME, or since 0.5.15 beside its data) and the
+// Flatpak one (net.lutris.Lutris keeps both under ~/.var/app).
+QList<LutrisHome> lutrisHomes(const FindPlaces &places, FindResult &result)
 {
     const QString xdgData = places.environment.value(QStringLiteral("XDG_DATA_HOME"));
-    return (xdgData.isEmpty() ? places.home + QStringLiteral("/.local/share") : xdgData) +
-           QStringLiteral("/lutris");
-}
-
-QString lutrisConfigFolder(const FindPlaces &places, FindResult &result)
-{
     const QString xdgConfig = places.environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    const QString data =
+        (xdgData.isEmpty() ? places.home + QStringLiteral("/.local/share") : xdgData) +
+        QStringLiteral("/lutris");
     const QString config =
         (xdgConfig.isEmpty() ? places.home + QStringLiteral("/.config") : xdgConfig) +
         QStringLiteral("/lutris");
-    const QString data = lutrisDataFolder(places);
-    for (const QString &folder : {config, data}) {
-        result.looked << folder + QStringLiteral("/games");
-        if (QFileInfo(folder + QStringLiteral("/games")).isDir())
+    const QString flatpak = places.home + QStringLiteral("/.var/app/net.lutris.Lutris");
+    const QList<LutrisHome> candidates = {
+        {config, data},
+        {data, data},
+        {flatpak + QStringLiteral("/config/lutris"), flatpak + QStringLiteral("/data/lutris")},
+        {flatpak + QStringLiteral("/data/lutris"), flatpak + QStringLiteral("/data/lutris")},
+    };
+    QList<LutrisHome> homes;
+    QStringList dataFolders;
+    for (const LutrisHome &candidate : candidates) {
+        result.looked << candidate.config + QStringLiteral("/games");
+        if (!QFileInfo(candidate.config + QStringLiteral("/games")).isDir() ||
+            dataFolders.contains(candidate.data))
+            continue;
+        dataFolders << candidate.data;
+        homes << candidate;
+    }
+    return homes;
+}
+
+// umu-launcher's umu-run, where Lutris looks for it: on the PATH, in the system's umu folders,
+// then in Lutris's own runtime folder; empty when there is none.
+QString umuRun(const FindPlaces &places, const LutrisHome &lutris)
+{
+    const QString path = places.environment.value(QStringLiteral("PATH"));
+    for (const QString &folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QFileInfo candidate(folder + QStringLiteral("/umu-run"));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.filePath();
+    }
+    QStringList folders = places.umuFolders;
+    folders << lutris.data + QStringLiteral("/runtime/umu");
+    for (const QString &folder : folders) {
+        for (const QString &name : {QStringLiteral("umu-run"), QStringLiteral("umu_run.py")}) {
+            const QFileInfo candidate(folder + QLatin1Char('/') + name);
+            if (candidate.isFile() && candidate.isExecutable())
+                return candidate.filePath();
+        }
+    }
+    return QString();
+}
+
+// A Proton build's folder for a Lutris Wine version: one in Lutris's Wine runners that holds
+// "proton" (Lutris counts any such folder as Proton), else one of Steam's of that name.
+QString protonFolderFor(const QString &version, const FindPlaces &places, const LutrisHome &lutris)
+{
+    const QStringList candidates = {
+        lutris.data + QStringLiteral("/runners/wine/") + version,
+        lutris.data + QStringLiteral("/runners/proton/") + version,
+        places.home + QStringLiteral("/.local/share/Steam/steamapps/common/") + version,
+        places.home + QStringLiteral("/.local/share/Steam/compatibilitytools.d/") + version,
+    };
+    for (const QString &folder : candidates) {
+        if (QFileInfo(folder + QStringLiteral("/proton")).isFile())
             return folder;
     }
     return QString();
 }
 
-} // namespace
-
-void findLutrisGames(const FindPlaces &places, FindResult &result)
+// The Wine of a Proton build, as Proton itself keeps it.
+QString protonWine(const QString &folder)
 {
-    const QString folder = lutrisConfigFolder(places, result);
-    if (folder.isEmpty())
-        return;
+    for (const QString &sub : {QStringLiteral("/files/bin/wine"), QStringLiteral("/dist/bin/wine")}) {
+        if (QFileInfo(folder + sub).isFile())
+            return folder + sub;
+    }
+    return QString();
+}
+
+// How Lutris starts a game whose Wine version is a Proton build (folder), or its default
+// "GE-Proton (Latest)" (folder empty): through umu-run; without umu-run, a build's own Wine.
+std::optional<LaunchProfile> protonLaunch(const QString &version, const QString &folder,
+                                          const QString &umu, int game, const QString &prefix)
+{
+    const QString gameId = QStringLiteral("umu-") +
+                           (game == 1 ? QStringLiteral("17330") : QStringLiteral("17300"));
+    if (!umu.isEmpty()) {
+        LaunchProfile profile =
+            umuProfile(umu, folder.isEmpty() ? QStringLiteral("GE-Proton") : folder, gameId, prefix);
+        profile.label = (folder.isEmpty() ? QStringLiteral("GE-Proton (Latest)") : version) +
+                        QStringLiteral(" through umu");
+        return profile;
+    }
+    const QString wine = folder.isEmpty() ? QString() : protonWine(folder);
+    if (wine.isEmpty())
+        return std::nullopt;
+    LaunchProfile profile = wineProfile(wine, prefix);
+    profile.label = version + QStringLiteral(" (its own Wine: no umu-run found)");
+    return profile;
+}
+
+// How Lutris would start the game with this Wine version, or why it cannot.
+std::optional<LaunchProfile> lutrisLaunch(const QString &version, const FindPlaces &places,
+                                          const LutrisHome &lutris, int game,
+                                          const QString &prefix, QString *why)
+{
+    const QString umu = umuRun(places, lutris);
+    // No version anywhere: Lutris 0.5.20 and later run GE-Proton (Latest) through umu; earlier
+    // ones, and any without umu, the system's Wine.
+    const bool latest = version.isEmpty() || version == QLatin1String("ge-proton") ||
+                        version == QLatin1String("GE-Proton (Latest)");
+    if (latest && !umu.isEmpty())
+        return protonLaunch(version, QString(), umu, game, prefix);
+    if (latest || version == QLatin1String("system")) {
+        LaunchProfile profile = wineProfile(QStringLiteral("wine"), prefix);
+        profile.label = QStringLiteral("System Wine");
+        return profile;
+    }
+    const QString runner = lutris.data + QStringLiteral("/runners/wine/") + version;
+    const QString proton = protonFolderFor(version, places, lutris);
+    if (!proton.isEmpty()) {
+        if (const auto profile = protonLaunch(version, proton, umu, game, prefix))
+            return profile;
+        *why = QStringLiteral("Lutris's Proton build %1 has no umu-run to start it and no Wine "
+                              "of its own (files/bin/wine): %2")
+                   .arg(version, proton);
+        return std::nullopt;
+    }
+    const QString wine = runner + QStringLiteral("/bin/wine");
+    if (!QFileInfo(wine).isFile()) {
+        *why = QStringLiteral("Lutris's Wine runner %1 not found: %2").arg(version, wine);
+        return std::nullopt;
+    }
+    LaunchProfile profile = wineProfile(wine, prefix);
+    profile.label = QStringLiteral("Lutris ") + version;
+    return profile;
+}
+
+void findGamesOf(const LutrisHome &lutris, const FindPlaces &places, FindResult &result)
+{
     // Settings that hold for every game unless its own file says otherwise.
     QList<YAML::Node> shared;
     for (const QString &name : {QStringLiteral("runners/wine.yml"), QStringLiteral("system.yml")}) {
-        const QString path = folder + QLatin1Char('/') + name;
+        const QString path = lutris.config + QLatin1Char('/') + name;
         if (!QFileInfo::exists(path))
             continue;
         const YamlFile file = readYaml(path);
@@ -98,7 +192,7 @@ void findLutrisGames(const FindPlaces &places, FindResult &result)
         else
             shared << file.node;
     }
-    const QDir games(folder + QStringLiteral("/games"));
+    const QDir games(lutris.config + QStringLiteral("/games"));
     for (const QString &name : games.entryList({QStringLiteral("*.yml")}, QDir::Files)) {
         const QString path = games.filePath(name);
         const YamlFile file = readYaml(path);
@@ -118,22 +212,26 @@ void findLutrisGames(const FindPlaces &places, FindResult &result)
             if (version.isEmpty())
                 version = textAt(node, "wine", "version");
         }
-        QString wine = QStringLiteral("wine");
-        if (!version.isEmpty() && version != QLatin1String("system")) {
-            wine = lutrisDataFolder(places) + QStringLiteral("/runners/wine/") + version +
-                   QStringLiteral("/bin/wine");
-            if (!QFileInfo(wine).isFile()) {
-                result.reject(
-                    findcommon::gameInFolder(gameFolder), gameFolder,
-                    QStringLiteral("Lutris's Wine runner %1 not found: %2").arg(version, wine));
-                continue;
-            }
+        const int game = findcommon::gameInFolder(gameFolder);
+        QString why;
+        const auto profile = lutrisLaunch(version, places, lutris, game, prefix, &why);
+        if (!profile) {
+            result.reject(game, gameFolder, why);
+            continue;
         }
         Installation found;
         found.folder = gameFolder;
         found.launcher = Launcher::Lutris;
         found.source = path;
-        found.profile = wineProfile(wine, prefix);
+        found.profile = *profile;
         findcommon::addFolder(result, found, -1);
     }
+}
+
+} // namespace
+
+void findLutrisGames(const FindPlaces &places, FindResult &result)
+{
+    for (const LutrisHome &lutris : lutrisHomes(places, result))
+        findGamesOf(lutris, places, result);
 }

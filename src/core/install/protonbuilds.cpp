@@ -1,5 +1,6 @@
 #include "install/protonbuilds.h"
 
+#include "install/findcommon.h"
 #include "os/regularfile.h"
 
 #include <QDir>
@@ -19,9 +20,20 @@ QString readVersion(const QString &folder)
     return QString::fromUtf8(file.read(4096)).trimmed();
 }
 
+// 900 for "proton-9.0-2", 513 for "proton-5.13-6"; -1 for anything else.
+int stableVersionOf(const QString &versionFile)
+{
+    static const QRegularExpression number(QStringLiteral("proton-(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch match = number.match(versionFile.toLower());
+    if (!match.hasMatch() || versionFile.contains(QLatin1String("experimental")) ||
+        versionFile.contains(QLatin1String("hotfix")))
+        return -1;
+    return match.captured(1).toInt() * 100 + match.captured(2).toInt();
+}
+
 void addValveBuilds(const QString &library, QList<ProtonBuild> &builds, FindResult &result)
 {
-    const QDir common(library + QStringLiteral("/steamapps/common"));
+    const QDir common(findcommon::steamappsFolder(library) + QStringLiteral("/common"));
     const QStringList folders =
         common.entryList({QStringLiteral("Proton*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &name : folders) {
@@ -36,7 +48,43 @@ void addValveBuilds(const QString &library, QList<ProtonBuild> &builds, FindResu
             result.reject(-1, folder, QStringLiteral("Proton folder without a version file"));
             continue;
         }
-        builds << ProtonBuild{valveToolNames(version), folder, script};
+        const QStringList names = valveToolNames(version);
+        builds << ProtonBuild{names, folder, script, name, stableVersionOf(version),
+                              names.contains(QStringLiteral("proton_experimental"))};
+    }
+}
+
+// The compatibility tools a compatibilitytool.vdf declares. "install_path" is "." for the
+// folder of the file, else a path absolute or relative to that folder (Steam's template), or
+// to compatibilitytools.d itself for a file placed there directly.
+void addToolsOfFile(const QString &vdf, const QString &toolsFolder, QList<ProtonBuild> &builds,
+                    FindResult &result)
+{
+    const KvDocument document = readKeyValuesFile(vdf);
+    if (!document.error.isEmpty()) {
+        result.reject(-1, vdf, document.error);
+        return;
+    }
+    const KvNode *compatTools = document.root.find(
+        {QStringLiteral("compatibilitytools"), QStringLiteral("compat_tools")});
+    if (compatTools == nullptr || compatTools->children.isEmpty()) {
+        result.reject(-1, vdf, QStringLiteral("no compat_tools entry"));
+        return;
+    }
+    const QDir vdfFolder = QFileInfo(vdf).dir();
+    for (const KvNode &tool : compatTools->children) {
+        const QString installPath = tool.text(QStringLiteral("install_path"));
+        const QString path = installPath.isEmpty() ? QStringLiteral(".") : installPath;
+        QString folder = QDir::cleanPath(vdfFolder.filePath(path));
+        if (!QFileInfo(folder + QStringLiteral("/proton")).isFile())
+            folder = QDir::cleanPath(QDir(toolsFolder).filePath(path));
+        const QString script = folder + QStringLiteral("/proton");
+        if (!QFileInfo(script).isFile()) {
+            result.reject(-1, folder, QStringLiteral("Proton folder without a proton script"));
+            continue;
+        }
+        const QString display = tool.text(QStringLiteral("display_name"));
+        builds << ProtonBuild{{tool.key}, folder, script, display.isEmpty() ? tool.key : display};
     }
 }
 
@@ -46,34 +94,16 @@ void addToolBuilds(const QString &toolsFolder, QList<ProtonBuild> &builds, FindR
     if (!tools.exists())
         return;
     result.looked << toolsFolder;
+    QStringList files;
+    if (QFileInfo::exists(tools.filePath(QStringLiteral("compatibilitytool.vdf"))))
+        files << tools.filePath(QStringLiteral("compatibilitytool.vdf"));
     for (const QString &name : tools.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString vdf = tools.filePath(name) + QStringLiteral("/compatibilitytool.vdf");
-        if (!QFileInfo::exists(vdf))
-            continue;
-        const KvDocument document = readKeyValuesFile(vdf);
-        if (!document.error.isEmpty()) {
-            result.reject(-1, vdf, document.error);
-            continue;
-        }
-        const KvNode *compatTools = document.root.find(
-            {QStringLiteral("compatibilitytools"), QStringLiteral("compat_tools")});
-        if (compatTools == nullptr || compatTools->children.isEmpty()) {
-            result.reject(-1, vdf, QStringLiteral("no compat_tools entry"));
-            continue;
-        }
-        for (const KvNode &tool : compatTools->children) {
-            const QString installPath = tool.text(QStringLiteral("install_path"));
-            const QString folder = QDir::cleanPath(
-                QDir(tools.filePath(name))
-                    .filePath(installPath.isEmpty() ? QStringLiteral(".") : installPath));
-            const QString script = folder + QStringLiteral("/proton");
-            if (!QFileInfo(script).isFile()) {
-                result.reject(-1, folder, QStringLiteral("Proton folder without a proton script"));
-                continue;
-            }
-            builds << ProtonBuild{{tool.key}, folder, script};
-        }
+        if (QFileInfo::exists(vdf))
+            files << vdf;
     }
+    for (const QString &vdf : files)
+        addToolsOfFile(vdf, toolsFolder, builds, result);
 }
 
 } // namespace
@@ -122,6 +152,22 @@ QString chosenTool(const KvNode &config, const QString &appId)
             return app->text(QStringLiteral("name"));
     }
     return QString();
+}
+
+const ProtonBuild *steamDefaultBuild(const QList<ProtonBuild> &builds)
+{
+    const ProtonBuild *chosen = nullptr;
+    for (const ProtonBuild &build : builds) {
+        if (build.stableVersion >= 0 && (!chosen || build.stableVersion > chosen->stableVersion))
+            chosen = &build;
+    }
+    if (chosen)
+        return chosen;
+    for (const ProtonBuild &build : builds) {
+        if (build.experimental)
+            return &build;
+    }
+    return nullptr;
 }
 
 const ProtonBuild *buildNamed(const QList<ProtonBuild> &builds, const QString &name)

@@ -13,7 +13,11 @@ struct ProtonBuild
 {
     QStringList names; // the internal names that choose it ("proton_9", "GE-Proton9-20")
     QString folder;
-    QString script; // <folder>/proton
+    QString script;      // <folder>/proton
+    QString displayName; // as Steam shows it: "Proton 9.0", "GE-Proton9-20"
+    // Valve's numbered builds: major * 100 + minor (9.0 is 900, 5.13 is 513); -1 for others.
+    int stableVersion = -1;
+    bool experimental = false; // Valve's "Proton - Experimental"
 };
 
 QList<ProtonBuild> protonBuilds(const QString &root, const QStringList &libraries,
@@ -30,3 +34,8 @@ QString chosenTool(const KvNode &config, const QString &appId);
 
 // The build a name chooses, or nullptr.
 const ProtonBuild *buildNamed(const QList<ProtonBuild> &builds, const QString &name);
+
+// What Steam runs a game with when no tool is chosen for it or as the default (a fresh
+// Steam): its stable Proton, here the newest of Valve's numbered builds installed, else
+// Proton Experimental; nullptr when neither is installed.
+const ProtonBuild *steamDefaultBuild(const QList<ProtonBuild> &builds);

@@ -20,21 +20,22 @@ struct SteamRoot
 {
     QString path;
     QString steamCommand; // what starts this Steam: "steam", or Flatpak's or Snap's command
+    bool flatpak = false; // inside Steam's Flatpak sandbox
 };
+
+const QString FlatpakSteam = QStringLiteral("/.var/app/com.valvesoftware.Steam");
 
 QList<SteamRoot> steamRoots(const FindPlaces &places, FindResult &result)
 {
     const QString home = places.home;
-    const QString flatpak = QStringLiteral("/.var/app/com.valvesoftware.Steam");
+    const QString flatpakCommand = QStringLiteral("flatpak run com.valvesoftware.Steam");
     const QList<SteamRoot> candidates = {
         {home + QStringLiteral("/.steam/root"), QStringLiteral("steam")},
         {home + QStringLiteral("/.steam/steam"), QStringLiteral("steam")},
         {home + QStringLiteral("/.local/share/Steam"), QStringLiteral("steam")},
         {home + QStringLiteral("/.steam/debian-installation"), QStringLiteral("steam")},
-        {home + flatpak + QStringLiteral("/.local/share/Steam"),
-         QStringLiteral("flatpak run com.valvesoftware.Steam")},
-        {home + flatpak + QStringLiteral("/data/Steam"),
-         QStringLiteral("flatpak run com.valvesoftware.Steam")},
+        {home + FlatpakSteam + QStringLiteral("/.local/share/Steam"), flatpakCommand, true},
+        {home + FlatpakSteam + QStringLiteral("/data/Steam"), flatpakCommand, true},
         {home + QStringLiteral("/snap/steam/common/.local/share/Steam"),
          QStringLiteral("snap run steam")},
     };
@@ -48,14 +49,23 @@ QList<SteamRoot> steamRoots(const FindPlaces &places, FindResult &result)
         if (seen.contains(path))
             continue;
         seen << path;
-        roots << SteamRoot{path, candidate.steamCommand};
+        roots << SteamRoot{path, candidate.steamCommand, candidate.flatpak};
     }
     return roots;
 }
 
+// A library path as Steam wrote it, on the host. Flatpak's Steam sees its own data folder as
+// ~/.local/share/Steam, the path native Steam has on the host: that entry is its own root.
+QString hostLibraryPath(const QString &path, const SteamRoot &root, const QString &home)
+{
+    const bool sandboxRoot = QDir::cleanPath(path) == home + QStringLiteral("/.local/share/Steam");
+    return root.flatpak && sandboxRoot ? root.path : path;
+}
+
 // The library entries of a libraryfolders.vdf in either format: numeric keys only, each a
 // path or a block with "path" (and "mounted").
-void readLibraryFile(const QString &file, QStringList &libraries, FindResult &result)
+void readLibraryFile(const QString &file, const SteamRoot &root, const QString &home,
+                     QStringList &libraries, FindResult &result)
 {
     if (!QFileInfo::exists(file))
         return;
@@ -75,7 +85,8 @@ void readLibraryFile(const QString &file, QStringList &libraries, FindResult &re
         entry.key.toInt(&numeric);
         if (!numeric)
             continue;
-        const QString path = entry.isBlock ? entry.text(QStringLiteral("path")) : entry.value;
+        const QString path = hostLibraryPath(
+            entry.isBlock ? entry.text(QStringLiteral("path")) : entry.value, root, home);
         if (path.isEmpty()) {
             result.reject(-1, file, QStringLiteral("library %1 has no path").arg(entry.key));
             continue;
@@ -94,11 +105,13 @@ void readLibraryFile(const QString &file, QStringList &libraries, FindResult &re
     }
 }
 
-QStringList libraryFolders(const QString &root, FindResult &result)
+QStringList libraryFolders(const SteamRoot &root, const QString &home, FindResult &result)
 {
-    QStringList libraries{root};
-    readLibraryFile(root + QStringLiteral("/steamapps/libraryfolders.vdf"), libraries, result);
-    readLibraryFile(root + QStringLiteral("/config/libraryfolders.vdf"), libraries, result);
+    QStringList libraries{root.path};
+    readLibraryFile(findcommon::steamappsFolder(root.path) + QStringLiteral("/libraryfolders.vdf"),
+                    root, home, libraries, result);
+    readLibraryFile(root.path + QStringLiteral("/config/libraryfolders.vdf"), root, home,
+                    libraries, result);
     return libraries;
 }
 
@@ -108,11 +121,12 @@ QString compatDataPath(const QStringList &libraries, const QString &gameLibrary,
                        const QString &appId)
 {
     for (const QString &library : libraries) {
-        const QString path = library + QStringLiteral("/steamapps/compatdata/") + appId;
+        const QString path =
+            findcommon::steamappsFolder(library) + QStringLiteral("/compatdata/") + appId;
         if (QFileInfo(path + QStringLiteral("/pfx")).isDir())
             return path;
     }
-    return gameLibrary + QStringLiteral("/steamapps/compatdata/") + appId;
+    return findcommon::steamappsFolder(gameLibrary) + QStringLiteral("/compatdata/") + appId;
 }
 
 struct RootContext
@@ -122,6 +136,7 @@ struct RootContext
     QList<ProtonBuild> builds;
     KvNode config;
     QString configError;
+    QStringList *seenManifests = nullptr; // every manifest read, across the roots
 };
 
 void addProtonProfile(const RootContext &context, const QString &library, Installation &found,
@@ -134,22 +149,28 @@ void addProtonProfile(const RootContext &context, const QString &library, Instal
         return;
     }
     const QString tool = chosenTool(context.config, found.appId);
-    if (tool.isEmpty()) {
+    // Nothing chosen for the game or as the default: Steam runs it with its default Proton.
+    const ProtonBuild *build =
+        tool.isEmpty() ? steamDefaultBuild(context.builds) : buildNamed(context.builds, tool);
+    if (build == nullptr && tool.isEmpty()) {
         result.reject(found.game, found.folder,
-                      QStringLiteral("no Proton chosen for app %1 or as the default in %2")
+                      QStringLiteral("no Proton chosen for app %1 or as the default in %2, and "
+                                     "no Proton of Valve's installed to stand for Steam's default")
                           .arg(found.appId, configFile));
         return;
     }
-    const ProtonBuild *build = buildNamed(context.builds, tool);
     if (build == nullptr) {
         result.reject(
             found.game, found.folder,
             QStringLiteral("no Proton build matches \"%1\" (chosen in %2)").arg(tool, configFile));
         return;
     }
-    const LaunchProfile proton =
+    LaunchProfile proton =
         protonProfile(build->script, compatDataPath(context.libraries, library, found.appId),
                       context.root.path, found.appId);
+    proton.label = build->displayName;
+    if (tool.isEmpty())
+        proton.label += QStringLiteral(" (Steam's default: none chosen)");
     found.otherProfiles.prepend(found.profile);
     found.profile = proton;
 }
@@ -158,6 +179,9 @@ void readManifest(const RootContext &context, const QString &library, const Stea
                   FindResult &result)
 {
     const QString manifest = steamManifestPath(library, app.appId);
+    if (context.seenManifests->contains(findcommon::canonical(manifest)))
+        return; // the same library through another root (Flatpak's sandbox path, a link)
+    *context.seenManifests << findcommon::canonical(manifest);
     const QString folder = steamManifestFolder(manifest, app.game, result);
     if (folder.isEmpty())
         return;
@@ -168,16 +192,29 @@ void readManifest(const RootContext &context, const QString &library, const Stea
     found.source = manifest;
     found.appId = app.appId;
     found.profile = steamProfile(context.root.steamCommand, app.appId);
+    found.profile.label = QStringLiteral("Steam");
     if (findcommon::gameInFolder(found.folder) == app.game)
         addProtonProfile(context, library, found, result);
     findcommon::addFolder(result, found, app.game);
+}
+
+// Where Steam looks for compatibility tools besides its own compatibilitytools.d: the
+// system's folders, then those STEAM_EXTRA_COMPAT_TOOLS_PATHS names (Flatpak's Steam sets it).
+QStringList compatToolFolders(const FindPlaces &places)
+{
+    QStringList folders = places.systemToolFolders;
+    const QString extra = places.environment.value(QStringLiteral("STEAM_EXTRA_COMPAT_TOOLS_PATHS"));
+    for (const QString &folder : extra.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << folder;
+    return folders;
 }
 
 } // namespace
 
 QString steamManifestPath(const QString &library, const QString &appId)
 {
-    return library + QStringLiteral("/steamapps/appmanifest_") + appId + QStringLiteral(".acf");
+    return findcommon::steamappsFolder(library) + QStringLiteral("/appmanifest_") + appId +
+           QStringLiteral(".acf");
 }
 
 QString steamManifestFolder(const QString &manifest, int game, FindResult &result)
@@ -210,12 +247,14 @@ QString steamManifestFolder(const QString &manifest, int game, FindResult &resul
 
 void findSteamGames(const FindPlaces &places, FindResult &result)
 {
+    QStringList seenManifests;
     for (const SteamRoot &root : steamRoots(places, result)) {
         RootContext context;
         context.root = root;
-        context.libraries = libraryFolders(root.path, result);
+        context.seenManifests = &seenManifests;
+        context.libraries = libraryFolders(root, places.home, result);
         context.builds =
-            protonBuilds(root.path, context.libraries, places.systemToolFolders, result);
+            protonBuilds(root.path, context.libraries, compatToolFolders(places), result);
         const QString configFile = root.path + QStringLiteral("/config/config.vdf");
         result.looked << configFile;
         const KvDocument config = readKeyValuesFile(configFile);

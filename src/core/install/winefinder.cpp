@@ -1,5 +1,6 @@
 // Plain Wine prefixes ($WINEPREFIX, else ~/.wine): the retail installations under
-// Electronic Arts/Crytek and the games of a Windows Steam installed in the prefix.
+// Electronic Arts/Crytek, Origin's and the EA app's folders, and the games of a Windows Steam
+// installed in the prefix.
 #include "install/findcommon.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ void addInstallation(const QString &prefix, const QString &folder, const QString
     found.launcher = Launcher::Wine;
     found.source = source;
     found.profile = wineProfile(QStringLiteral("wine"), prefix);
+    found.profile.label = QStringLiteral("System Wine");
     findcommon::addFolder(result, found, expectedGame);
 }
 
@@ -30,6 +32,23 @@ void findRetail(const QString &prefix, FindResult &result)
         const QDir folder(crytek);
         for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             addInstallation(prefix, folder.filePath(name), crytek, -1, result);
+    }
+}
+
+// Origin ("Origin Games") and the EA app ("EA Games") keep each game in a folder of its name,
+// among every other game of the account: only the games' own folders are candidates.
+void findEaApps(const QString &prefix, FindResult &result)
+{
+    for (const QString &programs : ProgramFolders) {
+        for (const QString &library : {QStringLiteral("Origin Games"), QStringLiteral("EA Games")}) {
+            const QString games = prefix + QLatin1Char('/') + programs + QLatin1Char('/') + library;
+            result.looked << games;
+            const QDir folder(games);
+            for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (name.contains(QLatin1String("crysis"), Qt::CaseInsensitive))
+                    addInstallation(prefix, folder.filePath(name), games, -1, result);
+            }
+        }
     }
 }
 
@@ -58,5 +77,6 @@ void findWineGames(const FindPlaces &places, FindResult &result)
     if (!QFileInfo(path + QStringLiteral("/drive_c")).isDir())
         return;
     findRetail(path, result);
+    findEaApps(path, result);
     findWindowsSteam(path, result);
 }

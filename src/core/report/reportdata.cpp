@@ -102,6 +102,13 @@ QString profileBuild(const LaunchProfile &profile)
         return program.dirName();
     if (profile.kind == LaunchKind::Wine && program.dirName() == QLatin1String("bin"))
         return QFileInfo(program.absolutePath()).dir().dirName();
+    if (profile.kind == LaunchKind::Umu) {
+        // PROTONPATH: a build's folder, or a name umu resolves.
+        for (const QString &line : profile.environment) {
+            if (line.startsWith(QLatin1String("PROTONPATH=")))
+                return QFileInfo(line.mid(11)).fileName();
+        }
+    }
     return {};
 }
 

@@ -27,6 +27,8 @@ QString launchKindName(LaunchKind kind)
         return QStringLiteral("steam");
     case LaunchKind::Wine:
         return QStringLiteral("wine");
+    case LaunchKind::Umu:
+        return QStringLiteral("umu");
     case LaunchKind::Windows:
         break;
     }
@@ -35,7 +37,8 @@ QString launchKindName(LaunchKind kind)
 
 LaunchKind launchKindFromName(const QString &name)
 {
-    for (LaunchKind kind : {LaunchKind::Proton, LaunchKind::Steam, LaunchKind::Wine}) {
+    for (LaunchKind kind :
+         {LaunchKind::Proton, LaunchKind::Steam, LaunchKind::Wine, LaunchKind::Umu}) {
         if (name == launchKindName(kind))
             return kind;
     }
@@ -90,6 +93,24 @@ LaunchProfile wineProfile(const QString &wineBinary, const QString &prefix)
     return profile;
 }
 
+LaunchProfile umuProfile(const QString &umuRun, const QString &protonPath, const QString &gameId,
+                         const QString &prefix)
+{
+    LaunchProfile profile;
+    profile.kind = LaunchKind::Umu;
+    profile.command = commandWord(umuRun);
+    profile.environment << QStringLiteral("GAMEID=") + gameId
+                        << QStringLiteral("PROTONPATH=") + protonPath;
+    if (!prefix.isEmpty())
+        profile.environment << QStringLiteral("WINEPREFIX=") + prefix;
+    return profile;
+}
+
+QString launchLabel(const LaunchProfile &profile)
+{
+    return profile.label.isEmpty() ? launchSummary(profile) : profile.label;
+}
+
 LaunchCommand profileCommand(const LaunchProfile &profile, const QString &executablePath,
                              const QStringList &arguments, QString *missing)
 {
@@ -98,6 +119,7 @@ LaunchCommand profileCommand(const LaunchProfile &profile, const QString &execut
         break;
     case LaunchKind::Proton:
     case LaunchKind::Wine:
+    case LaunchKind::Umu:
         return wrappedCommand({executablePath, arguments}, profile.command, missing);
     case LaunchKind::Steam: {
         QStringList parts = QProcess::splitCommand(profile.command);
@@ -128,6 +150,10 @@ QString launchSummary(const LaunchProfile &profile)
         return prefix.isEmpty() ? profile.command
                                 : QStringLiteral("%1, WINEPREFIX %2").arg(profile.command, prefix);
     }
+    case LaunchKind::Umu:
+        return QStringLiteral("%1, PROTONPATH %2, WINEPREFIX %3")
+            .arg(profile.command, variable(profile.environment, QStringLiteral("PROTONPATH")),
+                 variable(profile.environment, QStringLiteral("WINEPREFIX")));
     case LaunchKind::Windows:
         break;
     }

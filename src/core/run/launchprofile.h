@@ -14,6 +14,7 @@ enum class LaunchKind
     Proton,  // Proton's script with the verb "run", then the executable and arguments
     Steam,   // Steam's "-applaunch <app id>", then the arguments; Steam starts the executable
     Wine,    // a Wine binary with WINEPREFIX, then the executable and arguments
+    Umu,     // umu-run with PROTONPATH, GAMEID and WINEPREFIX, then the executable and arguments
 };
 
 struct LaunchProfile
@@ -25,6 +26,9 @@ struct LaunchProfile
     QStringList environment; // NAME=value lines
     // Seconds allowed until the game is seen after the launch; 0 keeps the run's usual wait.
     int seenWithinSeconds = 0;
+    // How the launcher names this way of starting ("Proton 9.0", "GE-Proton9-20 through umu",
+    // "Lutris wine-ge-8-26", "Steam"), for showing only; empty: launchSummary() says it.
+    QString label;
 
     bool operator==(const LaunchProfile &other) const
     {
@@ -49,6 +53,13 @@ LaunchProfile protonProfile(const QString &protonScript, const QString &compatDa
                             const QString &steamRoot, const QString &appId);
 LaunchProfile steamProfile(const QString &steamCommand, const QString &appId);
 LaunchProfile wineProfile(const QString &wineBinary, const QString &prefix);
+// umu-launcher (umu-run) starting Proton outside Steam: protonPath is a Proton build's folder
+// or a name umu resolves ("GE-Proton", the newest it has); gameId such as "umu-17300".
+LaunchProfile umuProfile(const QString &umuRun, const QString &protonPath, const QString &gameId,
+                         const QString &prefix);
+
+// The name of the profile for a table or a choice: its label, else its summary.
+QString launchLabel(const LaunchProfile &profile);
 
 // How the profile starts the executable with the game's arguments. Windows: the executable's
 // own rule (a Windows program through the command, anything else directly). Proton and Wine:

@@ -1,0 +1,121 @@
+// Bottles' bottles: <data>/bottles/bottles/<name>/bottle.yml (native, and Flatpak's under
+// ~/.var/app/com.usebottles.bottles), each a Wine prefix whose External_Programs are the
+// programs added to it. A program that is one of the games is an installation; it starts with
+// the bottle's runner: <data>/bottles/runners/<Runner>/bin/wine, a Proton runner's
+// files/bin/wine, or the system's Wine for a "sys-" runner.
+#include "install/findcommon.h"
+#include "install/yamlfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+// The text of a scalar at key of a mapping; empty when it is missing or not text.
+QString scalar(const YAML::Node &map, const char *key)
+{
+    try {
+        if (!map.IsMap())
+            return QString();
+        const YAML::Node value = map[key];
+        return value && value.IsScalar() ? QString::fromStdString(value.Scalar()) : QString();
+    } catch (const YAML::Exception &) {
+        return QString();
+    }
+}
+
+// The Unix path of a program's path: a Unix path as it is, "C:\..." inside the bottle.
+QString programPath(const QString &path, const QString &bottle)
+{
+    if (path.size() > 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) {
+        QString rest = path.mid(2);
+        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return bottle + QStringLiteral("/drive_") + path.at(0).toLower() + rest;
+    }
+    return path;
+}
+
+// How the bottle's runner starts a program, or why it cannot.
+std::optional<LaunchProfile> bottleLaunch(const QString &data, const QString &runner,
+                                          const QString &bottle, QString *why)
+{
+    if (runner.isEmpty() || runner.startsWith(QLatin1String("sys-"))) {
+        LaunchProfile profile = wineProfile(QStringLiteral("wine"), bottle);
+        profile.label = QStringLiteral("Bottles, system Wine");
+        return profile;
+    }
+    const QString folder = data + QStringLiteral("/runners/") + runner;
+    const QStringList wines = {folder + QStringLiteral("/bin/wine"),
+                               folder + QStringLiteral("/files/bin/wine")};
+    for (const QString &wine : wines) {
+        if (QFileInfo(wine).isFile()) {
+            LaunchProfile profile = wineProfile(wine, bottle);
+            profile.label = QStringLiteral("Bottles ") + runner;
+            return profile;
+        }
+    }
+    *why = QStringLiteral("Bottles' runner %1 not found: %2").arg(runner, folder);
+    return std::nullopt;
+}
+
+void readBottle(const QString &data, const QString &file, FindResult &result)
+{
+    const YamlFile yaml = readYaml(file);
+    if (!yaml.error.isEmpty()) {
+        result.reject(-1, file, yaml.error);
+        return;
+    }
+    // A bottle with a custom path names its own folder; the others are where the file is.
+    const bool custom = scalar(yaml.node, "Custom_Path") == QLatin1String("true");
+    const QString path = scalar(yaml.node, "Path");
+    const QString bottle =
+        custom && QDir::isAbsolutePath(path) ? path : QFileInfo(file).absolutePath();
+    YAML::Node programs;
+    try {
+        if (yaml.node.IsMap())
+            programs = yaml.node["External_Programs"];
+    } catch (const YAML::Exception &) {
+    }
+    if (!programs || !programs.IsMap())
+        return;
+    for (const auto &entry : programs) {
+        const QString folder =
+            findcommon::folderOfExecutable(programPath(scalar(entry.second, "path"), bottle));
+        if (folder.isEmpty())
+            continue; // another program
+        QString why;
+        const auto profile = bottleLaunch(data, scalar(yaml.node, "Runner"), bottle, &why);
+        if (!profile) {
+            result.reject(findcommon::gameInFolder(folder), folder, why);
+            continue;
+        }
+        Installation found;
+        found.folder = folder;
+        found.launcher = Launcher::Bottles;
+        found.source = file;
+        found.profile = *profile;
+        findcommon::addFolder(result, found, -1);
+    }
+}
+
+} // namespace
+
+void findBottlesGames(const FindPlaces &places, FindResult &result)
+{
+    const QString xdgData = places.environment.value(QStringLiteral("XDG_DATA_HOME"));
+    const QStringList datas = {
+        (xdgData.isEmpty() ? places.home + QStringLiteral("/.local/share") : xdgData) +
+            QStringLiteral("/bottles"),
+        places.home + QStringLiteral("/.var/app/com.usebottles.bottles/data/bottles")};
+    for (const QString &data : datas) {
+        const QDir bottles(data + QStringLiteral("/bottles"));
+        result.looked << bottles.path();
+        for (const QString &name : bottles.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString file = bottles.filePath(name) + QStringLiteral("/bottle.yml");
+            if (QFileInfo::exists(file))
+                readBottle(data, file, result);
+        }
+    }
+}
