@@ -23,9 +23,9 @@ QString startLine(Game game, const QueueFile &queue, const QSettings &store,
         return line + QStringLiteral(": no game folder (set one with --find-games --save or "
                                      "in the window)");
     line += QStringLiteral(": game folder %1 (%2)")
-                .arg(QDir::toNativeSeparators(root),
-                     fromQueue.isEmpty() ? QStringLiteral("stored")
-                                         : QStringLiteral("from the queue file"));
+                .arg(QDir::toNativeSeparators(root), fromQueue.isEmpty()
+                                                         ? QStringLiteral("stored")
+                                                         : QStringLiteral("from the queue file"));
     const gameiface::LaunchFields fields = gameiface::launchFields(game);
     const QString program = gameiface::executablePath(
         gameiface::launchDirectory(root, fields.binDir), fields.executable);

@@ -68,15 +68,15 @@ void TestBatchFind::table_data()
     QTest::newRow("Steam with Proton")
         << "steam"
         << QStringList{"Found:",
-                       "Crysis Steam ~/mnt/SteamLibrary/steamapps/common/Crysis "
+                       "Crysis Steam ~/mnt/SteamLibrary/steamapps/common/Crysis Proton 9.0 "
                        "\"~/.local/share/Steam/steamapps/common/Proton 9.0/proton\" run, prefix "
                        "~/.local/share/Steam/steamapps/compatdata/17300",
-                       "or steam -applaunch 17300"};
+                       "or Steam steam -applaunch 17300"};
     QTest::newRow("Lutris and Wine")
         << "lutris"
         << QStringList{"Found:",
                        "Crysis Warhead Wine ~/.wine/drive_c/Program Files (x86)/Electronic "
-                       "Arts/Crytek/Crysis WARHEAD wine, WINEPREFIX ~/.wine"};
+                       "Arts/Crytek/Crysis WARHEAD System Wine wine, WINEPREFIX ~/.wine"};
     QTest::newRow("nothing") << "empty"
                              << QStringList{"No installation of Crysis or Crysis Warhead found.",
                                             "Looked in:",

@@ -37,6 +37,7 @@ QString columns(const QList<QStringList> &rows)
 QJsonObject profileJson(const LaunchProfile &profile)
 {
     return {{QStringLiteral("kind"), launchKindName(profile.kind)},
+            {QStringLiteral("label"), launchLabel(profile)},
             {QStringLiteral("command"), profile.command},
             {QStringLiteral("environment"), QJsonArray::fromStringList(profile.environment)},
             {QStringLiteral("seenWithinSeconds"), profile.seenWithinSeconds}};
@@ -51,13 +52,15 @@ QString table(const FindResult &result)
         text += QStringLiteral("No installation of Crysis or Crysis Warhead found.\n");
     } else {
         QList<QStringList> rows{{QStringLiteral("Game"), QStringLiteral("Launcher"),
-                                 QStringLiteral("Folder"), QStringLiteral("Starts with")}};
+                                 QStringLiteral("Folder"), QStringLiteral("Starts with"),
+                                 QStringLiteral("Command")}};
         for (const Installation &found : result.found) {
             rows << QStringList{gameName(found.game), launcherName(found.launcher), found.folder,
-                                launchSummary(found.profile)};
+                                launchLabel(found.profile), launchSummary(found.profile)};
             for (const LaunchProfile &other : found.otherProfiles)
                 rows << QStringList{QString(), QString(), QString(),
-                                    QStringLiteral("or ") + launchSummary(other)};
+                                    QStringLiteral("or ") + launchLabel(other),
+                                    launchSummary(other)};
         }
         text += QStringLiteral("Found:\n") + columns(rows);
     }

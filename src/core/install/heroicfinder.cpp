@@ -51,8 +51,7 @@ QString steamRootFor(const FindPlaces &places)
 QJsonObject readJson(const QString &path, FindResult &result)
 {
     QString readError;
-    const QByteArray text =
-        regularfile::read(path, regularfile::MostLauncherFileBytes, &readError);
+    const QByteArray text = regularfile::read(path, regularfile::MostLauncherFileBytes, &readError);
     if (!readError.isEmpty()) {
         result.reject(-1, path, readError);
         return {};
@@ -123,8 +122,7 @@ void addGames(const FindPlaces &places, const QString &heroic, const QList<Heroi
         const QJsonObject top = readJson(settingsPath, result);
         if (top.isEmpty())
             continue;
-        const auto profile =
-            heroicLaunch(places, gameSettings(top, game.appName), game, result);
+        const auto profile = heroicLaunch(places, gameSettings(top, game.appName), game, result);
         if (!profile)
             continue;
         Installation found;
@@ -146,8 +144,8 @@ QList<HeroicGame> chosenExecutables(const QString &heroic, FindResult &result)
         const QString path = configs.filePath(name);
         const QString appName = QFileInfo(path).completeBaseName();
         const QJsonObject settings = gameSettings(readJson(path, result), appName);
-        const QString folder = findcommon::folderOfExecutable(
-            settings.value(QStringLiteral("targetExe")).toString());
+        const QString folder =
+            findcommon::folderOfExecutable(settings.value(QStringLiteral("targetExe")).toString());
         if (!folder.isEmpty())
             games << HeroicGame{folder, appName, path};
     }

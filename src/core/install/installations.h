@@ -57,7 +57,8 @@ struct FindPlaces
     QStringList systemToolFolders = {QStringLiteral("/usr/share/steam/compatibilitytools.d"),
                                      QStringLiteral("/usr/local/share/steam/compatibilitytools.d")};
     // Where umu-launcher is installed besides the PATH, as Lutris looks for it.
-    QStringList umuFolders = {QStringLiteral("/app/share/umu"), QStringLiteral("/usr/local/share/umu"),
+    QStringList umuFolders = {QStringLiteral("/app/share/umu"),
+                              QStringLiteral("/usr/local/share/umu"),
                               QStringLiteral("/usr/share/umu"), QStringLiteral("/opt/umu")};
 };
 

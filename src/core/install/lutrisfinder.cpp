@@ -112,7 +112,8 @@ QString protonFolderFor(const QString &version, const FindPlaces &places, const 
 // The Wine of a Proton build, as Proton itself keeps it.
 QString protonWine(const QString &folder)
 {
-    for (const QString &sub : {QStringLiteral("/files/bin/wine"), QStringLiteral("/dist/bin/wine")}) {
+    for (const QString &sub :
+         {QStringLiteral("/files/bin/wine"), QStringLiteral("/dist/bin/wine")}) {
         if (QFileInfo(folder + sub).isFile())
             return folder + sub;
     }
@@ -124,11 +125,11 @@ QString protonWine(const QString &folder)
 std::optional<LaunchProfile> protonLaunch(const QString &version, const QString &folder,
                                           const QString &umu, int game, const QString &prefix)
 {
-    const QString gameId = QStringLiteral("umu-") +
-                           (game == 1 ? QStringLiteral("17330") : QStringLiteral("17300"));
+    const QString gameId =
+        QStringLiteral("umu-") + (game == 1 ? QStringLiteral("17330") : QStringLiteral("17300"));
     if (!umu.isEmpty()) {
-        LaunchProfile profile =
-            umuProfile(umu, folder.isEmpty() ? QStringLiteral("GE-Proton") : folder, gameId, prefix);
+        LaunchProfile profile = umuProfile(
+            umu, folder.isEmpty() ? QStringLiteral("GE-Proton") : folder, gameId, prefix);
         profile.label = (folder.isEmpty() ? QStringLiteral("GE-Proton (Latest)") : version) +
                         QStringLiteral(" through umu");
         return profile;
@@ -143,8 +144,8 @@ std::optional<LaunchProfile> protonLaunch(const QString &version, const QString 
 
 // How Lutris would start the game with this Wine version, or why it cannot.
 std::optional<LaunchProfile> lutrisLaunch(const QString &version, const FindPlaces &places,
-                                          const LutrisHome &lutris, int game,
-                                          const QString &prefix, QString *why)
+                                          const LutrisHome &lutris, int game, const QString &prefix,
+                                          QString *why)
 {
     const QString umu = umuRun(places, lutris);
     // No version anywhere: Lutris 0.5.20 and later run GE-Proton (Latest) through umu; earlier

@@ -49,7 +49,11 @@ void addValveBuilds(const QString &library, QList<ProtonBuild> &builds, FindResu
             continue;
         }
         const QStringList names = valveToolNames(version);
-        builds << ProtonBuild{names, folder, script, name, stableVersionOf(version),
+        builds << ProtonBuild{names,
+                              folder,
+                              script,
+                              name,
+                              stableVersionOf(version),
                               names.contains(QStringLiteral("proton_experimental"))};
     }
 }
@@ -65,8 +69,8 @@ void addToolsOfFile(const QString &vdf, const QString &toolsFolder, QList<Proton
         result.reject(-1, vdf, document.error);
         return;
     }
-    const KvNode *compatTools = document.root.find(
-        {QStringLiteral("compatibilitytools"), QStringLiteral("compat_tools")});
+    const KvNode *compatTools =
+        document.root.find({QStringLiteral("compatibilitytools"), QStringLiteral("compat_tools")});
     if (compatTools == nullptr || compatTools->children.isEmpty()) {
         result.reject(-1, vdf, QStringLiteral("no compat_tools entry"));
         return;

@@ -110,8 +110,8 @@ QStringList libraryFolders(const SteamRoot &root, const QString &home, FindResul
     QStringList libraries{root.path};
     readLibraryFile(findcommon::steamappsFolder(root.path) + QStringLiteral("/libraryfolders.vdf"),
                     root, home, libraries, result);
-    readLibraryFile(root.path + QStringLiteral("/config/libraryfolders.vdf"), root, home,
-                    libraries, result);
+    readLibraryFile(root.path + QStringLiteral("/config/libraryfolders.vdf"), root, home, libraries,
+                    result);
     return libraries;
 }
 
@@ -203,7 +203,8 @@ void readManifest(const RootContext &context, const QString &library, const Stea
 QStringList compatToolFolders(const FindPlaces &places)
 {
     QStringList folders = places.systemToolFolders;
-    const QString extra = places.environment.value(QStringLiteral("STEAM_EXTRA_COMPAT_TOOLS_PATHS"));
+    const QString extra =
+        places.environment.value(QStringLiteral("STEAM_EXTRA_COMPAT_TOOLS_PATHS"));
     for (const QString &folder : extra.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         folders << folder;
     return folders;

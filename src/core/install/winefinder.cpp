@@ -40,7 +40,8 @@ void findRetail(const QString &prefix, FindResult &result)
 void findEaApps(const QString &prefix, FindResult &result)
 {
     for (const QString &programs : ProgramFolders) {
-        for (const QString &library : {QStringLiteral("Origin Games"), QStringLiteral("EA Games")}) {
+        for (const QString &library :
+             {QStringLiteral("Origin Games"), QStringLiteral("EA Games")}) {
             const QString games = prefix + QLatin1Char('/') + programs + QLatin1Char('/') + library;
             result.looked << games;
             const QDir folder(games);

@@ -61,8 +61,7 @@ MendedHistory mendedHistory(const QByteArray &bytes)
             mended.firstUnreadLine = lineOf(bytes, bytes.size() - rest.size());
         const qsizetype lineEnd = rest.indexOf('\n');
         const bool lastLine = lineEnd < 0 || taken + 1 >= MostLinesTakenOut;
-        mended.unreadLines += lastLine ? int(rest.count('\n')) + (rest.endsWith('\n') ? 0 : 1)
-                                       : 1;
+        mended.unreadLines += lastLine ? int(rest.count('\n')) + (rest.endsWith('\n') ? 0 : 1) : 1;
         rest = lastLine ? QByteArray() : rest.mid(lineEnd + 1);
     }
     return mended;

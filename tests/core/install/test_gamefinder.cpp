@@ -19,6 +19,8 @@ class TestGameFinder : public QObject
 private slots:
     void layouts_data();
     void layouts();
+    void launcherSetups_data();
+    void launcherSetups();
     void protonEnvironment();
     void nothingFoundNamesEveryPlace();
     void environmentChoosesPrefixAndConfig();
@@ -122,6 +124,185 @@ void build(const QString &layout, const QString &home)
         write(root + "/steamapps/libraryfolders.vdf", libraryFolders({root, home + "/gone"}));
         steamGame(root, "17330", "Crysis Warhead", 1);
         QFile::remove(root + "/steamapps/common/Crysis Warhead/Game/VPatch1.pak");
+    }
+}
+
+// A Lutris game file as Lutris writes it (its YAML keys), with its Wine version if any.
+QByteArray lutrisGame(const QString &prefix, const QString &exe, const QString &wineVersion)
+{
+    QByteArray text = ("game:\n  exe: " + exe + "\n  prefix: " + prefix +
+                       "\ngame_slug: crysis\nname: Crysis\nrequires: null\nrunner: wine\n"
+                       "slug: crysis-1700000000\nsystem: {}\nversion: Installer\n")
+                          .toUtf8();
+    if (!wineVersion.isEmpty())
+        text += "wine:\n  version: " + wineVersion.toUtf8() + "\n";
+    return text;
+}
+
+// A Proton build as GE-Proton ships it: the script and its own Wine.
+void protonBuild(const QString &folder)
+{
+    executable(folder + "/proton", "#!/usr/bin/env python3\n");
+    executable(folder + "/files/bin/wine");
+    write(folder + "/version", "1716412345 GE-Proton9-20\n");
+}
+
+// A bottle.yml as Bottles writes it, with one external program.
+QByteArray bottleFile(const QString &name, const QString &runner, const QString &programPath,
+                      bool customPath = false, const QString &path = QString())
+{
+    return ("Arch: win64\nCustom_Path: " + QString(customPath ? "true" : "false") +
+            "\nDLLs: []\nEnvironment: Gaming\nExternal_Programs:\n"
+            "  3f1c2b8e-0d4a-4f0e-9a51-6c1f0e2d7b11:\n    arguments: ''\n"
+            "    executable: Crysis.exe\n    folder: ''\n"
+            "    id: 3f1c2b8e-0d4a-4f0e-9a51-6c1f0e2d7b11\n    name: Crysis\n    path: " +
+            programPath + "\nName: " + name + "\nPath: " + (path.isEmpty() ? name : path) +
+            "\nRunner: " + runner + "\nVersioning: false\n")
+        .toUtf8();
+}
+
+// Builds a set-up of one launcher as players have it.
+void buildSetup(const QString &setup, const QString &home)
+{
+    const QString root = home + "/.local/share/Steam";
+    if (setup == "Steam, no Proton chosen") {
+        steamGame(root, "17300", "Crysis", 0);
+        steamGame(root, "17330", "Crysis Warhead", 1);
+        valveProton(root, "Proton 8.0", "1694123456 proton-8.0-5");
+        valveProton(root, "Proton 9.0 (Beta)", "1718032341 proton-9.0-2");
+        valveProton(root, "Proton - Experimental", "1719241478 experimental-9.0-20240624");
+        // A fresh Steam has no default entry; a game set back to default has an empty name.
+        write(root + "/config/config.vdf", steamConfig({"17330", ""}));
+    } else if (setup == "Steam, only Experimental") {
+        steamGame(root, "17300", "Crysis", 0);
+        valveProton(root, "Proton - Experimental", "1719241478 experimental-9.0-20240624");
+        write(root + "/config/config.vdf", steamConfig({}));
+    } else if (setup == "SteamApps") {
+        const QString apps = root + "/SteamApps";
+        write(apps + "/appmanifest_17300.acf", manifest("17300", "Crysis"));
+        gameFolder(apps + "/common/Crysis", 0);
+        executable(apps + "/common/Proton 9.0/proton", "#!/usr/bin/env python3\n");
+        write(apps + "/common/Proton 9.0/version", "1718032341 proton-9.0-2\n");
+        QDir().mkpath(apps + "/compatdata/17300/pfx");
+        write(root + "/config/config.vdf", steamConfig({"0", "proton_9"}));
+    } else if (setup == "Flatpak and native Steam") {
+        nativeSteam(home);
+        // Flatpak's Steam names its own root by the sandbox path, which is native Steam's.
+        const QString flatpak = home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam";
+        write(flatpak + "/steamapps/libraryfolders.vdf", libraryFolders({root}));
+        valveProton(flatpak, "Proton 8.0", "1694123456 proton-8.0-5");
+        write(flatpak + "/config/config.vdf", steamConfig({"0", "proton_8"}));
+    } else if (setup == "Proton builds elsewhere") {
+        steamGame(root, "17300", "Crysis", 0);
+        steamGame(root, "17330", "Crysis Warhead", 1);
+        // One compatibilitytool.vdf placed in compatibilitytools.d itself, naming two builds:
+        // one by a path relative to that folder, one by an absolute path.
+        protonBuild(root + "/compatibilitytools.d/GE-Proton9-20");
+        protonBuild(home + "/opt/proton-tkg");
+        write(root + "/compatibilitytools.d/compatibilitytool.vdf",
+              "\"compatibilitytools\"\n{\n  \"compat_tools\"\n  {\n    \"GE-Proton9-20\"\n    {\n"
+              "      \"install_path\" \"GE-Proton9-20\"\n      \"display_name\" \"GE-Proton9-20\"\n"
+              "      \"from_oslist\"  \"windows\"\n      \"to_oslist\"    \"linux\"\n    }\n"
+              "    \"proton_tkg\"\n    {\n      \"install_path\" \"" +
+                  (home + "/opt/proton-tkg").toUtf8() +
+                  "\"\n      \"display_name\" \"Proton-tkg\"\n      \"from_oslist\"  \"windows\"\n"
+                  "      \"to_oslist\"    \"linux\"\n    }\n  }\n}\n");
+        // A build in a folder STEAM_EXTRA_COMPAT_TOOLS_PATHS names, as Flatpak's Steam sets it.
+        customProton(home + "/extra", "Kron4ek-9.0");
+        QDir(home + "/extra").rename("compatibilitytools.d/Kron4ek-9.0", "Kron4ek-9.0");
+        write(root + "/config/config.vdf",
+              steamConfig({"17300", "proton_tkg", "17330", "Kron4ek-9.0"}));
+    } else if (setup == "Lutris default, no umu") {
+        gameFolder(home + "/Games/crysis/drive_c/Crysis", 0);
+        write(home + "/.local/share/lutris/games/crysis-1700000000.yml",
+              lutrisGame(home + "/Games/crysis",
+                         home + "/Games/crysis/drive_c/Crysis/Bin64/Crysis64.exe", ""));
+    } else if (setup == "Lutris default, umu") {
+        buildSetup("Lutris default, no umu", home);
+        executable(home + "/bin/umu-run");
+    } else if (setup == "Lutris GE-Proton, no umu") {
+        gameFolder(home + "/Games/crysis/drive_c/Crysis", 0);
+        write(home + "/.local/share/lutris/games/crysis-1700000000.yml",
+              lutrisGame(home + "/Games/crysis",
+                         home + "/Games/crysis/drive_c/Crysis/Bin64/Crysis64.exe",
+                         "GE-Proton9-20"));
+        protonBuild(home + "/.local/share/lutris/runners/wine/GE-Proton9-20");
+    } else if (setup == "Lutris GE-Proton, umu") {
+        buildSetup("Lutris GE-Proton, no umu", home);
+        executable(home + "/bin/umu-run");
+    } else if (setup == "Flatpak Lutris") {
+        const QString lutris = home + "/.var/app/net.lutris.Lutris/data/lutris";
+        gameFolder(home + "/Games/warhead/drive_c/Warhead", 1);
+        write(lutris + "/games/crysis-warhead-1700000001.yml",
+              lutrisGame(home + "/Games/warhead",
+                         home + "/Games/warhead/drive_c/Warhead/Bin32/Crysis.exe",
+                         "wine-ge-8-26-x86_64"));
+        executable(lutris + "/runners/wine/wine-ge-8-26-x86_64/bin/wine");
+    } else if (setup == "Heroic Add Game and GOG") {
+        const QString heroic = home + "/.config/heroic";
+        gameFolder(home + "/Games/Heroic/Crysis", 0);
+        gameFolder(home + "/Games/Heroic/Crysis Warhead", 1);
+        executable(home + "/.config/heroic/tools/wine/Wine-GE-Proton8-26/bin/wine");
+        write(heroic + "/sideload_apps/library.json",
+              ("{\n\t\"games\": [\n\t\t{\n\t\t\t\"runner\": \"sideload\",\n\t\t\t\"app_name\": "
+               "\"k4Tq9VfYp2Hn7sWx3Lm8Zc\",\n\t\t\t\"title\": \"Crysis\",\n\t\t\t\"install\": {\n"
+               "\t\t\t\t\"executable\": \"" +
+               home +
+               "/Games/Heroic/Crysis/Bin32/Crysis.exe\",\n\t\t\t\t\"platform\": \"windows\",\n"
+               "\t\t\t\t\"is_dlc\": false\n\t\t\t},\n\t\t\t\"folder_name\": \"" +
+               home + "/Games/Heroic/Crysis/Bin32\",\n\t\t\t\"is_installed\": true\n\t\t}\n\t]\n}")
+                  .toUtf8());
+        const QByteArray wine =
+            "\"wineVersion\": {\"bin\": \"" +
+            (home + "/.config/heroic/tools/wine/Wine-GE-Proton8-26/bin/wine").toUtf8() +
+            "\", \"name\": \"Wine - Wine-GE-Proton8-26\", \"type\": \"wine\"}";
+        write(heroic + "/GamesConfig/k4Tq9VfYp2Hn7sWx3Lm8Zc.json",
+              "{\"k4Tq9VfYp2Hn7sWx3Lm8Zc\": {\"winePrefix\": \"" +
+                  (home + "/Games/Heroic/Prefixes/default/Crysis").toUtf8() + "\", " + wine +
+                  "}, \"version\": \"v0\"}");
+        write(heroic + "/gog_store/installed.json",
+              ("{\"installed\": [{\"platform\": \"windows\", \"executable\": \"\", "
+               "\"install_path\": \"" +
+               home +
+               "/Games/Heroic/Crysis Warhead\", \"install_size\": \"5.6 GiB\", \"is_dlc\": false, "
+               "\"version\": \"1.1.1.711\", \"appName\": \"1207658837\", \"installedWithDLCs\": "
+               "false, \"language\": \"en-US\"}]}")
+                  .toUtf8());
+        write(heroic + "/GamesConfig/1207658837.json",
+              "{\"1207658837\": {\"winePrefix\": \"" +
+                  (home + "/Games/Heroic/Prefixes/default/Crysis Warhead").toUtf8() + "\", " +
+                  wine + "}, \"version\": \"v0\"}");
+    } else if (setup == "Origin and EA app") {
+        gameFolder(home + "/.wine/drive_c/Program Files (x86)/Origin Games/Crysis", 0);
+        gameFolder(home + "/.wine/drive_c/Program Files/EA Games/Crysis Warhead", 1);
+        QDir().mkpath(home + "/.wine/drive_c/Program Files (x86)/Origin Games/Battlefield 3");
+    } else if (setup == "Bottles") {
+        const QString bottles = home + "/.local/share/bottles";
+        gameFolder(bottles + "/bottles/Games/drive_c/Games/Crysis", 0);
+        executable(bottles + "/runners/soda-7.0-9/bin/wine");
+        write(bottles + "/bottles/Games/bottle.yml",
+              bottleFile("Games", "soda-7.0-9",
+                         bottles + "/bottles/Games/drive_c/Games/Crysis/Bin32/Crysis.exe"));
+        // Flatpak's Bottles, a bottle with a custom path (linked from the bottles folder), a
+        // Proton runner and the program as a Windows path.
+        const QString flatpak = home + "/.var/app/com.usebottles.bottles/data/bottles";
+        const QString custom = home + "/BottlesCustom/Warhead";
+        gameFolder(custom + "/drive_c/Games/Crysis WARHEAD", 1);
+        protonBuild(flatpak + "/runners/GE-Proton9-20");
+        write(custom + "/bottle.yml",
+              bottleFile("Warhead", "GE-Proton9-20",
+                         "C:\\Games\\Crysis WARHEAD\\Bin64\\Crysis64.exe", true, custom));
+        QDir().mkpath(flatpak + "/bottles");
+        QFile::link(custom, flatpak + "/bottles/Warhead");
+        // A bottle on the system's Wine, and one whose runner is gone.
+        gameFolder(bottles + "/bottles/Sys/drive_c/Crysis", 0);
+        write(bottles + "/bottles/Sys/bottle.yml",
+              bottleFile("Sys", "sys-wine-9.0",
+                         bottles + "/bottles/Sys/drive_c/Crysis/Bin32/Crysis.exe"));
+        gameFolder(bottles + "/bottles/Gone/drive_c/Crysis", 0);
+        write(bottles + "/bottles/Gone/bottle.yml",
+              bottleFile("Gone", "caffe-7.20",
+                         bottles + "/bottles/Gone/drive_c/Crysis/Bin32/Crysis.exe"));
     }
 }
 
@@ -272,6 +453,148 @@ void TestGameFinder::layouts()
     }
     QCOMPARE(foundRows, found);
     QCOMPARE(rejectedRows, rejected);
+}
+
+// The set-ups players really have, each laid out as its launcher writes it: exactly one row
+// per installed copy, started as that launcher would start it (named as it names it), or the
+// reason it cannot be.
+void TestGameFinder::launcherSetups_data()
+{
+    QTest::addColumn<QString>("setup");
+    // game | launcher | folder | how the launcher names the way it starts | the command
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<QStringList>("rejected");
+    QTest::newRow("Steam, no Proton chosen")
+        << "Steam, no Proton chosen"
+        << QStringList{"Crysis|Steam|~/.local/share/Steam/steamapps/common/Crysis|Proton 9.0 "
+                       "(Beta) (Steam's default: none "
+                       "chosen)|\"~/.local/share/Steam/steamapps/common/Proton 9.0 (Beta)/proton\" "
+                       "run, prefix ~/.local/share/Steam/steamapps/compatdata/17300",
+                       "Crysis Warhead|Steam|~/.local/share/Steam/steamapps/common/Crysis "
+                       "Warhead|Proton 9.0 (Beta) (Steam's default: none "
+                       "chosen)|\"~/.local/share/Steam/steamapps/common/Proton 9.0 (Beta)/proton\" "
+                       "run, prefix ~/.local/share/Steam/steamapps/compatdata/17330"}
+        << QStringList{};
+    QTest::newRow("Bottles")
+        << "Bottles"
+        << QStringList{"Crysis|Bottles|~/.local/share/bottles/bottles/Games/drive_c/Games/"
+                       "Crysis|Bottles "
+                       "soda-7.0-9|~/.local/share/bottles/runners/soda-7.0-9/bin/wine, WINEPREFIX "
+                       "~/.local/share/bottles/bottles/Games",
+                       "Crysis|Bottles|~/.local/share/bottles/bottles/Sys/drive_c/Crysis|Bottles, "
+                       "system Wine|wine, WINEPREFIX ~/.local/share/bottles/bottles/Sys",
+                       "Crysis Warhead|Bottles|~/BottlesCustom/Warhead/drive_c/Games/Crysis "
+                       "WARHEAD|Bottles "
+                       "GE-Proton9-20|~/.var/app/com.usebottles.bottles/data/bottles/runners/"
+                       "GE-Proton9-20/files/bin/wine, WINEPREFIX ~/BottlesCustom/Warhead"}
+        << QStringList{"Crysis|~/.local/share/bottles/bottles/Gone/drive_c/Crysis|Bottles' runner "
+                       "caffe-7.20 not found: ~/.local/share/bottles/runners/caffe-7.20"};
+    QTest::newRow("Origin and EA app")
+        << "Origin and EA app"
+        << QStringList{"Crysis|Wine|~/.wine/drive_c/Program Files (x86)/Origin Games/Crysis|System "
+                       "Wine|wine, WINEPREFIX ~/.wine",
+                       "Crysis Warhead|Wine|~/.wine/drive_c/Program Files/EA Games/Crysis "
+                       "Warhead|System Wine|wine, WINEPREFIX ~/.wine"}
+        << QStringList{};
+    QTest::newRow("Heroic Add Game and GOG")
+        << "Heroic Add Game and GOG"
+        << QStringList{"Crysis|Heroic|~/Games/Heroic/Crysis|Wine - "
+                       "Wine-GE-Proton8-26|~/.config/heroic/tools/wine/Wine-GE-Proton8-26/bin/"
+                       "wine, WINEPREFIX ~/Games/Heroic/Prefixes/default/Crysis",
+                       "Crysis Warhead|Heroic|~/Games/Heroic/Crysis Warhead|Wine - "
+                       "Wine-GE-Proton8-26|~/.config/heroic/tools/wine/Wine-GE-Proton8-26/bin/"
+                       "wine, WINEPREFIX ~/Games/Heroic/Prefixes/default/Crysis Warhead"}
+        << QStringList{};
+    QTest::newRow("Flatpak Lutris")
+        << "Flatpak Lutris"
+        << QStringList{"Crysis Warhead|Lutris|~/Games/warhead/drive_c/Warhead|Lutris "
+                       "wine-ge-8-26-x86_64|~/.var/app/net.lutris.Lutris/data/lutris/runners/wine/"
+                       "wine-ge-8-26-x86_64/bin/wine, WINEPREFIX ~/Games/warhead"}
+        << QStringList{};
+    QTest::newRow("Lutris GE-Proton, umu")
+        << "Lutris GE-Proton, umu"
+        << QStringList{"Crysis|Lutris|~/Games/crysis/drive_c/Crysis|GE-Proton9-20 through "
+                       "umu|~/bin/umu-run, PROTONPATH "
+                       "~/.local/share/lutris/runners/wine/GE-Proton9-20, WINEPREFIX "
+                       "~/Games/crysis"}
+        << QStringList{};
+    QTest::newRow("Lutris GE-Proton, no umu")
+        << "Lutris GE-Proton, no umu"
+        << QStringList{"Crysis|Lutris|~/Games/crysis/drive_c/Crysis|GE-Proton9-20 (its own Wine: "
+                       "no umu-run "
+                       "found)|~/.local/share/lutris/runners/wine/GE-Proton9-20/files/bin/wine, "
+                       "WINEPREFIX ~/Games/crysis"}
+        << QStringList{};
+    QTest::newRow("Lutris default, umu")
+        << "Lutris default, umu"
+        << QStringList{"Crysis|Lutris|~/Games/crysis/drive_c/Crysis|GE-Proton (Latest) through "
+                       "umu|~/bin/umu-run, PROTONPATH GE-Proton, WINEPREFIX ~/Games/crysis"}
+        << QStringList{};
+    QTest::newRow("Lutris default, no umu")
+        << "Lutris default, no umu"
+        << QStringList{"Crysis|Lutris|~/Games/crysis/drive_c/Crysis|System Wine|wine, WINEPREFIX "
+                       "~/Games/crysis"}
+        << QStringList{};
+    QTest::newRow("Proton builds elsewhere")
+        << "Proton builds elsewhere"
+        << QStringList{"Crysis|Steam|~/.local/share/Steam/steamapps/common/Crysis|Proton-tkg|~/opt/"
+                       "proton-tkg/proton run, prefix "
+                       "~/.local/share/Steam/steamapps/compatdata/17300",
+                       "Crysis Warhead|Steam|~/.local/share/Steam/steamapps/common/Crysis "
+                       "Warhead|Kron4ek-9.0|~/extra/Kron4ek-9.0/proton run, prefix "
+                       "~/.local/share/Steam/steamapps/compatdata/17330"}
+        << QStringList{};
+    QTest::newRow("Flatpak and native Steam")
+        << "Flatpak and native Steam"
+        << QStringList{"Crysis|Steam|~/mnt/SteamLibrary/steamapps/common/Crysis|Proton "
+                       "9.0|\"~/.local/share/Steam/steamapps/common/Proton 9.0/proton\" run, "
+                       "prefix ~/.local/share/Steam/steamapps/compatdata/17300"}
+        << QStringList{};
+    QTest::newRow("SteamApps")
+        << "SteamApps"
+        << QStringList{"Crysis|Steam|~/.local/share/Steam/SteamApps/common/Crysis|Proton "
+                       "9.0|\"~/.local/share/Steam/SteamApps/common/Proton 9.0/proton\" run, "
+                       "prefix ~/.local/share/Steam/SteamApps/compatdata/17300"}
+        << QStringList{};
+    QTest::newRow("Steam, only Experimental")
+        << "Steam, only Experimental"
+        << QStringList{"Crysis|Steam|~/.local/share/Steam/steamapps/common/Crysis|Proton - "
+                       "Experimental (Steam's default: none "
+                       "chosen)|\"~/.local/share/Steam/steamapps/common/Proton - "
+                       "Experimental/proton\" run, prefix "
+                       "~/.local/share/Steam/steamapps/compatdata/17300"}
+        << QStringList{};
+}
+
+void TestGameFinder::launcherSetups()
+{
+    QFETCH(QString, setup);
+    QTemporaryDir dir;
+    const QString home = QFileInfo(dir.path()).canonicalFilePath();
+    buildSetup(setup, home);
+    QProcessEnvironment environment;
+    environment.insert("PATH", home + "/bin");
+    environment.insert("STEAM_EXTRA_COMPAT_TOOLS_PATHS", home + "/extra");
+    FindPlaces places{home, environment, {}};
+    places.umuFolders.clear();
+    const FindResult result = findGames(places);
+    QStringList foundRows;
+    for (const Installation &installation : result.found) {
+        QStringList row{gameiface::displayName(installation.game),
+                        launcherName(installation.launcher), installation.folder,
+                        launchLabel(installation.profile), launchSummary(installation.profile)};
+        foundRows << withHome(row.join('|'), home);
+    }
+    QStringList rejectedRows;
+    for (const RejectedCandidate &candidate : result.rejected) {
+        rejectedRows << withHome(
+            QStringList{candidate.game < 0 ? "?" : gameiface::displayName(candidate.game),
+                        candidate.candidate, candidate.reason}
+                .join('|'),
+            home);
+    }
+    QTEST(foundRows, "found");
+    QTEST(rejectedRows, "rejected");
 }
 
 // A Steam installation with a Proton build starts through Proton with the two variables
