@@ -2,6 +2,7 @@
 
 #include "game/gameinterface.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,19 @@ QString gameName(int game)
     return game < 0 ? QStringLiteral("?") : gameiface::displayName(game);
 }
 
+// The whole of a way of starting: its command, and the names (never the values) of its
+// environment, which may hold tokens.
+QString profileToolTip(const LaunchProfile &profile)
+{
+    QString tip = QStringLiteral("Command: ") + profile.command;
+    QStringList names;
+    for (const QString &line : profile.environment)
+        names << line.section(QLatin1Char('='), 0, 0);
+    if (!names.isEmpty())
+        tip += QStringLiteral("\nEnvironment: ") + names.join(QStringLiteral(", "));
+    return tip;
+}
+
 } // namespace
 
 QList<FoundChoice> FindGamesDialog::choices(const FindResult &result)
@@ -39,8 +53,7 @@ QList<FoundChoice> FindGamesDialog::choices(const FindResult &result)
     return list;
 }
 
-FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent)
-    : QDialog(parent), rows(choices(result))
+FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Find games"));
     setModal(true);
@@ -48,17 +61,37 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent)
 
     found = table({QStringLiteral("Game"), QStringLiteral("Launcher"), QStringLiteral("Folder"),
                    QStringLiteral("Starts with")});
-    int row = 0;
+    // The way of starting is what a player checks: it keeps its width, the folder gives way.
+    found->setTextElideMode(Qt::ElideMiddle);
+    found->header()->setStretchLastSection(false);
+    found->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     for (const Installation &installation : result.found) {
-        for (int p = 0; p <= installation.otherProfiles.size(); ++p, ++row) {
+        auto *item = new QTreeWidgetItem(found, {gameName(installation.game),
+                                                 launcherName(installation.launcher),
+                                                 installation.folder, QString()});
+        item->setData(0, Qt::UserRole, int(installations.size()));
+        item->setToolTip(2, installation.folder + QStringLiteral("\nFound through ") +
+                                installation.source);
+        QList<FoundChoice> ways;
+        auto *starts = new QComboBox;
+        starts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (int p = 0; p <= installation.otherProfiles.size(); ++p) {
             const LaunchProfile &profile =
                 p == 0 ? installation.profile : installation.otherProfiles.at(p - 1);
-            auto *item = new QTreeWidgetItem(found, {gameName(installation.game),
-                                                     launcherName(installation.launcher),
-                                                     installation.folder, launchSummary(profile)});
-            item->setData(0, Qt::UserRole, row);
-            item->setToolTip(2, installation.source);
+            ways << FoundChoice{installation.game, installation.folder, profile};
+            starts->addItem(launchLabel(profile));
+            starts->setItemData(p, profileToolTip(profile), Qt::ToolTipRole);
         }
+        const auto followTip = [starts] {
+            starts->setToolTip(starts->itemData(starts->currentIndex(), Qt::ToolTipRole).toString());
+        };
+        followTip();
+        connect(starts, qOverload<int>(&QComboBox::currentIndexChanged), starts, followTip);
+        // Picking a way of starting picks its installation.
+        connect(starts, qOverload<int>(&QComboBox::activated), this,
+                [this, item] { found->setCurrentItem(item); });
+        found->setItemWidget(item, 3, starts);
+        installations << ways;
     }
     rejected =
         table({QStringLiteral("Game"), QStringLiteral("Candidate"), QStringLiteral("Reason")});
@@ -80,12 +113,17 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent)
     layout->addWidget(new QLabel(result.found.isEmpty()
                                      ? QStringLiteral("No installation of Crysis or Crysis "
                                                       "Warhead found.")
-                                     : QStringLiteral("Found (choose one to use its folder and "
-                                                      "the way it starts):")));
+                                     : QStringLiteral("Found (choose one, and how it starts, to "
+                                                      "use its folder and that way of starting):")));
     layout->addWidget(found, 2);
     layout->addWidget(new QLabel(QStringLiteral("Not used:")));
     layout->addWidget(rejected, 1);
     layout->addWidget(buttons);
+}
+
+QComboBox *FindGamesDialog::startsWith(int row) const
+{
+    return qobject_cast<QComboBox *>(found->itemWidget(found->topLevelItem(row), 3));
 }
 
 FoundChoice FindGamesDialog::chosen() const
@@ -93,5 +131,7 @@ FoundChoice FindGamesDialog::chosen() const
     const QList<QTreeWidgetItem *> selected = found->selectedItems();
     if (selected.isEmpty())
         return FoundChoice{-1, QString(), LaunchProfile()};
-    return rows.value(selected.first()->data(0, Qt::UserRole).toInt());
+    const int row = selected.first()->data(0, Qt::UserRole).toInt();
+    const QComboBox *starts = startsWith(found->indexOfTopLevelItem(selected.first()));
+    return installations.value(row).value(starts ? starts->currentIndex() : 0);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QTreeWidget;
 
 // What the user chose in the "Find games" dialog: a game's folder and how it starts.
@@ -14,9 +15,10 @@ struct FoundChoice
     LaunchProfile profile;
 };
 
-// The "Find games" dialog: every installation found, one row for each way it starts (Proton
-// or through Steam, a Wine build), and the candidates turned down with their reasons. "Use"
-// takes the selected row; nothing is stored until then.
+// The "Find games" dialog: every installation found, one row each, its ways of starting (Proton
+// or through Steam, a Wine build) named as its launcher names them and chosen in its row, the
+// whole command and environment names in their tooltips; then the candidates turned down with
+// their reasons. "Use" takes the selected row with its chosen way; nothing is stored before.
 class FindGamesDialog : public QDialog
 {
     Q_OBJECT
@@ -27,10 +29,12 @@ public:
     static QList<FoundChoice> choices(const FindResult &result);
     // The selected row's choice; game -1 when none is selected.
     FoundChoice chosen() const;
+    // The choice of the ways of starting in a row of the found list.
+    QComboBox *startsWith(int row) const;
 
     QTreeWidget *found = nullptr;
     QTreeWidget *rejected = nullptr;
 
 private:
-    QList<FoundChoice> rows;
+    QList<QList<FoundChoice>> installations; // per row, each way it starts
 };

@@ -8,6 +8,7 @@
 #include "run/runoptions.h"
 #include "testenvironment.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
@@ -34,13 +35,27 @@ private slots:
                          fakehomes::manifest("17330", "Crysis Warhead", 2));
         const FindResult result = findGames({home, QProcessEnvironment(), {}});
         FindGamesDialog dialog(result);
-        QCOMPARE(dialog.found->topLevelItemCount(), 2); // Proton, then through Steam
-        QCOMPARE(dialog.found->topLevelItem(1)->text(3), QStringLiteral("steam -applaunch 17300"));
+        // One row for the installation, its ways of starting chosen in it: Proton, or Steam.
+        QCOMPARE(dialog.found->topLevelItemCount(), 1);
+        QComboBox *starts = dialog.startsWith(0);
+        QVERIFY(starts);
+        QCOMPARE(starts->count(), 2);
+        QCOMPARE(starts->itemText(0), QStringLiteral("Proton 9.0"));
+        QCOMPARE(starts->itemText(1), QStringLiteral("Steam"));
+        QCOMPARE(starts->itemData(1, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Command: steam -applaunch 17300"));
+        QVERIFY(starts->itemData(0, Qt::ToolTipRole)
+                    .toString()
+                    .endsWith(QStringLiteral("\nEnvironment: STEAM_COMPAT_DATA_PATH, "
+                                             "STEAM_COMPAT_CLIENT_INSTALL_PATH, SteamAppId, "
+                                             "SteamGameId")));
         QCOMPARE(dialog.rejected->topLevelItemCount(), 1);
         QCOMPARE(dialog.rejected->topLevelItem(0)->text(2),
                  QStringLiteral("not fully installed (StateFlags 2)"));
         QCOMPARE(dialog.chosen().game, -1);
-        dialog.found->setCurrentItem(dialog.found->topLevelItem(1));
+        dialog.found->setCurrentItem(dialog.found->topLevelItem(0));
+        QCOMPARE(dialog.chosen().profile.kind, LaunchKind::Proton);
+        starts->setCurrentIndex(1);
         QCOMPARE(dialog.chosen().profile.kind, LaunchKind::Steam);
         QCOMPARE(dialog.chosen().folder, result.found.first().folder);
     }
