@@ -87,16 +87,7 @@ void readBottle(const QString &data, const QString &file, FindResult &result)
             continue; // another program
         QString why;
         const auto profile = bottleLaunch(data, scalar(yaml.node, "Runner"), bottle, &why);
-        if (!profile) {
-            result.reject(findcommon::gameInFolder(folder), folder, why);
-            continue;
-        }
-        Installation found;
-        found.folder = folder;
-        found.launcher = Launcher::Bottles;
-        found.source = file;
-        found.profile = *profile;
-        findcommon::addFolder(result, found, -1);
+        findcommon::addStarted(result, folder, Launcher::Bottles, file, profile, why);
     }
 }
 

@@ -61,6 +61,22 @@ bool addFolder(FindResult &result, Installation installation, int expectedGame)
     return true;
 }
 
+bool addStarted(FindResult &result, const QString &folder, Launcher launcher,
+                const QString &source, const std::optional<LaunchProfile> &profile,
+                const QString &why)
+{
+    if (!profile) {
+        result.reject(gameInFolder(folder), folder, why);
+        return false;
+    }
+    Installation found;
+    found.folder = folder;
+    found.launcher = launcher;
+    found.source = source;
+    found.profile = *profile;
+    return addFolder(result, found, -1);
+}
+
 QString canonical(const QString &path)
 {
     const QString resolved = QFileInfo(path).canonicalFilePath();

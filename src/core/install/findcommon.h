@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Helpers the launchers' finders share.
 namespace findcommon {
 
@@ -21,6 +23,12 @@ QString folderOfExecutable(const QString &executable);
 // Adds folder as an installation when it passes a game's check, else rejects it. Returns
 // whether it was added.
 bool addFolder(FindResult &result, Installation installation, int expectedGame);
+
+// Adds the folder as an installation of the launcher that starts it with profile, or, without
+// a profile, rejects it with why. Returns whether it was added.
+bool addStarted(FindResult &result, const QString &folder, Launcher launcher,
+                const QString &source, const std::optional<LaunchProfile> &profile,
+                const QString &why);
 
 // The path with links resolved when it exists, else cleaned.
 QString canonical(const QString &path);

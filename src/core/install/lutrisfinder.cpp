@@ -213,19 +213,10 @@ void findGamesOf(const LutrisHome &lutris, const FindPlaces &places, FindResult 
             if (version.isEmpty())
                 version = textAt(node, "wine", "version");
         }
-        const int game = findcommon::gameInFolder(gameFolder);
         QString why;
-        const auto profile = lutrisLaunch(version, places, lutris, game, prefix, &why);
-        if (!profile) {
-            result.reject(game, gameFolder, why);
-            continue;
-        }
-        Installation found;
-        found.folder = gameFolder;
-        found.launcher = Launcher::Lutris;
-        found.source = path;
-        found.profile = *profile;
-        findcommon::addFolder(result, found, -1);
+        const auto profile = lutrisLaunch(version, places, lutris,
+                                          findcommon::gameInFolder(gameFolder), prefix, &why);
+        findcommon::addStarted(result, gameFolder, Launcher::Lutris, path, profile, why);
     }
 }
 

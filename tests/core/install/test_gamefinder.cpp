@@ -311,6 +311,20 @@ QString withHome(QString text, const QString &home)
     return text.replace(home, QStringLiteral("~"));
 }
 
+// game | candidate | reason, ~ for the home.
+QStringList rejectedRowsOf(const FindResult &result, const QString &home)
+{
+    QStringList rows;
+    for (const RejectedCandidate &candidate : result.rejected) {
+        rows << withHome(
+            QStringList{candidate.game < 0 ? "?" : gameiface::displayName(candidate.game),
+                        candidate.candidate, candidate.reason}
+                .join('|'),
+            home);
+    }
+    return rows;
+}
+
 } // namespace
 
 void TestGameFinder::layouts_data()
@@ -443,14 +457,7 @@ void TestGameFinder::layouts()
                                   .join('|'),
                               home);
     }
-    QStringList rejectedRows;
-    for (const RejectedCandidate &candidate : result.rejected) {
-        rejectedRows << withHome(
-            QStringList{candidate.game < 0 ? "?" : gameiface::displayName(candidate.game),
-                        candidate.candidate, candidate.reason}
-                .join('|'),
-            home);
-    }
+    const QStringList rejectedRows = rejectedRowsOf(result, home);
     QCOMPARE(foundRows, found);
     QCOMPARE(rejectedRows, rejected);
 }
@@ -585,14 +592,7 @@ void TestGameFinder::launcherSetups()
                         launchLabel(installation.profile), launchSummary(installation.profile)};
         foundRows << withHome(row.join('|'), home);
     }
-    QStringList rejectedRows;
-    for (const RejectedCandidate &candidate : result.rejected) {
-        rejectedRows << withHome(
-            QStringList{candidate.game < 0 ? "?" : gameiface::displayName(candidate.game),
-                        candidate.candidate, candidate.reason}
-                .join('|'),
-            home);
-    }
+    const QStringList rejectedRows = rejectedRowsOf(result, home);
     QTEST(foundRows, "found");
     QTEST(rejectedRows, "rejected");
 }

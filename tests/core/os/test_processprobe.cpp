@@ -313,6 +313,9 @@ private slots:
                     tmp.filePath(QStringLiteral("Bin32")));
         QTRY_COMPARE(early.firstArgument(), QByteArray("sleep"));
         QVERIFY(proc::namesPathInside(early.pid(), game + "/"));
+        // A launch in a later tick than the one it started in: a process of the launch's own
+        // tick counts as the launch's.
+        launchNow();
         const proc::StartClock launch = launchNow();
         QVERIFY(!proc::isLaunchedBy(early.pid(), {launch, game}));
         QVERIFY(proc::isLaunchedBy(early.pid(), {0, game}));

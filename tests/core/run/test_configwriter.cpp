@@ -43,6 +43,20 @@ private:
     StandInInstallation at;
 };
 
+namespace {
+
+// Whether this user can write into a read-only folder all the same (root can).
+bool writesIntoReadOnlyFolders(const QString &folder)
+{
+    QFile probe(folder + "/probe");
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
+
+} // namespace
+
 void ConfigWriterTest::init()
 {
     folder = std::make_unique<QTemporaryDir>();
@@ -308,13 +322,8 @@ void ConfigWriterTest::readOnlyFolderNeverWritesThroughALink()
     const QFileDevice::Permissions before = QFile::permissions(config);
     QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     auto restore = qScopeGuard([&] { QFile::setPermissions(config, before); });
-    {
-        QFile probe(config + "/probe");
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QSKIP("This user can write into read-only folders (root)");
-        }
-    }
+    if (writesIntoReadOnlyFolders(config))
+        QSKIP("This user can write into read-only folders (root)");
     BenchmarkJob job = fixtures::workedExampleJob();
     const PrepareResult result = prepare(job);
     QVERIFY(!result.ok);
@@ -428,13 +437,8 @@ void ConfigWriterTest::readOnlyGameFolderIsReported()
         for (const QString &path : folders)
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     });
-    {
-        QFile probe(game + "/Config/probe");
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QSKIP("This user can write into read-only folders (root)");
-        }
-    }
+    if (writesIntoReadOnlyFolders(game + "/Config"))
+        QSKIP("This user can write into read-only folders (root)");
 
     BenchmarkJob job = fixtures::workedExampleJob();
     const PrepareResult result = prepare(job);
