@@ -37,11 +37,12 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
 
 void GameWatch::endGame(std::uint32_t gamePid, bool crashed)
 {
-    if (isSingleProcess(gamePid))
-        Host::current().endGameProcess(gamePid, owner);
+    // The reporter first: it is known as the game's by the game, which must still be there.
     if (crashed && isSingleProcess(reporterPid) && reporterPid != gamePid) {
         proc::endProcessIf(reporterPid, [this, gamePid](proc::ProcessId pid) {
             return proc::isCrashReporterOf(pid, owner, gamePid);
         });
     }
+    if (isSingleProcess(gamePid))
+        Host::current().endGameProcess(gamePid, owner);
 }
