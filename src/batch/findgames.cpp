@@ -3,12 +3,12 @@
 #include "game/gameinterface.h"
 #include "install/findreport.h"
 #include "install/installations.h"
+#include "os/atomicfile.h"
 #include "run/runoptions.h"
 #include "terminaltext.h"
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -59,11 +59,9 @@ int findGamesCommand(QSettings &store, const QString &jsonPath, bool saveFound, 
     int status = 0;
     if (!jsonPath.isEmpty()) {
         const QByteArray bytes = QJsonDocument(findreport::json(result)).toJson();
-        QSaveFile file(jsonPath);
-        if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-              file.commit())) {
-            err << "quillmark-batch: cannot write " << jsonPath << ": " << file.errorString()
-                << '\n';
+        QString why;
+        if (!atomicfile::write(jsonPath, bytes, &why)) {
+            err << "quillmark-batch: cannot write " << jsonPath << ": " << why << '\n';
             status = 1;
         }
     }

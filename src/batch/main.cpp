@@ -5,11 +5,12 @@
 #include "findgames.h"
 #include "gamestarts.h"
 #include "interruptwatch.h"
+#include "os/atomicfile.h"
+#include "os/regularfile.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
 #include "results/comparisonrow.h"
-#include "os/regularfile.h"
 #include "results/historycolumns.h"
 #include "results/historymend.h"
 #include "results/historyreader.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTextStream>
@@ -52,10 +52,10 @@ enum ExitCode
 
 bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString why;
+    if (atomicfile::write(path, bytes, &why))
         return true;
-    err << "quillmark-batch: cannot write " << path << ": " << file.errorString() << '\n';
+    err << "quillmark-batch: cannot write " << path << ": " << why << '\n';
     return false;
 }
 
@@ -281,7 +281,8 @@ bool reportResults(const BatchOptions &options, QStandardItemModel *jobs, const 
     if (!options.csvPath.isEmpty())
         written = writeFile(options.csvPath, resultsreport::csv(jobs), err) && written;
     if (!options.reportPath.isEmpty())
-        written = writeFile(options.reportPath, resultsreport::html(jobs, end.options), err) && written;
+        written =
+            writeFile(options.reportPath, resultsreport::html(jobs, end.options), err) && written;
     if (!options.chartPath.isEmpty())
         written = writeChart(options.chartPath, jobs, out, err) && written;
     out.flush();

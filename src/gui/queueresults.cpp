@@ -1,8 +1,9 @@
 #include "queueresults.h"
 
 #include "comparisonmarks.h"
-#include "plaintooltips.h"
 #include "dialogs.h"
+#include "os/atomicfile.h"
+#include "plaintooltips.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
 #include "queue/storedsettings.h"
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -96,19 +96,25 @@ void QueueResults::copySelectedRow()
     QGuiApplication::clipboard()->setText(tabletext::rowAsTabText(model, rows.first().row()));
 }
 
+// Writes a file the user chose in one piece; says so when it cannot ("The report could not
+// be written to ...").
+void QueueResults::saveFile(const QString &path, const QByteArray &bytes, const QString &what)
+{
+    QString why;
+    if (!atomicfile::write(path, bytes, &why)) {
+        Dialogs::current().showMessage(window,
+                                       QStringLiteral("The %1 could not be written to %2: %3")
+                                           .arg(what, QDir::toNativeSeparators(path), why));
+    }
+}
+
 void QueueResults::exportResults()
 {
     const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Export results"),
                                                            QStringLiteral("quillmark-results.csv"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray bytes = tabletext::tableAsCsv(model).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Dialogs::current().showMessage(
-            window, QStringLiteral("The results could not be written to %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    saveFile(path, tabletext::tableAsCsv(model).toUtf8(), QStringLiteral("results"));
 }
 
 void QueueResults::exportFrameTimes()
@@ -120,13 +126,8 @@ void QueueResults::exportFrameTimes()
         window, QStringLiteral("Export frame times"), QStringLiteral("quillmark-frametimes.csv"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray bytes = frameTimesCsv(frameTimes.timestamps, frameTimes.spans).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Dialogs::current().showMessage(
-            window, QStringLiteral("The frame times could not be written to %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    saveFile(path, frameTimesCsv(frameTimes.timestamps, frameTimes.spans).toUtf8(),
+             QStringLiteral("frame times"));
 }
 
 void QueueResults::exportReport()
@@ -135,13 +136,7 @@ void QueueResults::exportReport()
                                                            QStringLiteral("quillmark-report.html"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray bytes = htmlReport(reportOfQueue(model, reportSetup()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Dialogs::current().showMessage(
-            window, QStringLiteral("The report could not be written to %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    saveFile(path, htmlReport(reportOfQueue(model, reportSetup())), QStringLiteral("report"));
 }
 
 // The launch set-up the runs of the table used: the options their run began with (before
@@ -149,8 +144,9 @@ void QueueResults::exportReport()
 ReportSetup QueueResults::reportSetup() const
 {
     const RunOptions options =
-        runOptions ? *runOptions
-                   : readRunOptions(QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")));
+        runOptions
+            ? *runOptions
+            : readRunOptions(QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")));
     return {options.launchThrough,
             environmentNames(options.environment),
             {options.launchFor(0), options.launchFor(1)}};
@@ -191,14 +187,7 @@ void QueueResults::saveQueue()
                                                            QStringLiteral("quillmark-queue.json"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray bytes = writeQueueFile(jobs);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Dialogs::current().showMessage(
-            window, QStringLiteral("The queue could not be written to "
-                                   "%1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    saveFile(path, writeQueueFile(jobs), QStringLiteral("queue"));
 }
 
 void QueueResults::loadQueue()

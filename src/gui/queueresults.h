@@ -40,6 +40,7 @@ public:
 private:
     void showMenu(const QPoint &position);
     void copySelectedRow();
+    void saveFile(const QString &path, const QByteArray &bytes, const QString &what);
     void exportResults();
     void exportFrameTimes(); // of the selected row
     void exportReport();

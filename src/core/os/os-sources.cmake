@@ -12,6 +12,7 @@ set(QUILLMARK_OS_SOURCES_LINUX
     ${QUILLMARK_PROCESS_TABLE_LINUX}
     os/launchcommand.cpp
     os/regularfile.cpp
+    os/atomicfile.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
@@ -21,6 +22,7 @@ set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}
     os/launchcommand.cpp
     os/regularfile.cpp
+    os/atomicfile.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp

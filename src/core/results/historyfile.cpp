@@ -1,5 +1,6 @@
 #include "results/historyfile.h"
 
+#include "os/atomicfile.h"
 #include "os/filesync.h"
 #include "results/csvfields.h"
 #include "results/historylayout.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -24,12 +24,8 @@ bool fail(QString *error, const QString &path, const QString &why)
 // Replaces the file with bytes in one piece: a crash leaves the old file or the new one.
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(error, path, file.errorString());
-    filesync::syncFolder(QFileInfo(path).absolutePath());
-    return true;
+    QString why;
+    return atomicfile::write(path, bytes, &why) || fail(error, path, why);
 }
 
 // Where the file as it stood is kept before text that reads as no record is taken out of it:
@@ -105,8 +101,7 @@ bool HistoryFile::append(const QStringList &fields, QString *error)
 
 // Text that reads as no record is about to be taken out: the file as it stands is kept
 // beside it first, and the notice says where.
-bool HistoryFile::keepCopy(const QByteArray &content, const MendedHistory &mended,
-                           QString *error)
+bool HistoryFile::keepCopy(const QByteArray &content, const MendedHistory &mended, QString *error)
 {
     const QString copy = keptCopyPath(filePath);
     if (!replaceFile(copy, content, error))

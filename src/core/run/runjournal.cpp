@@ -1,6 +1,6 @@
 #include "run/runjournal.h"
 
-#include "os/filesync.h"
+#include "os/atomicfile.h"
 #include "queue/queuefile.h"
 #include "queue/queuerows.h"
 #include "results/resultsfolder.h"
@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardItemModel>
 
 const QString CutShortNote = QStringLiteral(
@@ -203,15 +202,9 @@ bool writeJournalFile(const QString &path, const RunJournal &journal, QString *e
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("%1: the folder cannot be created")
                                .arg(QDir::toNativeSeparators(folder)));
-    // QSaveFile writes a file beside the journal, pushes it to the disk and renames it
-    // over the journal; the folder's entry follows.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    const QByteArray bytes = journalBytes(journal);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                        file.errorString()));
-    filesync::syncFolder(folder);
+    QString why;
+    if (!atomicfile::write(path, journalBytes(journal), &why))
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
     return true;
 }
 
