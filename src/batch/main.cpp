@@ -323,11 +323,11 @@ int main(int argc, char **argv)
     if (const std::optional<int> code = answerCommandLine(options, out, err))
         return *code;
     if (options.findGames) {
-        QSettings settings(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-        return findGamesCommand(settings, options.jsonPath, options.save, out, err);
+        return findGamesCommand(*openSettingsStore(), options.jsonPath, options.save, out, err);
     }
 
-    const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    const std::unique_ptr<QSettings> settingsStore = openSettingsStore();
+    const QSettings &store = *settingsStore;
     QueueFile queue;
     HistoryTable baseline;
     QByteArray queueBytes;

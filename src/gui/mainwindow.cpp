@@ -6,6 +6,7 @@
 #include "os/host.h"
 #include "queue/presets.h"
 #include "queue/queuerows.h"
+#include "queue/storedsettings.h"
 #include "queueresults.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
@@ -82,7 +83,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     history = std::make_unique<ResultsHistory>(resultsHistoryPath());
     queueResults = new QueueResults(this, ui->queueView, model, history->path());
 
-    settings = new QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+    settings = openSettingsStore().release(); // lives as long as the program
     restoreSettings();
     // The form's geometry is fixed; its font is chosen to fit it once the texts are in.
     fitFormFont(this);

@@ -143,10 +143,7 @@ void QueueResults::exportReport()
 // any run, those of the run options dialog).
 ReportSetup QueueResults::reportSetup() const
 {
-    const RunOptions options =
-        runOptions
-            ? *runOptions
-            : readRunOptions(QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")));
+    const RunOptions options = runOptions ? *runOptions : readRunOptions(*openSettingsStore());
     return {options.launchThrough,
             environmentNames(options.environment),
             {options.launchFor(0), options.launchFor(1)}};
@@ -203,9 +200,8 @@ void QueueResults::loadQueue()
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    const QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-    const QueueFile queue =
-        parseQueueFile(file.readAll(), QDir::toNativeSeparators(path), storedJobSettings(store));
+    const QueueFile queue = parseQueueFile(file.readAll(), QDir::toNativeSeparators(path),
+                                           storedJobSettings(*openSettingsStore()));
     if (!queue.errors.isEmpty()) {
         Dialogs::current().showMessage(window, queue.errors.join(QLatin1Char('\n')));
         return;

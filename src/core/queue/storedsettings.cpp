@@ -4,6 +4,11 @@
 
 #include <QSettings>
 
+std::unique_ptr<QSettings> openSettingsStore()
+{
+    return std::make_unique<QSettings>(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+}
+
 QVariantMap storedJobSettings(const QSettings &store)
 {
     QVariantMap values;

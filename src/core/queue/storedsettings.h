@@ -2,7 +2,13 @@
 
 #include <QVariantMap>
 
+#include <memory>
+
 class QSettings;
+
+// The program's settings store: Qt's native store of the organization "varnok" and the
+// application "quillmark" (on Linux ~/.config/varnok/quillmark.conf).
+std::unique_ptr<QSettings> openSettingsStore();
 
 // The option boxes' values as the settings store keeps them, by settings key: where a queue
 // file's first job starts from. Keys the store lacks are left out.
