@@ -19,23 +19,3 @@ bool mayRetry(EndReason reason)
     }
     return true;
 }
-
-bool endedByWatch(EndReason reason)
-{
-    switch (reason) {
-    case EndReason::Crashed:
-    case EndReason::NotResponding:
-    case EndReason::Silent:
-    case EndReason::Lingered:
-        return true;
-    case EndReason::Ran:
-    case EndReason::NoResult:
-    case EndReason::NotSeen:
-    case EndReason::Aborted:
-    case EndReason::WrapperMissing:
-    case EndReason::FilesNotPrepared:
-    case EndReason::NotStarted:
-        break;
-    }
-    return false;
-}

@@ -45,5 +45,3 @@ struct JobEnding
 // (nothing would differ the next time), are not.
 bool mayRetry(EndReason reason);
 
-// Whether the watch ended the job's game, which may stay in the process table for a moment.
-bool endedByWatch(EndReason reason);

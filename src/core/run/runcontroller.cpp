@@ -319,17 +319,31 @@ void RunController::endJob(const JobEnding &end)
     } else {
         frameTimes->jobEnded(nullptr, {}); // the row was removed; it gets no mark
     }
-    if (end.reason == EndReason::Aborted) {
+    // What follows, for every reason: a new reason is a compiler warning here until it is
+    // decided.
+    switch (end.reason) {
+    case EndReason::Aborted:
         runState = RunState::Idle;
         removeJournal(); // the run ended as the user asked: nothing to restore
-    } else if (endedByWatch(end.reason)) {
+        break;
+    case EndReason::Crashed:
+    case EndReason::NotResponding:
+    case EndReason::Silent:
+    case EndReason::Lingered:
+        // The watch ended the game; the next job waits until it has gone.
         runState = RunState::Ending;
         endingTicks = 0;
-    } else if (end.reason == EndReason::Ran || end.reason == EndReason::NoResult ||
-               end.reason == EndReason::NotSeen) {
+        break;
+    case EndReason::Ran:
+    case EndReason::NoResult:
+    case EndReason::NotSeen:
         goOnToNextJob();
+        break;
+    case EndReason::WrapperMissing:
+    case EndReason::FilesNotPrepared:
+    case EndReason::NotStarted:
+        break; // nothing was started: the search for the job to start goes on
     }
-    // A job that could not be started: the search for the job to start goes on.
 }
 
 // The end of the current job's game: by the watch's verdict when the watch ended it, else
