@@ -4,9 +4,10 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-PlainToolTips::PlainToolTips(QAbstractItemView *itemView) : QObject(itemView), view(itemView)
+PlainToolTips::PlainToolTips(QAbstractItemView *itemView)
+    : QObject(itemView), view(itemView), viewport(itemView->viewport())
 {
-    view->viewport()->installEventFilter(this);
+    viewport->installEventFilter(this);
 }
 
 QString PlainToolTips::shownAsIs(const QString &text)
@@ -17,7 +18,9 @@ QString PlainToolTips::shownAsIs(const QString &text)
 
 bool PlainToolTips::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != view->viewport() || event->type() != QEvent::ToolTip)
+    // The type first: while the view is being destroyed, its events still pass through here,
+    // and only a tooltip's may touch the view.
+    if (event->type() != QEvent::ToolTip || watched != viewport)
         return QObject::eventFilter(watched, event);
     const auto *help = static_cast<QHelpEvent *>(event);
     const QModelIndex index = view->indexAt(help->pos());

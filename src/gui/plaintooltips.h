@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAbstractItemView;
+class QWidget;
 
 // Shows the tooltips of a view's items as plain text. A tooltip that looks like markup is
 // otherwise rendered as such by Qt; reasons, descriptions and console lines come from
@@ -20,4 +21,5 @@ protected:
 
 private:
     QAbstractItemView *view;
+    QWidget *viewport; // the view's, whose events this filters
 };
