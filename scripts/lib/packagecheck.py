@@ -34,6 +34,11 @@ PROBES = {"pkg-config", "pkgconf", "x86_64-linux-gnu-pkg-config"}
 IDENTIFY = re.compile(r'^execve\("[^"]*", \["[^"]*", "(--help|--version|-v|-V)"\], ')
 
 CALL = re.compile(r'^(open|openat|openat2|execve|execveat)\((?:AT_FDCWD, )?"((?:[^"\\]|\\.)*)"')
+# A 64-bit link looks for the libraries its libraries need in every folder of ld.so.conf, the
+# 32-bit multiarch folder too (sorted before the 64-bit one), and passes over what it finds
+# there as incompatible: those opens need nothing. A link for i386 says so ("-m elf_i386").
+LINKERS = {"ld", "ld.bfd", "ld.gold", "ld.lld", "x86_64-linux-gnu-ld", "x86_64-linux-gnu-ld.bfd"}
+FOREIGN_ARCH = "/i386-linux-gnu/"
 
 
 def opened_files(trace_dir):
@@ -41,6 +46,7 @@ def opened_files(trace_dir):
     paths = set()
     for name in os.listdir(trace_dir):
         with open(os.path.join(trace_dir, name), errors="replace") as trace:
+            passed_over = None
             for number, line in enumerate(trace):
                 match = CALL.match(line)
                 if not match:
@@ -48,9 +54,14 @@ def opened_files(trace_dir):
                 if number == 0 and match.group(1).startswith("execve") and \
                         (os.path.basename(match.group(2)) in PROBES or IDENTIFY.match(line)):
                     break
+                if number == 0 and match.group(1).startswith("execve") and \
+                        os.path.basename(match.group(2)) in LINKERS and "elf_i386" not in line:
+                    passed_over = FOREIGN_ARCH
                 path = match.group(2).encode().decode("unicode_escape", errors="replace")
                 if not path.startswith("/"):
                     continue  # relative to the build folder
+                if passed_over and passed_over in path:
+                    continue
                 path = os.path.normpath(path)
                 if path.startswith(SYSTEM) and not OPTIONAL.search(path) and not os.path.isdir(path):
                     paths.add(path)
