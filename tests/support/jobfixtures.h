@@ -13,7 +13,7 @@ namespace fixtures {
 
 // Crysis, every quality box at High, "4x", 1920 x 1200, no vsync, two runs, time of day 9,
 // no console lines, the island with benchmark_gpu from the level folder, no screenshots.
-inline BenchmarkJob workedExampleJob()
+inline BenchmarkJob crysisAllHighJob()
 {
     BenchmarkJob job;
     job.status = StatusQueued;

@@ -90,7 +90,7 @@ private:
     }
     static BenchmarkJob quickJob(const QString &console)
     {
-        BenchmarkJob job = fixtures::workedExampleJob();
+        BenchmarkJob job = fixtures::crysisAllHighJob();
         job.customCvars = QStringLiteral("standin_run_ms=10\n") + console;
         return job;
     }
@@ -252,7 +252,7 @@ void StandInTest::playsRunsAndRecordsLaunch()
     QFETCH(QString, console);
     QFETCH(QStringList, arguments);
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = Game(gameIndex);
     job.level = level;
     job.demoName = demoName;
@@ -399,7 +399,7 @@ void StandInTest::partialLastLineIsNotCounted()
 
 void StandInTest::handoverPassesRunToSecondCopy()
 {
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = GameWarhead64;
     job.level = QStringLiteral("frost");
     job.demoName = QStringLiteral("flythrough");

@@ -62,7 +62,7 @@ void GameInterfaceTest::launchFieldsPerGame()
     QCOMPARE(gameiface::displayName(game), name);
 
     // The job takes its root from the window's directory of that game.
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = Game(game);
     job.binDir = QStringLiteral("stale");
     job.executable = QStringLiteral("stale");
@@ -102,7 +102,7 @@ void GameInterfaceTest::pathsBelowRootWithBlanksAndNonAscii()
     const QString root = standInInstallation(base).warheadDir;
     QVERIFY(isValidGameDir(root, 2));
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = GameWarhead64;
     job.level = QStringLiteral("frost");
     job.demoName = QStringLiteral("flythrough");
@@ -181,7 +181,7 @@ void GameInterfaceTest::preparesIntoLowerCaseInstallation()
     QVERIFY(QDir(root + "/game").rename(QStringLiteral("Config"), QStringLiteral("config")));
     QVERIFY(isValidGameDir(root, 0));
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     const PrepareResult result = prepareGameFiles(job, root, QString(), QString());
     QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot),

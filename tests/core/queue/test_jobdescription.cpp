@@ -5,7 +5,7 @@
 
 namespace {
 
-// The Crysis job of the first worked example: all High, 1920x1200, DX 10,
+// A Crysis job: all High, 1920x1200, DX 10,
 // benchmark_gpu, three runs.
 BenchmarkJob crysisHigh()
 {
@@ -75,7 +75,7 @@ void JobDescriptionTest::describe_data()
     const QString noAA = QStringLiteral("No AA");
     const BenchmarkJob base = crysisHigh();
 
-    QTest::newRow("worked example: crysis, three runs")
+    QTest::newRow("crysis, all High, three runs")
         << base << noAA
         << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 (island/benchmark_gpu) 3runs ";
 
@@ -84,7 +84,7 @@ void JobDescriptionTest::describe_data()
     warhead.vsync = 1;
     warhead.level = QStringLiteral("frost");
     warhead.demoName = QStringLiteral("flythrough");
-    QTest::newRow("worked example: warhead 64bit, vsync, one run")
+    QTest::newRow("warhead 64bit, vsync, one run")
         << warhead << noAA
         << "Warhead 64bit - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 Vsync (frost/flythrough)";
 

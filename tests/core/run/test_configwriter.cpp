@@ -71,8 +71,8 @@ void ConfigWriterTest::writesConfigurationFile_data()
     QTest::addColumn<BenchmarkJob>("job");
     QTest::addColumn<QString>("golden");
 
-    const BenchmarkJob example = fixtures::workedExampleJob();
-    QTest::newRow("worked example") << example << "worked_example";
+    const BenchmarkJob example = fixtures::crysisAllHighJob();
+    QTest::newRow("Crysis, all High, 4x, two runs") << example << "crysis_all_high";
 
     BenchmarkJob job = example;
     job.timeOfDay = 0;
@@ -83,7 +83,7 @@ void ConfigWriterTest::writesConfigurationFile_data()
     job = example;
     job.takeScreenshot = false;
     job.screenshotFrame = -500;
-    QTest::newRow("screenshots off, frame set") << job << "worked_example";
+    QTest::newRow("screenshots off, frame set") << job << "crysis_all_high";
     job.takeScreenshot = true;
     QTest::newRow("screenshot every 500 frames") << job << "screenshot_every_500";
     job.screenshotFrame = 500;
@@ -187,7 +187,7 @@ void ConfigWriterTest::stagesLogAndTimedemo()
     QFETCH(QString, binDir);
     QFETCH(QString, executable);
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = Game(game);
     job.level = level;
     job.demoName = demoName;
@@ -216,7 +216,7 @@ void ConfigWriterTest::stagesLogAndTimedemo()
 
 void ConfigWriterTest::preparingTwiceGivesIdenticalFiles()
 {
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.customCvars = QStringLiteral("r_displayinfo=1\nr_stats=1");
     job.takeScreenshot = true;
     const QString levelFolder = at.crysisDir + QStringLiteral("/Game/Levels/island");
@@ -253,7 +253,7 @@ void ConfigWriterTest::missingTimedemoLeavesNoCopy()
     QFETCH(QString, demoName);
     QFETCH(bool, demoInAppDir);
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.level = level;
     job.demoName = demoName;
     job.demoInAppDir = demoInAppDir;
@@ -293,7 +293,7 @@ void ConfigWriterTest::timedemoThatIsNoFileIsRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, why);
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     const QString source =
         at.crysisDir + QStringLiteral("/Game/Levels/") + job.level + '/' + job.demoName + ".tmd";
     QVERIFY(QFile::remove(source));
@@ -324,7 +324,7 @@ void ConfigWriterTest::readOnlyFolderNeverWritesThroughALink()
     auto restore = qScopeGuard([&] { QFile::setPermissions(config, before); });
     if (writesIntoReadOnlyFolders(config))
         QSKIP("This user can write into read-only folders (root)");
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     const PrepareResult result = prepare(job);
     QVERIFY(!result.ok);
     QVERIFY2(result.reason.contains(QStringLiteral("is a link")), qPrintable(result.reason));
@@ -340,7 +340,7 @@ void ConfigWriterTest::newFilesFollowTheUmask()
     QFile::remove(config);
     const mode_t before = ::umask(077);
     auto restore = qScopeGuard([before] { ::umask(before); });
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     QVERIFY(prepare(job).ok);
     QCOMPARE(QFile::permissions(config) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -371,7 +371,7 @@ void ConfigWriterTest::programTimedemoPlaces()
     QFETCH(bool, inDataFolder);
     QFETCH(QByteArray, staged);
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = GameWarhead32;
     job.level = QStringLiteral("cargo");
     job.demoName = QStringLiteral("warhead_demo1");
@@ -409,7 +409,7 @@ void ConfigWriterTest::unwritableConfigurationIsReported()
         QVERIFY(fixtures::writeBytes(configFolder, "not a folder"));
     const QStringList gameEntriesBefore = QDir(at.crysisDir + "/Game").entryList(QDir::AllEntries);
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     const PrepareResult result = prepare(job);
     QVERIFY(!result.ok);
     QVERIFY2(result.reason.startsWith(QStringLiteral("Cannot write the configuration ") +
@@ -440,7 +440,7 @@ void ConfigWriterTest::readOnlyGameFolderIsReported()
     if (writesIntoReadOnlyFolders(game + "/Config"))
         QSKIP("This user can write into read-only folders (root)");
 
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     const PrepareResult result = prepare(job);
     QVERIFY(!result.ok);
     QVERIFY2(result.reason.startsWith(QStringLiteral("Cannot write the configuration ")),
@@ -451,7 +451,7 @@ void ConfigWriterTest::readOnlyGameFolderIsReported()
 
 void ConfigWriterTest::unsetDirectoryIsReported()
 {
-    BenchmarkJob job = fixtures::workedExampleJob();
+    BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = GameWarhead32;
     const PrepareResult result = prepareGameFiles(job, at.crysisDir, QString(), at.appDir);
     QVERIFY(!result.ok);

@@ -57,7 +57,7 @@ class TestHeadlessRun : public QObject
 
     void addJob(QStandardItemModel &jobs, const QString &cvars, int runs)
     {
-        auto job = std::make_unique<BenchmarkJob>(fixtures::workedExampleJob());
+        auto job = std::make_unique<BenchmarkJob>(fixtures::crysisAllHighJob());
         job->customCvars = cvars;
         job->demoLoops = runs;
         const QString description = describeJob(*job, QStringLiteral("4x"));
