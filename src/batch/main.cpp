@@ -8,16 +8,16 @@
 #include "os/atomicfile.h"
 #include "os/regularfile.h"
 #include "queue/queuefile.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "queue/storedsettings.h"
-#include "results/comparisonrow.h"
+#include "report/resultschart.h"
+#include "results/comparison.h"
 #include "results/historycolumns.h"
 #include "results/historymend.h"
 #include "results/historyreader.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
 #include "results/tabletext.h"
-#include "resultschartdialog.h"
 #include "resultsreport.h"
 #include "run/configwriter.h"
 #include "run/runcontroller.h"
@@ -26,11 +26,14 @@
 #include "terminalowner.h"
 #include "terminaltext.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QTextStream>
 #include <QTimer>
 
@@ -124,17 +127,24 @@ std::optional<int> answerCommandLine(const BatchOptions &options, QTextStream &o
     return std::nullopt;
 }
 
-// A chart needs the widgets; without a display they draw off screen.
+// Whether the chart is asked for as an SVG file; any other name gets a PNG picture.
+bool svgChart(const QString &path)
+{
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
+// A PNG chart is drawn with the fonts of a GUI application; without a display it draws off
+// screen.
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv,
                                                   const BatchOptions &options)
 {
-    const bool widgets = !options.chartPath.isEmpty();
-    if (widgets && qEnvironmentVariableIsEmpty("DISPLAY") &&
+    const bool drawn = !options.chartPath.isEmpty() && !svgChart(options.chartPath);
+    if (drawn && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::unique_ptr<QCoreApplication>(widgets ? new QApplication(argc, argv)
-                                                     : new QCoreApplication(argc, argv));
+    return std::unique_ptr<QCoreApplication>(drawn ? new QGuiApplication(argc, argv)
+                                                   : new QCoreApplication(argc, argv));
 }
 
 // The queue file's jobs over the stored settings (and its bytes, which its journal is
@@ -168,16 +178,15 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
 }
 
 // The queue file's jobs, or with --resume the rows its journal kept.
-void fillQueue(QStandardItemModel *jobs, const QueueFile &queue, const BatchOptions &options,
+void fillQueue(JobQueue &jobs, const QueueFile &queue, const BatchOptions &options,
                const BatchJournalStart &journal)
 {
-    jobs->setHorizontalHeaderLabels(queueColumnTitles());
     if (options.resume) {
         restoreJournalRows(jobs, journal.rows);
         return;
     }
     for (const BenchmarkJob &job : queue.jobs)
-        jobs->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+        jobs.append(job, describeQueueJob(job));
 }
 
 // The journal of an earlier run of the queue file, said and checked; false when --resume
@@ -215,7 +224,7 @@ struct RunEnd
 // Runs the jobs to the end with the window's run controller, ticking it from the event loop;
 // Ctrl+C or SIGTERM aborts the running job.
 RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettings &store,
-               const QueueFile &queue, QStandardItemModel *jobs, HistoryTable baseline,
+               const QueueFile &queue, JobQueue &jobs, HistoryTable baseline,
                const JournalTarget &journal, QTextStream &out)
 {
     TerminalOwner owner(out, ::isatty(STDOUT_FILENO) == 1, jobs, gameRoots(queue, store));
@@ -255,21 +264,34 @@ RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettin
     return end;
 }
 
-bool writeChart(const QString &path, QStandardItemModel *jobs, QTextStream &out, QTextStream &err)
+// The chart's SVG drawn as a PNG picture of its own size.
+QByteArray chartPng(const QString &svg)
 {
-    ResultsChartDialog chart(finishedJobBars(jobs));
-    chart.resize(900, 120 + 40 * int(finishedJobBars(jobs).size()));
-    if (!chart.saveImage(path)) {
-        err << "quillmark-batch: cannot write the chart to " << path << '\n';
+    QSvgRenderer renderer(svg.toUtf8());
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+bool writeChart(const QString &path, const JobQueue &jobs, QTextStream &out, QTextStream &err)
+{
+    const QString svg = resultsChartSvg(finishedJobBars(jobs));
+    if (!writeFile(path, svgChart(path) ? svg.toUtf8() : chartPng(svg), err))
         return false;
-    }
     out << "Chart: " << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) << '\n';
     return true;
 }
 
 // The results table on the terminal and the files the options ask for; false when a file
 // could not be written.
-bool reportResults(const BatchOptions &options, QStandardItemModel *jobs, const RunEnd &end,
+bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunEnd &end,
                    QTextStream &out, QTextStream &err)
 {
     const QString &historyPath = end.historyPath;
@@ -289,13 +311,13 @@ bool reportResults(const BatchOptions &options, QStandardItemModel *jobs, const 
     return written;
 }
 
-int exitCode(const BatchOptions &options, const QStandardItemModel *jobs, bool written,
+int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written,
              QTextStream &err)
 {
     if (options.failOnSlower >= 0) {
         QList<Comparison> comparisons;
-        for (int row = 0; row < jobs->rowCount(); ++row)
-            comparisons << rowComparison(jobs->index(row, FpsColumn));
+        for (const QueuedJob &job : jobs.all())
+            comparisons << job.comparison;
         if (anySlowerThan(comparisons, options.failOnSlower)) {
             err << "quillmark-batch: a job is slower than its earlier run by more than "
                 << options.failOnSlower << " %\n";
@@ -304,8 +326,8 @@ int exitCode(const BatchOptions &options, const QStandardItemModel *jobs, bool w
         }
     }
     bool allFinished = true;
-    for (int row = 0; row < jobs->rowCount(); ++row)
-        allFinished = allFinished && jobForRow(jobs, row)->status == StatusFinished;
+    for (const QueuedJob &job : jobs.all())
+        allFinished = allFinished && job.job.status == StatusFinished;
     return allFinished && written ? AllFinished : SomeFailed;
 }
 
@@ -367,12 +389,12 @@ int main(int argc, char **argv)
     Host::setCurrent(&host);
     const auto restoreHost = qScopeGuard([] { Host::setCurrent(nullptr); });
 
-    QStandardItemModel jobs;
-    fillQueue(&jobs, queue, options, journal);
+    JobQueue jobs;
+    fillQueue(jobs, queue, options, journal);
     const RunEnd end =
-        runJobs(*app, options, store, queue, &jobs, std::move(baseline), journal.target, out);
+        runJobs(*app, options, store, queue, jobs, std::move(baseline), journal.target, out);
     if (end.refused)
         return BadInput;
-    const bool written = reportResults(options, &jobs, end, out, err);
-    return end.interrupted ? Interrupted : exitCode(options, &jobs, written, err);
+    const bool written = reportResults(options, jobs, end, out, err);
+    return end.interrupted ? Interrupted : exitCode(options, jobs, written, err);
 }

@@ -1,8 +1,8 @@
 #include "resultsreport.h"
 
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "report/htmlreport.h"
-#include "results/comparisonrow.h"
+#include "results/comparison.h"
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
 #include "results/meanruns.h"
@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardItemModel>
 #include <algorithm>
 
 namespace resultsreport {
@@ -21,22 +20,20 @@ namespace {
 const QStringList Header =
     queueColumnTitles() + QStringList{QStringLiteral("Reason")} + comparisonColumnNames();
 
-QStringList rowCells(const QStandardItemModel *jobs, int row)
+QStringList rowCells(const QueuedJob &job)
 {
-    const auto text = [&](int column) {
-        const QStandardItem *item = jobs->item(row, column);
-        return item ? item->text().trimmed() : QString();
-    };
-    const QStandardItem *status = jobs->item(row, StatusColumn);
-    return QStringList{text(SettingsColumn), text(FpsColumn), text(RuntimeColumn),
-                       text(StatusColumn), status ? status->toolTip() : QString()} +
-           comparisonColumnTexts(jobs->index(row, FpsColumn));
+    QStringList texts = queuedJobTexts(job);
+    for (QString &text : texts)
+        text = text.trimmed();
+    return texts + QStringList{statusReason(job)} + comparisonColumnTexts(job.comparison);
 }
 
-QJsonArray numbers(const QString &cell)
+// The numbers of a job's results: its frame rates, or its play times without their "s".
+QJsonArray numbers(const QStringList &texts)
 {
     QJsonArray values;
-    for (QString part : cell.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+    for (QString part : texts) {
+        part = part.trimmed();
         if (part.endsWith(QLatin1Char('s')))
             part.chop(1);
         bool ok = false;
@@ -49,19 +46,19 @@ QJsonArray numbers(const QString &cell)
 
 // The frame-time figures of the rows when any job asked for them: the columns of
 // frameStatsColumns(), or of those the ones picked.
-QList<QStringList> frameCells(const QStandardItemModel *jobs, QStringList *header,
+QList<QStringList> frameCells(const JobQueue &jobs, QStringList *header,
                               const QList<int> &picked = {}, bool markLowConfidence = false)
 {
-    QList<QStringList> rows(jobs->rowCount());
-    if (!anyRowFrameTimes(jobs))
+    QList<QStringList> rows(jobs.size());
+    if (!anyFrameTimes(jobs))
         return rows;
     const QStringList names = frameStatsColumns();
     for (int column = 0; column < names.size(); ++column) {
         if (picked.isEmpty() || picked.contains(column))
             *header << names.at(column);
     }
-    for (int row = 0; row < jobs->rowCount(); ++row) {
-        const QStringList cells = frameStatsCells(rowFrameTimes(jobs, row), markLowConfidence);
+    for (int row = 0; row < jobs.size(); ++row) {
+        const QStringList cells = frameStatsCells(jobs.at(row).frameTimes, markLowConfidence);
         for (int column = 0; column < cells.size(); ++column) {
             if (picked.isEmpty() || picked.contains(column))
                 rows[row] << cells.at(column);
@@ -72,15 +69,15 @@ QList<QStringList> frameCells(const QStandardItemModel *jobs, QStringList *heade
 
 } // namespace
 
-QString table(const QStandardItemModel *jobs)
+QString table(const JobQueue &jobs)
 {
     QStringList header = Header;
     // The terminal's table keeps to the lows, the low-confidence ones marked; the files carry
     // every figure.
     const QList<QStringList> frames = frameCells(jobs, &header, {1, 2, 5, 6}, true);
     QList<QStringList> rows{header};
-    for (int row = 0; row < jobs->rowCount(); ++row)
-        rows << rowCells(jobs, row) + frames.at(row);
+    for (int row = 0; row < jobs.size(); ++row)
+        rows << rowCells(jobs.at(row)) + frames.at(row);
     QList<int> widths(header.size(), 0);
     for (const QStringList &cells : std::as_const(rows)) {
         for (int column = 0; column < cells.size(); ++column)
@@ -104,33 +101,33 @@ QString table(const QStandardItemModel *jobs)
     return text;
 }
 
-QByteArray json(const QStandardItemModel *jobs)
+QByteArray json(const JobQueue &jobs)
 {
     QJsonArray list;
-    for (int row = 0; row < jobs->rowCount(); ++row) {
-        const QStringList cells = rowCells(jobs, row);
+    for (const QueuedJob &job : jobs.all()) {
+        const QStringList cells = rowCells(job);
+        const RunResults results = job.results.value_or(RunResults());
         QJsonObject object;
         object.insert(QStringLiteral("settings"), cells.at(0));
-        object.insert(QStringLiteral("averageFps"), numbers(cells.at(1)));
-        object.insert(QStringLiteral("runtimes"), numbers(cells.at(2)));
+        const QJsonArray rates = numbers(results.averageFps);
+        object.insert(QStringLiteral("averageFps"), rates);
+        object.insert(QStringLiteral("runtimes"), numbers(results.playTimes));
         // The runs the job's mean and comparison were taken over, counted from 1.
-        const QJsonArray rates = numbers(cells.at(1));
         QJsonArray meanRuns;
-        const QStandardItem *fps = jobs->item(row, FpsColumn);
-        for (qsizetype run = firstCountedRun(rates.size(), rowWarmUpLeftOut(fps));
+        for (qsizetype run = firstCountedRun(rates.size(), job.warmUpLeftOut);
              run < rates.size(); ++run)
             meanRuns << int(run + 1);
         object.insert(QStringLiteral("meanRuns"), meanRuns);
         object.insert(QStringLiteral("status"), cells.at(3));
         object.insert(QStringLiteral("reason"), cells.at(4));
-        const Comparison compared = rowComparison(jobs->index(row, FpsColumn));
+        const Comparison &compared = job.comparison;
         object.insert(QStringLiteral("beforeFps"),
                       compared.valid ? QJsonValue(compared.beforeMean) : QJsonValue());
         object.insert(QStringLiteral("changePercent"),
                       compared.valid ? QJsonValue(compared.changePercent) : QJsonValue());
         object.insert(QStringLiteral("verdict"),
                       compared.valid ? verdictText(compared.verdict) : QString());
-        const RowFrameTimes frameTimes = rowFrameTimes(jobs, row);
+        const RecordedFrameTimes &frameTimes = job.frameTimes;
         if (frameTimes.recorded()) {
             const QStringList keys = {
                 QStringLiteral("frameFps"),        QStringLiteral("low1Fps"),
@@ -163,17 +160,17 @@ QByteArray json(const QStandardItemModel *jobs)
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
 }
 
-QByteArray csv(const QStandardItemModel *jobs)
+QByteArray csv(const JobQueue &jobs)
 {
     QStringList header = Header;
     const QList<QStringList> frames = frameCells(jobs, &header);
     QString text = ::csv::record(header);
-    for (int row = 0; row < jobs->rowCount(); ++row)
-        text += ::csv::record(rowCells(jobs, row) + frames.at(row));
+    for (int row = 0; row < jobs.size(); ++row)
+        text += ::csv::record(rowCells(jobs.at(row)) + frames.at(row));
     return text.toUtf8();
 }
 
-QByteArray html(const QStandardItemModel *jobs, const RunOptions &options)
+QByteArray html(const JobQueue &jobs, const RunOptions &options)
 {
     return htmlReport(
         reportOfQueue(jobs, ReportSetup{options.launchThrough,

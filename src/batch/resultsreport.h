@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-class QStandardItemModel;
+class JobQueue;
 struct RunOptions;
 
 // The jobs of a run as the runner reports them: settings, avg. FPS, runtime, status and the
@@ -13,7 +13,7 @@ struct RunOptions;
 namespace resultsreport {
 
 // A plain-text table with aligned columns, for the terminal.
-QString table(const QStandardItemModel *jobs);
+QString table(const JobQueue &jobs);
 
 // A JSON list of the jobs: {"settings", "averageFps": [..], "runtimes": [..], "meanRuns":
 // [..] (the runs, from 1, its mean and comparison were taken over), "status", "reason",
@@ -22,12 +22,12 @@ QString table(const QStandardItemModel *jobs);
 // "low01Fps", "low1AverageFps", "low01AverageFps" (null where too few frames),
 // "frameTimeSdMs", "slowFrames", "frameTimes" (one value per run) and "lowConfidence" (per run
 // the keys of its low-confidence lows); one that asked but got none "frameTimesNote".
-QByteArray json(const QStandardItemModel *jobs);
+QByteArray json(const JobQueue &jobs);
 
 // CSV (RFC 4180) with the columns of the table.
-QByteArray csv(const QStandardItemModel *jobs);
+QByteArray csv(const JobQueue &jobs);
 
 // The shareable HTML report of the run (htmlReport()), with the launch set-up of options.
-QByteArray html(const QStandardItemModel *jobs, const RunOptions &options);
+QByteArray html(const JobQueue &jobs, const RunOptions &options);
 
 } // namespace resultsreport

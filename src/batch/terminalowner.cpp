@@ -1,13 +1,12 @@
 #include "terminalowner.h"
 
 #include "game/gamedir.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "terminaltext.h"
 
-#include <QStandardItemModel>
 #include <QTextStream>
 
-TerminalOwner::TerminalOwner(QTextStream &stream, bool isTerminal, const QStandardItemModel *model,
+TerminalOwner::TerminalOwner(QTextStream &stream, bool isTerminal, const JobQueue &model,
                              const GameRoots &gameRoots)
     : out(stream), terminal(isTerminal), jobs(model), roots(gameRoots)
 {
@@ -24,14 +23,9 @@ void TerminalOwner::showTitle(const QString &text)
 
 QString TerminalOwner::progressText() const
 {
-    const int running = firstRowWithStatus(jobs, StatusRunning);
-    int total = 0;
-    int number = 0;
-    for (int row = 0; row < jobs->rowCount(); ++row) {
-        ++total;
-        if (row == running)
-            number = total;
-    }
+    const int running = jobs.firstWithStatus(StatusRunning);
+    const int total = jobs.size();
+    const int number = running + 1;
     QString step = title;
     step.remove(QStringLiteral("Benchmark: "));
     const qint64 seconds = elapsed.elapsed() / 1000;
@@ -45,7 +39,7 @@ QString TerminalOwner::progressText() const
         .arg(time)
         .arg(number)
         .arg(total)
-        .arg(visible(jobs->item(running, SettingsColumn)->text().trimmed()), visible(step));
+        .arg(visible(jobs.at(running).description.trimmed()), visible(step));
 }
 
 void TerminalOwner::showStep()

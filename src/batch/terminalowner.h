@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
-class QStandardItemModel;
+class JobQueue;
 class QTextStream;
 
 // The run's owner on a terminal: the progress is one line rewritten in place on a terminal,
@@ -14,7 +14,7 @@ class QTextStream;
 class TerminalOwner : public RunOwner
 {
 public:
-    TerminalOwner(QTextStream &out, bool terminal, const QStandardItemModel *jobs,
+    TerminalOwner(QTextStream &out, bool terminal, const JobQueue &jobs,
                   const GameRoots &roots);
 
     void showTitle(const QString &title) override;
@@ -35,7 +35,7 @@ private:
 
     QTextStream &out;
     bool terminal;
-    const QStandardItemModel *jobs;
+    const JobQueue &jobs;
     GameRoots roots;
     QString title;
     QString lastLine;

@@ -1,8 +1,5 @@
 #include "comparisonmarks.h"
 
-#include "results/comparisonrow.h"
-
-#include <QModelIndex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -32,9 +29,8 @@ QIcon drawArrow(bool up, const QColor &colour)
 
 } // namespace
 
-QIcon comparisonArrow(const QModelIndex &fpsIndex)
+QIcon comparisonArrow(const Comparison &comparison)
 {
-    const Comparison comparison = rowComparison(fpsIndex);
     if (!comparison.valid)
         return QIcon();
     switch (comparison.verdict) {
@@ -50,9 +46,4 @@ QIcon comparisonArrow(const QModelIndex &fpsIndex)
         break;
     }
     return QIcon();
-}
-
-QString comparisonParagraph(const QModelIndex &fpsIndex)
-{
-    return rowComparisonTooltip(fpsIndex);
 }

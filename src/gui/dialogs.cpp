@@ -1,7 +1,7 @@
 #include "dialogs.h"
 
 #include "findgamesdialog.h"
-#include "os/desktop.h"
+#include "desktop.h"
 #include "runoptionsdialog.h"
 
 #include <QDir>

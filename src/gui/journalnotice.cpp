@@ -4,7 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include "queue/jobqueue.h"
 #include <QTimer>
 
 namespace {
@@ -24,7 +24,7 @@ QMessageBox *notice(QWidget *window, const QString &name, QMessageBox::Icon icon
 
 } // namespace
 
-void offerJournalRestore(QWidget *window, QStandardItemModel *jobs, const QString &journalPath)
+void offerJournalRestore(QWidget *window, JobQueue &jobs, const QString &journalPath)
 {
     const JournalLoad load = loadJournal(journalPath);
     if (!load.message.isEmpty()) {
@@ -40,9 +40,10 @@ void offerJournalRestore(QWidget *window, QStandardItemModel *jobs, const QStrin
     QPushButton *restore = box->addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
     QPushButton *discard = box->addButton(QStringLiteral("Discard"), QMessageBox::RejectRole);
     const RunJournal journal = load.journal;
-    QObject::connect(restore, &QPushButton::clicked, jobs,
-                     [jobs, journal] { restoreJournalRows(jobs, journal.rows); });
-    QObject::connect(discard, &QPushButton::clicked, jobs, [journalPath, journal] {
+    JobQueue *queue = &jobs;
+    QObject::connect(restore, &QPushButton::clicked, queue,
+                     [queue, journal] { restoreJournalRows(*queue, journal.rows); });
+    QObject::connect(discard, &QPushButton::clicked, queue, [journalPath, journal] {
         // A run begun meanwhile keeps its own journal there.
         const JournalLoad now = loadJournal(journalPath);
         if (now.found && now.journal.writtenAt == journal.writtenAt)

@@ -5,9 +5,10 @@
 #include "journalnotice.h"
 #include "os/host.h"
 #include "queue/presets.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "queue/storedsettings.h"
 #include "queueresults.h"
+#include "queuetablemodel.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
@@ -19,7 +20,6 @@
 
 #include <QComboBox>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -72,16 +72,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     for (const QString &game : presets::games())
         ui->game->addItem(game);
 
-    // The model owns its rows and each row owns its job, so the window's model takes the
-    // jobs with it when the window goes.
-    const QStringList headers = queueColumnTitles();
-    auto *model = new QStandardItemModel(0, int(headers.size()), this);
-    for (int column = 0; column < headers.size(); ++column)
-        model->setHorizontalHeaderItem(column, new QStandardItem(headers.at(column)));
-    ui->queueView->setModel(model);
+    // The window owns the queue, and the table shows it; both go with the window.
+    queue = new JobQueue(this);
+    queueTable = new QueueTableModel(*queue, this);
+    ui->queueView->setModel(queueTable);
     ui->queueView->setColumnWidth(0, 420);
     history = std::make_unique<ResultsHistory>(resultsHistoryPath());
-    queueResults = new QueueResults(this, ui->queueView, model, history->path());
+    queueResults = new QueueResults(this, ui->queueView, *queue, history->path());
 
     settings = openSettingsStore().release(); // lives as long as the program
     restoreSettings();
@@ -103,11 +100,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(ui->findGames, &QPushButton::clicked, this, &MainWindow::findGamesButtonClicked);
 
     runDisplay = std::make_unique<WindowRunDisplay>(*this);
-    runController = new RunController(*runDisplay, model, history.get(), this);
+    runController = new RunController(*runDisplay, *queue, history.get(), this);
     runController->setJournal({windowJournalPath(), {}, {}});
     runLock = std::make_unique<RunLock>();
     // A run that ended early left its journal: the user may take its queue up again.
-    offerJournalRestore(this, model, windowJournalPath());
+    offerJournalRestore(this, *queue, windowJournalPath());
 
     crysisCheckTimer = new QTimer(this);
     connect(crysisCheckTimer, &QTimer::timeout, this, &MainWindow::crysisCheckTimerUpdate);
@@ -122,9 +119,4 @@ MainWindow::~MainWindow()
     delete runController;
     delete settings;
     delete ui;
-}
-
-QStandardItemModel *MainWindow::queueModel() const
-{
-    return static_cast<QStandardItemModel *>(ui->queueView->model());
 }

@@ -7,7 +7,8 @@
 #include <memory>
 
 class QSettings;
-class QStandardItemModel;
+class JobQueue;
+class QueueTableModel;
 class QTimer;
 class QueueResults;
 class RunLock;
@@ -51,8 +52,6 @@ private:
     void restoreSettings();
     void saveSettings();
 
-    // Queue.
-    QStandardItemModel *queueModel() const;
 
     // Game folders.
     bool checkGameDir(Game game);
@@ -71,4 +70,6 @@ private:
     RunController *runController = nullptr;
     std::unique_ptr<RunLock> runLock; // held from "Begin Benchmark" to the end of the run
     QueueResults *queueResults = nullptr;
+    JobQueue *queue = nullptr;              // the jobs; the window owns them
+    QueueTableModel *queueTable = nullptr;  // the queue table's view of them
 };

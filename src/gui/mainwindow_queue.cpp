@@ -5,11 +5,10 @@
 #include "queue/jobdescription.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
-#include <QStandardItemModel>
 
 void MainWindow::sysSpecGlobalCurrentIndexChanged(int index)
 {
@@ -55,9 +54,8 @@ void MainWindow::addToQueueButtonClicked()
     form.screenshotOnX = ui->screenshotOnX->isChecked();
     form.screenshotFrameX = ui->screenshotFrameX->value();
 
-    auto job = std::make_unique<BenchmarkJob>(captureJob(form));
-    const QString description = describeJob(*job, ui->antialias->currentText());
-    queueModel()->appendRow(makeQueueRow(std::move(job), description));
+    const BenchmarkJob job = captureJob(form);
+    queue->append(job, describeJob(job, ui->antialias->currentText()));
 }
 
 void MainWindow::clearSelectedButtonClicked()
@@ -65,23 +63,23 @@ void MainWindow::clearSelectedButtonClicked()
     const int row = ui->queueView->currentIndex().row();
     if (row < 0)
         return;
-    queueModel()->removeRow(row);
+    queue->remove(row);
 }
 
 void MainWindow::clearAllButtonClicked()
 {
-    queueModel()->removeRows(0, queueModel()->rowCount());
+    queue->clear();
 }
 
 void MainWindow::toggleStatusButtonClicked()
 {
     const int row = ui->queueView->currentIndex().row();
     if (row >= 0)
-        toggleRowStatus(queueModel(), row);
+        queue->toggleStatus(row);
     repaint();
 }
 
 void MainWindow::toggleStatusAllButtonClicked()
 {
-    requeueAll(queueModel());
+    queue->requeueAll();
 }

@@ -1,17 +1,13 @@
 #include "queueresults.h"
 
-#include "comparisonmarks.h"
 #include "dialogs.h"
 #include "os/atomicfile.h"
 #include "plaintooltips.h"
+#include "queue/jobqueue.h"
 #include "queue/queuefile.h"
-#include "queue/queuerows.h"
 #include "queue/storedsettings.h"
 #include "report/htmlreport.h"
-#include "results/comparisonrow.h"
 #include "results/framestatsrow.h"
-#include "results/meanruns.h"
-#include "results/runstats.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
 #include "run/runoptions.h"
@@ -24,7 +20,6 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -41,9 +36,9 @@ QAction *addAction(QMenu *menu, QTableView *view, const QString &text, const cha
 
 } // namespace
 
-QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
-                           QStandardItemModel *queueModel, const QString &historyFile)
-    : QObject(parentWindow), window(parentWindow), view(tableView), model(queueModel),
+QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueue &jobQueue,
+                           const QString &historyFile)
+    : QObject(parentWindow), window(parentWindow), view(tableView), queue(jobQueue),
       historyPath(historyFile), menu(new QMenu(tableView))
 {
     new PlainToolTips(view); // reasons and descriptions are never taken for markup
@@ -71,13 +66,13 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView,
 
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &QueueResults::showMenu);
-    connect(model, &QAbstractItemModel::dataChanged, this, &QueueResults::updateFpsTooltips);
 }
 
 void QueueResults::showMenu(const QPoint &position)
 {
     // Only a row with frame times has any to export.
-    exportFrameTimesAction->setVisible(rowFrameTimes(model, selectedRow()).recorded());
+    const int row = selectedRow();
+    exportFrameTimesAction->setVisible(row >= 0 && queue.at(row).frameTimes.recorded());
     // popup() returns at once: the run's ticks go on while the menu is open.
     menu->popup(view->viewport()->mapToGlobal(position));
 }
@@ -93,7 +88,7 @@ void QueueResults::copySelectedRow()
     const QModelIndexList rows = view->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(tabletext::rowAsTabText(model, rows.first().row()));
+    QGuiApplication::clipboard()->setText(tabletext::rowAsTabText(queue, rows.first().row()));
 }
 
 // Writes a file the user chose in one piece; says so when it cannot ("The report could not
@@ -114,12 +109,15 @@ void QueueResults::exportResults()
                                                            QStringLiteral("quillmark-results.csv"));
     if (path.isEmpty())
         return;
-    saveFile(path, tabletext::tableAsCsv(model).toUtf8(), QStringLiteral("results"));
+    saveFile(path, tabletext::tableAsCsv(queue).toUtf8(), QStringLiteral("results"));
 }
 
 void QueueResults::exportFrameTimes()
 {
-    const RowFrameTimes frameTimes = rowFrameTimes(model, selectedRow());
+    const int row = selectedRow();
+    if (row < 0 || !queue.at(row).frameTimes.recorded())
+        return;
+    const RecordedFrameTimes frameTimes = queue.at(row).frameTimes;
     if (!frameTimes.recorded())
         return;
     const QString path = Dialogs::current().chooseSaveFile(
@@ -136,7 +134,7 @@ void QueueResults::exportReport()
                                                            QStringLiteral("quillmark-report.html"));
     if (path.isEmpty())
         return;
-    saveFile(path, htmlReport(reportOfQueue(model, reportSetup())), QStringLiteral("report"));
+    saveFile(path, htmlReport(reportOfQueue(queue, reportSetup())), QStringLiteral("report"));
 }
 
 // The launch set-up the runs of the table used: the options their run began with (before
@@ -152,7 +150,7 @@ ReportSetup QueueResults::reportSetup() const
 void QueueResults::showChart()
 {
     auto *dialog =
-        new ResultsChartDialog(finishedJobBars(model), finishedJobFrameTimes(model), window);
+        new ResultsChartDialog(finishedJobBars(queue), finishedJobFrameTimes(queue), window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
@@ -171,15 +169,13 @@ void QueueResults::saveQueue()
     for (const QModelIndex &index : view->selectionModel()->selectedRows())
         rows << index.row();
     if (rows.isEmpty()) {
-        for (int row = 0; row < model->rowCount(); ++row)
+        for (int row = 0; row < queue.size(); ++row)
             rows << row;
     }
     std::sort(rows.begin(), rows.end());
     QList<BenchmarkJob> jobs;
-    for (int row : std::as_const(rows)) {
-        if (const BenchmarkJob *job = jobForRow(model, row))
-            jobs << *job;
-    }
+    for (int row : std::as_const(rows))
+        jobs << queue.at(row).job;
     const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Save queue"),
                                                            QStringLiteral("quillmark-queue.json"));
     if (path.isEmpty())
@@ -200,55 +196,21 @@ void QueueResults::loadQueue()
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    const QueueFile queue = parseQueueFile(file.readAll(), QDir::toNativeSeparators(path),
-                                           storedJobSettings(*openSettingsStore()));
-    if (!queue.errors.isEmpty()) {
-        Dialogs::current().showMessage(window, queue.errors.join(QLatin1Char('\n')));
+    const QueueFile read = parseQueueFile(file.readAll(), QDir::toNativeSeparators(path),
+                                          storedJobSettings(*openSettingsStore()));
+    if (!read.errors.isEmpty()) {
+        Dialogs::current().showMessage(window, read.errors.join(QLatin1Char('\n')));
         return;
     }
-    for (const BenchmarkJob &job : queue.jobs) {
-        model->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+    QList<QueuedJob> loaded;
+    loaded.reserve(read.jobs.size());
+    for (const BenchmarkJob &job : read.jobs) {
+        QueuedJob queued;
+        queued.job = job;
+        queued.description = describeQueueJob(job);
+        loaded << queued;
     }
-}
-
-void QueueResults::updateFpsTooltips(const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                                     const QList<int> &roles)
-{
-    // A job queued again loses the comparison of its last run; the cell's text stays until
-    // the job ends again.
-    if (topLeft.column() <= StatusColumn && bottomRight.column() >= StatusColumn) {
-        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-            const BenchmarkJob *job = jobForRow(model, row);
-            if (job && job->status == StatusQueued)
-                clearRowComparison(model->item(row, FpsColumn));
-        }
-    }
-    if (topLeft.column() > FpsColumn || bottomRight.column() < FpsColumn)
-        return;
-    const auto watched = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
-    if (!watched(Qt::DisplayRole) && !watched(comparisonrole::Verdict) &&
-        !watched(comparisonrole::Tooltip) && !watched(WarmUpLeftOutRole) &&
-        std::none_of(roles.begin(), roles.end(), isFrameTimesRole))
-        return;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        QStandardItem *cell = model->item(row, FpsColumn);
-        if (!cell)
-            continue;
-        // One paragraph per subject: the runs' statistics, the earlier run, the frame times.
-        const QList<double> rates = frameRatesOfCell(cell->text());
-        const bool warmUpLeftOut = rowWarmUpLeftOut(cell) && rates.size() >= 2;
-        QStringList paragraphs{
-            frameRateTooltip(runStats(countedRuns(rates, warmUpLeftOut)), warmUpLeftOut),
-            comparisonParagraph(cell->index()),
-            frameTimesTooltip(rowFrameTimes(cell), rates, warmUpLeftOut)};
-        paragraphs.removeAll(QString());
-        const QString tooltip = paragraphs.join(QStringLiteral("\n\n"));
-        if (cell->toolTip() != tooltip)
-            cell->setToolTip(tooltip);
-        const QIcon arrow = comparisonArrow(cell->index());
-        if (cell->icon().cacheKey() != arrow.cacheKey())
-            cell->setData(arrow.isNull() ? QVariant() : QVariant(arrow), Qt::DecorationRole);
-    }
+    queue.appendJobs(std::move(loaded));
 }
 
 void QueueResults::historyUnwritable(const QString &error)

@@ -9,15 +9,13 @@
 
 class QAction;
 class QMenu;
-class QModelIndex;
 class QPoint;
-class QStandardItemModel;
+class JobQueue;
 class QTableView;
 class QWidget;
 struct ReportSetup;
 
-// What the queue table does with results beyond showing them: the statistics tooltip of
-// each "Avg. FPS" cell, the table's context menu ("Copy", "Export results...", "Export frame
+// What the queue table does with results beyond showing them: the table's context menu ("Copy", "Export results...", "Export frame
 // times..." for a selected row with frame times, "Export report...", "Chart...",
 // "Open results folder", "Save queue...", "Load queue...") and the message when the results history
 // cannot be written.
@@ -25,9 +23,8 @@ class QueueResults : public QObject
 {
     Q_OBJECT
 public:
-    // view shows model; window is the parent of every dialog and message.
-    QueueResults(QWidget *window, QTableView *view, QStandardItemModel *model,
-                 const QString &historyPath);
+    // view shows queue; window is the parent of every dialog and message.
+    QueueResults(QWidget *window, QTableView *view, JobQueue &queue, const QString &historyPath);
 
     // Reports a results history that cannot be written: once per window, after the
     // current step of the run, which goes on.
@@ -50,12 +47,10 @@ private:
     void openResultsFolder();
     void saveQueue();
     void loadQueue();
-    void updateFpsTooltips(const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                           const QList<int> &roles);
 
     QWidget *window;
     QTableView *view;
-    QStandardItemModel *model;
+    JobQueue &queue;
     QString historyPath;
     std::optional<RunOptions> runOptions; // of the last run begun
     bool unwritableReported = false;

@@ -62,7 +62,7 @@ inline void fill(QStandardItemModel *model, int jobs, int runs, int frames)
         }
         QStringList fps;
         QStringList times;
-        RowFrameTimes frameTimes;
+        RecordedFrameTimes frameTimes;
         qint64 start = 1'000'000'000;
         for (int run = 0; run < runs; ++run) {
             const QList<qint64> stamps = runTimestamps(start, frames, index * 7 + run);

@@ -16,7 +16,6 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
-    os/desktop_linux.cpp
     os/monotonicclock_linux.cpp)
 set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}
@@ -26,7 +25,6 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp
-    os/desktop_win.cpp
     os/monotonicclock_win.cpp)
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PRINT)

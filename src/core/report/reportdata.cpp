@@ -4,8 +4,7 @@
 #include "queue/benchmarkjob.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
-#include "queue/queuerows.h"
-#include "results/comparisonrow.h"
+#include "queue/jobqueue.h"
 #include "results/framestatsrow.h"
 #include "results/historyrecord.h"
 #include "results/meanruns.h"
@@ -15,16 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardItemModel>
 
 namespace {
-
-QStringList cellValues(const QString &cellText)
-{
-    if (cellText.isEmpty() || cellText == QLatin1String("-"))
-        return {};
-    return cellText.split(QStringLiteral(", "));
-}
 
 ReportFigure figure(const QString &name, const LowFigure &low)
 {
@@ -42,7 +33,7 @@ QList<ReportFigure> lowsOf(const FrameStats &stats)
 // The runs of a finished job: the game's figures, and where frame times were recorded, each
 // run's frame times and lows.
 void addRuns(ReportJob &job, const QStringList &fps, const QStringList &playTimes,
-             const RowFrameTimes &frameTimes, bool warmUpLeftOut)
+             const RecordedFrameTimes &frameTimes, bool warmUpLeftOut)
 {
     const int firstCounted = firstCountedRun(fps.size(), warmUpLeftOut);
     JobFrameStats stats;
@@ -67,26 +58,25 @@ void addRuns(ReportJob &job, const QStringList &fps, const QStringList &playTime
     }
 }
 
-ReportJob jobOfRow(const QStandardItemModel *model, int row, const BenchmarkJob &job)
+ReportJob reportJobOf(const QueuedJob &queued)
 {
+    const BenchmarkJob &job = queued.job;
     ReportJob report;
     report.game = presets::games().value(job.game);
     report.timedemo = job.level + QLatin1Char('/') + job.demoName;
-    report.description = model->item(row, SettingsColumn)->text().trimmed();
+    report.description = queued.description.trimmed();
     report.status = statusText(job.status);
     if (job.status == StatusFailed)
-        report.reason = model->item(row, StatusColumn)->toolTip();
-    if (job.status != StatusFinished)
+        report.reason = statusReason(queued);
+    if (job.status != StatusFinished || !queued.results)
         return report;
-    const QStandardItem *fps = model->item(row, FpsColumn);
     // The job's mean and range leave out a warm-up run as the window's do.
-    const bool warmUpLeftOut = rowWarmUpLeftOut(fps);
-    report.fps = countedRuns(frameRatesOfCell(fps->text()), warmUpLeftOut);
-    const RowFrameTimes frameTimes = rowFrameTimes(fps);
-    report.frameTimesNote = frameTimes.note;
-    addRuns(report, cellValues(fps->text()), cellValues(model->item(row, RuntimeColumn)->text()),
-            frameTimes, warmUpLeftOut);
-    report.comparison = rowComparison(fps->index());
+    const RunResults &results = *queued.results;
+    report.fps = countedRuns(frameRates(results.averageFps), queued.warmUpLeftOut);
+    report.frameTimesNote = queued.frameTimes.note;
+    addRuns(report, results.averageFps, results.playTimes, queued.frameTimes,
+            queued.warmUpLeftOut);
+    report.comparison = queued.comparison;
     return report;
 }
 
@@ -155,19 +145,17 @@ QList<ReportLaunch> launchesOf(const QList<BenchmarkJob> &jobs, const ReportSetu
 
 } // namespace
 
-ReportData reportOfQueue(const QStandardItemModel *model, const ReportSetup &setup)
+ReportData reportOfQueue(const JobQueue &queue, const ReportSetup &setup)
 {
     ReportData data;
     data.createdAt = QDateTime::currentDateTime();
     data.machine = machineFacts();
     data.programVersion = quillmarkVersion();
     QList<BenchmarkJob> jobs;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const BenchmarkJob *job = jobForRow(model, row);
-        if (!job)
-            continue;
-        jobs << *job;
-        data.jobs << jobOfRow(model, row, *job);
+    jobs.reserve(queue.size());
+    for (const QueuedJob &queued : queue.all()) {
+        jobs << queued.job;
+        data.jobs << reportJobOf(queued);
     }
     data.launches = launchesOf(jobs, setup);
     data.queueFile = writeQueueFile(jobs);

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <optional>
 
-// Everything a shared report shows, as plain values: filled from the queue table by
+// Everything a shared report shows, as plain values: filled from the queue by
 // reportOfQueue(), written by htmlReport(). Texts are as they came (the generator escapes
 // them); numbers are frame rates in FPS and times in milliseconds.
 
@@ -37,7 +37,7 @@ struct ReportJob
 {
     QString game;        // "Crysis"
     QString timedemo;    // "island/benchmark_gpu"
-    QString description; // the "Settings" cell
+    QString description; // the "Settings" column
     QString status;      // "Finished", "Failed", "Queued", "Skip", "Running"
     QString reason;      // why it failed
     QList<double> fps;   // per run; empty when it has no frame rates
@@ -77,8 +77,8 @@ struct ReportSetup
     QList<LaunchProfile> profiles;
 };
 
-class QStandardItemModel;
+class JobQueue;
 
-// The report of every row of the queue table, in its order, stamped with the current time
-// and this machine's facts.
-ReportData reportOfQueue(const QStandardItemModel *model, const ReportSetup &setup);
+// The report of every job of the queue, in its order, stamped with the current time and this
+// machine's facts.
+ReportData reportOfQueue(const JobQueue &queue, const ReportSetup &setup);

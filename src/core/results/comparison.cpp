@@ -129,3 +129,17 @@ bool anySlowerThan(const QList<Comparison> &comparisons, double percent)
     }
     return false;
 }
+
+const QStringList &comparisonColumnNames()
+{
+    static const QStringList names = {QStringLiteral("Before FPS"), QStringLiteral("Change"),
+                                      QStringLiteral("Verdict")};
+    return names;
+}
+
+QStringList comparisonColumnTexts(const Comparison &comparison)
+{
+    if (!comparison.valid)
+        return {QString(), QString(), QString()};
+    return {beforeText(comparison), changeText(comparison), verdictText(comparison.verdict)};
+}

@@ -1,34 +1,11 @@
 #pragma once
 
+#include "queue/jobfigures.h"
 #include "results/baseline.h"
 
 #include <QList>
 #include <QString>
-
-// How far apart two means must be, in percent, before a change counts.
-constexpr double DefaultThresholdPercent = 2.0;
-
-enum class Verdict
-{
-    SameWithinNoise,
-    Faster,
-    Slower
-};
-
-// A job's frame rates against its baseline's.
-struct Comparison
-{
-    bool valid = false; // both sides have frame rates and the baseline's mean is not 0
-    double beforeMean = 0;
-    double afterMean = 0;
-    double changePercent = 0; // of the mean, rounded to one decimal as it is shown
-    Verdict verdict = Verdict::SameWithinNoise;
-    bool oneRun = false;        // either side has one run only: there is no spread to judge
-    bool rangesOverlap = false; // the slowest-to-fastest ranges share a value (edges count)
-    int beforeRuns = 0;         // the runs each mean was taken over
-    int afterRuns = 0;
-    double thresholdPercent = DefaultThresholdPercent;
-};
+#include <QStringList>
 
 // Faster or slower when the runs' ranges do not overlap and the means differ by more than
 // the threshold; with one run on either side, when they differ by more than the threshold.
@@ -47,6 +24,12 @@ struct JobComparison
 JobComparison compareWithHistory(const BaselineFinder &finder, const QStringList &header,
                                  const QStringList &fields,
                                  double thresholdPercent = DefaultThresholdPercent);
+
+// The names of the comparison's columns in copies, exports and the runner's report, and a
+// job's texts for them: the earlier run's mean, the change and the verdict; empty texts for
+// a job without a comparison.
+const QStringList &comparisonColumnNames();
+QStringList comparisonColumnTexts(const Comparison &comparison);
 
 // "faster", "slower", "same within noise".
 QString verdictText(Verdict verdict);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queue/jobfigures.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -19,12 +21,6 @@
 // hundred (100 frame times for the 1 % figures, 1 000 for the 0.1 % ones), or it is absent; with a
 // tail of fewer than ten (under 1 000 and 10 000 frame times) it is given but marked
 // low-confidence.
-
-struct FrameSpan
-{
-    qint64 start = 0; // CLOCK_MONOTONIC nanoseconds
-    qint64 end = 0;
-};
 
 // One of the lows, in FPS.
 struct LowFigure

@@ -1,14 +1,12 @@
 #include "results/framestatsrow.h"
 
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 
-#include <QAbstractItemModel>
 #include <QSet>
-#include <QStandardItemModel>
-#include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,7 +73,7 @@ QString countedRunsLine(const JobFrameStats &stats)
 
 } // namespace
 
-QList<QList<bool>> frameStatsLowConfidence(const RowFrameTimes &frameTimes)
+QList<QList<bool>> frameStatsLowConfidence(const RecordedFrameTimes &frameTimes)
 {
     QList<QList<bool>> runs;
     if (!frameTimes.recorded())
@@ -84,11 +82,6 @@ QList<QList<bool>> frameStatsLowConfidence(const RowFrameTimes &frameTimes)
         runs.append({false, run.low1.lowConfidence, run.low01.lowConfidence, false, false,
                      run.low1Average.lowConfidence, run.low01Average.lowConfidence, false});
     return runs;
-}
-
-bool isFrameTimesRole(int role)
-{
-    return role == FrameTimestampsRole || role == FrameSpansRole || role == FrameTimesNoteRole;
 }
 
 QString noFramesNote()
@@ -115,10 +108,10 @@ QList<FrameSpan> runSpans(const QList<qint64> &lineTimes, const QStringList &pla
     return spans;
 }
 
-RowFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64> &lineTimes,
+RecordedFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64> &lineTimes,
                             const QStringList &playTimes)
 {
-    RowFrameTimes frameTimes;
+    RecordedFrameTimes frameTimes;
     if (timestamps.isEmpty()) {
         frameTimes.note = noFramesNote();
         return frameTimes;
@@ -130,69 +123,14 @@ RowFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64>
     return frameTimes;
 }
 
-void setRowFrameTimes(QStandardItem *fpsItem, const RowFrameTimes &frameTimes)
+bool anyFrameTimes(const JobQueue &jobs)
 {
-    QList<qint64> spans;
-    for (const FrameSpan &span : frameTimes.spans)
-        spans << span.start << span.end;
-    fpsItem->setData(QVariant::fromValue(frameTimes.timestamps), FrameTimestampsRole);
-    fpsItem->setData(QVariant::fromValue(spans), FrameSpansRole);
-    fpsItem->setData(frameTimes.note, FrameTimesNoteRole);
+    const QList<QueuedJob> &all = jobs.all();
+    return std::any_of(all.begin(), all.end(),
+                       [](const QueuedJob &job) { return job.frameTimes.asked(); });
 }
 
-void clearRowFrameTimes(QStandardItem *fpsItem)
-{
-    for (int role : {FrameTimestampsRole, FrameSpansRole, FrameTimesNoteRole}) {
-        if (fpsItem->data(role).isValid())
-            fpsItem->setData(QVariant(), role);
-    }
-}
-
-namespace {
-
-template <typename Data> RowFrameTimes frameTimesOf(Data data)
-{
-    RowFrameTimes frameTimes;
-    frameTimes.timestamps = data(FrameTimestampsRole).template value<QList<qint64>>();
-    const QList<qint64> spans = data(FrameSpansRole).template value<QList<qint64>>();
-    for (qsizetype i = 0; i + 1 < spans.size(); i += 2)
-        frameTimes.spans.append({spans.at(i), spans.at(i + 1)});
-    frameTimes.note = data(FrameTimesNoteRole).toString();
-    return frameTimes;
-}
-
-} // namespace
-
-RowFrameTimes rowFrameTimes(const QStandardItem *fpsItem)
-{
-    if (!fpsItem)
-        return {};
-    return frameTimesOf([fpsItem](int role) { return fpsItem->data(role); });
-}
-
-RowFrameTimes rowFrameTimes(const QModelIndex &fpsIndex)
-{
-    if (!fpsIndex.isValid())
-        return {};
-    return frameTimesOf([&fpsIndex](int role) { return fpsIndex.data(role); });
-}
-
-RowFrameTimes rowFrameTimes(const QAbstractItemModel *model, int row)
-{
-    return rowFrameTimes(model->index(row, FpsColumn));
-}
-
-bool anyRowFrameTimes(const QAbstractItemModel *model)
-{
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const RowFrameTimes frameTimes = rowFrameTimes(model, row);
-        if (frameTimes.recorded() || !frameTimes.note.isEmpty())
-            return true;
-    }
-    return false;
-}
-
-QString frameTimesTooltip(const RowFrameTimes &frameTimes, const QList<double> &gameFps,
+QString frameTimesTooltip(const RecordedFrameTimes &frameTimes, const QList<double> &gameFps,
                           bool warmUpLeftOut)
 {
     if (!frameTimes.recorded())
@@ -243,7 +181,7 @@ QStringList frameStatsColumns()
 
 namespace {
 
-QList<QStringList> runValues(const RowFrameTimes &frameTimes, bool markLowConfidence)
+QList<QStringList> runValues(const RecordedFrameTimes &frameTimes, bool markLowConfidence)
 {
     QList<QStringList> columns(frameStatsColumns().size());
     if (!frameTimes.recorded())
@@ -264,12 +202,12 @@ QList<QStringList> runValues(const RowFrameTimes &frameTimes, bool markLowConfid
 
 } // namespace
 
-QList<QStringList> frameStatsRunValues(const RowFrameTimes &frameTimes)
+QList<QStringList> frameStatsRunValues(const RecordedFrameTimes &frameTimes)
 {
     return runValues(frameTimes, false);
 }
 
-QStringList frameStatsCells(const RowFrameTimes &frameTimes, bool markLowConfidence)
+QStringList frameStatsCells(const RecordedFrameTimes &frameTimes, bool markLowConfidence)
 {
     QStringList cells;
     for (QStringList values : runValues(frameTimes, markLowConfidence)) {
@@ -282,17 +220,15 @@ QStringList frameStatsCells(const RowFrameTimes &frameTimes, bool markLowConfide
     return cells;
 }
 
-QList<FrameTimesJob> finishedJobFrameTimes(const QStandardItemModel *model)
+QList<FrameTimesJob> finishedJobFrameTimes(const JobQueue &jobs)
 {
-    QList<FrameTimesJob> jobs;
+    QList<FrameTimesJob> finished;
     QSet<QString> labels;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const BenchmarkJob *job = jobForRow(model, row);
-        const RowFrameTimes frameTimes = rowFrameTimes(model, row);
-        if (!job || job->status != StatusFinished || !frameTimes.recorded())
+    for (const QueuedJob &job : jobs.all()) {
+        if (job.job.status != StatusFinished || !job.frameTimes.recorded())
             continue;
-        jobs.append({uniqueJobLabel(model, row, labels), frameTimes,
-                     rowWarmUpLeftOut(model->index(row, FpsColumn))});
+        finished.append({uniqueJobLabel(job.description, labels), job.frameTimes,
+                         job.warmUpLeftOut});
     }
-    return jobs;
+    return finished;
 }

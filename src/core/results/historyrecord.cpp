@@ -2,14 +2,13 @@
 
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "results/framestatsrow.h"
 #include "results/historycolumns.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
 
 #include <QLocale>
-#include <QStandardItemModel>
 
 namespace {
 
@@ -21,13 +20,6 @@ QString qualityName(int level)
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QStringList cellValues(const QString &cellText)
-{
-    if (cellText.isEmpty() || cellText == QLatin1String("-"))
-        return {};
-    return cellText.split(QStringLiteral(", "));
 }
 
 } // namespace
@@ -137,20 +129,21 @@ QStringList historyRecord(const JobEnd &end)
     return fields;
 }
 
-JobEnd jobEndOfRow(const QStandardItemModel *model, int row)
+JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
 {
     JobEnd end;
-    if (const BenchmarkJob *job = jobForRow(model, row))
-        end.job = *job;
-    end.description = model->item(row, SettingsColumn)->text();
-    if (end.job.status == StatusFinished) {
-        // Cells of a failed job may still show an earlier run's values: they are not its own.
-        end.frameRates = cellValues(model->item(row, FpsColumn)->text());
-        end.playTimes = cellValues(model->item(row, RuntimeColumn)->text());
-        end.frameValues = frameStatsRunValues(rowFrameTimes(model->item(row, FpsColumn)));
-        end.warmUpLeftOut = rowWarmUpLeftOut(model->item(row, FpsColumn));
+    end.job = job.job;
+    end.job.status = attempt.outcome == JobOutcome::Finished ? StatusFinished : StatusFailed;
+    end.description = job.description;
+    if (attempt.outcome == JobOutcome::Finished) {
+        if (attempt.results) {
+            end.frameRates = attempt.results->averageFps;
+            end.playTimes = attempt.results->playTimes;
+        }
+        end.frameValues = frameStatsRunValues(job.frameTimes);
+        end.warmUpLeftOut = job.warmUpLeftOut;
     } else {
-        end.reason = model->item(row, StatusColumn)->toolTip();
+        end.reason = attempt.text;
     }
     return end;
 }

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-class QStandardItemModel;
+struct JobEnding;
+struct QueuedJob;
 
 // This program's version: "1.0".
 QString quillmarkVersion();
@@ -37,10 +38,10 @@ QStringList historyHeader();
 // The fields of one record, matching historyHeader().
 QStringList historyRecord(const JobEnd &end);
 
-// The job of a row that has just ended, "Finished" or "Failed", read from the row: its job,
-// its description, the Status cell's reason and, for a finished job, the values of its
-// "Avg. FPS" and "Runtime" cells. The caller adds the time and the machine.
-JobEnd jobEndOfRow(const QStandardItemModel *model, int row);
+// One attempt at a queued job that has just ended: the job, its description, and the
+// attempt's own outcome: its reason when it failed, its results when it finished. The
+// caller adds the time and the machine.
+JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt);
 
 // A time in ISO 8601 with its offset from UTC: "2024-05-01T21:14:03+02:00".
 QString isoTimeWithOffset(const QDateTime &time);

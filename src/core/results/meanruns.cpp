@@ -1,7 +1,5 @@
 #include "results/meanruns.h"
 
-#include <QModelIndex>
-#include <QStandardItem>
 #include <QStringList>
 
 int firstCountedRun(qsizetype runs, bool warmUpLeftOut)
@@ -37,22 +35,4 @@ QString meanRunsText(qsizetype counted, bool warmUpLeftOut)
     if (warmUpLeftOut)
         text += QStringLiteral(" (run 1 left out as warm-up)");
     return text;
-}
-
-void setRowWarmUpLeftOut(QStandardItem *fpsItem, bool leftOut)
-{
-    if (leftOut)
-        fpsItem->setData(true, WarmUpLeftOutRole);
-    else if (fpsItem->data(WarmUpLeftOutRole).isValid())
-        fpsItem->setData(QVariant(), WarmUpLeftOutRole);
-}
-
-bool rowWarmUpLeftOut(const QStandardItem *fpsItem)
-{
-    return fpsItem && fpsItem->data(WarmUpLeftOutRole).toBool();
-}
-
-bool rowWarmUpLeftOut(const QModelIndex &fpsIndex)
-{
-    return fpsIndex.isValid() && fpsIndex.data(WarmUpLeftOutRole).toBool();
 }

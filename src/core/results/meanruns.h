@@ -2,18 +2,10 @@
 
 #include <QList>
 #include <QString>
-#include <Qt>
-
-class QModelIndex;
-class QStandardItem;
 
 // Which runs of a job its mean is taken over. With the first run left out as warm-up and at
 // least two runs, the mean, the statistics, the comparison and the job's frame-time figures
-// use runs 2 to n; the row's "Avg. FPS" and "Runtime" cells keep every run's value.
-
-// On the row's "Avg. FPS" item of a job that ended with the first run left out as warm-up:
-// bool true; absent otherwise. A new run of the row clears it.
-constexpr int WarmUpLeftOutRole = Qt::UserRole + 27;
+// use runs 2 to n; the job's "Avg. FPS" and "Runtime" columns keep every run's value.
 
 // The index of the first counted run: 1 when the warm-up is left out of two or more runs,
 // else 0.
@@ -35,9 +27,3 @@ QList<double> countedRunValues(const QList<double> &values, const QString &meanR
 // How a mean names its runs: "3 runs", "1 run", and, with the warm-up left out,
 // "3 runs (run 1 left out as warm-up)".
 QString meanRunsText(qsizetype counted, bool warmUpLeftOut);
-
-void setRowWarmUpLeftOut(QStandardItem *fpsItem, bool leftOut);
-// Whether the job of the row's "Avg. FPS" item left its first run out; false for one whose
-// only run counted.
-bool rowWarmUpLeftOut(const QStandardItem *fpsItem);
-bool rowWarmUpLeftOut(const QModelIndex &fpsIndex);

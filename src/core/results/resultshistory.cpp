@@ -2,7 +2,7 @@
 
 #include "game/gameinterface.h"
 #include "os/machinefacts.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "results/historyrecord.h"
 
 #include <QDateTime>
@@ -14,11 +14,9 @@ bool ResultsHistory::append(const QStringList &record, QString *error)
     return file.append(record, error);
 }
 
-QStringList ResultsHistory::recordOfRow(const QStandardItemModel *model, int row) const
+QStringList ResultsHistory::recordOf(const QueuedJob &job, const JobEnding &attempt) const
 {
-    if (!jobForRow(model, row))
-        return {};
-    JobEnd end = jobEndOfRow(model, row);
+    JobEnd end = jobEndOf(job, attempt);
     end.endedAt = QDateTime::currentDateTime();
     end.machine = machineFacts();
     end.wineVersion = wineVersionFor(gameiface::executablePath(

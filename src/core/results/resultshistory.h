@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-class QStandardItemModel;
+struct JobEnding;
+struct QueuedJob;
 
 // The results history of the program: one record for every job that ends, with the time,
 // the machine and the Wine version that started the game.
@@ -16,12 +17,12 @@ public:
 
     QString path() const { return file.path(); }
 
-    // The record of a row whose job has just ended ("Finished" with its results read, or
-    // "Failed" with its reason), stamped with the current time, this machine's facts and
-    // the launch environment; empty for a row without a job.
-    QStringList recordOfRow(const QStandardItemModel *model, int row) const;
+    // The record of an attempt at a job that has just ended ("Finished" with its results
+    // read, or "Failed" with its own reason), stamped with the current time, this machine's
+    // facts and the launch environment.
+    QStringList recordOf(const QueuedJob &job, const JobEnding &attempt) const;
 
-    // Appends a record as recordOfRow() gave it; on failure says why in *error.
+    // Appends a record as recordOf() gave it; on failure says why in *error.
     bool append(const QStringList &record, QString *error);
 
     // What the last append() put right in the file (HistoryFile::takeNotice()).

@@ -45,13 +45,6 @@ QList<double> frameRates(const QStringList &texts)
     return values;
 }
 
-QList<double> frameRatesOfCell(const QString &cellText)
-{
-    if (cellText.isEmpty() || cellText == QLatin1String("-"))
-        return {};
-    return frameRates(cellText.split(QStringLiteral(", ")));
-}
-
 bool isUnsteady(const RunStats &stats)
 {
     return stats.count > 1 && stats.range > UnsteadyRangePercent;

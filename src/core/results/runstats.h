@@ -25,9 +25,6 @@ RunStats runStats(const QList<double> &values);
 // text is not a number.
 QList<double> frameRates(const QStringList &texts);
 
-// The values of an "Avg. FPS" cell: "48.54, 48.84" -> 48.54, 48.84; none for "-".
-QList<double> frameRatesOfCell(const QString &cellText);
-
 bool isUnsteady(const RunStats &stats);
 
 // The tooltip of an "Avg. FPS" cell, of the runs stats was taken over (without the first

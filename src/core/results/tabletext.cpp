@@ -1,50 +1,43 @@
 #include "results/tabletext.h"
 
-#include "queue/queuerows.h"
-#include "results/comparisonrow.h"
+#include "queue/jobqueue.h"
+#include "results/comparison.h"
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
 
-#include <QAbstractItemModel>
 #include <QSet>
-#include <QStandardItemModel>
 
 namespace tabletext {
 
-QStringList rowTexts(const QAbstractItemModel *model, int row)
+QStringList rowTexts(const JobQueue &jobs, int index)
 {
-    QStringList texts;
-    for (int column = 0; column < model->columnCount(); ++column)
-        texts << model->index(row, column).data(Qt::DisplayRole).toString();
-    return texts + comparisonColumnTexts(model->index(row, FpsColumn));
+    const QueuedJob &job = jobs.at(index);
+    return queuedJobTexts(job) + comparisonColumnTexts(job.comparison);
 }
 
-QString rowAsTabText(const QAbstractItemModel *model, int row)
+QString rowAsTabText(const JobQueue &jobs, int index)
 {
-    QStringList texts = rowTexts(model, row);
-    const RowFrameTimes frameTimes = rowFrameTimes(model, row);
+    QStringList texts = rowTexts(jobs, index);
+    const RecordedFrameTimes &frameTimes = jobs.at(index).frameTimes;
     if (frameTimes.recorded())
         texts += frameStatsCells(frameTimes);
     return csv::tabRecord(texts);
 }
 
-QString tableAsCsv(const QAbstractItemModel *model)
+QString tableAsCsv(const JobQueue &jobs)
 {
-    QStringList header;
-    for (int column = 0; column < model->columnCount(); ++column)
-        header << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    header << comparisonColumnNames();
+    QStringList header = queueColumnTitles() + comparisonColumnNames();
     // The frame-time figures follow when any job recorded them.
-    const bool frameColumns = anyRowFrameTimes(model);
+    const bool frameColumns = anyFrameTimes(jobs);
     if (frameColumns)
         header += frameStatsColumns();
     QString text = csv::record(header);
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList texts = rowTexts(model, row);
+    for (int index = 0; index < jobs.size(); ++index) {
+        QStringList texts = rowTexts(jobs, index);
         if (frameColumns)
-            texts += frameStatsCells(rowFrameTimes(model, row));
+            texts += frameStatsCells(jobs.at(index).frameTimes);
         text += csv::record(texts);
     }
     return text;
@@ -52,40 +45,37 @@ QString tableAsCsv(const QAbstractItemModel *model)
 
 } // namespace tabletext
 
-QString uniqueJobLabel(const QStandardItemModel *model, int row, QSet<QString> &labels)
+QString uniqueJobLabel(const QString &description, QSet<QString> &labels)
 {
-    const QString description = model->item(row, SettingsColumn)->text().trimmed();
-    QString label = description;
+    const QString trimmed = description.trimmed();
+    QString label = trimmed;
     for (int n = 2; labels.contains(label); ++n)
-        label = QStringLiteral("%1 (%2)").arg(description).arg(n);
+        label = QStringLiteral("%1 (%2)").arg(trimmed).arg(n);
     labels.insert(label);
     return label;
 }
 
-QList<ChartBar> finishedJobBars(const QStandardItemModel *model)
+QList<ChartBar> finishedJobBars(const JobQueue &jobs)
 {
     QList<ChartBar> bars;
     QSet<QString> labels;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const BenchmarkJob *job = jobForRow(model, row);
-        if (!job || job->status != StatusFinished)
+    for (const QueuedJob &job : jobs.all()) {
+        if (job.job.status != StatusFinished || !job.results)
             continue;
-        const QStandardItem *fps = model->item(row, FpsColumn);
-        const QList<double> rates = frameRatesOfCell(fps->text());
-        const bool warmUpLeftOut = rowWarmUpLeftOut(fps) && rates.size() >= 2;
+        const QList<double> rates = frameRates(job.results->averageFps);
+        const bool warmUpLeftOut = job.warmUpLeftOut && rates.size() >= 2;
         const RunStats stats = runStats(countedRuns(rates, warmUpLeftOut));
         if (stats.count == 0)
             continue;
-        ChartBar bar{uniqueJobLabel(model, row, labels),
+        ChartBar bar{uniqueJobLabel(job.description, labels),
                      stats.mean,
                      stats.minimum,
                      stats.maximum,
                      std::nullopt,
                      stats.count,
                      warmUpLeftOut};
-        const Comparison compared = rowComparison(model->index(row, FpsColumn));
-        if (compared.valid)
-            bar.before = compared.beforeMean;
+        if (job.comparison.valid)
+            bar.before = job.comparison.beforeMean;
         bars.append(bar);
     }
     return bars;

@@ -7,23 +7,22 @@
 
 #include <optional>
 
-class QAbstractItemModel;
-class QStandardItemModel;
+class JobQueue;
 
-// The queue table as text for other programs, exactly as its cells show it, followed by
-// the comparison with the earlier run (its mean, the change, the verdict; empty without).
+// The queue as text for other programs, exactly as its table shows it, followed by the
+// comparison with the earlier run (its mean, the change, the verdict; empty without).
 namespace tabletext {
 
-// The display texts of one row's cells, in column order, then the comparison's texts.
-QStringList rowTexts(const QAbstractItemModel *model, int row);
+// The texts of one job's columns, in column order, then the comparison's texts.
+QStringList rowTexts(const JobQueue &jobs, int index);
 
-// One row as a tab-separated line that pastes into a spreadsheet; a row with frame times
+// One job as a tab-separated line that pastes into a spreadsheet; a job with frame times
 // adds their figures (frameStatsColumns()).
-QString rowAsTabText(const QAbstractItemModel *model, int row);
+QString rowAsTabText(const JobQueue &jobs, int index);
 
-// The header and every row as CSV (RFC 4180, CR LF line ends); the frame-time columns follow
-// when any row asked for frame times.
-QString tableAsCsv(const QAbstractItemModel *model);
+// The header and every job as CSV (RFC 4180, CR LF line ends); the frame-time columns follow
+// when any job asked for frame times.
+QString tableAsCsv(const JobQueue &jobs);
 
 } // namespace tabletext
 
@@ -39,11 +38,11 @@ struct ChartBar
     bool warmUpLeftOut = false;   // the job's first run is not among them
 };
 
-// The chart's label of a row's job: its description, made unique among labels (the
-// chart's category axis needs distinct ones; the same settings may run twice) by " (2)",
-// " (3)" ... where needed. The label is added to labels.
-QString uniqueJobLabel(const QStandardItemModel *model, int row, QSet<QString> &labels);
+// The chart's label of a job: its description, made unique among labels (the chart's
+// category axis needs distinct ones; the same settings may run twice) by " (2)", " (3)" ...
+// where needed. The label is added to labels.
+QString uniqueJobLabel(const QString &description, QSet<QString> &labels);
 
-// A bar for every finished job whose "Avg. FPS" cell holds frame rates, in queue order,
-// with its earlier run's mean when the job was compared with one.
-QList<ChartBar> finishedJobBars(const QStandardItemModel *model);
+// A bar for every finished job with frame rates, in queue order, with its earlier run's
+// mean when the job was compared with one.
+QList<ChartBar> finishedJobBars(const JobQueue &jobs);

@@ -1,7 +1,5 @@
 #include "run/comparisonstep.h"
 
-#include "results/comparisonrow.h"
-
 ComparisonStep::ComparisonStep() = default;
 ComparisonStep::~ComparisonStep() = default;
 
@@ -23,15 +21,11 @@ void ComparisonStep::begin(const QString &ownHistoryPath)
     finder.emplace(HistoryTable::readFile(ownHistoryPath), MachineMatch::SameMachine);
 }
 
-JobComparison ComparisonStep::jobFinished(QStandardItem *fpsItem, const QStringList &header,
-                                          const QStringList &record)
+JobComparison ComparisonStep::jobFinished(const QStringList &header, const QStringList &record)
 {
-    if (!finder) {
-        clearRowComparison(fpsItem);
+    if (!finder)
         return {};
-    }
     const JobComparison compared = compareWithHistory(*finder, header, record, threshold);
-    setRowComparison(fpsItem, compared);
     // Another machine's file stays as it was given: this machine's results are no baseline
     // on its terms.
     if (!other)

@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class QStandardItem;
-
 // The comparison of a run's finished jobs with their earlier runs. The baselines are read
 // once, when the run begins: from the machine's own results history, or from another
 // history file given for the run (another machine's, an old copy), compared without
@@ -31,10 +29,9 @@ public:
     // that cannot be read is passed over (the run goes on without comparisons).
     void begin(const QString &ownHistoryPath);
 
-    // A job has finished and its record (fields named by header) was written: its
-    // comparison goes on its "Avg. FPS" item, and the record into the baselines.
-    JobComparison jobFinished(QStandardItem *fpsItem, const QStringList &header,
-                              const QStringList &record);
+    // A job has finished and its record (fields named by header) was written: returns its
+    // comparison (not valid without a baseline) and takes the record into the baselines.
+    JobComparison jobFinished(const QStringList &header, const QStringList &record);
 
 private:
     std::optional<HistoryTable> other;

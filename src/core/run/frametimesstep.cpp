@@ -9,19 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardItem>
 
 FrameTimesStep::FrameTimesStep() = default;
 
 FrameTimesStep::~FrameTimesStep() = default;
 
-QStringList FrameTimesStep::jobLaunched(QStandardItem *fpsItem, const QString &resultLog)
+QStringList FrameTimesStep::jobLaunched(const QString &resultLog)
 {
     watch.stop();
-    if (fpsItem) {
-        clearRowFrameTimes(fpsItem);
-        setRowWarmUpLeftOut(fpsItem, false);
-    }
     file.clear();
     if (!enabled)
         return {};
@@ -37,22 +32,24 @@ QStringList FrameTimesStep::jobLaunched(QStandardItem *fpsItem, const QString &r
     return frameTimesEnvironment(file, QProcessEnvironment::systemEnvironment());
 }
 
-void FrameTimesStep::jobEnded(QStandardItem *fpsItem, const QStringList &playTimes)
+FrameTimesEnd FrameTimesStep::jobEnded(const RunResults *finished)
 {
     watch.stop();
-    if (fpsItem)
-        setRowWarmUpLeftOut(fpsItem,
-                            leaveOutWarmUp && frameRatesOfCell(fpsItem->text()).size() >= 2);
+    FrameTimesEnd end;
+    if (finished)
+        end.warmUpLeftOut = leaveOutWarmUp && frameRates(finished->averageFps).size() >= 2;
     if (file.isEmpty())
-        return;
-    if (fpsItem) {
-        // The timestamps stay on the row (for the plot and the per-frame export); the file
+        return end;
+    if (finished) {
+        // The timestamps stay with the job (for the plot and the per-frame export); the file
         // is not needed any more.
         const FrameTimesFile recorded = readFrameTimesFile(file);
-        setRowFrameTimes(fpsItem, jobFrameTimes(recorded.timestamps, watch.lineTimes(), playTimes));
+        end.frameTimes =
+            jobFrameTimes(recorded.timestamps, watch.lineTimes(), finished->playTimes);
     }
     QFile::remove(file);
     file.clear();
+    return end;
 }
 
 namespace {

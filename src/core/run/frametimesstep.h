@@ -1,5 +1,6 @@
 #pragma once
 
+#include "queue/jobfigures.h"
 #include "run/resultlinewatch.h"
 
 #include <QProcessEnvironment>
@@ -8,13 +9,18 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class QStandardItem;
+// What a finished job's frame times gave: its figures, and whether they count from its second
+// run.
+struct FrameTimesEnd
+{
+    RecordedFrameTimes frameTimes; // none when none were asked for
+    bool warmUpLeftOut = false;
+};
 
 // The frame-time recording of the jobs of a run, when the run options ask for it: each
 // launch gets a fresh file for the frame-time layer and a watch of its result log; a job
-// that ran to its end gets its runs' frame times on its row, and, when the run options leave
-// out the first run as warm-up, the mark that its figures count from its second run. A job
-// launched again loses the figures and the mark of its earlier run.
+// that ran to its end gets its runs' frame times, and, when the run options leave out the
+// first run as warm-up, the mark that its figures count from its second run.
 class FrameTimesStep
 {
 public:
@@ -25,15 +31,15 @@ public:
     // Whether a finished job of two or more runs leaves its first out of its figures.
     void setLeaveOutWarmUp(bool on) { leaveOutWarmUp = on; }
 
-    // At a job's launch, after its result log was emptied: clears the row's figures and,
-    // when recording, starts watching the log. Returns the environment lines the game needs
-    // for the layer (none when not recording).
-    QStringList jobLaunched(QStandardItem *fpsItem, const QString &resultLog);
+    // At a job's launch, after its result log was emptied: when recording, starts watching
+    // the log. Returns the environment lines the game needs for the layer (none when not
+    // recording).
+    QStringList jobLaunched(const QString &resultLog);
 
-    // At the job's end: a job that finished with results (fpsItem given, with its play
-    // times) gets the figures of its frames and, with two or more runs, the mark that its
-    // first run is left out as warm-up; any other end only stops the recording.
-    void jobEnded(QStandardItem *fpsItem, const QStringList &playTimes);
+    // At the job's end: a job that finished with results gets the figures of its frames
+    // and, with two or more runs, the mark that its first run is left out as warm-up; any
+    // other end (results nullptr) only stops the recording and gives nothing.
+    FrameTimesEnd jobEnded(const RunResults *finished);
 
 private:
     bool enabled = false;

@@ -1,38 +1,26 @@
 #include "run/journalrowcache.h"
 
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 
-#include <QStandardItemModel>
 #include <algorithm>
 
-JournalRowCache::JournalRowCache(const QStandardItemModel *jobList, QObject *parent)
-    : QObject(parent), jobs(jobList)
+JournalRowCache::JournalRowCache(const JobQueue &queue, QObject *parent)
+    : QObject(parent), jobs(queue)
 {
-    const auto whole = [this] { allStale = true; };
-    connect(jobList, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                if (!topLeft.parent().isValid())
-                    forget(topLeft.row(), bottomRight.row());
-            });
-    connect(jobList, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &under, int first, int last) {
-                if (under.isValid() || allStale)
-                    return;
-                cached.insert(first, last - first + 1, Row());
-                current.insert(first, last - first + 1, false);
-            });
-    connect(jobList, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex &under, int first, int last) {
-                if (under.isValid() || allStale)
-                    return;
-                cached.remove(first, last - first + 1);
-                current.remove(first, last - first + 1);
-            });
-    connect(jobList, &QAbstractItemModel::rowsMoved, this, whole);
-    connect(jobList, &QAbstractItemModel::layoutChanged, this, whole);
-    connect(jobList, &QAbstractItemModel::modelReset, this, whole);
-    connect(jobList, &QAbstractItemModel::columnsInserted, this, whole);
-    connect(jobList, &QAbstractItemModel::columnsRemoved, this, whole);
+    connect(&queue, &JobQueue::changed, this, &JournalRowCache::forget);
+    connect(&queue, &JobQueue::inserted, this, [this](int first, int last) {
+        if (allStale)
+            return;
+        cached.insert(first, last - first + 1, Row());
+        current.insert(first, last - first + 1, false);
+    });
+    connect(&queue, &JobQueue::removed, this, [this](int first, int last) {
+        if (allStale)
+            return;
+        cached.remove(first, last - first + 1);
+        current.remove(first, last - first + 1);
+    });
+    connect(&queue, &JobQueue::moved, this, [this] { allStale = true; });
 }
 
 void JournalRowCache::forget(int first, int last)
@@ -43,7 +31,7 @@ void JournalRowCache::forget(int first, int last)
 
 JournalRowCache::Rows JournalRowCache::rows()
 {
-    const int count = jobs->rowCount();
+    const int count = jobs.size();
     if (allStale || cached.size() != count) {
         cached = Rows(count);
         current = QList<bool>(count, false);
@@ -52,8 +40,7 @@ JournalRowCache::Rows JournalRowCache::rows()
     for (int r = 0; r < count; ++r) {
         if (current.at(r))
             continue;
-        const std::optional<JournalRow> row = journalRowAt(jobs, r);
-        cached[r] = row ? std::make_shared<const JournalRow>(*row) : Row();
+        cached[r] = std::make_shared<const JournalRow>(journalRowOf(jobs.at(r)));
         current[r] = true;
     }
     return cached;

@@ -6,28 +6,28 @@
 #include <QObject>
 #include <memory>
 
-class QStandardItemModel;
+class JobQueue;
 
-// The job list's rows as the journal takes them, read again only where the list changed
-// since the last call: a journal written after every change of a row costs the rows that
-// changed, not the whole queue. Each row is kept whole and never changed, so a copy of the
-// list is cheap and can go to another thread while the window goes on.
+// The queue's jobs as the journal takes them, read again only where the queue changed since
+// the last call: a journal written after every change of a job costs the jobs that changed,
+// not the whole queue. Each row is kept whole and never changed, so a copy of the list is
+// cheap and can go to another thread while the window goes on.
 class JournalRowCache : public QObject
 {
 public:
-    using Row = std::shared_ptr<const JournalRow>; // null: a row without a job, left out
+    using Row = std::shared_ptr<const JournalRow>;
     using Rows = QList<Row>;
 
-    explicit JournalRowCache(const QStandardItemModel *jobs, QObject *parent = nullptr);
+    explicit JournalRowCache(const JobQueue &jobs, QObject *parent = nullptr);
 
     Rows rows();
 
 private:
     void forget(int first, int last);
 
-    const QStandardItemModel *jobs;
+    const JobQueue &jobs;
     Rows cached;
-    QList<bool> current; // per row: cached holds the row as it stands
+    QList<bool> current; // per job: cached holds the job as it stands
     bool allStale = true;
 };
 

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "queue/jobfigures.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
-
-struct RunResults
-{
-    QStringList averageFps; // one per result line, in file order
-    QStringList playTimes;  // the matching play times, with their "s"
-};
 
 // Picks every "Play Time: <t>s, Average FPS: <f>\n" out of a log's bytes (read up to the
 // first NUL byte, as Latin-1). A CR right before the line feed, as the game writes its

@@ -1,13 +1,11 @@
 // The run of a job from start to end: begin() starts the first queued job and each tick()
 // moves the state machine one step. A state says only where the run is; why a job ended is
 // a JobEnding value, and every end, whatever made it, goes through endJob(), which marks the
-// row and decides how the run goes on.
+// job and decides how the run goes on.
 #include "run/runcontroller.h"
 
 #include "game/gameinterface.h"
 #include "os/host.h"
-#include "queue/queuerows.h"
-#include "results/comparisonrow.h"
 #include "results/historyrecord.h"
 #include "results/resultshistory.h"
 #include "run/configwriter.h"
@@ -18,14 +16,13 @@
 #include "run/runowner.h"
 
 #include <QDir>
-#include <QStandardItemModel>
 #include <utility>
 
 namespace {
 const QString LaunchingTitle = QStringLiteral("Benchmark: Launching Crysis");
 } // namespace
 
-RunController::RunController(RunOwner &runOwner, QStandardItemModel *jobList,
+RunController::RunController(RunOwner &runOwner, JobQueue &jobList,
                              ResultsHistory *resultsHistory, QObject *parent)
     : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this),
       frameTimes(std::make_unique<FrameTimesStep>())
@@ -62,10 +59,10 @@ void RunController::begin()
         return;
     }
     owner.showButtons(false, false);
-    attempts.clear();
-    retryJob = QPersistentModelIndex();
+    retryJob = 0;
+    retryOf = 0;
     comparison.begin(history ? history->path() : QString());
-    writeJournal();
+    markJournalChanged();
     startNextJob();
     writeChangedJournal();
 }
@@ -137,9 +134,9 @@ void RunController::tickLaunching(std::uint32_t pid)
     owner.showStep();
     if (pid != 0) {
         runState = RunState::Running;
-        const QModelIndex running = currentJob;
-        const BenchmarkJob *job = running.isValid() ? jobForRow(jobs, running.row()) : nullptr;
-        handOffAwaited = job && job->game == GameWarhead64 && Host::current().runsCrysisExe(pid);
+        const QueuedJob *job = jobs.find(currentJob);
+        handOffAwaited =
+            job && job->job.game == GameWarhead64 && Host::current().runsCrysisExe(pid);
     }
 }
 
@@ -189,38 +186,33 @@ void RunController::tickAborting(std::uint32_t pid)
     owner.showStep();
 }
 
-// Launches a job that failed and is to run again, else the first "Queued" row's job. Only
-// the row that is to start is checked and prepared; rows that are not "Queued" are passed
-// over. Leaves the state at Launching, Finished or Aborting; while it runs the state is
+// Launches a job that failed and is to run again, else the first "Queued" job. Only the job
+// that is to start is checked and prepared; jobs that are not "Queued" are passed over. Leaves the state at Launching, Finished or Aborting; while it runs the state is
 // NextJob, so ticks that arrive in the directory dialogs neither enable "Begin Benchmark"
 // again nor act on the state the run was in.
 void RunController::startNextJob()
 {
     runState = RunState::NextJob;
     for (;;) {
-        const int row = nextRowToStart();
-        if (row < 0)
+        const int index = nextJobToStart();
+        if (index < 0)
             break;
-        // A row that does not start has left "Queued" (failed, or changed in a dialog),
-        // so the search moves on.
-        if (startJob(row) != Start::NotStarted)
+        // A job that does not start has left "Queued" (failed, or changed in a dialog), so
+        // the search moves on.
+        if (startJob(index) != Start::NotStarted)
             return;
     }
     runState = RunState::Finished;
 }
 
-// The row of the job to run again when it is still "Queued", else the first "Queued" row;
-// -1 when there is none.
-int RunController::nextRowToStart()
+// The job to run again when it is still "Queued", else the first "Queued" job; -1 when
+// there is none.
+int RunController::nextJobToStart()
 {
-    const QPersistentModelIndex retry = retryJob;
-    retryJob = QPersistentModelIndex();
-    if (retry.isValid()) {
-        const BenchmarkJob *job = jobForRow(jobs, retry.row());
-        if (job && job->status == StatusQueued)
-            return retry.row();
-    }
-    return firstRowWithStatus(jobs, StatusQueued);
+    const int retry = jobs.indexOf(std::exchange(retryJob, 0));
+    if (retry >= 0 && jobs.at(retry).job.status == StatusQueued)
+        return retry;
+    return jobs.firstWithStatus(StatusQueued);
 }
 
 // Starts the next job and shows the step, from a tick.
@@ -231,68 +223,82 @@ void RunController::goOnToNextJob()
     showRunButtons();
 }
 
-// Checks the game directory of the row's job, prepares its files and launches its game.
-RunController::Start RunController::startJob(int row)
+// Checks the game directory of the job, prepares its files and launches its game.
+RunController::Start RunController::startJob(int index)
 {
-    const BenchmarkJob *job = jobForRow(jobs, row);
-    const QPersistentModelIndex index(jobs->index(row, SettingsColumn));
-    // The directory is checked before the row is prepared, so a directory chosen in the
-    // check is already the one this row's files and launch use.
-    if (!owner.checkGameDir(job->game)) {
+    const JobQueue::Id id = jobs.at(index).id;
+    const Game game = jobs.at(index).job.game;
+    // The directory is checked before the job is prepared, so a directory chosen in the
+    // check is already the one this job's files and launch use.
+    if (!owner.checkGameDir(game)) {
         runState = RunState::Aborting;
         return Start::Stop;
     }
     // "Abort" pressed in the check's dialogs: nothing more is started.
     if (runState != RunState::NextJob)
         return Start::Stop;
-    // The check may have run dialogs, during which rows can move, change or go: the row
+    // The check may have run dialogs, during which jobs can move, change or go: the job
     // starts only when it is still there and "Queued".
-    if (!index.isValid() || jobForRow(jobs, index.row()) != job || job->status != StatusQueued)
+    index = jobs.indexOf(id);
+    if (index < 0 || jobs.at(index).job.status != StatusQueued)
         return Start::NotStarted;
-    row = index.row();
     // A "launch through" program that is not there fails the job before its files are
     // prepared.
     const QString wrapperProblem = launcher.wrapperProblem();
     if (!wrapperProblem.isEmpty()) {
-        failStart(row, EndReason::WrapperMissing, wrapperProblem);
+        failStart(index, EndReason::WrapperMissing, wrapperProblem);
         return Start::NotStarted;
     }
     const GameRoots roots = owner.gameRoots();
-    const PrepareResult prepared = prepareGameFiles(
-        *jobForRow(jobs, row), roots.crysis, roots.warhead, Host::current().applicationDir());
-    if (!prepared.ok) {
-        failStart(row, EndReason::FilesNotPrepared, prepared.reason);
+    BenchmarkJob prepared = jobs.at(index).job;
+    const PrepareResult files = prepareGameFiles(prepared, roots.crysis, roots.warhead,
+                                                 Host::current().applicationDir());
+    // The launch fields preparation filled in are the job's from now on.
+    jobs.change(index, [&prepared](QueuedJob &job) { job.job = prepared; });
+    if (!files.ok) {
+        failStart(index, EndReason::FilesNotPrepared, files.reason);
         return Start::NotStarted;
     }
-    return launch(row) ? Start::Launched : Start::NotStarted;
+    return launch(index) ? Start::Launched : Start::NotStarted;
 }
 
-// Marks the row "Running" and starts its game: the state becomes Launching once the game
-// has started. A game that could not be started ends the job, and the search goes on.
-bool RunController::launch(int row)
+// Marks the job "Running" and starts its game: the state becomes Launching once the game has
+// started. A game that could not be started ends the job, and the search goes on.
+bool RunController::launch(int index)
 {
-    const BenchmarkJob *job = jobForRow(jobs, row);
-    setRowStatus(jobs, row, StatusRunning);
-    clearRowComparison(jobs->item(row, FpsColumn)); // of an earlier run of the row
-    currentJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
-    writeJournal();
+    const bool retried = jobs.at(index).id == retryOf;
+    jobs.change(index, [retried](QueuedJob &job) {
+        job.job.status = StatusRunning;
+        // What an earlier run of the job gave no longer holds; the results shown stay until
+        // this run ends. A retry keeps the attempts before it.
+        if (!retried)
+            job.attempts.clear();
+        job.note.clear();
+        job.comparison = Comparison();
+        job.comparisonText.clear();
+        job.frameTimes = RecordedFrameTimes();
+        job.warmUpLeftOut = false;
+    });
+    const BenchmarkJob job = jobs.at(index).job;
+    currentJob = jobs.at(index).id;
+    markJournalChanged();
     owner.showStep();
 
     // The watch counts from just before the start, so a crash reporter of this game is
     // newer than the launch and one left over from earlier is not.
-    const QString resultLog = gameiface::resultLogPath(job->gameDir, job->level);
+    const QString resultLog = gameiface::resultLogPath(job.gameDir, job.level);
     const proc::StartClock launchClock = proc::startClockNow();
     // Only a game started from now on, by this user, from the job's game folder is the job's.
-    gameOwner = {launchClock, QDir(job->gameDir).absolutePath().toStdString()};
-    watch = std::make_unique<GameWatch>(options.watch, job->demoLoops, resultLog, gameOwner);
+    gameOwner = {launchClock, QDir(job.gameDir).absolutePath().toStdString()};
+    watch = std::make_unique<GameWatch>(options.watch, job.demoLoops, resultLog, gameOwner);
     handOffAwaited = false;
     // The game's own way of starting; through Steam it has its own time to appear.
-    const LaunchProfile profile = options.launchFor(job->game);
+    const LaunchProfile profile = options.launchFor(job.game);
     launcher.setProfile(profile);
     seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
-    launcher.setExtraEnvironment(frameTimes->jobLaunched(jobs->item(row, FpsColumn), resultLog));
-    if (!launcher.start(gameiface::launchDirectory(job->gameDir, job->binDir), job->executable,
-                        gameiface::launchArguments(job->dxLevel), Host::current().launchWaitMs())) {
+    launcher.setExtraEnvironment(frameTimes->jobLaunched(resultLog));
+    if (!launcher.start(gameiface::launchDirectory(job.gameDir, job.binDir), job.executable,
+                        gameiface::launchArguments(job.dxLevel), Host::current().launchWaitMs())) {
         endJob({JobOutcome::Failed, EndReason::NotStarted, launcher.errorString(), std::nullopt});
         return false;
     }
@@ -303,22 +309,19 @@ bool RunController::launch(int row)
 }
 
 // A job that could not be started ends failed, without a retry (nothing would differ).
-void RunController::failStart(int row, EndReason reason, const QString &text)
+void RunController::failStart(int index, EndReason reason, const QString &text)
 {
-    currentJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
+    currentJob = jobs.at(index).id;
     endJob({JobOutcome::Failed, reason, text, std::nullopt});
 }
 
 void RunController::endJob(const JobEnding &end)
 {
-    const int row = currentJob.isValid() ? currentJob.row() : -1;
-    currentJob = QPersistentModelIndex();
-    if (row >= 0) {
-        showResults(row, end);
-        markRow(row, end);
-    } else {
-        frameTimes->jobEnded(nullptr, {}); // the row was removed; it gets no mark
-    }
+    const int index = jobs.indexOf(std::exchange(currentJob, 0));
+    if (index >= 0)
+        markEnd(index, end);
+    else
+        frameTimes->jobEnded(nullptr); // the job was removed; it gets no mark
     // What follows, for every reason: a new reason is a compiler warning here until it is
     // decided.
     switch (end.reason) {
@@ -352,10 +355,10 @@ JobEnding RunController::endOfGame(const WatchVerdict *verdict) const
 {
     JobEnding end;
     end.reason = verdict ? verdict->reason : EndReason::Ran;
-    const BenchmarkJob *job = currentJob.isValid() ? jobForRow(jobs, currentJob.row()) : nullptr;
+    const QueuedJob *job = jobs.find(currentJob);
     if (!job)
-        return end; // the row was removed
-    const QString logPath = gameiface::resultLogPath(job->gameDir, job->level);
+        return end; // the job was removed
+    const QString logPath = gameiface::resultLogPath(job->job.gameDir, job->job.level);
     end.results = readResultLogFile(logPath);
     if (verdict && verdict->action == WatchVerdict::EndAsFailed) {
         end.text = verdict->text;
@@ -370,72 +373,67 @@ JobEnding RunController::endOfGame(const WatchVerdict *verdict) const
     return end;
 }
 
-// The results of the log in the row's cells and, for a finished job, its frame figures,
-// before its history record is written; whatever ended the job, the recording stops.
-void RunController::showResults(int row, const JobEnding &end)
+// Marks the end of one attempt at the job: its results and, for a finished job, its frame
+// figures, then its status and its history record; a failure that allows it is queued to
+// run again while retries are left. Each attempt keeps its own ending.
+void RunController::markEnd(int index, const JobEnding &end)
 {
-    if (end.results) {
-        jobs->item(row, FpsColumn)->setText(joinedOrDash(end.results->averageFps));
-        jobs->item(row, RuntimeColumn)->setText(joinedOrDash(end.results->playTimes));
-    }
     const bool finished = end.outcome == JobOutcome::Finished;
-    frameTimes->jobEnded(finished ? jobs->item(row, FpsColumn) : nullptr,
-                         end.results ? end.results->playTimes : QStringList());
-}
-
-// Marks the end of one attempt at the row's job. Each attempt is recorded; a failure that
-// allows it is queued to run again while retries are left. Once a job has been retried, its
-// Status tooltip lists every attempt.
-void RunController::markRow(int row, const JobEnding &end)
-{
-    const bool failed = end.outcome == JobOutcome::Failed;
-    const bool retry =
-        failed && mayRetry(end.reason) && attempts.size() < options.watch.normalized().retries;
-    QString tooltip = end.text;
-    if (retry || !attempts.isEmpty()) {
-        const QString outcome = failed               ? QStringLiteral("Failed: ") + end.text
-                                : end.text.isEmpty() ? QStringLiteral("Finished")
-                                                     : QStringLiteral("Finished: ") + end.text;
-        attempts << QStringLiteral("Attempt %1: %2").arg(attempts.size() + 1).arg(outcome);
-        tooltip = attempts.join(QLatin1Char('\n'));
-    }
-    setRowStatus(jobs, row, failed ? StatusFailed : StatusFinished, tooltip);
-    recordEnd(row);
+    // Whatever ended the job, the recording stops.
+    const FrameTimesEnd frames =
+        frameTimes->jobEnded(finished && end.results ? &*end.results : nullptr);
+    jobs.change(index, [&](QueuedJob &job) {
+        if (end.results)
+            job.results = end.results;
+        job.attempts.append(end);
+        job.job.status = finished ? StatusFinished : StatusFailed;
+        if (finished) {
+            job.frameTimes = frames.frameTimes;
+            job.warmUpLeftOut = frames.warmUpLeftOut;
+        }
+    });
+    recordEnd(index, end);
+    const qsizetype attempts = jobs.at(index).attempts.size();
+    const bool retry = !finished && mayRetry(end.reason) &&
+                       attempts <= options.watch.normalized().retries;
     if (retry) {
-        setRowStatus(jobs, row, StatusQueued, tooltip);
-        retryJob = QPersistentModelIndex(jobs->index(row, SettingsColumn));
-    } else {
-        attempts.clear();
+        jobs.change(index, [](QueuedJob &job) { job.job.status = StatusQueued; });
+        retryJob = jobs.at(index).id;
     }
-    writeJournal();
+    retryOf = retry ? retryJob : 0;
+    markJournalChanged();
 }
 
-// Writes the row's record into the results history and compares a finished job with its
+// Writes the attempt's record into the results history and compares a finished job with its
 // earlier run by that record.
-void RunController::recordEnd(int row)
+void RunController::recordEnd(int index, const JobEnding &end)
 {
     if (!history)
         return;
-    const QStringList record = history->recordOfRow(jobs, row);
-    if (record.isEmpty())
-        return;
+    const QStringList record = history->recordOf(jobs.at(index), end);
     QString error;
     if (!history->append(record, &error))
         owner.historyUnwritable(error);
     if (const QString notice = history->takeNotice(); !notice.isEmpty())
         owner.historyMended(notice);
-    if (jobForRow(jobs, row)->status == StatusFinished)
-        comparison.jobFinished(jobs->item(row, FpsColumn), historyHeader(), record);
+    if (end.outcome != JobOutcome::Finished)
+        return;
+    const JobComparison compared = comparison.jobFinished(historyHeader(), record);
+    const bool valid = compared.baseline.found && compared.comparison.valid;
+    jobs.change(index, [&](QueuedJob &job) {
+        job.comparison = valid ? compared.comparison : Comparison();
+        job.comparisonText = valid ? comparisonTooltip(compared) : QString();
+    });
 }
 
-// A row changed: the journal is written once the event at hand (a tick, "Begin Benchmark")
-// is handled, once however many rows it changed.
-void RunController::writeJournal()
+// A job changed: the journal is written once the event at hand (a tick, "Begin Benchmark")
+// is handled, once however many jobs it changed.
+void RunController::markJournalChanged()
 {
     journalChanged = true;
 }
 
-// The queue as it stands now goes to the journal, in one piece. The rows are taken here; the
+// The queue as it stands now goes to the journal, in one piece. The jobs are taken here; the
 // writer builds the file and pushes it to the disk on its own thread.
 void RunController::writeChangedJournal()
 {

@@ -6,15 +6,14 @@
 #include "run/jobending.h"
 #include "run/runjournal.h"
 #include "run/runoptions.h"
+#include "queue/jobqueue.h"
 
 #include <QObject>
-#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
 
-class QStandardItemModel;
 class FrameTimesStep;
 class GameWatch;
 class JournalRowCache;
@@ -46,9 +45,9 @@ class RunController : public QObject
 public:
     static constexpr int LaunchTickLimit = 20;
 
-    // jobs is the job list (the queue table's model); history, when given, receives a
-    // record of every job that ends.
-    RunController(RunOwner &owner, QStandardItemModel *jobs, ResultsHistory *history,
+    // jobs is the queue; history, when given, receives a record of every attempt at a job
+    // that ends.
+    RunController(RunOwner &owner, JobQueue &jobs, ResultsHistory *history,
                   QObject *parent = nullptr);
     ~RunController() override;
 
@@ -62,7 +61,7 @@ public:
     void compareWith(HistoryTable otherHistory);
 
     // Keeps the run's journal there, from begin() until the run ends (finished or
-    // aborted), rewritten after every change of a row. None is kept by default.
+    // aborted), rewritten after every change of a job. None is kept by default.
     void setJournal(const JournalTarget &target) { journal = target; }
     // Returns once the journal handed to its writer is on the disk.
     void waitForJournal();
@@ -80,7 +79,7 @@ private:
     void tickAborting(std::uint32_t pid);
 
     void startNextJob();
-    int nextRowToStart();
+    int nextJobToStart();
     void goOnToNextJob();
     enum class Start
     {
@@ -88,37 +87,36 @@ private:
         NotStarted,
         Stop,
     };
-    Start startJob(int row);
-    bool launch(int row);
-    void failStart(int row, EndReason reason, const QString &text);
+    Start startJob(int index);
+    bool launch(int index);
+    void failStart(int index, EndReason reason, const QString &text);
 
-    // The one end of a job, whichever way it ended: marks the current job's row (none when
-    // the row was removed), writes its history record, ends its frame-time step, queues it
-    // to run again when the end allows and retries are left, then goes on as the reason
-    // asks: stops after an abort, waits for a game the watch ended to go, starts the next
-    // job, or lets a search for the job to start go on.
+    // The one end of a job, whichever way it ended: marks the current job (none when it was
+    // removed), writes its history record, ends its frame-time step, queues it to run again
+    // when the end allows and retries are left, then goes on as the reason asks: stops after
+    // an abort, waits for a game the watch ended to go, starts the next job, or lets a
+    // search for the job to start go on.
     void endJob(const JobEnding &end);
     JobEnding endOfGame(const WatchVerdict *verdict) const;
-    void showResults(int row, const JobEnding &end);
-    void markRow(int row, const JobEnding &end);
-    void recordEnd(int row);
+    void markEnd(int index, const JobEnding &end);
+    void recordEnd(int index, const JobEnding &end);
     void showRunButtons();
-    void writeJournal();
+    void markJournalChanged();
     void writeChangedJournal();
     void removeJournal();
     void reportJournalFailure();
 
     RunOwner &owner;
-    QStandardItemModel *jobs;
+    JobQueue &jobs;
     ResultsHistory *history;
     GameLauncher launcher;
     RunState runState = RunState::Idle;
     int launchTicks = 0;
     int seenTickLimit = LaunchTickLimit; // launch ticks the current game has to appear
     int endingTicks = 0;
-    QPersistentModelIndex currentJob; // the row of the job being run; invalid once removed
-    QPersistentModelIndex retryJob;   // a failed job to run again before any other
-    QStringList attempts;             // "Attempt n: ..." of the current job's earlier attempts
+    JobQueue::Id currentJob = 0; // the job being run; 0 when none (or once it is removed)
+    JobQueue::Id retryJob = 0;   // a failed job to run again before any other
+    JobQueue::Id retryOf = 0;    // the job the last end queued again: its next launch is a retry
     RunOptions options;
     std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
     proc::GameOwner gameOwner;        // the current job's launch: which game is its own
@@ -126,7 +124,7 @@ private:
     ComparisonStep comparison;        // of each finished job with its earlier run
     std::unique_ptr<FrameTimesStep> frameTimes;
     JournalTarget journal;
-    bool journalChanged = false; // a row changed since the journal was last handed over
+    bool journalChanged = false; // a job changed since the journal was last handed over
     std::unique_ptr<JournalWriter> journalWriter;  // from the first journal written
-    std::unique_ptr<JournalRowCache> journalCache; // the rows as the last journal took them
+    std::unique_ptr<JournalRowCache> journalCache; // the jobs as the last journal took them
 };

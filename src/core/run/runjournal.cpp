@@ -2,7 +2,7 @@
 
 #include "os/atomicfile.h"
 #include "queue/queuefile.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "results/resultsfolder.h"
 
 #include <QCryptographicHash>
@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardItemModel>
 
 const QString CutShortNote = QStringLiteral(
     "The run of this job was cut short when Quillmark ended; its game may have left part of "
@@ -103,43 +102,55 @@ int RunJournal::finishedCount() const
     return count;
 }
 
-QList<JournalRow> journalRows(const QStandardItemModel *jobs)
+QList<JournalRow> journalRows(const JobQueue &jobs)
 {
     QList<JournalRow> rows;
-    rows.reserve(jobs->rowCount());
-    for (int r = 0; r < jobs->rowCount(); ++r) {
-        if (std::optional<JournalRow> row = journalRowAt(jobs, r))
-            rows.append(std::move(*row));
-    }
+    rows.reserve(jobs.size());
+    for (const QueuedJob &job : jobs.all())
+        rows.append(journalRowOf(job));
     return rows;
 }
 
-std::optional<JournalRow> journalRowAt(const QStandardItemModel *jobs, int row)
+JournalRow journalRowOf(const QueuedJob &job)
 {
-    const BenchmarkJob *job = jobForRow(jobs, row);
-    if (!job)
-        return std::nullopt;
-    return JournalRow{*job, jobs->item(row, SettingsColumn)->text(),
-                      jobs->item(row, FpsColumn)->text(), jobs->item(row, RuntimeColumn)->text(),
-                      jobs->item(row, StatusColumn)->toolTip()};
+    const QStringList texts = queuedJobTexts(job);
+    return JournalRow{job.job, job.description, texts.at(FpsColumn), texts.at(RuntimeColumn),
+                      statusReason(job)};
 }
 
-void restoreJournalRows(QStandardItemModel *jobs, const QList<JournalRow> &rows)
+namespace {
+
+// A column's values as the journal keeps them: ", "-separated, "-" for none.
+QStringList journalValues(const QString &text)
 {
+    if (text.isEmpty() || text == QLatin1String("-"))
+        return {};
+    return text.split(QStringLiteral(", "));
+}
+
+} // namespace
+
+void restoreJournalRows(JobQueue &jobs, const QList<JournalRow> &rows)
+{
+    QList<QueuedJob> restored;
+    restored.reserve(rows.size());
     for (const JournalRow &row : rows) {
+        QueuedJob job;
+        job.job = row.job;
+        job.description = row.settings;
         const bool cutShort = row.job.status == StatusRunning;
-        auto job = std::make_unique<BenchmarkJob>(row.job);
-        job->status = cutShort ? StatusQueued : row.job.status;
-        const JobStatus status = job->status;
-        jobs->appendRow(makeQueueRow(std::move(job), row.settings));
-        const int r = jobs->rowCount() - 1;
-        jobs->item(r, FpsColumn)->setText(row.averageFps);
-        jobs->item(r, RuntimeColumn)->setText(row.runtime);
-        const QString reason =
-            cutShort ? (row.reason.isEmpty() ? CutShortNote : row.reason + '\n' + CutShortNote)
-                     : row.reason;
-        setRowStatus(jobs, r, status, reason);
+        if (cutShort)
+            job.job.status = StatusQueued;
+        const QStringList fps = journalValues(row.averageFps);
+        const QStringList playTimes = journalValues(row.runtime);
+        if (!fps.isEmpty() || !playTimes.isEmpty())
+            job.results = RunResults{fps, playTimes};
+        job.note = cutShort ? (row.reason.isEmpty() ? CutShortNote
+                                                    : row.reason + QLatin1Char('\n') + CutShortNote)
+                            : row.reason;
+        restored.append(std::move(job));
     }
+    jobs.appendJobs(std::move(restored));
 }
 
 QByteArray journalBytes(const RunJournal &journal)
@@ -208,14 +219,14 @@ bool writeJournalFile(const QString &path, const RunJournal &journal, QString *e
     return true;
 }
 
-bool writeRunJournal(const JournalTarget &target, const QStandardItemModel *jobs, QString *error)
+bool writeRunJournal(const JournalTarget &target, const JobQueue &jobs, QString *error)
 {
     if (target.path.isEmpty())
         return true;
     return writeJournalFile(target.path, runJournal(target, jobs), error);
 }
 
-RunJournal runJournal(const JournalTarget &target, const QStandardItemModel *jobs)
+RunJournal runJournal(const JournalTarget &target, const JobQueue &jobs)
 {
     RunJournal journal;
     journal.writtenAt = QDateTime::currentDateTime();

@@ -8,7 +8,8 @@
 #include <QString>
 #include <optional>
 
-class QStandardItemModel;
+class JobQueue;
+struct QueuedJob;
 
 // The run journal: from "Begin Benchmark" until the run ends, the queue as it stands (every
 // row's job, status, results and reason) is kept in a file in the data folder, so that a run
@@ -36,14 +37,14 @@ struct RunJournal
     int finishedCount() const;
 };
 
-// The rows of a job list as they stand.
-QList<JournalRow> journalRows(const QStandardItemModel *jobs);
-// One row of it; none when the row holds no job.
-std::optional<JournalRow> journalRowAt(const QStandardItemModel *jobs, int row);
+// The rows of a queue as they stand.
+QList<JournalRow> journalRows(const JobQueue &jobs);
+// One job of it as the journal keeps it.
+JournalRow journalRowOf(const QueuedJob &job);
 
-// Puts the rows back into the job list, after the rows it has. A row that was "Running"
-// comes back "Queued", with CutShortNote in its Status tooltip.
-void restoreJournalRows(QStandardItemModel *jobs, const QList<JournalRow> &rows);
+// Puts the rows back into the queue, after the jobs it has. A job that was "Running" comes
+// back "Queued", with CutShortNote in its Status tooltip.
+void restoreJournalRows(JobQueue &jobs, const QList<JournalRow> &rows);
 extern const QString CutShortNote;
 
 // Where a run keeps its journal: the file, and for the runner the queue file it runs.
@@ -54,11 +55,11 @@ struct JournalTarget
     QString queueDigest;
 };
 
-// The job list's rows as the target's journal, stamped with the time now.
-RunJournal runJournal(const JournalTarget &target, const QStandardItemModel *jobs);
+// The queue's jobs as the target's journal, stamped with the time now.
+RunJournal runJournal(const JournalTarget &target, const JobQueue &jobs);
 
-// Writes the job list's rows as the target's journal, stamped with the time now.
-bool writeRunJournal(const JournalTarget &target, const QStandardItemModel *jobs, QString *error);
+// Writes the queue's jobs as the target's journal, stamped with the time now.
+bool writeRunJournal(const JournalTarget &target, const JobQueue &jobs, QString *error);
 
 // The file's bytes (JSON) and back. Reading fails, with the reason in *why, on bytes that
 // are cut off, garbled or not a journal, and on a journal of a newer version.

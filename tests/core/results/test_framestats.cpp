@@ -314,7 +314,7 @@ private slots:
         QFETCH(QStringList, absent);
         // The line appeared 5 ms after the last present.
         const qint64 lineTime = presents(repeated(199, 10)).last() + 5'000'000;
-        const RowFrameTimes frameTimes = jobFrameTimes(timestamps, {lineTime}, {playTime});
+        const RecordedFrameTimes frameTimes = jobFrameTimes(timestamps, {lineTime}, {playTime});
         const QString tooltip = frameTimesTooltip(frameTimes, {gameFps});
         for (const QString &text : expected)
             QVERIFY2(tooltip.contains(text), qPrintable(tooltip));
@@ -355,7 +355,7 @@ private slots:
             jobFrameStats(timestamps, spans, firstCountedRun(runs, warmUpLeftOut));
         QCOMPARE(stats.job.frames, jobFrames);
         QCOMPARE(stats.runs.size(), runs);
-        RowFrameTimes frameTimes;
+        RecordedFrameTimes frameTimes;
         frameTimes.timestamps = timestamps;
         frameTimes.spans = spans;
         const QString tooltip = frameTimesTooltip(frameTimes, {}, warmUpLeftOut);

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(run.status(0), QStringLiteral("Finished"));
 
         QStandardItem *fps = run.model()->item(0, FpsColumn);
-        const RowFrameTimes frameTimes = rowFrameTimes(fps);
+        const RecordedFrameTimes frameTimes = rowFrameTimes(fps);
         QVERIFY2(frameTimes.recorded(), qPrintable(frameTimes.note));
         QCOMPARE(frameTimes.spans.size(), 2);
         const JobFrameStats stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);

@@ -156,7 +156,7 @@ private slots:
                  QStringList({QString::number(FramesPerRun), QString::number(FramesPerRun)}));
 
         QStandardItem *fps = fixture.model()->item(0, FpsColumn);
-        const RowFrameTimes frameTimes = rowFrameTimes(fps);
+        const RecordedFrameTimes frameTimes = rowFrameTimes(fps);
         QVERIFY2(frameTimes.recorded(), qPrintable(fps->toolTip()));
         QCOMPARE(frameTimes.spans.size(), 2);
         const JobFrameStats stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);

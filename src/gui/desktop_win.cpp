@@ -1,4 +1,4 @@
-#include "os/desktop.h"
+#include "desktop.h"
 
 #include <QProcess>
 #include <QSettings>

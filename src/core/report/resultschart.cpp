@@ -1,0 +1,124 @@
+#include "report/resultschart.h"
+
+#include "report/htmltext.h"
+#include "report/reportcharts.h"
+#include "results/meanruns.h"
+#include "results/runstats.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int ChartWidth = 1200;
+constexpr int BarPitch = 44;   // the height each job takes
+constexpr int BarHeight = 26;  // the bar within it
+constexpr int Top = 48;        // below the title
+constexpr int Right = 24;
+constexpr int AxisSpace = 56;  // the value axis, its labels and its title
+constexpr int LegendSpace = 28;
+constexpr int Ticks = 5;
+const char *const BarColour = "#4682b4";
+const char *const WhiskerColour = "#282828";
+const char *const BeforeColour = "#e67814";
+
+QString px(double value)
+{
+    return QString::number(std::round(value * 10) / 10, 'f', 1);
+}
+
+QString text(double x, double y, const QString &content, const QString &attributes)
+{
+    return QStringLiteral("<text x=\"%1\" y=\"%2\" %3>%4</text>\n")
+        .arg(px(x), px(y), attributes, htmlEscaped(content));
+}
+
+QString barLabel(const ChartBar &bar)
+{
+    return QStringLiteral("%1: mean of %2").arg(bar.label, meanRunsText(bar.runs, bar.warmUpLeftOut));
+}
+
+} // namespace
+
+QString resultsChartSvg(const QList<ChartBar> &bars)
+{
+    const bool anyBefore =
+        std::any_of(bars.begin(), bars.end(), [](const ChartBar &bar) { return bar.before; });
+    const int height =
+        Top + BarPitch * std::max<int>(1, int(bars.size())) + AxisSpace + (anyBefore ? LegendSpace : 0);
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                                 "height=\"%2\" viewBox=\"0 0 %1 %2\" "
+                                 "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
+                                 "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n")
+                      .arg(ChartWidth)
+                      .arg(height);
+    const QString title =
+        bars.isEmpty() ? QStringLiteral("No finished job has frame rates yet")
+                       : QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)");
+    svg += text(ChartWidth / 2.0, 28, title, QStringLiteral("text-anchor=\"middle\" font-size=\"15\""));
+    if (bars.isEmpty())
+        return svg + QStringLiteral("</svg>\n");
+
+    // The labels take what their longest needs, within a third of the width.
+    qsizetype longest = 0;
+    double highest = 0;
+    for (const ChartBar &bar : bars) {
+        longest = std::max(longest, barLabel(bar).size());
+        highest = std::max({highest, bar.maximum, bar.before.value_or(0.0)});
+    }
+    const double left = std::clamp(12 + 6.6 * double(longest), 120.0, ChartWidth / 3.0);
+    const double plotWidth = ChartWidth - left - Right;
+    const double scaleMax = niceCeiling(highest * 1.08);
+    const auto xOf = [&](double fps) { return left + std::clamp(fps / scaleMax, 0.0, 1.0) * plotWidth; };
+    const double plotBottom = Top + BarPitch * double(bars.size());
+
+    // The value axis: grid lines and their labels, then its title.
+    for (int tick = 0; tick <= Ticks; ++tick) {
+        const double value = scaleMax * tick / Ticks;
+        const double x = xOf(value);
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#dddddd\"/>\n")
+                   .arg(px(x), px(Top), px(plotBottom));
+        svg += text(x, plotBottom + 16, QString::number(value, 'f', 0),
+                    QStringLiteral("text-anchor=\"middle\" fill=\"#444444\""));
+    }
+    svg += text(left + plotWidth / 2, plotBottom + 38, QStringLiteral("Frames per second"),
+                QStringLiteral("text-anchor=\"middle\""));
+
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const ChartBar &bar = bars.at(i);
+        const double middle = Top + BarPitch * (double(i) + 0.5);
+        const double top = middle - BarHeight / 2.0;
+        svg += text(left - 8, middle + 4, barLabel(bar), QStringLiteral("text-anchor=\"end\""));
+        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                   .arg(px(left), px(top), px(xOf(bar.mean) - left), px(BarHeight),
+                        QLatin1String(BarColour));
+        svg += text(left + 6, middle + 4, formatFps(bar.mean), QStringLiteral("fill=\"#ffffff\""));
+        const double low = xOf(bar.minimum);
+        const double high = xOf(bar.maximum);
+        const double cap = BarHeight * 0.23;
+        svg += QStringLiteral("<path d=\"M%1 %2H%3M%1 %4V%5M%3 %4V%5\" stroke=\"%6\" "
+                              "stroke-width=\"1.6\" fill=\"none\"/>\n")
+                   .arg(px(low), px(middle), px(high), px(middle - cap), px(middle + cap),
+                        QLatin1String(WhiskerColour));
+        if (bar.before) {
+            const double x = xOf(*bar.before);
+            svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"%4\" "
+                                  "stroke-width=\"2.5\"/>\n")
+                       .arg(px(x), px(middle - BarHeight * 0.6), px(middle + BarHeight * 0.6),
+                            QLatin1String(BeforeColour));
+        }
+    }
+    svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#444444\"/>\n")
+               .arg(px(left), px(Top), px(plotBottom));
+    // The legend explains the markers; without any there is nothing to explain.
+    if (anyBefore) {
+        const double y = plotBottom + AxisSpace + 10;
+        const double x = ChartWidth / 2.0 - 80;
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"%4\" "
+                              "stroke-width=\"2.5\"/>\n")
+                   .arg(px(x), px(y - 8), px(y + 4), QLatin1String(BeforeColour));
+        svg += text(x + 8, y + 2, QStringLiteral("Before (earlier run)"), QString());
+    }
+    return svg + QStringLiteral("</svg>\n");
+}
