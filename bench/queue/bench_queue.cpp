@@ -16,7 +16,7 @@
 #include "mainwindow.h"
 #include "privatehome.h"
 #include "queue/queuefile.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +24,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -98,7 +97,8 @@ public:
     }
 
     QTableView *view() { return window->findChild<QTableView *>(QStringLiteral("queueView")); }
-    QStandardItemModel *model() { return static_cast<QStandardItemModel *>(view()->model()); }
+    QAbstractItemModel *model() { return view()->model(); }
+    JobQueue &queue() { return *window->findChild<JobQueue *>(); }
     void click(const char *button)
     {
         window->findChild<QPushButton *>(QLatin1String(button))->click();
@@ -107,16 +107,20 @@ public:
     // The queue at `rows` rows of the form's job, every one with the given status.
     void fill(int rows, JobStatus status)
     {
-        while (model()->rowCount() > rows)
-            model()->removeRows(rows, model()->rowCount() - rows);
+        if (queue().size() > rows)
+            queue().remove(rows, queue().size() - rows);
         const BenchmarkJob job = jobOfTheForm();
-        while (model()->rowCount() < rows) {
-            model()->appendRow(
-                makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
+        QList<QueuedJob> added;
+        for (int row = queue().size(); row < rows; ++row) {
+            QueuedJob queued;
+            queued.job = job;
+            queued.description = describeQueueJob(job);
+            added << queued;
         }
+        queue().appendJobs(added);
         for (int row = 0; row < rows; ++row) {
-            if (jobForRow(model(), row)->status != status)
-                setRowStatus(model(), row, status);
+            if (queue().at(row).job.status != status)
+                queue().setStatus(row, status);
         }
         settle();
     }
@@ -142,8 +146,8 @@ private:
     BenchmarkJob jobOfTheForm()
     {
         click("addToQueue");
-        const BenchmarkJob job = *jobForRow(model(), model()->rowCount() - 1);
-        model()->removeRow(model()->rowCount() - 1);
+        const BenchmarkJob job = queue().at(queue().size() - 1).job;
+        queue().remove(queue().size() - 1);
         return job;
     }
 

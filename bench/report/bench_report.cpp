@@ -35,8 +35,8 @@ int main(int argc, char **argv)
     constexpr int Jobs = 100;
     constexpr int Runs = 3;
     constexpr int Frames = 6000;
-    QStandardItemModel model;
-    reportfixture::fill(&model, Jobs, Runs, Frames);
+    JobQueue model;
+    reportfixture::fill(model, Jobs, Runs, Frames);
     machineFacts(); // gathered once per program, before any report
 
     QTemporaryDir dir;
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
         timer.start();
         const double cpuStart = threadCpuMs();
         const QByteArray html = htmlReport(reportOfQueue(
-            &model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}, {}}));
+            model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}, {}}));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

@@ -7,11 +7,10 @@
 #include "benchwindow.h"
 
 #include "os/host.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStandardItemModel>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -54,10 +53,10 @@ bool measure(int rowsAbove, int repetitions, std::vector<double> &latency)
 {
     // Ticks are delivered here, so the tick that ends a job can be timed on its own.
     BenchWindow bench(Standin, 24 * 3600 * 1000, 0);
-    QStandardItemModel *model = bench.model();
+    JobQueue &queue = bench.queue();
     for (int row = 0; row < rowsAbove - 1; ++row) {
         bench.addJob({row % 3, row % 2, 1, {}});
-        setRowStatus(model, row, StatusSkip);
+        queue.setStatus(row, StatusSkip);
     }
     for (int job = 0; job <= repetitions; ++job)
         bench.addJob({0, 0, 1, QStringLiteral("standin_run_ms=200")});
@@ -73,7 +72,7 @@ bool measure(int rowsAbove, int repetitions, std::vector<double> &latency)
             return false;
         // Exactly rowsAbove rows above the next queued one: a skipped row at the top goes.
         while (running + 1 > rowsAbove) {
-            model->removeRow(0);
+            queue.remove(0);
             --running;
         }
         QElapsedTimer clock;

@@ -1,7 +1,7 @@
 #include "benchwindow.h"
 
 #include "privatehome.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "run/runcontroller.h"
 
 #include <QComboBox>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
 #include <QThread>
@@ -98,9 +97,9 @@ template <typename T> T *BenchWindow::widget(const char *name)
     return win->findChild<T *>(QLatin1String(name));
 }
 
-QStandardItemModel *BenchWindow::model()
+JobQueue &BenchWindow::queue()
 {
-    return static_cast<QStandardItemModel *>(widget<QTableView>("queueView")->model());
+    return *win->findChild<JobQueue *>();
 }
 
 QString BenchWindow::title()
@@ -110,12 +109,12 @@ QString BenchWindow::title()
 
 QString BenchWindow::status(int row)
 {
-    return model()->item(row, StatusColumn)->text();
+    return statusText(queue().at(row).job.status);
 }
 
 QString BenchWindow::reason(int row)
 {
-    return model()->item(row, StatusColumn)->toolTip();
+    return statusReason(queue().at(row));
 }
 
 void BenchWindow::addJob(const BenchJob &job)

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-class QStandardItemModel;
+class JobQueue;
 class RunController;
 
 namespace benchenv {
@@ -43,7 +43,7 @@ public:
     ~BenchWindow();
 
     MainWindow &window() { return *win; }
-    QStandardItemModel *model();
+    JobQueue &queue();
     QString title();
     QString status(int row);
     QString reason(int row); // the Status cell's tooltip

@@ -6,8 +6,8 @@
 #include "jobfields.h"
 #include "mainwindow.h"
 #include "plaintooltips.h"
-#include "queue/queuerows.h"
-#include "results/comparisonrow.h"
+#include "queue/jobqueue.h"
+#include "results/comparison.h"
 #include "results/meanruns.h"
 #include "resultschartdialog.h"
 #include "run/runlock.h"
@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -53,23 +52,36 @@ class TestQueueMenu : public QObject
     QTemporaryDir dir;
 
     QTableView *view() { return window->findChild<QTableView *>(QStringLiteral("queueView")); }
-    QStandardItemModel *model() { return static_cast<QStandardItemModel *>(view()->model()); }
+    QAbstractItemModel *model() { return view()->model(); }
+    JobQueue &queue() { return *window->findChild<JobQueue *>(); }
+    QString cell(int row, int column) { return model()->index(row, column).data().toString(); }
+    QString tooltip(int row, int column)
+    {
+        return model()->index(row, column).data(Qt::ToolTipRole).toString();
+    }
     QAction *action(const char *name) { return view()->findChild<QAction *>(QLatin1String(name)); }
     QStringList rowTexts(int row)
     {
         QStringList texts;
         for (int column = 0; column < 4; ++column)
-            texts << model()->item(row, column)->text();
-        return texts + comparisonColumnTexts(model()->index(row, 1));
+            texts << cell(row, column);
+        return texts + comparisonColumnTexts(queue().at(row).comparison);
     }
 
     // A row as a run leaves it: its results and its status.
     void setRow(int row, const QString &fps, const QString &runtime, JobStatus status,
                 const QString &reason = {})
     {
-        model()->item(row, 1)->setText(fps);
-        model()->item(row, 2)->setText(runtime);
-        setRowStatus(model(), row, status, reason);
+        queue().change(row, [&](QueuedJob &job) {
+            const auto values = [](const QString &text) {
+                return text == QLatin1String("-") ? QStringList() : text.split(QStringLiteral(", "));
+            };
+            job.results = RunResults{values(fps), values(runtime)};
+            job.job.status = status;
+            const bool finished = status == StatusFinished;
+            job.attempts = {{finished ? JobOutcome::Finished : JobOutcome::Failed,
+                             finished ? EndReason::Ran : EndReason::Aborted, reason, job.results}};
+        });
     }
 
     // Five rows: three finished (two of them with the same settings), one failed, one queued.
@@ -77,7 +89,9 @@ class TestQueueMenu : public QObject
     {
         for (int i = 0; i < 5; ++i)
             window->findChild<QPushButton *>(QStringLiteral("addToQueue"))->click();
-        model()->item(0, 0)->setText(QStringLiteral("Crysis - H:H 1920x1200, \"wide\" No AA"));
+        queue().change(0, [](QueuedJob &job) {
+            job.description = QStringLiteral("Crysis - H:H 1920x1200, \"wide\" No AA");
+        });
         setRow(0, QStringLiteral("48.54, 48.84, 48.89"), QStringLiteral("41.20s, 40.95s, 40.91s"),
                StatusFinished);
         setRow(1, QStringLiteral("61.20"), QStringLiteral("32.68s"), StatusFinished);
@@ -90,7 +104,10 @@ class TestQueueMenu : public QObject
         compared.baseline.endedAt = QStringLiteral("2026-12-14T21:14:03+01:00");
         compared.baseline.frameRates = {58.0, 58.4};
         compared.comparison = compareRuns(compared.baseline.frameRates, {55.10, 57.30});
-        setRowComparison(model()->item(3, 1), compared);
+        queue().change(3, [&](QueuedJob &job) {
+            job.comparison = compared.comparison;
+            job.comparisonText = comparisonTooltip(compared);
+        });
     }
 
 private slots:
@@ -133,7 +150,7 @@ private slots:
     void tooltipsAreShownAsPlainText()
     {
         const QString reason = QStringLiteral("<b>No result</b> in <a href=\"x\">log</a>\nline 2");
-        model()->item(2, StatusColumn)->setToolTip(reason);
+        queue().change(2, [&](QueuedJob &job) { job.attempts.first().text = reason; });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QRect cell = view()->visualRect(model()->index(2, StatusColumn));
@@ -146,10 +163,12 @@ private slots:
 
     void savedQueueLoadsBackAsTheSameJobs()
     {
-        jobForRow(model(), 3)->antialias = 4;
-        jobForRow(model(), 3)->dxLevel = QStringLiteral("DX 9");
-        jobForRow(model(), 3)->sysSpecWater = 0;
-        jobForRow(model(), 1)->demoLoops = 7;
+        queue().change(3, [](QueuedJob &job) {
+            job.job.antialias = 4;
+            job.job.dxLevel = QStringLiteral("DX 9");
+            job.job.sysSpecWater = 0;
+        });
+        queue().change(1, [](QueuedJob &job) { job.job.demoLoops = 7; });
         const QString selected = dir.filePath(QStringLiteral("selected.json"));
         const QString all = dir.filePath(QStringLiteral("all.json"));
 
@@ -174,16 +193,14 @@ private slots:
         // Loaded rows are "Queued" rows with the saved jobs and the window's descriptions.
         const QList<int> expected{1, 3, 0, 1, 2, 3, 4};
         for (int i = 0; i < expected.size(); ++i) {
-            BenchmarkJob original = *jobForRow(model(), expected.at(i));
+            BenchmarkJob original = queue().at(expected.at(i)).job;
             original.status = StatusQueued;
-            QCOMPARE(jobFields(*jobForRow(model(), 5 + i)), jobFields(original));
-            QCOMPARE(model()->item(5 + i, StatusColumn)->text(), QStringLiteral("Queued"));
-            QCOMPARE(model()->item(5 + i, FpsColumn)->text(), QStringLiteral("-"));
+            QCOMPARE(jobFields(queue().at(5 + i).job), jobFields(original));
+            QCOMPARE(cell(5 + i, StatusColumn), QStringLiteral("Queued"));
+            QCOMPARE(cell(5 + i, FpsColumn), QStringLiteral("-"));
         }
-        QCOMPARE(model()->item(6, 0)->text(),
-                 model()
-                     ->item(4, 0)
-                     ->text()
+        QCOMPARE(cell(6, 0),
+                 cell(4, 0)
                      .replace(QStringLiteral(" H:H:H:H:H:H:H:H:H:H"),
                               QStringLiteral(" H:H:H:H:H:H:H:H:H:L"))
                      .replace(QStringLiteral("No AA DX 10"), QStringLiteral("8xQ DX 9")));
@@ -244,7 +261,7 @@ private slots:
             QVERIFY(dialogs->messages.first().startsWith(
                 QStringLiteral("Another benchmark run is in progress")));
             QVERIFY(dialogs->captions.isEmpty()); // the run did not begin
-            QCOMPARE(model()->item(4, StatusColumn)->text(), QStringLiteral("Queued"));
+            QCOMPARE(cell(4, StatusColumn), QStringLiteral("Queued"));
         }
 
         // Without the other run, the window's run holds the lock until it has ended. Here
@@ -408,7 +425,7 @@ private slots:
         auto *axis =
             qobject_cast<QBarCategoryAxis *>(chartView->chart()->axes(Qt::Vertical).value(0));
         QVERIFY(axis);
-        const QString sameSettings = model()->item(1, 0)->text().trimmed();
+        const QString sameSettings = cell(1, 0).trimmed();
         // Each bar names the runs its mean was taken over.
         QCOMPARE(axis->categories(),
                  QStringList({sameSettings + QStringLiteral(" (2): mean of 2 runs"),
@@ -445,26 +462,28 @@ private slots:
 
     void fpsTooltipFollowsTheCellAndLeavesItsText()
     {
-        QStandardItem *fps = model()->item(0, 1);
-        QCOMPARE(fps->text(), QStringLiteral("48.54, 48.84, 48.89"));
-        QVERIFY(fps->toolTip().startsWith(QStringLiteral("Mean 48.76 FPS over 3 runs\n")));
-        QVERIFY(!fps->toolTip().contains(QStringLiteral("Unsteady")));
-        fps->setText(QStringLiteral("40.00, 45.00"));
-        QVERIFY(fps->toolTip().contains(QStringLiteral("Unsteady: the runs differ by 11.76 %")));
-        QCOMPARE(fps->text(), QStringLiteral("40.00, 45.00"));
+        QCOMPARE(cell(0, 1), QStringLiteral("48.54, 48.84, 48.89"));
+        QVERIFY(tooltip(0, 1).startsWith(QStringLiteral("Mean 48.76 FPS over 3 runs\n")));
+        QVERIFY(!tooltip(0, 1).contains(QStringLiteral("Unsteady")));
+        const auto setRates = [this](const QStringList &rates) {
+            queue().change(0, [&](QueuedJob &job) { job.results->averageFps = rates; });
+        };
+        setRates({QStringLiteral("40.00"), QStringLiteral("45.00")});
+        QVERIFY(tooltip(0, 1).contains(QStringLiteral("Unsteady: the runs differ by 11.76 %")));
+        QCOMPARE(cell(0, 1), QStringLiteral("40.00, 45.00"));
         // A job that left its first run out as warm-up: the mean is the second run's.
-        setRowWarmUpLeftOut(fps, true);
-        QVERIFY2(fps->toolTip().startsWith(
+        queue().change(0, [](QueuedJob &job) { job.warmUpLeftOut = true; });
+        QVERIFY2(tooltip(0, 1).startsWith(
                      QStringLiteral("Mean 45.00 FPS over 1 run (run 1 left out as warm-up)\n")),
-                 qPrintable(fps->toolTip()));
-        setRowWarmUpLeftOut(fps, false);
-        QVERIFY(fps->toolTip().startsWith(QStringLiteral("Mean 42.50 FPS over 2 runs\n")));
-        fps->setText(QStringLiteral("-"));
-        QCOMPARE(fps->toolTip(), QString());
-        QCOMPARE(model()->item(4, 1)->toolTip(), QString()); // never run
+                 qPrintable(tooltip(0, 1)));
+        queue().change(0, [](QueuedJob &job) { job.warmUpLeftOut = false; });
+        QVERIFY(tooltip(0, 1).startsWith(QStringLiteral("Mean 42.50 FPS over 2 runs\n")));
+        setRates({});
+        QCOMPARE(tooltip(0, 1), QString());
+        QCOMPARE(tooltip(4, 1), QString()); // never run
         // The other cells keep the tooltips they had.
-        QCOMPARE(model()->item(2, 3)->toolTip(), QStringLiteral("Aborted"));
-        QCOMPARE(model()->item(0, 2)->toolTip(), QString());
+        QCOMPARE(tooltip(2, 3), QStringLiteral("Aborted"));
+        QCOMPARE(tooltip(0, 2), QString());
     }
 };
 

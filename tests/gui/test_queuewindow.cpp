@@ -4,7 +4,7 @@
 #include "fakehost.h"
 #include "jobfields.h"
 #include "mainwindow.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -78,9 +77,12 @@ private:
             qFatal("no widget %s", name);
         return found;
     }
-    QStandardItemModel *model() const
+    QAbstractItemModel *model() const { return widget<QTableView>("queueView")->model(); }
+    JobQueue &queue() const { return *window->findChild<JobQueue *>(); }
+    // The row shows these results, as a run would have left them.
+    void setResults(int row, const QString &fps, const QString &playTime)
     {
-        return qobject_cast<QStandardItemModel *>(widget<QTableView>("queueView")->model());
+        queue().change(row, [&](QueuedJob &job) { job.results = RunResults{{fps}, {playTime}}; });
     }
     void click(const char *button) { widget<QPushButton>(button)->click(); }
     void selectRow(int row)
@@ -88,7 +90,7 @@ private:
         widget<QTableView>("queueView")->setCurrentIndex(model()->index(row, 0));
     }
     int currentRow() const { return widget<QTableView>("queueView")->currentIndex().row(); }
-    QString cell(int row, int column) const { return model()->item(row, column)->text(); }
+    QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
     QStringList statusTexts() const;
     QStringList snapshot() const;
     QString statusMismatch() const;
@@ -125,12 +127,12 @@ QStringList QueueWindowTest::snapshot() const
 {
     QStringList rows;
     for (int row = 0; row < model()->rowCount(); ++row) {
-        const BenchmarkJob *job = jobForRow(model(), row);
+        const BenchmarkJob *job = (&queue().at(row).job);
         rows << QStringList{cell(row, 0),
                             cell(row, 1),
                             cell(row, 2),
                             cell(row, 3),
-                            QString::number(quintptr(job)),
+                            QString::number(queue().at(row).id),
                             QString::number(job->status)}
                     .join(QLatin1Char('|'));
     }
@@ -140,7 +142,7 @@ QStringList QueueWindowTest::snapshot() const
 QString QueueWindowTest::statusMismatch() const
 {
     for (int row = 0; row < model()->rowCount(); ++row) {
-        const BenchmarkJob *job = jobForRow(model(), row);
+        const BenchmarkJob *job = (&queue().at(row).job);
         if (!job)
             return QStringLiteral("row %1 has no job").arg(row);
         if (cell(row, StatusColumn) != statusText(job->status)) {
@@ -198,13 +200,9 @@ void QueueWindowTest::addAppendsLastRow()
         QCOMPARE(cell(row, 2), QStringLiteral("-"));
         QCOMPARE(cell(row, 3), QStringLiteral("Queued"));
 
-        const QVariant pointer = model()->item(row, 0)->data(33);
-        QCOMPARE(pointer.typeId(), int(QMetaType::VoidStar));
-        QVERIFY(pointer.value<void *>() != nullptr);
-        QCOMPARE(pointer.value<void *>(), static_cast<void *>(jobForRow(model(), row)));
-        QCOMPARE(jobForRow(model(), row)->status, int(StatusQueued));
+        QCOMPARE(queue().at(row).job.status, int(StatusQueued));
     }
-    QVERIFY(jobForRow(model(), 0) != jobForRow(model(), 1));
+    QVERIFY(queue().at(0).id != queue().at(1).id);
     VERIFY_STATUSES();
 }
 
@@ -247,7 +245,7 @@ void QueueWindowTest::captureReadsTheForm()
     click("addToQueue");
 
     QCOMPARE(model()->rowCount(), 1);
-    const BenchmarkJob *job = jobForRow(model(), 0);
+    const BenchmarkJob *job = (&queue().at(0).job);
     QVERIFY(job);
     QString letters;
     for (int i = 0; i < 11; ++i) {
@@ -284,7 +282,7 @@ void QueueWindowTest::queuedJobIgnoresLaterChanges()
     setAllHighCrysis();
     widget<QTextEdit>("customcvars")->setPlainText(QStringLiteral("r_motionblur 0"));
     click("addToQueue");
-    const BenchmarkJob *job = jobForRow(model(), 0);
+    const BenchmarkJob *job = (&queue().at(0).job);
     const QStringList fields = jobFields(*job);
     const QString description = cell(0, 0);
 
@@ -303,7 +301,7 @@ void QueueWindowTest::queuedJobIgnoresLaterChanges()
     widget<QSpinBox>("screenshotFrameX")->setValue(7);
     widget<QRadioButton>("screenshotOnX")->setChecked(true);
 
-    QCOMPARE(jobForRow(model(), 0), job);
+    QCOMPARE((&queue().at(0).job), job);
     QCOMPARE(jobFields(*job), fields);
     QCOMPARE(cell(0, 0), description);
 
@@ -311,7 +309,7 @@ void QueueWindowTest::queuedJobIgnoresLaterChanges()
     click("addToQueue");
     QCOMPARE(cell(1, 0), QStringLiteral("Warhead 32bit - L:L:L:L:L:L:L:L:L:V:L 800x600 16xQ "
                                         "DX 9 Vsync (airfield/warhead_demo1)"));
-    QCOMPARE(jobForRow(model(), 1)->screenshotFrame, 7);
+    QCOMPARE((&queue().at(1).job)->screenshotFrame, 7);
 }
 
 void QueueWindowTest::toggleStatus_data()
@@ -338,9 +336,8 @@ void QueueWindowTest::toggleStatus()
     QFETCH(QString, afterOnePress);
     QFETCH(QString, afterTwoPresses);
     addRows({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")});
-    setRowStatus(model(), 1, JobStatus(from));
-    model()->item(1, FpsColumn)->setText(QStringLiteral("61.20"));
-    model()->item(1, RuntimeColumn)->setText(QStringLiteral("42.5"));
+    queue().setStatus(1, JobStatus(from));
+    setResults(1, QStringLiteral("61.20"), QStringLiteral("42.5"));
     const QString description = cell(1, 0);
 
     selectRow(1);
@@ -363,13 +360,12 @@ void QueueWindowTest::requeueAll()
 {
     addRows({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"),
              QStringLiteral("1004"), QStringLiteral("1005")});
-    setRowStatus(model(), 1, StatusRunning);
-    setRowStatus(model(), 2, StatusSkip);
-    setRowStatus(model(), 3, StatusFinished);
-    setRowStatus(model(), 4, StatusFailed);
+    queue().setStatus(1, StatusRunning);
+    queue().setStatus(2, StatusSkip);
+    queue().setStatus(3, StatusFinished);
+    queue().setStatus(4, StatusFailed);
     for (int row = 1; row < 5; ++row) {
-        model()->item(row, FpsColumn)->setText(QStringLiteral("fps %1").arg(row));
-        model()->item(row, RuntimeColumn)->setText(QStringLiteral("time %1").arg(row));
+        setResults(row, QStringLiteral("fps %1").arg(row), QStringLiteral("time %1").arg(row));
     }
     selectRow(0);
 
@@ -395,7 +391,7 @@ void QueueWindowTest::clearSelectedRemovesCurrentRow()
 {
     addRows({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"),
              QStringLiteral("1004")});
-    setRowStatus(model(), 2, StatusRunning);
+    queue().setStatus(2, StatusRunning);
     QStringList rows = snapshot();
 
     selectRow(1);
@@ -423,8 +419,8 @@ void QueueWindowTest::clearSelectedRemovesCurrentRow()
 void QueueWindowTest::commandsWithoutCurrentRowChangeNothing()
 {
     addRows({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")});
-    setRowStatus(model(), 0, StatusSkip);
-    setRowStatus(model(), 2, StatusFinished);
+    queue().setStatus(0, StatusSkip);
+    queue().setStatus(2, StatusFinished);
     widget<QTableView>("queueView")->selectionModel()->clear();
     QCOMPARE(currentRow(), -1);
     const QStringList before = snapshot();
@@ -461,15 +457,15 @@ void QueueWindowTest::clearAllRemovesEveryRow()
 {
     addRows({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"),
              QStringLiteral("1004")});
-    setRowStatus(model(), 0, StatusFinished);
-    setRowStatus(model(), 1, StatusRunning);
-    setRowStatus(model(), 3, StatusSkip);
+    queue().setStatus(0, StatusFinished);
+    queue().setStatus(1, StatusRunning);
+    queue().setStatus(3, StatusSkip);
     selectRow(2);
 
     click("clearQueue");
     QCOMPARE(model()->rowCount(), 0);
     QCOMPARE(model()->columnCount(), 4);
-    QCOMPARE(model()->horizontalHeaderItem(3)->text(), QStringLiteral("Status"));
+    QCOMPARE(model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Status"));
 
     addRows({QStringLiteral("1005")});
     QCOMPARE(model()->rowCount(), 1);
@@ -498,7 +494,7 @@ void QueueWindowTest::jobsReleasedWithRows()
     for (int i = 0; i < 2; ++i) {
         widget<QTextEdit>("customcvars")->setPlainText(QStringLiteral("job %1").arg(i));
         click("addToQueue");
-        held[i] = jobForRow(model(), i)->customCvars;
+        held[i] = (&queue().at(i).job)->customCvars;
         QCOMPARE(held[i], QStringLiteral("job %1").arg(i));
         QVERIFY(!held[i].isDetached());
     }

@@ -1,17 +1,15 @@
 #pragma once
 
-// A queue table after a night of runs, for the report's tests and benchmark: finished jobs
+// A queue after a night of runs, for the report's tests and benchmark: finished jobs
 // with frame rates, play times, frame times (a steady frame time with jitter and a spike per
 // run) and, every other job, a comparison with an earlier run; every tenth job failed.
 #include "queue/benchmarkjob.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
 #include "results/comparison.h"
-#include "results/comparisonrow.h"
 #include "results/framestatsrow.h"
 
-#include <QStandardItemModel>
 #include <QStringList>
 
 namespace reportfixture {
@@ -47,17 +45,20 @@ inline BenchmarkJob job(int index, int runs)
     return job;
 }
 
-// Appends jobs rows, runs runs of frames frames each.
-inline void fill(QStandardItemModel *model, int jobs, int runs, int frames)
+// Appends jobs jobs, runs runs of frames frames each.
+inline void fill(JobQueue &queue, int jobs, int runs, int frames)
 {
+    QList<QueuedJob> added;
     for (int index = 0; index < jobs; ++index) {
-        const BenchmarkJob queued = job(index, runs);
-        model->appendRow(
-            makeQueueRow(std::make_unique<BenchmarkJob>(queued), describeQueueJob(queued)));
-        const int row = model->rowCount() - 1;
+        QueuedJob queued;
+        queued.job = job(index, runs);
+        queued.description = describeQueueJob(queued.job);
         if (index % 10 == 9) {
-            setRowStatus(model, row, StatusFailed,
-                         QStringLiteral("The game ended without writing a result"));
+            queued.job.status = StatusFailed;
+            queued.attempts << JobEnding{JobOutcome::Failed, EndReason::NoResult,
+                                         QStringLiteral("The game ended without writing a result"),
+                                         std::nullopt};
+            added << queued;
             continue;
         }
         QStringList fps;
@@ -73,10 +74,11 @@ inline void fill(QStandardItemModel *model, int jobs, int runs, int frames)
             times << QString::number(seconds, 'f', 2) + QLatin1Char('s');
             start = stamps.last() + 2'000'000'000;
         }
-        model->item(row, FpsColumn)->setText(fps.join(QStringLiteral(", ")));
-        model->item(row, RuntimeColumn)->setText(times.join(QStringLiteral(", ")));
-        setRowStatus(model, row, StatusFinished);
-        setRowFrameTimes(model->item(row, FpsColumn), frameTimes);
+        queued.results = RunResults{fps, times};
+        queued.job.status = StatusFinished;
+        queued.attempts << JobEnding{JobOutcome::Finished, EndReason::Ran, QString(),
+                                     queued.results};
+        queued.frameTimes = frameTimes;
         if (index % 2 == 0) {
             JobComparison compared;
             compared.baseline.found = true;
@@ -85,9 +87,12 @@ inline void fill(QStandardItemModel *model, int jobs, int runs, int frames)
             for (const QString &value : fps)
                 after << value.toDouble();
             compared.comparison = compareRuns(compared.baseline.frameRates, after);
-            setRowComparison(model->item(row, FpsColumn), compared);
+            queued.comparison = compared.comparison;
+            queued.comparisonText = comparisonTooltip(compared);
         }
+        added << queued;
     }
+    queue.appendJobs(added);
 }
 
 } // namespace reportfixture

@@ -183,10 +183,10 @@ private slots:
     // no style rule points anywhere outside the file. The check itself finds each kind.
     void refersToNothingOutside()
     {
-        QStandardItemModel model;
-        reportfixture::fill(&model, 12, 3, 600);
+        JobQueue model;
+        reportfixture::fill(model, 12, 3, 600);
         const QString html = QString::fromUtf8(htmlReport(reportOfQueue(
-            &model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}, {}})));
+            model, {QStringLiteral("gamemoderun"), {QStringLiteral("DXVK_HUD")}, {}})));
         QVERIFY(html.contains(QLatin1String("href=\"data:application/json;base64,")));
         QVERIFY(html.contains(QLatin1String("href=\"#job-1\"")));
         QVERIFY2(outsideReferences(html).isEmpty(),
@@ -259,10 +259,10 @@ private slots:
     // The sections from top to bottom, and what each holds of the table.
     void contentFromTopToBottom()
     {
-        QStandardItemModel model;
-        reportfixture::fill(&model, 10, 3, 1200);
+        JobQueue model;
+        reportfixture::fill(model, 10, 3, 1200);
         const ReportData data =
-            reportOfQueue(&model, {QString(), {QStringLiteral("DXVK_HUD")}, {}});
+            reportOfQueue(model, {QString(), {QStringLiteral("DXVK_HUD")}, {}});
         const QString html = QString::fromUtf8(htmlReport(data));
         QCOMPARE(sectionOrderOf(html), QStringLiteral("launch summary chart jobs failed again"));
         QVERIFY(html.indexOf(QLatin1String("<h1>")) < html.indexOf(QLatin1String("id=\"launch\"")));
@@ -309,18 +309,18 @@ private slots:
     // Without frame times there are no low columns and no plots; without jobs it still says so.
     void withoutFrameTimesOrJobs()
     {
-        QStandardItemModel model;
-        reportfixture::fill(&model, 3, 2, 600);
+        JobQueue model;
+        reportfixture::fill(model, 3, 2, 600);
         for (int row = 0; row < 3; ++row)
-            clearRowFrameTimes(model.item(row, FpsColumn));
-        QString html = QString::fromUtf8(htmlReport(reportOfQueue(&model, {})));
+            model.change(row, [](QueuedJob &job) { job.frameTimes = RecordedFrameTimes(); });
+        QString html = QString::fromUtf8(htmlReport(reportOfQueue(model, {})));
         QVERIFY(!html.contains(QLatin1String("% low")));
         QVERIFY(!html.contains(QLatin1String("class=\"plot\"")));
         QVERIFY(!html.contains(QLatin1String("id=\"failed\"")));
         QCOMPARE(html.count(QLatin1String("<svg class=\"bar\"")), 3);
 
-        model.setRowCount(0);
-        html = QString::fromUtf8(htmlReport(reportOfQueue(&model, {})));
+        model.clear();
+        html = QString::fromUtf8(htmlReport(reportOfQueue(model, {})));
         QVERIFY(html.contains(QLatin1String("No job has frame rates.")));
         QVERIFY(html.contains(QLatin1String("No game was started.")));
     }
@@ -329,13 +329,13 @@ private slots:
     // it names, and the names of its environment lines, never their values.
     void launchProfilesShowWithoutTheirValues()
     {
-        QStandardItemModel model;
-        reportfixture::fill(&model, 2, 1, 200);
+        JobQueue model;
+        reportfixture::fill(model, 2, 1, 200);
         const LaunchProfile proton =
             protonProfile(QStringLiteral("/s/steamapps/common/Proton 9.0/proton"),
                           QStringLiteral("/secret/compatdata/17300"), QStringLiteral("/s"),
                           QStringLiteral("17300"));
-        const ReportData data = reportOfQueue(&model, {QString(), {}, {proton, proton}});
+        const ReportData data = reportOfQueue(model, {QString(), {}, {proton, proton}});
         QVERIFY(!data.launches.isEmpty());
         const ReportLaunch &launch = data.launches.first();
         QCOMPARE(launch.launcher, proton.command);
@@ -350,10 +350,10 @@ private slots:
     // the failed job's reason.
     void readsTheQueueTable()
     {
-        QStandardItemModel model;
-        reportfixture::fill(&model, 10, 3, 600);
+        JobQueue model;
+        reportfixture::fill(model, 10, 3, 600);
         const ReportData data =
-            reportOfQueue(&model, {QStringLiteral("gamemoderun"), {QStringLiteral("A")}, {}});
+            reportOfQueue(model, {QStringLiteral("gamemoderun"), {QStringLiteral("A")}, {}});
         QCOMPARE(data.jobs.size(), 10);
         const ReportJob &first = data.jobs.first();
         QCOMPARE(first.status, QStringLiteral("Finished"));

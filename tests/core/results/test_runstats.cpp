@@ -4,6 +4,17 @@
 #include "results/runstats.h"
 #include "testenvironment.h"
 
+namespace {
+
+// Frame rates written as a test's table writes them: ", "-separated, "-" for none.
+QList<double> rates(const QString &values)
+{
+    return values == QLatin1String("-") ? QList<double>()
+                                        : frameRates(values.split(QStringLiteral(", ")));
+}
+
+} // namespace
+
 class TestRunStats : public QObject
 {
     Q_OBJECT
@@ -41,7 +52,7 @@ private slots:
         QFETCH(double, maximum);
         QFETCH(double, deviation);
         QFETCH(bool, unsteady);
-        const RunStats stats = runStats(frameRatesOfCell(cell));
+        const RunStats stats = runStats(rates(cell));
         QCOMPARE(stats.count, count);
         QVERIFY(qAbs(stats.mean - mean) < 1e-5);
         QCOMPARE(stats.minimum, minimum);
@@ -56,10 +67,10 @@ private slots:
     void tooltipNamesEveryFigure()
     {
         QCOMPARE(
-            frameRateTooltip(runStats(frameRatesOfCell(QStringLiteral("48.54, 48.84, 48.89")))),
+            frameRateTooltip(runStats(rates(QStringLiteral("48.54, 48.84, 48.89")))),
             QStringLiteral("Mean 48.76 FPS over 3 runs\nMinimum 48.54, maximum 48.89\n"
                            "Standard deviation 0.19, coefficient of variation 0.39 %"));
-        QCOMPARE(frameRateTooltip(runStats(frameRatesOfCell(QStringLiteral("100, 110")))),
+        QCOMPARE(frameRateTooltip(runStats(rates(QStringLiteral("100, 110")))),
                  QStringLiteral("Mean 105.00 FPS over 2 runs\nMinimum 100.00, maximum 110.00\n"
                                 "Standard deviation 7.07, coefficient of variation 6.73 %\n"
                                 "Unsteady: the runs differ by 9.52 %, more than 3 %. "
@@ -91,7 +102,7 @@ private slots:
         QFETCH(bool, leftOut);
         QFETCH(QString, meanRuns);
         QFETCH(QString, firstLine);
-        const QList<double> rates = frameRatesOfCell(cell);
+        const QList<double> rates = ::rates(cell);
         const bool warmUp = leftOut && firstCountedRun(rates.size(), leftOut) == 1;
         QCOMPARE(meanRunsField(rates.size(), leftOut), meanRuns);
         QCOMPARE(frameRateTooltip(runStats(countedRuns(rates, leftOut)), warmUp)

@@ -4,13 +4,12 @@
 #include "fakehost.h"
 #include "jobfixtures.h"
 #include "queue/jobdescription.h"
-#include "queue/queuerows.h"
+#include "queuetexts.h"
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
 #include "run/runowner.h"
 
 #include <QCoreApplication>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,13 +54,12 @@ class TestHeadlessRun : public QObject
     QTemporaryDir dir;
     StandInInstallation install;
 
-    void addJob(QStandardItemModel &jobs, const QString &cvars, int runs)
+    void addJob(JobQueue &jobs, const QString &cvars, int runs)
     {
-        auto job = std::make_unique<BenchmarkJob>(fixtures::crysisAllHighJob());
-        job->customCvars = cvars;
-        job->demoLoops = runs;
-        const QString description = describeJob(*job, QStringLiteral("4x"));
-        jobs.appendRow(makeQueueRow(std::move(job), description));
+        BenchmarkJob job = fixtures::crysisAllHighJob();
+        job.customCvars = cvars;
+        job.demoLoops = runs;
+        jobs.append(job, describeJob(job, QStringLiteral("4x")));
     }
 
     // Ticks every 15 ms until the controller is idle again; false after 20 s.
@@ -90,23 +88,23 @@ private slots:
     {
         FakeHost host;
         host.appDir = install.appDir;
-        QStandardItemModel jobs(0, 4);
+        JobQueue jobs;
         addJob(jobs, QString(), 2);
         addJob(jobs, QStringLiteral("standin_fault=partial"), 1); // no result line
         RecordingOwner owner;
         owner.roots = {install.crysisDir, install.warheadDir};
         ResultsHistory history(dir.filePath(QStringLiteral("history/results.csv")));
-        RunController controller(owner, &jobs, &history);
+        RunController controller(owner, jobs, &history);
 
         controller.begin();
         QCOMPARE(controller.state(), RunState::Launching);
-        QCOMPARE(jobs.item(0, StatusColumn)->text(), QStringLiteral("Running"));
+        QCOMPARE(cellText(jobs, 0, StatusColumn), QStringLiteral("Running"));
         QVERIFY(tickUntilIdle(controller));
 
-        QCOMPARE(jobs.item(0, StatusColumn)->text(), QStringLiteral("Finished"));
-        QCOMPARE(jobs.item(0, FpsColumn)->text().count(QStringLiteral(", ")), 1); // two runs
-        QCOMPARE(jobs.item(1, StatusColumn)->text(), QStringLiteral("Failed"));
-        QVERIFY(jobs.item(1, StatusColumn)->toolTip().startsWith(QStringLiteral("No result in")));
+        QCOMPARE(cellText(jobs, 0, StatusColumn), QStringLiteral("Finished"));
+        QCOMPARE(cellText(jobs, 0, FpsColumn).count(QStringLiteral(", ")), 1); // two runs
+        QCOMPARE(cellText(jobs, 1, StatusColumn), QStringLiteral("Failed"));
+        QVERIFY(statusReason(jobs.at(1)).startsWith(QStringLiteral("No result in")));
         QVERIFY(owner.titles.contains(QStringLiteral("Benchmark: Running...")));
         QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Finished"));
         // Each search checks the directory of the row it starts, and of no other: the first
@@ -140,22 +138,22 @@ private slots:
         QFETCH(int, statusAbove);
         FakeHost host;
         host.appDir = install.appDir;
-        QStandardItemModel jobs(0, 4);
+        JobQueue jobs;
         addJob(jobs, QString(), 1);
-        jobForRow(&jobs, 0)->game = GameWarhead64;
-        setRowStatus(&jobs, 0, JobStatus(statusAbove));
+        jobs.change(0, [](QueuedJob &job) { job.job.game = GameWarhead64; });
+        jobs.setStatus(0, JobStatus(statusAbove));
         addJob(jobs, QString(), 1);
         RecordingOwner owner;
         owner.roots = {install.crysisDir, QString()}; // no Crysis Warhead directory
-        RunController controller(owner, &jobs, nullptr);
+        RunController controller(owner, jobs, nullptr);
 
         controller.begin();
         QCOMPARE(controller.state(), RunState::Launching);
         QCOMPARE(owner.checkedGames, QList<int>{GameCrysis});
-        QCOMPARE(jobs.item(0, StatusColumn)->text(), statusText(JobStatus(statusAbove)));
-        QCOMPARE(jobs.item(1, StatusColumn)->text(), QStringLiteral("Running"));
+        QCOMPARE(cellText(jobs, 0, StatusColumn), statusText(JobStatus(statusAbove)));
+        QCOMPARE(cellText(jobs, 1, StatusColumn), QStringLiteral("Running"));
         QVERIFY(tickUntilIdle(controller));
-        QCOMPARE(jobs.item(1, StatusColumn)->text(), QStringLiteral("Finished"));
+        QCOMPARE(cellText(jobs, 1, StatusColumn), QStringLiteral("Finished"));
         QCOMPARE(owner.checkedGames, QList<int>{GameCrysis});
     }
 
@@ -163,17 +161,17 @@ private slots:
     {
         FakeHost host;
         host.appDir = install.appDir;
-        QStandardItemModel jobs(0, 4);
+        JobQueue jobs;
         addJob(jobs, QString(), 2);
         RecordingOwner owner; // no directories: the check fails
-        RunController controller(owner, &jobs, nullptr);
+        RunController controller(owner, jobs, nullptr);
 
         controller.begin();
         QCOMPARE(controller.state(), RunState::Aborting);
         controller.tick();
         QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Aborting..."));
         QCOMPARE(controller.state(), RunState::Idle);
-        QCOMPARE(jobs.item(0, StatusColumn)->text(), QStringLiteral("Queued"));
+        QCOMPARE(cellText(jobs, 0, StatusColumn), QStringLiteral("Queued"));
     }
 };
 

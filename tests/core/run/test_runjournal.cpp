@@ -1,7 +1,7 @@
 // The run journal: the queue of a run written whole after each change of a row, read back
 // on the next start, and set aside (never deleted) when it cannot be read.
 #include "queue/queuefile.h"
-#include "queue/queuerows.h"
+#include "queuetexts.h"
 #include "run/journalrowcache.h"
 #include "run/journalwriter.h"
 #include "run/runjournal.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -43,7 +42,7 @@ QByteArray jobKey(BenchmarkJob job)
 }
 
 // Three rows as a run leaves them: finished with results, running, queued with odd text.
-void fillQueue(QStandardItemModel *jobs)
+void fillQueue(JobQueue *jobs)
 {
     BenchmarkJob finished = islandJob();
     finished.status = StatusFinished;
@@ -56,11 +55,13 @@ void fillQueue(QStandardItemModel *jobs)
     queued.sysSpecShadows = 0;
     queued.customCvars = QStringLiteral("say \"fast, please\"\nr_MotionBlur=0");
     for (const BenchmarkJob &job : {finished, running, queued})
-        jobs->appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(job), describeQueueJob(job)));
-    jobs->item(0, FpsColumn)->setText(QStringLiteral("48.54, 48.84"));
-    jobs->item(0, RuntimeColumn)->setText(QStringLiteral("41.20s, 40.95s"));
-    setRowStatus(jobs, 0, StatusFinished,
-                 QStringLiteral("Attempt 1: Failed: crashed\nAttempt 2: Finished"));
+        jobs->append(job, describeQueueJob(job));
+    jobs->change(0, [](QueuedJob &job) {
+        job.results = RunResults{{QStringLiteral("48.54"), QStringLiteral("48.84")},
+                                 {QStringLiteral("41.20s"), QStringLiteral("40.95s")}};
+        job.attempts = {{JobOutcome::Failed, EndReason::Crashed, QStringLiteral("crashed"), {}},
+                        {JobOutcome::Finished, EndReason::Ran, QString(), job.results}};
+    });
 }
 
 QByteArray fileBytes(const QString &path)
@@ -96,11 +97,11 @@ private slots:
 // running row comes back queued with the note that its run was cut short.
 void RunJournalTest::queueComesBackFromTheFile()
 {
-    QStandardItemModel before(0, 4);
+    JobQueue before;
     fillQueue(&before);
     RunJournal journal;
     journal.writtenAt = QDateTime(QDate(2026, 12, 15), QTime(14, 32, 10));
-    journal.rows = journalRows(&before);
+    journal.rows = journalRows(before);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("data/run-journal.json"));
@@ -113,33 +114,33 @@ void RunJournalTest::queueComesBackFromTheFile()
              QStringLiteral("The last run ended early (14:32): 3 jobs, 1 finished. Restore the "
                             "queue?"));
 
-    QStandardItemModel after(0, 4);
-    restoreJournalRows(&after, load.journal.rows);
-    QCOMPARE(after.rowCount(), 3);
+    JobQueue after;
+    restoreJournalRows(after, load.journal.rows);
+    QCOMPARE(after.size(), 3);
     const QList<JobStatus> statuses{StatusFinished, StatusQueued, StatusQueued};
     for (int row = 0; row < 3; ++row) {
-        QCOMPARE(jobKey(*jobForRow(&after, row)), jobKey(*jobForRow(&before, row)));
-        QCOMPARE(jobForRow(&after, row)->status, statuses.at(row));
-        QCOMPARE(after.item(row, StatusColumn)->text(), statusText(statuses.at(row)));
+        QCOMPARE(jobKey(after.at(row).job), jobKey(before.at(row).job));
+        QCOMPARE(after.at(row).job.status, statuses.at(row));
+        QCOMPARE(cellText(after, row, StatusColumn), statusText(statuses.at(row)));
         for (const int column : {SettingsColumn, FpsColumn, RuntimeColumn})
-            QCOMPARE(after.item(row, column)->text(), before.item(row, column)->text());
+            QCOMPARE(cellText(after, row, column), cellText(before, row, column));
     }
-    QCOMPARE(after.item(0, StatusColumn)->toolTip(), before.item(0, StatusColumn)->toolTip());
-    QCOMPARE(after.item(1, StatusColumn)->toolTip(), CutShortNote);
-    QCOMPARE(after.item(2, StatusColumn)->toolTip(), QString());
+    QCOMPARE(statusReason(after.at(0)), statusReason(before.at(0)));
+    QCOMPARE(statusReason(after.at(1)), CutShortNote);
+    QCOMPARE(statusReason(after.at(2)), QString());
 }
 
 // Written beside and renamed over: a reader that has the old journal open still reads the
 // old one whole, the new file holds the new one whole, and nothing is left beside it.
 void RunJournalTest::eachWriteReplacesTheFileWhole()
 {
-    QStandardItemModel jobs(0, 4);
+    JobQueue jobs;
     fillQueue(&jobs);
     RunJournal first;
     first.writtenAt = QDateTime::currentDateTime();
-    first.rows = journalRows(&jobs).mid(0, 1);
+    first.rows = journalRows(jobs).mid(0, 1);
     RunJournal second = first;
-    second.rows = journalRows(&jobs);
+    second.rows = journalRows(jobs);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("run-journal.json"));
@@ -163,44 +164,47 @@ void RunJournalTest::cachedRowsFollowEveryChange_data()
 {
     QTest::addColumn<QString>("change");
     for (const char *change : {"status", "result", "remove", "insert at the top", "append",
-                               "take and put back lower", "sort", "clear"})
+                               "take and put back lower", "move to the top", "clear"})
         QTest::newRow(change) << QString::fromLatin1(change);
 }
 
 void RunJournalTest::cachedRowsFollowEveryChange()
 {
     QFETCH(QString, change);
-    QStandardItemModel jobs(0, 4);
+    JobQueue jobs;
     fillQueue(&jobs);
-    JournalRowCache cache(&jobs);
+    JournalRowCache cache(jobs);
     QCOMPARE(journalBytes({{}, {}, {}, journalRowsOf(cache.rows())}),
-             journalBytes({{}, {}, {}, journalRows(&jobs)}));
+             journalBytes({{}, {}, {}, journalRows(jobs)}));
     const JournalRowCache::Rows handedOver = cache.rows();
 
     BenchmarkJob added = islandJob();
     added.level = QStringLiteral("harbor");
-    const auto addedRow = [&] {
-        return makeQueueRow(std::make_unique<BenchmarkJob>(added), describeQueueJob(added));
-    };
-    if (change == QLatin1String("status"))
-        setRowStatus(&jobs, 1, StatusFailed, QStringLiteral("Attempt 1: Failed: crashed"));
-    else if (change == QLatin1String("result"))
-        jobs.item(2, FpsColumn)->setText(QStringLiteral("30.10"));
-    else if (change == QLatin1String("remove"))
-        jobs.removeRow(0);
-    else if (change == QLatin1String("insert at the top"))
-        jobs.insertRow(0, addedRow());
-    else if (change == QLatin1String("append"))
-        jobs.appendRow(addedRow());
-    else if (change == QLatin1String("take and put back lower"))
-        jobs.insertRow(2, jobs.takeRow(0));
-    else if (change == QLatin1String("sort"))
-        jobs.sort(SettingsColumn, Qt::DescendingOrder);
-    else if (change == QLatin1String("clear"))
-        jobs.removeRows(0, jobs.rowCount());
+    if (change == QLatin1String("status")) {
+        jobs.change(1, [](QueuedJob &job) {
+            job.job.status = StatusFailed;
+            job.attempts = {{JobOutcome::Failed, EndReason::Crashed, QStringLiteral("crashed"), {}}};
+        });
+    } else if (change == QLatin1String("result")) {
+        jobs.change(2, [](QueuedJob &job) { job.results = RunResults{{QStringLiteral("30.10")}, {}}; });
+    } else if (change == QLatin1String("remove")) {
+        jobs.remove(0);
+    } else if (change == QLatin1String("insert at the top")) {
+        // A queue grows at its end; the job then moves up.
+        jobs.append(added, describeQueueJob(added));
+        jobs.move(jobs.size() - 1, 0);
+    } else if (change == QLatin1String("append")) {
+        jobs.append(added, describeQueueJob(added));
+    } else if (change == QLatin1String("take and put back lower")) {
+        jobs.move(0, 2);
+    } else if (change == QLatin1String("move to the top")) {
+        jobs.move(2, 0);
+    } else if (change == QLatin1String("clear")) {
+        jobs.clear();
+    }
 
     QCOMPARE(journalBytes({{}, {}, {}, journalRowsOf(cache.rows())}),
-             journalBytes({{}, {}, {}, journalRows(&jobs)}));
+             journalBytes({{}, {}, {}, journalRows(jobs)}));
     // What was handed over before the change stays as it was.
     QCOMPARE(handedOver.size(), 3);
     QCOMPARE(handedOver.at(1)->job.status, StatusRunning);
@@ -210,23 +214,23 @@ void RunJournalTest::cachedRowsFollowEveryChange()
 // a removal right after a hand-over leaves no file behind, however the write was under way.
 void RunJournalTest::writerLeavesTheNewestOrNothing()
 {
-    QStandardItemModel jobs(0, 4);
+    JobQueue jobs;
     fillQueue(&jobs);
     for (int row = 0; row < 500; ++row)
-        jobs.appendRow(makeQueueRow(std::make_unique<BenchmarkJob>(islandJob()), QString()));
-    JournalRowCache cache(&jobs);
+        jobs.append(islandJob(), QString());
+    JournalRowCache cache(jobs);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("run-journal.json"));
     const QDateTime at(QDate(2026, 12, 15), QTime(2, 10));
 
     JournalWriter writer;
     for (int row = 3; row < 40; ++row) {
-        setRowStatus(&jobs, row, StatusFinished);
+        jobs.setStatus(row, StatusFinished);
         writer.write(path, {at, {}, {}, cache.rows()});
     }
     writer.waitUntilWritten();
     QCOMPARE(writer.takeError(), QString());
-    QCOMPARE(fileBytes(path), journalBytes({at, {}, {}, journalRows(&jobs)}));
+    QCOMPARE(fileBytes(path), journalBytes({at, {}, {}, journalRows(jobs)}));
 
     for (int attempt = 0; attempt < 20; ++attempt) {
         writer.write(path, {at, {}, {}, cache.rows()});
@@ -248,11 +252,11 @@ void RunJournalTest::unreadableJournalIsSetAside_data()
     QTest::addColumn<QByteArray>("bytes"); // written over a good journal's bytes
     QTest::addColumn<QString>("why");      // in the message
 
-    QStandardItemModel jobs(0, 4);
+    JobQueue jobs;
     fillQueue(&jobs);
     RunJournal journal;
     journal.writtenAt = QDateTime::currentDateTime();
-    journal.rows = journalRows(&jobs);
+    journal.rows = journalRows(jobs);
     const QByteArray good = journalBytes(journal);
 
     QTest::newRow("cut off by a power cut") << good.left(good.size() / 2) << "cut off or garbled";

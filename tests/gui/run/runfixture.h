@@ -5,7 +5,9 @@
 #include "fakedialogs.h"
 #include "fakehost.h"
 #include "mainwindow.h"
-#include "queue/queuerows.h"
+#include "queue/jobqueue.h"
+#include "results/runstats.h"
+#include "queuetablemodel.h"
 #include "run/runcontroller.h"
 #include "standininstall.h"
 #include "testenvironment.h"
@@ -18,7 +20,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -93,14 +94,28 @@ public:
     {
         return window().findChild<T *>(QLatin1String(name));
     }
-    QStandardItemModel *model()
+    QueueTableModel *model()
     {
-        return static_cast<QStandardItemModel *>(widget<QTableView>("queueView")->model());
+        return static_cast<QueueTableModel *>(widget<QTableView>("queueView")->model());
     }
+    // The window's queue; the table shows it.
+    JobQueue &queue() { return *window().findChild<JobQueue *>(); }
+    const QueuedJob &job(int row) { return queue().at(row); }
     QString title() { return widget<QGroupBox>("benchmark")->title(); }
-    QString cell(int row, int column) { return model()->item(row, column)->text(); }
-    QString status(int row) { return cell(row, 3); }
-    QString reason(int row) { return model()->item(row, 3)->toolTip(); }
+    QString cell(int row, int column) { return model()->index(row, column).data().toString(); }
+    QString tooltip(int row, int column)
+    {
+        return model()->index(row, column).data(Qt::ToolTipRole).toString();
+    }
+    QString status(int row) { return cell(row, StatusColumn); }
+    bool hasArrow(int row) { return !model()->index(row, FpsColumn).data(Qt::DecorationRole).isNull(); }
+    // The frame rates the job's row shows.
+    QList<double> rates(int row)
+    {
+        const QueuedJob &queued = job(row);
+        return queued.results ? frameRates(queued.results->averageFps) : QList<double>();
+    }
+    QString reason(int row) { return tooltip(row, StatusColumn); }
     bool beginEnabled() { return widget<QPushButton>("launchBenchmark")->isEnabled(); }
     bool abortEnabled() { return widget<QPushButton>("cancelBenchmark")->isEnabled(); }
 

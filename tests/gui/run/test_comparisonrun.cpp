@@ -2,7 +2,7 @@
 // is compared with the first by the results history and shows the down arrow, the
 // "Before: ..." tooltip, the chart's marker and the copied columns; queued again, it loses
 // them.
-#include "results/comparisonrow.h"
+#include "results/comparison.h"
 #include "results/historycolumns.h"
 #include "results/historyreader.h"
 #include "results/resultsfolder.h"
@@ -26,7 +26,7 @@ void saveComparedRowPicture(RunFixture &run, int row, const QString &path)
     QTableView *view = run.widget<QTableView>("queueView");
     view->resizeColumnsToContents();
     const QPixmap table = view->grab();
-    QLabel tip(run.model()->item(row, FpsColumn)->toolTip());
+    QLabel tip(run.tooltip(row, FpsColumn));
     tip.setPalette(QToolTip::palette());
     tip.setAutoFillBackground(true);
     tip.setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -66,10 +66,10 @@ private slots:
         QVERIFY(run.runToFinished());
         QCOMPARE(run.status(0), QStringLiteral("Finished"));
         // Nothing earlier to compare with.
-        QVERIFY(run.model()->item(0, FpsColumn)->icon().isNull());
-        QVERIFY(!run.model()->item(0, FpsColumn)->toolTip().contains(QStringLiteral("Before")));
+        QVERIFY(run.model()->index(0, FpsColumn).data(Qt::DecorationRole).isNull());
+        QVERIFY(!run.tooltip(0, FpsColumn).contains(QStringLiteral("Before")));
         const QString firstMean =
-            run.model()->item(0, FpsColumn)->toolTip().section(QLatin1Char(' '), 1, 1);
+            run.tooltip(0, FpsColumn).section(QLatin1Char(' '), 1, 1);
 
         // The history keeps whole seconds: the second run ends in a later one.
         const qint64 firstEnded = QDateTime::currentSecsSinceEpoch();
@@ -89,9 +89,8 @@ private slots:
         QVERIFY(run.runToFinished());
         QCOMPARE(run.status(1), QStringLiteral("Finished"));
 
-        QStandardItem *compared = run.model()->item(1, FpsColumn);
-        QVERIFY(!compared->icon().isNull());
-        const QString tooltip = compared->toolTip();
+        QVERIFY(run.hasArrow(1));
+        const QString tooltip = run.tooltip(1, FpsColumn);
         const QRegularExpression line(
             QStringLiteral("\\n\\nBefore: %1 fps over 3 runs on %2 \\(environment none -> "
                            "QUILLMARK_STANDIN_RATE_PERCENT\\): -(9\\.9|10\\.0|10\\.1) %, slower "
@@ -101,15 +100,15 @@ private slots:
         QVERIFY2(line.match(tooltip).hasMatch(), qPrintable(tooltip));
         QVERIFY(tooltip.startsWith(QStringLiteral("Mean ")));
         // The first row was not run again and keeps no arrow.
-        QVERIFY(run.model()->item(0, FpsColumn)->icon().isNull());
+        QVERIFY(run.model()->index(0, FpsColumn).data(Qt::DecorationRole).isNull());
 
         // Copy and export carry the earlier mean and the change; the chart marks it.
-        const QStringList texts = tabletext::rowTexts(run.model(), 1);
+        const QStringList texts = tabletext::rowTexts(run.queue(), 1);
         QCOMPARE(texts.mid(4, 1), QStringList{firstMean});
         QVERIFY2(texts.at(5).startsWith(QLatin1Char('-')) && texts.at(6) == "slower",
                  qPrintable(texts.join(QLatin1Char('|'))));
-        QCOMPARE(tabletext::rowTexts(run.model(), 0).mid(4), QStringList({"", "", ""}));
-        const QList<ChartBar> bars = finishedJobBars(run.model());
+        QCOMPARE(tabletext::rowTexts(run.queue(), 0).mid(4), QStringList({"", "", ""}));
+        const QList<ChartBar> bars = finishedJobBars(run.queue());
         QCOMPARE(bars.size(), 2);
         QVERIFY(!bars.at(0).before);
         QVERIFY(bars.at(1).before);
@@ -121,12 +120,12 @@ private slots:
 
         // Queued again: the arrow and the comparison go; the statistics stay.
         run.tick();
-        toggleRowStatus(run.model(), 1);
+        run.queue().toggleStatus(1);
         QCOMPARE(run.status(1), QStringLiteral("Queued"));
-        QVERIFY(compared->icon().isNull());
-        QVERIFY(!compared->toolTip().contains(QStringLiteral("Before")));
-        QVERIFY(compared->toolTip().startsWith(QStringLiteral("Mean ")));
-        QVERIFY(!rowComparison(compared->index()).valid);
+        QVERIFY(!run.hasArrow(1));
+        QVERIFY(!run.tooltip(1, FpsColumn).contains(QStringLiteral("Before")));
+        QVERIFY(run.tooltip(1, FpsColumn).startsWith(QStringLiteral("Mean ")));
+        QVERIFY(!run.job(1).comparison.valid);
     }
 
     // "Leave out the first run as warm-up": the row keeps all three runs' values, but its
@@ -146,16 +145,16 @@ private slots:
         run.begin();
         QVERIFY(run.runToFinished());
         QCOMPARE(run.status(0), QStringLiteral("Finished"));
-        QStandardItem *fps = run.model()->item(0, FpsColumn);
-        const QList<double> rates = frameRatesOfCell(fps->text());
+        const QList<double> rates = run.rates(0);
         QCOMPARE(rates.size(), 3);
         const QString mean = formatFps(runStats(rates.mid(1)).mean);
-        QVERIFY2(fps->toolTip().startsWith(
+        const QString fpsTooltip = run.tooltip(0, FpsColumn);
+        QVERIFY2(fpsTooltip.startsWith(
                      QStringLiteral("Mean %1 FPS over 2 runs (run 1 left out as warm-up)\n"
                                     "Minimum %2")
                          .arg(mean, formatFps(std::min(rates.at(1), rates.at(2))))),
-                 qPrintable(fps->toolTip()));
-        const QList<ChartBar> bars = finishedJobBars(run.model());
+                 qPrintable(fpsTooltip));
+        const QList<ChartBar> bars = finishedJobBars(run.queue());
         QCOMPARE(bars.size(), 1);
         QCOMPARE(formatFps(bars.first().mean), mean);
         QCOMPARE(bars.first().runs, 2);
@@ -177,10 +176,10 @@ private slots:
         run.addJob(job);
         run.begin();
         QVERIFY(run.runToFinished());
-        const QString tooltip = run.model()->item(1, FpsColumn)->toolTip();
+        const QString tooltip = run.tooltip(1, FpsColumn);
         QVERIFY2(tooltip.contains(QStringLiteral("\n\nBefore: %1 fps over 2 runs on ").arg(mean)),
                  qPrintable(tooltip));
-        QCOMPARE(rowComparison(run.model()->index(1, FpsColumn)).beforeMean,
+        QCOMPARE(run.job(1).comparison.beforeMean,
                  runStats(rates.mid(1)).mean);
     }
 };

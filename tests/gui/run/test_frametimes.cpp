@@ -103,12 +103,12 @@ private slots:
         QVERIFY(run.runToFinished(240000));
         QCOMPARE(run.status(0), QStringLiteral("Finished"));
 
-        QStandardItem *fps = run.model()->item(0, FpsColumn);
-        const RecordedFrameTimes frameTimes = rowFrameTimes(fps);
+        const QString fpsTooltip = run.tooltip(0, FpsColumn);
+        const RecordedFrameTimes frameTimes = run.job(0).frameTimes;
         QVERIFY2(frameTimes.recorded(), qPrintable(frameTimes.note));
         QCOMPARE(frameTimes.spans.size(), 2);
         const JobFrameStats stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
-        const QList<double> gameFps = frameRatesOfCell(fps->text());
+        const QList<double> gameFps = run.rates(0);
         QCOMPARE(gameFps.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const FrameStats &runStats = stats.runs.at(i);
@@ -124,7 +124,7 @@ private slots:
         // No frame of one run counts for the other, and none of the gap between them.
         QCOMPARE(stats.job.frames, stats.runs.at(0).frames + stats.runs.at(1).frames);
 
-        const QString tooltip = fps->toolTip();
+        const QString tooltip = fpsTooltip;
         qInfo().noquote() << tooltip; // the measured figures, for the log
         QVERIFY2(
             tooltip.contains(QStringLiteral("Run 2: ")) &&
@@ -146,25 +146,25 @@ private slots:
         // "Export results...": the figures after the table's columns.
         bool ok = false;
         const QList<QStringList> exported =
-            csvreader::read(tabletext::tableAsCsv(run.model()), &ok);
+            csvreader::read(tabletext::tableAsCsv(run.queue()), &ok);
         QVERIFY(ok);
         const int lowColumn = int(exported.first().indexOf(QStringLiteral("1 % low")));
         QVERIFY(lowColumn >= 4);
         QCOMPARE(exported.at(1).at(lowColumn), QString(low1).replace(';', QStringLiteral(", ")));
 
         // quillmark-batch's report: the lows in its table, every figure in its CSV and JSON.
-        const QStringList table = resultsreport::table(run.model()).split('\n');
+        const QStringList table = resultsreport::table(run.queue()).split('\n');
         QVERIFY2(table.first().contains(QStringLiteral("1 % low")) &&
                      table.first().endsWith(QStringLiteral("0.1 % low average")) &&
                      table.at(1).contains(QString(low1).replace(';', QStringLiteral(", "))),
                  qPrintable(table.join('\n')));
         const QList<QStringList> reportCsv =
-            csvreader::read(QString::fromUtf8(resultsreport::csv(run.model())), &ok);
+            csvreader::read(QString::fromUtf8(resultsreport::csv(run.queue())), &ok);
         QVERIFY(ok);
         QCOMPARE(reportCsv.first().mid(5), exported.first().mid(4));
         QCOMPARE(reportCsv.at(1).mid(5), exported.at(1).mid(4));
         const QJsonObject job =
-            QJsonDocument::fromJson(resultsreport::json(run.model())).array().at(0).toObject();
+            QJsonDocument::fromJson(resultsreport::json(run.queue())).array().at(0).toObject();
         QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().size(), 2);
         QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().at(1).toDouble(),
                  formatFps(*stats.runs.at(1).low1).toDouble());
@@ -238,19 +238,19 @@ private slots:
         run.begin();
         QVERIFY(run.runToFinished());
         QCOMPARE(run.status(0), QStringLiteral("Finished"));
-        QStandardItem *fps = run.model()->item(0, FpsColumn);
-        QCOMPARE(frameRatesOfCell(fps->text()).size(), 2);
-        QVERIFY(!rowFrameTimes(fps).recorded());
-        QVERIFY2(fps->toolTip().contains(noFramesNote()), qPrintable(fps->toolTip()));
+        const QString fpsTooltip = run.tooltip(0, FpsColumn);
+        QCOMPARE(run.rates(0).size(), 2);
+        QVERIFY(!run.job(0).frameTimes.recorded());
+        QVERIFY2(fpsTooltip.contains(noFramesNote()), qPrintable(fpsTooltip));
         QVERIFY(
-            fps->toolTip().startsWith(frameRateTooltip(runStats(frameRatesOfCell(fps->text())))));
+            fpsTooltip.startsWith(frameRateTooltip(runStats(run.rates(0)))));
 
         const QMap<QString, QString> record = lastHistoryRecord();
         QCOMPARE(record.value(historycolumn::status), QStringLiteral("Finished"));
         QCOMPARE(record.value(historycolumn::low1Fps), QString());
         QCOMPARE(record.value(historycolumn::frameFps), QString());
         const QJsonObject job =
-            QJsonDocument::fromJson(resultsreport::json(run.model())).array().at(0).toObject();
+            QJsonDocument::fromJson(resultsreport::json(run.queue())).array().at(0).toObject();
         QCOMPARE(job.value(QStringLiteral("frameTimesNote")).toString(), noFramesNote());
         QVERIFY(!job.contains(QStringLiteral("low1Fps")));
     }

@@ -168,10 +168,10 @@ private slots:
         QVERIFY(run.runToFinished(300000));
         for (int row = 0; row < 2; ++row) {
             QVERIFY2(run.status(row) == QStringLiteral("Finished"),
-                     qPrintable(run.model()->item(row, StatusColumn)->toolTip()));
+                     qPrintable(run.tooltip(row, StatusColumn)));
         }
         QCOMPARE(run.status(2), QStringLiteral("Failed"));
-        QVERIFY(rowFrameTimes(run.model(), 0).recorded());
+        QVERIFY(run.job(0).frameTimes.recorded());
 
         QString folder = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
         QTemporaryDir scratch;
@@ -205,11 +205,11 @@ private slots:
                                     .section(QLatin1String("id=\"summary\""), 1, 1)
                                     .section(QLatin1String("</section>"), 0, 0);
         const QString fps =
-            formatFps(runStats(frameRatesOfCell(run.model()->item(0, FpsColumn)->text())).mean);
+            formatFps(runStats(run.rates(0)).mean);
         for (const QString &text :
-             {run.model()->item(0, SettingsColumn)->text().trimmed().toHtmlEscaped(), fps,
+             {run.cell(0, SettingsColumn).trimmed().toHtmlEscaped(), fps,
               QStringLiteral("Finished"), QStringLiteral("Failed"),
-              run.model()->item(2, StatusColumn)->toolTip().toHtmlEscaped(),
+              run.tooltip(2, StatusColumn).toHtmlEscaped(),
               QStringLiteral("1 % low")}) {
             QVERIFY2(summary.contains(text), qPrintable(text));
         }

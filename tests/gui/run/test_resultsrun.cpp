@@ -144,9 +144,9 @@ private slots:
         }
 
         // The table keeps its texts; the statistics are in the tooltip.
-        QVERIFY(run.model()->item(0, 1)->toolTip().startsWith(
+        QVERIFY(run.tooltip(0, 1).startsWith(
             QStringLiteral("Mean %1 FPS over 3 runs").arg(field(0, "fps_mean"))));
-        QCOMPARE(run.model()->item(1, 1)->toolTip(), QString());
+        QCOMPARE(run.tooltip(1, 1), QString());
 
         // Run again after "Requeue all": three more records below the first three, with
         // no second header.
@@ -172,7 +172,9 @@ private slots:
         run.widget<QPushButton>("toggleStatusAll")->click();
         QCOMPARE(run.status(0), QStringLiteral("Queued"));
         // The second run hangs and is aborted: its cells still show the first run's rates.
-        jobForRow(run.model(), 0)->customCvars = QStringLiteral("standin_fault=hang");
+        run.queue().change(0, [](QueuedJob &job) {
+            job.job.customCvars = QStringLiteral("standin_fault=hang");
+        });
         run.begin();
         QVERIFY(
             run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Running..."); }));

@@ -80,9 +80,11 @@ private slots:
         RunFixture run;
         for (int i = 0; i < 3; ++i)
             run.addJob({0, 0, 1, {}, 1, i});
-        setRowStatus(run.model(), 0, StatusSkip);
-        setRowStatus(run.model(), 1, StatusFinished);
-        run.model()->item(1, 1)->setText(QStringLiteral("old"));
+        run.queue().setStatus(0, StatusSkip);
+        run.queue().change(1, [](QueuedJob &job) {
+            job.job.status = StatusFinished;
+            job.results = RunResults{{QStringLiteral("old")}, {}};
+        });
         run.begin();
         QVERIFY(run.runToFinished());
         QCOMPARE(run.status(0), QStringLiteral("Skip"));

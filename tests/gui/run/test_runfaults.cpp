@@ -51,7 +51,7 @@ private slots:
         RunFixture run;
         run.addJob({0, 0, 1, QStringLiteral("standin_fault=hang"), 1, 2});
         run.addJob({0, 0, 3, QStringLiteral("standin_run_ms=10"), 1, 1});
-        RunRecorder statuses(run.model());
+        RunRecorder statuses(run.queue());
         run.begin();
         QVERIFY(
             run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Running..."); }));
@@ -156,7 +156,7 @@ private slots:
         run.addJob({1, 0, 1, {}, 1, 2});
         const QString game = run.install.crysisDir + QStringLiteral("/Game");
         const QString levelFolder =
-            game + QStringLiteral("/Levels/") + jobForRow(run.model(), 0)->level;
+            game + QStringLiteral("/Levels/") + run.job(0).job.level;
         QVERIFY(writeFile(levelFolder + QStringLiteral("/quillmark.log"), StaleLine.toLatin1()));
 
         QStringList mounted;
@@ -207,7 +207,7 @@ private slots:
             QVERIFY(!writeFile(config + QStringLiteral("/probe"), block));
         }
 
-        RunRecorder statuses(run.model());
+        RunRecorder statuses(run.queue());
         run.begin();
         QCOMPARE(run.status(0), QStringLiteral("Failed"));
         QVERIFY2(run.reason(0).startsWith(reasonStart), qPrintable(run.reason(0)));
@@ -238,7 +238,7 @@ private slots:
         RunFixture run;
         run.addJob({0, 0, 1, QStringLiteral("standin_stay_ms=500"), 1, 2});
         run.addJob({0, 1, 2, {}, 1, 2});
-        RunRecorder statuses(run.model());
+        RunRecorder statuses(run.queue());
         const int first = statuses.serial(0);
         run.begin();
         QVERIFY(
@@ -283,7 +283,7 @@ private slots:
         }
         run.addJob({0, 0, 1, QStringLiteral("standin_stay_ms=200"), 1, 2});
         run.tick();
-        RunRecorder statuses(run.model());
+        RunRecorder statuses(run.queue());
         int dialogs = 0;
         run.dialogs.duringDirectoryDialog = [&] {
             if (++dialogs > 1)

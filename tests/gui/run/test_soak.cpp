@@ -69,20 +69,21 @@ private slots:
             // results would show the wrong number of values.
             run.addJob({i % 3, 0, 1 + i % 3, QStringLiteral("standin_run_ms=1"), i % 2, i % 4});
         }
-        RunRecorder recorder(run.model());
+        RunRecorder recorder(run.queue());
         int finished = 0;
         qint64 residentAt20 = 0;
         int descriptorsAt20 = 0;
-        QObject::connect(run.model(), &QStandardItemModel::dataChanged, run.model(),
-                         [&](const QModelIndex &from) {
-                             if (from.column() != 3 || run.model()->item(from.row(), 3)->text() !=
-                                                           QLatin1String("Finished"))
-                                 return;
-                             if (++finished == 20) {
-                                 residentAt20 = residentKb();
-                                 descriptorsAt20 = openFileDescriptors();
-                             }
-                         });
+        QSet<JobQueue::Id> finishedJobs;
+        QObject::connect(&run.queue(), &JobQueue::changed, &run.queue(), [&](int first) {
+            const QueuedJob &job = run.queue().at(first);
+            if (job.job.status != StatusFinished || finishedJobs.contains(job.id))
+                return;
+            finishedJobs.insert(job.id);
+            if (++finished == 20) {
+                residentAt20 = residentKb();
+                descriptorsAt20 = openFileDescriptors();
+            }
+        });
 
         run.begin();
         const bool ended = run.runToFinished(170000);

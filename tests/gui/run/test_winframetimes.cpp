@@ -155,12 +155,12 @@ private slots:
         QCOMPARE(presented,
                  QStringList({QString::number(FramesPerRun), QString::number(FramesPerRun)}));
 
-        QStandardItem *fps = fixture.model()->item(0, FpsColumn);
-        const RecordedFrameTimes frameTimes = rowFrameTimes(fps);
-        QVERIFY2(frameTimes.recorded(), qPrintable(fps->toolTip()));
+        const QString fpsTooltip = fixture.tooltip(0, FpsColumn);
+        const RecordedFrameTimes frameTimes = fixture.job(0).frameTimes;
+        QVERIFY2(frameTimes.recorded(), qPrintable(fpsTooltip));
         QCOMPARE(frameTimes.spans.size(), 2);
         const JobFrameStats stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans);
-        const QList<double> gameFps = frameRatesOfCell(fps->text());
+        const QList<double> gameFps = fixture.rates(0);
         QCOMPARE(gameFps.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const int frames = stats.runs.at(i).frames;
@@ -169,9 +169,9 @@ private slots:
             QVERIFY2(qAbs(frames - FramesPerRun) <= 2, qPrintable(QString::number(frames)));
             // The frames' average agrees with the game's: the run's boundaries are right.
             QVERIFY2(!differsFromGame(stats.runs.at(i).averageFps, gameFps.at(i)),
-                     qPrintable(fps->toolTip()));
+                     qPrintable(fpsTooltip));
         }
-        qInfo().noquote() << fps->toolTip();
+        qInfo().noquote() << fpsTooltip;
 
         // The plot of the two runs, saved for a look (QUILLMARK_ARTEFACTS, when set).
         const QString folder = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
