@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 namespace {
 Host realHost;
@@ -38,6 +39,49 @@ void Host::endGameProcess(std::uint32_t pid, const proc::GameOwner &owner)
     proc::endProcessIf(pid, [&owner](proc::ProcessId candidate) {
         return proc::isGameProcess(candidate) && proc::isLaunchedBy(candidate, owner);
     });
+}
+
+std::optional<qint64> Host::processCpuTimeMs(std::uint32_t pid)
+{
+    if (const auto cpu = proc::processCpuTimeMs(pid))
+        return qint64(*cpu);
+    return std::nullopt;
+}
+
+std::uint32_t Host::findCrashReporter(const proc::GameOwner &owner, std::uint32_t gamePid)
+{
+    return proc::findCrashReporter(owner, gamePid);
+}
+
+void Host::endCrashReporter(std::uint32_t reporterPid, const proc::GameOwner &owner,
+                            std::uint32_t gamePid)
+{
+    proc::endProcessIf(reporterPid, [&owner, gamePid](proc::ProcessId pid) {
+        return proc::isCrashReporterOf(pid, owner, gamePid);
+    });
+}
+
+QProcess *Host::startProgram(const ProgramStart &start, QString *error)
+{
+    auto *started = new QProcess;
+    started->setWorkingDirectory(start.directory);
+    started->setProcessEnvironment(start.environment);
+    // Nobody reads the game's output; a pipe left full would stall it.
+    started->setStandardInputFile(QProcess::nullDevice());
+    started->setStandardOutputFile(QProcess::nullDevice());
+    started->setStandardErrorFile(QProcess::nullDevice());
+    {
+        // The game inherits it: a crash on Windows then ends the game instead of leaving it
+        // behind a dialog.
+        const proc::QuietCrashesForChildren quietCrashes;
+        started->start(start.program, start.arguments, QIODevice::ReadWrite);
+    }
+    if (!started->waitForStarted()) {
+        *error = started->errorString();
+        delete started;
+        return nullptr;
+    }
+    return started;
 }
 
 QString Host::describeProcess(std::uint32_t pid)

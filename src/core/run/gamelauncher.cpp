@@ -90,25 +90,15 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
     for (const QString &line : extraEnvironment)
         addEnvironmentLine(environment, line, true);
 
-    auto *started = new QProcess; // no parent: the window going away must not end the game
-    started->setWorkingDirectory(directory);
-    started->setProcessEnvironment(environment);
-    // Nobody reads the game's output; a pipe left full would stall it.
-    started->setStandardInputFile(QProcess::nullDevice());
-    started->setStandardOutputFile(QProcess::nullDevice());
-    started->setStandardErrorFile(QProcess::nullDevice());
-    {
-        // The game inherits it: a crash on Windows then ends the game instead of leaving it
-        // behind a dialog.
-        const proc::QuietCrashesForChildren quietCrashes;
-        started->start(command.program, command.arguments, QIODevice::ReadWrite);
-    }
-    if (!started->waitForStarted()) {
-        lastError = QStringLiteral("The game could not be started: %1: %2")
-                        .arg(program, started->errorString());
-        delete started;
+    QString why;
+    QProcess *started =
+        Host::current().startProgram({command.program, command.arguments, directory, environment}, &why);
+    if (!started && !why.isEmpty()) {
+        lastError = QStringLiteral("The game could not be started: %1: %2").arg(program, why);
         return false;
     }
+    if (!started)
+        return true; // a program the host keeps track of: nothing to wait for
 
     ended = false;
     process = started;

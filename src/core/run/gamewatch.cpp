@@ -24,12 +24,11 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
     WatchSample sample;
     sample.nowMs = Host::current().clockMs();
     sample.gamePid = pid;
-    if (const auto cpu = proc::processCpuTimeMs(pid))
-        sample.cpuTimeMs = qint64(*cpu);
+    sample.cpuTimeMs = Host::current().processCpuTimeMs(pid);
     lines = int(readResultLogFile(logPath).averageFps.size());
     sample.resultLines = lines;
     if (settings.crashDialogWatch) {
-        reporterPid = isSingleProcess(pid) ? proc::findCrashReporter(owner, pid) : 0;
+        reporterPid = isSingleProcess(pid) ? Host::current().findCrashReporter(owner, pid) : 0;
         sample.crashReporterFound = reporterPid != 0;
     }
     return dog.observe(sample);
@@ -38,11 +37,8 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
 void GameWatch::endGame(std::uint32_t gamePid, bool crashed)
 {
     // The reporter first: it is known as the game's by the game, which must still be there.
-    if (crashed && isSingleProcess(reporterPid) && reporterPid != gamePid) {
-        proc::endProcessIf(reporterPid, [this, gamePid](proc::ProcessId pid) {
-            return proc::isCrashReporterOf(pid, owner, gamePid);
-        });
-    }
+    if (crashed && isSingleProcess(reporterPid) && reporterPid != gamePid)
+        Host::current().endCrashReporter(reporterPid, owner, gamePid);
     if (isSingleProcess(gamePid))
         Host::current().endGameProcess(gamePid, owner);
 }

@@ -4,48 +4,13 @@
 #include "fakehost.h"
 #include "jobfixtures.h"
 #include "queue/jobdescription.h"
+#include "recordingowner.h"
 #include "queuetexts.h"
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
-#include "run/runowner.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-namespace {
-
-class RecordingOwner : public RunOwner
-{
-public:
-    void showTitle(const QString &title) override { titles << title; }
-    void showButtons(bool beginEnabled, bool abortEnabled) override
-    {
-        buttons = {beginEnabled, abortEnabled};
-    }
-    void showMessage(const QString &text, const QString &informative) override
-    {
-        messages << (informative.isEmpty() ? text : text + QStringLiteral("\n\n") + informative);
-    }
-    void showStep() override { ++steps; }
-    void historyUnwritable(const QString &error) override { historyErrors << error; }
-    void historyMended(const QString &notice) override { messages << notice; }
-    bool checkGameDir(Game game) override
-    {
-        checkedGames << game;
-        return !(game == GameCrysis ? roots.crysis : roots.warhead).isEmpty();
-    }
-    GameRoots gameRoots() override { return roots; }
-
-    GameRoots roots;
-    QStringList titles;
-    QStringList messages;
-    QStringList historyErrors;
-    QList<int> checkedGames;
-    QPair<bool, bool> buttons{true, false};
-    int steps = 0;
-};
-
-} // namespace
 
 class TestHeadlessRun : public QObject
 {

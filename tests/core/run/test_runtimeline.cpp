@@ -1,0 +1,228 @@
+// The run engine's decisions as timelines: a queue, a recording owner and a process table of
+// the test's own (nothing is started or ended). Before each tick a step changes the world
+// (the game writes result lines, quits, hangs, shows a crash dialog; the user aborts or
+// removes the running job); at the end the jobs' statuses and the history's records are
+// compared.
+#include "fakeprocesses.h"
+#include "game/gameinterface.h"
+#include "jobfixtures.h"
+#include "queue/jobdescription.h"
+#include "queue/jobqueue.h"
+#include "recordingowner.h"
+#include "results/historyreader.h"
+#include "results/resultshistory.h"
+#include "run/runcontroller.h"
+#include "run/watchdog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// "Play Time: 41.20s, Average FPS: 48.54" lines, as the game writes them, count of them.
+QByteArray resultLines(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += QByteArray("Play Time: 41.2") + QByteArray::number(i) +
+                 "s, Average FPS: 48.5" + QByteArray::number(i) + "\r\n";
+    return lines;
+}
+
+} // namespace
+
+class TestRunTimeline : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    StandInInstallation install;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        LAY_OUT_INSTALLATION(dir.path());
+        install = standInInstallation(dir.path());
+    }
+
+    void timeline_data();
+    void timeline();
+};
+
+void TestRunTimeline::timeline_data()
+{
+    QTest::addColumn<int>("jobs");         // each a Crysis job of two runs, or as game says
+    QTest::addColumn<int>("game");         // of the first job
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<QString>("startError"); // every start fails with it
+    QTest::addColumn<bool>("startsAGame");
+    QTest::addColumn<QStringList>("steps"); // one before each tick
+    QTest::addColumn<QStringList>("statuses"); // of the jobs left, at the end
+    QTest::addColumn<QStringList>("records");  // "status: failure_reason" of each history record
+    QTest::addColumn<int>("ended");            // processes the run ended
+
+    const QString crash = Watchdog::crashReason();
+    const QString noResult = QStringLiteral("No result in *");
+    const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+    const QStringList none;
+
+    row("finished") << 1 << int(GameCrysis) << 0 << QString() << true
+                    << QStringList{"", "lines 1", "lines 2", "quit"} << QStringList{"Finished"}
+                    << QStringList{"Finished: "} << 0;
+    row("quit without a result") << 1 << int(GameCrysis) << 0 << QString() << true
+                                 << QStringList{"", "quit"} << QStringList{"Failed"}
+                                 << QStringList{"Failed: " + noResult} << 0;
+    row("crash dialog") << 2 << int(GameCrysis) << 0 << QString() << true
+                        << QStringList{"", "lines 1", "crash", "", "", "lines 2", "quit"}
+                        << QStringList{"Failed", "Finished"}
+                        << QStringList{"Failed: " + crash, "Finished: "} << 2;
+    row("not responding") << 1 << int(GameCrysis) << 0 << QString() << true
+                          << QStringList{"", "hang", "wait 130", ""} << QStringList{"Failed"}
+                          << QStringList{"Failed: " + Watchdog::noCpuReason(120)} << 1;
+    row("silent") << 1 << int(GameCrysis) << 0 << QString() << true
+                  << QStringList{"", "wait 1810", ""} << QStringList{"Failed"}
+                  << QStringList{"Failed: " + Watchdog::noResultReason(30)} << 1;
+    row("stays after its last run") << 1 << int(GameCrysis) << 0 << QString() << true
+                                    << QStringList{"", "lines 2", "wait 70", ""}
+                                    << QStringList{"Finished"} << QStringList{"Finished: "} << 1;
+    row("never seen") << 2 << int(GameCrysis) << 0 << QString() << false << none
+                      << QStringList{"Failed", "Failed"}
+                      << QStringList{"Failed: The game process was not seen within 20 seconds",
+                                     "Failed: The game process was not seen within 20 seconds"}
+                      << 0;
+    row("not started, not retried") << 1 << int(GameCrysis) << 1 << QStringLiteral("no memory")
+                                    << true << none << QStringList{"Failed"}
+                                    << QStringList{"Failed: The game could not be started: *"}
+                                    << 0;
+    row("retried, then finished") << 1 << int(GameCrysis) << 1 << QString() << true
+                                  << QStringList{"", "quit", "", "lines 2", "quit"}
+                                  << QStringList{"Finished"}
+                                  << QStringList{"Failed: " + noResult, "Finished: "} << 0;
+    // Each attempt's record names its own reason, not the earlier ones'.
+    row("failed twice with one retry") << 1 << int(GameCrysis) << 1 << QString() << true
+                                       << QStringList{"", "crash", "", "", "quit"}
+                                       << QStringList{"Failed"}
+                                       << QStringList{"Failed: " + crash, "Failed: " + noResult}
+                                       << 2;
+    row("abort") << 2 << int(GameCrysis) << 1 << QString() << true
+                 << QStringList{"", "lines 1", "abort"} << QStringList{"Failed", "Queued"}
+                 << QStringList{"Failed: Aborted"} << 1;
+    row("running job removed") << 2 << int(GameCrysis) << 0 << QString() << true
+                               << QStringList{"", "remove", "quit", "", "lines 2", "quit"}
+                               << QStringList{"Finished"} << QStringList{"Finished: "} << 0;
+    // Warhead's 64-bit launcher (crysis.exe) quits once it has started the game: the game
+    // that follows is the launch's own.
+    row("Warhead 64-bit hand-over") << 1 << int(GameWarhead64) << 0 << QString() << true
+                                    << QStringList{"launcher", "quit", "appear", "lines 2", "quit"}
+                                    << QStringList{"Finished"} << QStringList{"Finished: "} << 0;
+}
+
+void TestRunTimeline::timeline()
+{
+    QFETCH(int, jobs);
+    QFETCH(int, game);
+    QFETCH(int, retries);
+    QFETCH(QString, startError);
+    QFETCH(bool, startsAGame);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, statuses);
+    QFETCH(QStringList, records);
+    QFETCH(int, ended);
+
+    FakeProcessHost host;
+    host.appDir = install.appDir;
+    host.startError = startError;
+    host.startsAGame = startsAGame;
+    JobQueue queue;
+    for (int i = 0; i < jobs; ++i) {
+        BenchmarkJob job = fixtures::crysisAllHighJob();
+        if (i == 0)
+            job.game = Game(game);
+        if (job.game != GameCrysis) {
+            job.level = QStringLiteral("frost");
+            job.demoName = QStringLiteral("flythrough");
+        }
+        queue.append(job, describeJob(job, QStringLiteral("4x")));
+    }
+    RecordingOwner owner;
+    owner.roots = {install.crysisDir, install.warheadDir};
+    QTemporaryDir folder;
+    ResultsHistory history(folder.filePath(QStringLiteral("results.csv")));
+    RunController controller(owner, queue, &history);
+    RunOptions options;
+    options.watch.retries = retries;
+    controller.setOptions(options);
+
+    const auto runningJob = [&queue] { return queue.firstWithStatus(StatusRunning); };
+    const auto writeLog = [&](int lines) {
+        const BenchmarkJob &job = queue.at(runningJob()).job;
+        QFile log(gameiface::resultLogPath(job.gameDir, job.level));
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        log.write(resultLines(lines));
+    };
+    controller.begin();
+    for (int tick = 0; tick < steps.size() + 400 && controller.state() != RunState::Idle; ++tick) {
+        const QStringList step = steps.value(tick).split(QLatin1Char(' '));
+        const QString what = step.first();
+        FakeProcessHost::Process *gameProcess = host.game();
+        qint64 extraMs = 0;
+        if (what == QLatin1String("lines")) {
+            writeLog(step.value(1).toInt());
+        } else if (what == QLatin1String("quit") && gameProcess) {
+            host.quit(gameProcess->pid);
+        } else if (what == QLatin1String("hang") && gameProcess) {
+            gameProcess->hung = true;
+        } else if (what == QLatin1String("crash") && gameProcess) {
+            host.addProcess(gameProcess->folder, QStringLiteral("WerFault.exe"), gameProcess->pid);
+        } else if (what == QLatin1String("wait")) {
+            extraMs = step.value(1).toLongLong() * 1000;
+        } else if (what == QLatin1String("abort")) {
+            controller.abort();
+        } else if (what == QLatin1String("remove")) {
+            queue.remove(runningJob());
+        } else if (what == QLatin1String("launcher") && gameProcess) {
+            gameProcess->name = QStringLiteral("crysis.exe");
+        } else if (what == QLatin1String("appear")) {
+            host.addProcess(host.starts.last().directory, QStringLiteral("Crysis64.exe"));
+        }
+        host.passTick(1000 + extraMs);
+        controller.tick();
+    }
+    QCOMPARE(controller.state(), RunState::Idle);
+
+    QStringList shown;
+    for (const QueuedJob &job : queue.all())
+        shown << statusText(job.job.status);
+    QVERIFY2(shown == statuses, qPrintable(shown.join(", ") + " / " +
+                                            (queue.isEmpty() ? QString() : statusReason(queue.at(0)))));
+
+    const HistoryTable table = HistoryTable::readFile(history.path());
+    QCOMPARE(table.size(), records.size());
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const QString record =
+            table.field(i, table.column(QStringLiteral("status"))) + QStringLiteral(": ") +
+            table.field(i, table.column(QStringLiteral("failure_reason")));
+        const QString expected = records.at(i);
+        if (expected.endsWith(QLatin1Char('*')))
+            QVERIFY2(record.startsWith(expected.chopped(1)), qPrintable(record));
+        else
+            QCOMPARE(record, expected);
+    }
+    QCOMPARE(host.endedPids.size(), ended);
+    QVERIFY(owner.messages.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    testenv::isolate();
+    QCoreApplication app(argc, argv);
+    TestRunTimeline test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_runtimeline.moc"
