@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -164,8 +165,9 @@ private slots:
                                 "sys_spec_global": ["Medium", "VeryHigh"]}])"));
         const QString json = dir.filePath(QStringLiteral("two-results.json"));
         const QString csv = dir.filePath(QStringLiteral("two-results.csv"));
-        const Outcome outcome =
-            run({QStringLiteral("--json"), json, QStringLiteral("--csv"), csv, queue});
+        const QString chart = dir.filePath(QStringLiteral("two-chart.png"));
+        const Outcome outcome = run({QStringLiteral("--json"), json, QStringLiteral("--csv"), csv,
+                                     QStringLiteral("--chart"), chart, queue});
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
 
         // The stand-in reports its values for Medium and VeryHigh.
@@ -198,6 +200,15 @@ private slots:
         QVERIFY(rows.at(1).endsWith(QStringLiteral(",62.30,32.10s,Finished,,,,")));
         QCOMPARE(results.at(0)[QStringLiteral("beforeFps")], QJsonValue());
         QCOMPARE(results.at(0)[QStringLiteral("verdict")].toString(), QString());
+
+        // --chart with a .png name: the chart drawn as a picture, 1200 pixels wide.
+        QFile chartFile(chart);
+        QVERIFY(chartFile.open(QIODevice::ReadOnly));
+        const QByteArray png = chartFile.readAll();
+        QVERIFY2(png.startsWith("\x89PNG\r\n\x1a\n") && png.mid(12, 4) == "IHDR",
+                 qPrintable(outcome.err));
+        QCOMPARE(qFromBigEndian<quint32>(png.constData() + 16), 1200u);
+        QVERIFY(png.size() > 4000); // bars and labels, not a blank page
     }
 
     // --leave-out-warm-up: every run stays in the table and "averageFps", the mean's runs are
@@ -207,8 +218,9 @@ private slots:
         const QString queue = queueFile(QStringLiteral("warmup.json"),
                                         QStringLiteral(R"([{"game": "Crysis", "demoloops": 3}])"));
         const QString json = dir.filePath(QStringLiteral("warmup-results.json"));
-        const Outcome outcome =
-            run({QStringLiteral("--leave-out-warm-up"), QStringLiteral("--json"), json, queue});
+        const QString chart = dir.filePath(QStringLiteral("warmup-chart.svg"));
+        const Outcome outcome = run({QStringLiteral("--leave-out-warm-up"), QStringLiteral("--json"),
+                                     json, QStringLiteral("--chart"), chart, queue});
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
         QFile jsonFile(json);
         QVERIFY(jsonFile.open(QIODevice::ReadOnly));
@@ -220,6 +232,15 @@ private slots:
         QVERIFY(history.size() >= 1);
         QCOMPARE(history.field(history.size() - 1, history.column(QStringLiteral("mean_runs"))),
                  QStringLiteral("2;3"));
+
+        // --chart with a .svg name: the report's chart as SVG text, its bar naming its runs.
+        QFile chartFile(chart);
+        QVERIFY(chartFile.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(chartFile.readAll());
+        QVERIFY(svg.startsWith(QLatin1String("<svg xmlns=\"http://www.w3.org/2000/svg\"")));
+        QVERIFY2(svg.contains(QLatin1String(": mean of 2 runs (run 1 left out as warm-up)</text>")),
+                 qPrintable(svg));
+        QCOMPARE(svg.count(QLatin1String("<rect ")), 2); // the page and the one bar
     }
 
     void failingJobExitsWithOneAndItsReason()

@@ -1,6 +1,7 @@
 // "Find games...": the search runs only when the button is pressed, the dialog lists each way
 // an installation starts and the rejected candidates, and only a choice changes the game's
 // directory and launch profile.
+#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehomes.h"
 #include "findgamesdialog.h"
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestFindGamesDialog)
+QUILLMARK_GUI_TEST_MAIN(TestFindGamesDialog)
 #include "test_findgamesdialog.moc"

@@ -1,6 +1,7 @@
 // Every text of the form fits the place the form gives its widget, in the font the window
 // chooses at start-up with the fonts this machine has; and the check finds a text that does
 // not fit.
+#include "guitestmain.h"
 #include "formfont.h"
 #include "mainwindow.h"
 #include "testenvironment.h"
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestFormTexts)
+QUILLMARK_GUI_TEST_MAIN(TestFormTexts)
 #include "test_formtexts.moc"

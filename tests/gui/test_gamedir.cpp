@@ -1,5 +1,6 @@
 // Choosing and checking the two game root directories through the window's buttons
 // "Check Crysis directory" and "Check Crysis Warhead directory".
+#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
 #include "game/gamedir.h"
@@ -282,5 +283,5 @@ void GameDirTest::markersPerGame()
     QVERIFY(isValidGameDir(bare.path(), game));
 }
 
-QUILLMARK_TEST_MAIN(GameDirTest)
+QUILLMARK_GUI_TEST_MAIN(GameDirTest)
 #include "test_gamedir.moc"

@@ -1,4 +1,5 @@
 // The window as it stands right after construction: form, fixed lists, wiring, timer.
+#include "guitestmain.h"
 #include "run/runcontroller.h"
 #include "testenvironment.h"
 #include "windowprobe.h"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestMainWindow)
+QUILLMARK_GUI_TEST_MAIN(TestMainWindow)
 #include "test_mainwindow.moc"

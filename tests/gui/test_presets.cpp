@@ -1,4 +1,5 @@
 // The overall quality box, the single boxes and the game-dependent timedemo list.
+#include "guitestmain.h"
 #include "testenvironment.h"
 #include "windowprobe.h"
 
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestPresets)
+QUILLMARK_GUI_TEST_MAIN(TestPresets)
 #include "test_presets.moc"

@@ -1,5 +1,6 @@
 // The queue table's context menu and the "Avg. FPS" tooltip, on a window whose rows are
 // given their results by the test: copy, export, chart and the results folder.
+#include "guitestmain.h"
 #include "csvreader.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
@@ -487,5 +488,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestQueueMenu)
+QUILLMARK_GUI_TEST_MAIN(TestQueueMenu)
 #include "test_queuemenu.moc"

@@ -1,5 +1,6 @@
 // The queue as the user drives it: the window's buttons, its table and the jobs behind
 // the rows.
+#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
 #include "jobfields.h"
@@ -511,5 +512,5 @@ void QueueWindowTest::jobsReleasedWithRows()
     QTEST(held[1].isDetached(), "secondReleased");
 }
 
-QUILLMARK_TEST_MAIN(QueueWindowTest)
+QUILLMARK_GUI_TEST_MAIN(QueueWindowTest)
 #include "test_queuewindow.moc"

@@ -1,6 +1,7 @@
 // The "Run options..." dialog and the window's button: the fields show the options, OK
 // takes them (refusing a bad environment line, naming it), Cancel changes nothing; the
 // button stores what the dialog gave.
+#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "mainwindow.h"
 #include "runoptionsdialog.h"
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestRunOptionsDialog)
+QUILLMARK_GUI_TEST_MAIN(TestRunOptionsDialog)
 #include "test_runoptionsdialog.moc"

@@ -1,4 +1,5 @@
 // The two screenshot buttons hand the games' screenshot folders to the desktop's opener.
+#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
 #include "mainwindow.h"
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestScreenshotFolders)
+QUILLMARK_GUI_TEST_MAIN(TestScreenshotFolders)
 #include "test_screenshotfolders.moc"

@@ -1,4 +1,5 @@
 // The 28 stored keys: restored at construction, written back at destruction.
+#include "guitestmain.h"
 #include "testenvironment.h"
 #include "windowprobe.h"
 
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestSettingsStore)
+QUILLMARK_GUI_TEST_MAIN(TestSettingsStore)
 #include "test_settingsstore.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QString>
 #include <QtTest>
 
@@ -8,7 +8,7 @@
 // store point into it, so no test reads or writes the real user's files.
 namespace testenv {
 
-// Call before the QApplication exists.
+// Call before the application object exists.
 void isolate();
 
 QString root();
@@ -25,11 +25,12 @@ QString lavapipeManifests();
 
 } // namespace testenv
 
+// The main() of a test without widgets.
 #define QUILLMARK_TEST_MAIN(TestObject)                                                            \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
         testenv::isolate();                                                                        \
-        QApplication app(argc, argv);                                                              \
+        QCoreApplication app(argc, argv);                                                          \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

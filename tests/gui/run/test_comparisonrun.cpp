@@ -2,6 +2,7 @@
 // is compared with the first by the results history and shows the down arrow, the
 // "Before: ..." tooltip, the chart's marker and the copied columns; queued again, it loses
 // them.
+#include "guitestmain.h"
 #include "results/comparison.h"
 #include "results/historycolumns.h"
 #include "results/historyreader.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestComparisonRun)
+QUILLMARK_GUI_TEST_MAIN(TestComparisonRun)
 #include "test_comparisonrun.moc"

@@ -2,6 +2,7 @@
 // game whose runs are vkcube children (lavapipe, a private Xvfb display) gets per-run figures
 // that match its frames and its own result lines, in the tooltip, the history, the exports
 // and the frame-time plot; a game that presents nothing gets none, and says why.
+#include "guitestmain.h"
 #include "csvreader.h"
 #include "frametimeplot.h"
 #include "privatexserver.h"
@@ -256,5 +257,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestFrameTimes)
+QUILLMARK_GUI_TEST_MAIN(TestFrameTimes)
 #include "test_frametimes.moc"

@@ -2,6 +2,7 @@
 // game gets the same working directory and arguments as without one, sees the variables,
 // is found by its name however the wrapper starts it, and its row finishes with results;
 // a wrapper that is not there fails each job before anything is prepared.
+#include "guitestmain.h"
 #include "csvreader.h"
 #include "results/historycolumns.h"
 #include "results/resultsfolder.h"
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestLaunchWrapper)
+QUILLMARK_GUI_TEST_MAIN(TestLaunchWrapper)
 #include "test_launchwrapper.moc"

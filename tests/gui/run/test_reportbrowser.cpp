@@ -3,6 +3,7 @@
 // Debian's headless Chromium at desktop and phone width. The pictures show the charts where
 // they stand, the summary's text is in the browser's DOM, and the HTML has no errors for
 // tidy. Skipped without vkcube, Xvfb, lavapipe, chromium or tidy.
+#include "guitestmain.h"
 #include "results/framestatsrow.h"
 #include "results/resultsfolder.h"
 #include "results/runstats.h"
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestReportBrowser)
+QUILLMARK_GUI_TEST_MAIN(TestReportBrowser)
 #include "test_reportbrowser.moc"

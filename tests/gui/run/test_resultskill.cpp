@@ -1,6 +1,7 @@
 // The history outlives the program: a whole program run is killed (SIGKILL) while its second
 // job runs, after the first has ended; what it wrote stays whole, and the next program run
 // appends below it.
+#include "guitestmain.h"
 #include "csvreader.h"
 #include "os/host.h"
 #include "results/resultsfolder.h"
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestResultsKill)
+QUILLMARK_GUI_TEST_MAIN(TestResultsKill)
 #include "test_resultskill.moc"

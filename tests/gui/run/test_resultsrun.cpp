@@ -1,5 +1,6 @@
 // The results history of real runs: stand-in games started through the window, ticks
 // delivered by the test, the history file read back as another program would.
+#include "guitestmain.h"
 #include "csvreader.h"
 #include "results/resultsfolder.h"
 #include "resultschartdialog.h"
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestResultsRun)
+QUILLMARK_GUI_TEST_MAIN(TestResultsRun)
 #include "test_resultsrun.moc"

@@ -1,5 +1,6 @@
 // The run controller end to end: real stand-in games started through the real process
 // layer, ticks delivered by the test.
+#include "guitestmain.h"
 #include "runfixture.h"
 
 #include <QDir>
@@ -424,5 +425,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestRunController)
+QUILLMARK_GUI_TEST_MAIN(TestRunController)
 #include "test_runcontroller.moc"

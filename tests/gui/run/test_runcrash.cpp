@@ -4,6 +4,7 @@
 // run options, with the game's arguments, and its row finishes with its results. The game
 // is a MinGW-built program (tests/core/os/windows/crash_win.cpp) run by Wine in a private
 // prefix on a private virtual display, made once for all tests; both are removed at the end.
+#include "guitestmain.h"
 #include "os/processprobe.h"
 #include "privatexserver.h"
 #include "run/runoptions.h"
@@ -239,5 +240,5 @@ private:
     bool wineStarted = false;
 };
 
-QUILLMARK_TEST_MAIN(TestRunCrash)
+QUILLMARK_GUI_TEST_MAIN(TestRunCrash)
 #include "test_runcrash.moc"

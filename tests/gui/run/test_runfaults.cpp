@@ -1,6 +1,7 @@
 // Faults during unattended runs: games ended from outside or exiting with an error, game
 // folders that cannot take the job's files, unusual paths, and the user acting on the
 // window while a game runs. Real stand-in games, ticks delivered by the test.
+#include "guitestmain.h"
 #include "game/gameinterface.h"
 #include "run/resultlog.h"
 #include "runfixture.h"
@@ -340,5 +341,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestRunFaults)
+QUILLMARK_GUI_TEST_MAIN(TestRunFaults)
 #include "test_runfaults.moc"

@@ -2,6 +2,7 @@
 // last run are ended and the queue goes on; a healthy game is left alone; failed jobs run
 // again as new attempts. Real stand-in games; the watch's durations are shortened through
 // the run options in the settings store and the host's clock, never by waiting them out.
+#include "guitestmain.h"
 #include "csvreader.h"
 #include "results/resultsfolder.h"
 #include "run/runoptions.h"
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestRunWatch)
+QUILLMARK_GUI_TEST_MAIN(TestRunWatch)
 #include "test_runwatch.moc"

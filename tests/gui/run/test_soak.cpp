@@ -1,6 +1,7 @@
 // A long unattended run: 200 jobs against a fast stand-in game. Every row ends "Finished"
 // with the values its own log held, memory stays flat, and no file handle or process is
 // left behind.
+#include "guitestmain.h"
 #include "run/gamelauncher.h"
 #include "runfixture.h"
 #include "runrecorder.h"
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestSoak)
+QUILLMARK_GUI_TEST_MAIN(TestSoak)
 #include "test_soak.moc"

@@ -5,6 +5,7 @@
 // run gets its frame figures, with the frames the game presented in that run (within 2: the
 // run's start is the game's own timer). The 64-bit game, and the 32-bit one where Wine can run
 // 32-bit programs (wine32, and a kernel that runs 32-bit programs).
+#include "guitestmain.h"
 #include "results/framestats.h"
 #include "results/framestatsrow.h"
 #include "results/runstats.h"
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QUILLMARK_TEST_MAIN(TestWinFrameTimes)
+QUILLMARK_GUI_TEST_MAIN(TestWinFrameTimes)
 #include "test_winframetimes.moc"
