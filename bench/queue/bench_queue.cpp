@@ -15,8 +15,8 @@
 #include "fakehost.h"
 #include "mainwindow.h"
 #include "privatehome.h"
-#include "queue/queuefile.h"
 #include "queue/jobqueue.h"
+#include "queue/queuefile.h"
 
 #include <QAction>
 #include <QApplication>

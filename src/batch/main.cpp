@@ -7,8 +7,8 @@
 #include "interruptwatch.h"
 #include "os/atomicfile.h"
 #include "os/regularfile.h"
-#include "queue/queuefile.h"
 #include "queue/jobqueue.h"
+#include "queue/queuefile.h"
 #include "queue/storedsettings.h"
 #include "report/resultschart.h"
 #include "results/comparison.h"
@@ -26,14 +26,14 @@
 #include "terminalowner.h"
 #include "terminaltext.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSettings>
+#include <QSvgRenderer>
 #include <QTextStream>
 #include <QTimer>
 
@@ -311,8 +311,7 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
     return written;
 }
 
-int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written,
-             QTextStream &err)
+int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written, QTextStream &err)
 {
     if (options.failOnSlower >= 0) {
         QList<Comparison> comparisons;

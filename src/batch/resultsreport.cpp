@@ -114,8 +114,8 @@ QByteArray json(const JobQueue &jobs)
         object.insert(QStringLiteral("runtimes"), numbers(results.playTimes));
         // The runs the job's mean and comparison were taken over, counted from 1.
         QJsonArray meanRuns;
-        for (qsizetype run = firstCountedRun(rates.size(), job.warmUpLeftOut);
-             run < rates.size(); ++run)
+        for (qsizetype run = firstCountedRun(rates.size(), job.warmUpLeftOut); run < rates.size();
+             ++run)
             meanRuns << int(run + 1);
         object.insert(QStringLiteral("meanRuns"), meanRuns);
         object.insert(QStringLiteral("status"), cells.at(3));

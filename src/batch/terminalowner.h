@@ -14,8 +14,7 @@ class QTextStream;
 class TerminalOwner : public RunOwner
 {
 public:
-    TerminalOwner(QTextStream &out, bool terminal, const JobQueue &jobs,
-                  const GameRoots &roots);
+    TerminalOwner(QTextStream &out, bool terminal, const JobQueue &jobs, const GameRoots &roots);
 
     void showTitle(const QString &title) override;
     void showButtons(bool, bool) override {}

@@ -1,7 +1,7 @@
 #include "dialogs.h"
 
-#include "findgamesdialog.h"
 #include "desktop.h"
+#include "findgamesdialog.h"
 #include "runoptionsdialog.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "run/runjournal.h"
 
+#include "queue/jobqueue.h"
 #include <QMessageBox>
 #include <QPushButton>
-#include "queue/jobqueue.h"
 #include <QTimer>
 
 namespace {

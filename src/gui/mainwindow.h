@@ -52,7 +52,6 @@ private:
     void restoreSettings();
     void saveSettings();
 
-
     // Game folders.
     bool checkGameDir(Game game);
     // "Find games...": the search, the dialog, and the chosen game's folder and profile.
@@ -70,6 +69,6 @@ private:
     RunController *runController = nullptr;
     std::unique_ptr<RunLock> runLock; // held from "Begin Benchmark" to the end of the run
     QueueResults *queueResults = nullptr;
-    JobQueue *queue = nullptr;              // the jobs; the window owns them
-    QueueTableModel *queueTable = nullptr;  // the queue table's view of them
+    JobQueue *queue = nullptr;             // the jobs; the window owns them
+    QueueTableModel *queueTable = nullptr; // the queue table's view of them
 };

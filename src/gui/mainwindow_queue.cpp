@@ -3,9 +3,9 @@
 
 #include "queue/jobcapture.h"
 #include "queue/jobdescription.h"
+#include "queue/jobqueue.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
-#include "queue/jobqueue.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>

@@ -15,10 +15,10 @@ class QTableView;
 class QWidget;
 struct ReportSetup;
 
-// What the queue table does with results beyond showing them: the table's context menu ("Copy", "Export results...", "Export frame
-// times..." for a selected row with frame times, "Export report...", "Chart...",
-// "Open results folder", "Save queue...", "Load queue...") and the message when the results history
-// cannot be written.
+// What the queue table does with results beyond showing them: the table's context menu ("Copy",
+// "Export results...", "Export frame times..." for a selected row with frame times, "Export
+// report...", "Chart...", "Open results folder", "Save queue...", "Load queue...") and the message
+// when the results history cannot be written.
 class QueueResults : public QObject
 {
     Q_OBJECT

@@ -5,16 +5,15 @@
 #include "jobfixtures.h"
 #include "os/host.h"
 #include "results/csvfields.h"
+#include "results/historyreader.h"
 #include "results/resultsfolder.h"
 #include "run/runjournal.h"
-#include "results/historyreader.h"
 #include "run/runlock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -22,6 +21,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <csignal>
 #include <functional>
@@ -219,8 +219,9 @@ private slots:
                                         QStringLiteral(R"([{"game": "Crysis", "demoloops": 3}])"));
         const QString json = dir.filePath(QStringLiteral("warmup-results.json"));
         const QString chart = dir.filePath(QStringLiteral("warmup-chart.svg"));
-        const Outcome outcome = run({QStringLiteral("--leave-out-warm-up"), QStringLiteral("--json"),
-                                     json, QStringLiteral("--chart"), chart, queue});
+        const Outcome outcome =
+            run({QStringLiteral("--leave-out-warm-up"), QStringLiteral("--json"), json,
+                 QStringLiteral("--chart"), chart, queue});
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
         QFile jsonFile(json);
         QVERIFY(jsonFile.open(QIODevice::ReadOnly));
@@ -376,7 +377,8 @@ private slots:
     {
         const QString queue = queueFile(
             QStringLiteral("report-launch.json"),
-            QStringLiteral(R"([{"game": "Crysis", "demoloops": 2, "customcvars": "standin_run_ms=500"}])"));
+            QStringLiteral(
+                R"([{"game": "Crysis", "demoloops": 2, "customcvars": "standin_run_ms=500"}])"));
         const QString report = dir.filePath(QStringLiteral("launch.html"));
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         const auto restore = qScopeGuard([&store] {

@@ -1,10 +1,10 @@
 // "Find games...": the search runs only when the button is pressed, the dialog lists each way
 // an installation starts and the rejected candidates, and only a choice changes the game's
 // directory and launch profile.
-#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehomes.h"
 #include "findgamesdialog.h"
+#include "guitestmain.h"
 #include "mainwindow.h"
 #include "run/runoptions.h"
 #include "testenvironment.h"

@@ -1,8 +1,8 @@
 // Every text of the form fits the place the form gives its widget, in the font the window
 // chooses at start-up with the fonts this machine has; and the check finds a text that does
 // not fit.
-#include "guitestmain.h"
 #include "formfont.h"
+#include "guitestmain.h"
 #include "mainwindow.h"
 #include "testenvironment.h"
 

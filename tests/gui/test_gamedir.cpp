@@ -1,9 +1,9 @@
 // Choosing and checking the two game root directories through the window's buttons
 // "Check Crysis directory" and "Check Crysis Warhead directory".
-#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
 #include "game/gamedir.h"
+#include "guitestmain.h"
 #include "jobfixtures.h"
 #include "mainwindow.h"
 

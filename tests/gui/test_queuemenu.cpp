@@ -1,9 +1,9 @@
 // The queue table's context menu and the "Avg. FPS" tooltip, on a window whose rows are
 // given their results by the test: copy, export, chart and the results folder.
-#include "guitestmain.h"
 #include "csvreader.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
+#include "guitestmain.h"
 #include "jobfields.h"
 #include "mainwindow.h"
 #include "plaintooltips.h"
@@ -75,7 +75,8 @@ class TestQueueMenu : public QObject
     {
         queue().change(row, [&](QueuedJob &job) {
             const auto values = [](const QString &text) {
-                return text == QLatin1String("-") ? QStringList() : text.split(QStringLiteral(", "));
+                return text == QLatin1String("-") ? QStringList()
+                                                  : text.split(QStringLiteral(", "));
             };
             job.results = RunResults{values(fps), values(runtime)};
             job.job.status = status;
@@ -155,7 +156,8 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QRect cell = view()->visualRect(model()->index(2, StatusColumn));
-        QHelpEvent help(QEvent::ToolTip, cell.center(), view()->viewport()->mapToGlobal(cell.center()));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        view()->viewport()->mapToGlobal(cell.center()));
         QCoreApplication::sendEvent(view()->viewport(), &help);
         QTRY_COMPARE(QToolTip::text(), PlainToolTips::shownAsIs(reason));
         QVERIFY(QToolTip::text().contains(QStringLiteral("&lt;b&gt;No result&lt;/b&gt;")));

@@ -35,7 +35,8 @@ private slots:
     {
         JobQueue queue;
         QueueTableModel model(queue);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto rows = [&model] {
             QStringList texts;
             for (int row = 0; row < model.rowCount(); ++row)
@@ -58,12 +59,13 @@ private slots:
         QCOMPARE(model.index(1, StatusColumn).data().toString(), QStringLiteral("Queued"));
         queue.remove(1, 2);
         QCOMPARE(rows(), QStringList({"d", "a"}));
-        queue.appendJobs({QueuedJob{0, job(QString()), QStringLiteral("e"), {}, {}, {}, {}, {},
-                                    {}, false}});
+        queue.appendJobs(
+            {QueuedJob{0, job(QString()), QStringLiteral("e"), {}, {}, {}, {}, {}, {}, false}});
         QCOMPARE(rows(), QStringList({"d", "a", "e"}));
         queue.clear();
         QCOMPARE(model.rowCount(), 0);
-        QCOMPARE(model.headerData(FpsColumn, Qt::Horizontal).toString(), QStringLiteral("Avg. FPS"));
+        QCOMPARE(model.headerData(FpsColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Avg. FPS"));
     }
 
     // Texts, tooltips and the arrow come from the job's values; nothing is stored in the model.

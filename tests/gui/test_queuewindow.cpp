@@ -1,8 +1,8 @@
 // The queue as the user drives it: the window's buttons, its table and the jobs behind
 // the rows.
-#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
+#include "guitestmain.h"
 #include "jobfields.h"
 #include "mainwindow.h"
 #include "queue/jobqueue.h"
@@ -91,7 +91,10 @@ private:
         widget<QTableView>("queueView")->setCurrentIndex(model()->index(row, 0));
     }
     int currentRow() const { return widget<QTableView>("queueView")->currentIndex().row(); }
-    QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
+    QString cell(int row, int column) const
+    {
+        return model()->index(row, column).data().toString();
+    }
     QStringList statusTexts() const;
     QStringList snapshot() const;
     QString statusMismatch() const;

@@ -1,8 +1,8 @@
 // The "Run options..." dialog and the window's button: the fields show the options, OK
 // takes them (refusing a bad environment line, naming it), Cancel changes nothing; the
 // button stores what the dialog gave.
-#include "guitestmain.h"
 #include "fakedialogs.h"
+#include "guitestmain.h"
 #include "mainwindow.h"
 #include "runoptionsdialog.h"
 #include "testenvironment.h"

@@ -1,7 +1,7 @@
 // The two screenshot buttons hand the games' screenshot folders to the desktop's opener.
-#include "guitestmain.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
+#include "guitestmain.h"
 #include "mainwindow.h"
 #include "testenvironment.h"
 

@@ -15,10 +15,10 @@ public:
     struct Process
     {
         std::uint32_t pid = 0;
-        QString folder;          // the folder its program lies in
-        QString name;            // "crysis.exe", "Crysis64.exe", "WerFault.exe"
-        qint64 cpuMs = 0;        // goes up by busyMsPerTick at every tick unless hung
-        bool hung = false;       // uses no CPU time
+        QString folder;               // the folder its program lies in
+        QString name;                 // "crysis.exe", "Crysis64.exe", "WerFault.exe"
+        qint64 cpuMs = 0;             // goes up by busyMsPerTick at every tick unless hung
+        bool hung = false;            // uses no CPU time
         std::uint32_t reporterOf = 0; // a crash reporter: the game it reports on
     };
 
@@ -40,7 +40,8 @@ public:
         }
         return nullptr;
     }
-    std::uint32_t addProcess(const QString &folder, const QString &name, std::uint32_t reporterOf = 0)
+    std::uint32_t addProcess(const QString &folder, const QString &name,
+                             std::uint32_t reporterOf = 0)
     {
         processes.append({nextPid, QDir::cleanPath(folder), name, 0, false, reporterOf});
         return nextPid++;
@@ -68,7 +69,8 @@ public:
     bool runsCrysisExe(std::uint32_t pid) override
     {
         const Process *process = find(pid);
-        return process && process->name.compare(QLatin1String("crysis.exe"), Qt::CaseInsensitive) == 0;
+        return process &&
+               process->name.compare(QLatin1String("crysis.exe"), Qt::CaseInsensitive) == 0;
     }
     void endGameProcess(std::uint32_t pid, const proc::GameOwner &owner) override
     {
@@ -109,9 +111,9 @@ public:
             return nullptr;
         }
         if (startsAGame)
-            addProcess(start.directory, QFileInfo(start.arguments.isEmpty() ? start.program
-                                                                             : start.program)
-                                            .fileName());
+            addProcess(
+                start.directory,
+                QFileInfo(start.arguments.isEmpty() ? start.program : start.program).fileName());
         return nullptr;
     }
     QString describeProcess(std::uint32_t pid) override

@@ -4,9 +4,9 @@
 // with frame rates, play times, frame times (a steady frame time with jitter and a spike per
 // run) and, every other job, a comparison with an earlier run; every tenth job failed.
 #include "queue/benchmarkjob.h"
+#include "queue/jobqueue.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
-#include "queue/jobqueue.h"
 #include "results/comparison.h"
 #include "results/framestatsrow.h"
 

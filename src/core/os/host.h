@@ -21,8 +21,8 @@ struct ProgramStart
 };
 
 // What a run needs from the machine it runs on: the process table, starting a program, the
-// program's own folder, the run's waits and a monotonic clock. The real implementation is the default;
-// tests and benchmarks install their own with Host::setCurrent().
+// program's own folder, the run's waits and a monotonic clock. The real implementation is the
+// default; tests and benchmarks install their own with Host::setCurrent().
 class Host
 {
 public:

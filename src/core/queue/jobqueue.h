@@ -22,8 +22,8 @@ struct QueuedJob
     std::optional<RunResults> results;
     // Why the job has its status when no attempt says so, such as a run cut short.
     QString note;
-    Comparison comparison;       // with its earlier run; valid only when it was compared
-    QString comparisonText;      // the comparison's line, naming its baseline
+    Comparison comparison;  // with its earlier run; valid only when it was compared
+    QString comparisonText; // the comparison's line, naming its baseline
     RecordedFrameTimes frameTimes;
     bool warmUpLeftOut = false; // its first of two or more runs is not in its figures
 };

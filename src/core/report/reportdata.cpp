@@ -2,9 +2,9 @@
 
 #include "game/gameinterface.h"
 #include "queue/benchmarkjob.h"
+#include "queue/jobqueue.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
-#include "queue/jobqueue.h"
 #include "results/framestatsrow.h"
 #include "results/historyrecord.h"
 #include "results/meanruns.h"
@@ -74,8 +74,7 @@ ReportJob reportJobOf(const QueuedJob &queued)
     const RunResults &results = *queued.results;
     report.fps = countedRuns(frameRates(results.averageFps), queued.warmUpLeftOut);
     report.frameTimesNote = queued.frameTimes.note;
-    addRuns(report, results.averageFps, results.playTimes, queued.frameTimes,
-            queued.warmUpLeftOut);
+    addRuns(report, results.averageFps, results.playTimes, queued.frameTimes, queued.warmUpLeftOut);
     report.comparison = queued.comparison;
     return report;
 }

@@ -12,11 +12,11 @@
 namespace {
 
 constexpr int ChartWidth = 1200;
-constexpr int BarPitch = 44;   // the height each job takes
-constexpr int BarHeight = 26;  // the bar within it
-constexpr int Top = 48;        // below the title
+constexpr int BarPitch = 44;  // the height each job takes
+constexpr int BarHeight = 26; // the bar within it
+constexpr int Top = 48;       // below the title
 constexpr int Right = 24;
-constexpr int AxisSpace = 56;  // the value axis, its labels and its title
+constexpr int AxisSpace = 56; // the value axis, its labels and its title
 constexpr int LegendSpace = 28;
 constexpr int Ticks = 5;
 const char *const BarColour = "#4682b4";
@@ -36,7 +36,8 @@ QString text(double x, double y, const QString &content, const QString &attribut
 
 QString barLabel(const ChartBar &bar)
 {
-    return QStringLiteral("%1: mean of %2").arg(bar.label, meanRunsText(bar.runs, bar.warmUpLeftOut));
+    return QStringLiteral("%1: mean of %2")
+        .arg(bar.label, meanRunsText(bar.runs, bar.warmUpLeftOut));
 }
 
 } // namespace
@@ -45,8 +46,8 @@ QString resultsChartSvg(const QList<ChartBar> &bars)
 {
     const bool anyBefore =
         std::any_of(bars.begin(), bars.end(), [](const ChartBar &bar) { return bar.before; });
-    const int height =
-        Top + BarPitch * std::max<int>(1, int(bars.size())) + AxisSpace + (anyBefore ? LegendSpace : 0);
+    const int height = Top + BarPitch * std::max<int>(1, int(bars.size())) + AxisSpace +
+                       (anyBefore ? LegendSpace : 0);
     QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
                                  "height=\"%2\" viewBox=\"0 0 %1 %2\" "
                                  "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
@@ -54,9 +55,11 @@ QString resultsChartSvg(const QList<ChartBar> &bars)
                       .arg(ChartWidth)
                       .arg(height);
     const QString title =
-        bars.isEmpty() ? QStringLiteral("No finished job has frame rates yet")
-                       : QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)");
-    svg += text(ChartWidth / 2.0, 28, title, QStringLiteral("text-anchor=\"middle\" font-size=\"15\""));
+        bars.isEmpty()
+            ? QStringLiteral("No finished job has frame rates yet")
+            : QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)");
+    svg += text(ChartWidth / 2.0, 28, title,
+                QStringLiteral("text-anchor=\"middle\" font-size=\"15\""));
     if (bars.isEmpty())
         return svg + QStringLiteral("</svg>\n");
 
@@ -70,15 +73,18 @@ QString resultsChartSvg(const QList<ChartBar> &bars)
     const double left = std::clamp(12 + 6.6 * double(longest), 120.0, ChartWidth / 3.0);
     const double plotWidth = ChartWidth - left - Right;
     const double scaleMax = niceCeiling(highest * 1.08);
-    const auto xOf = [&](double fps) { return left + std::clamp(fps / scaleMax, 0.0, 1.0) * plotWidth; };
+    const auto xOf = [&](double fps) {
+        return left + std::clamp(fps / scaleMax, 0.0, 1.0) * plotWidth;
+    };
     const double plotBottom = Top + BarPitch * double(bars.size());
 
     // The value axis: grid lines and their labels, then its title.
     for (int tick = 0; tick <= Ticks; ++tick) {
         const double value = scaleMax * tick / Ticks;
         const double x = xOf(value);
-        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#dddddd\"/>\n")
-                   .arg(px(x), px(Top), px(plotBottom));
+        svg +=
+            QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#dddddd\"/>\n")
+                .arg(px(x), px(Top), px(plotBottom));
         svg += text(x, plotBottom + 16, QString::number(value, 'f', 0),
                     QStringLiteral("text-anchor=\"middle\" fill=\"#444444\""));
     }

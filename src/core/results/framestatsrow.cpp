@@ -109,7 +109,7 @@ QList<FrameSpan> runSpans(const QList<qint64> &lineTimes, const QStringList &pla
 }
 
 RecordedFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64> &lineTimes,
-                            const QStringList &playTimes)
+                                 const QStringList &playTimes)
 {
     RecordedFrameTimes frameTimes;
     if (timestamps.isEmpty()) {
@@ -227,8 +227,8 @@ QList<FrameTimesJob> finishedJobFrameTimes(const JobQueue &jobs)
     for (const QueuedJob &job : jobs.all()) {
         if (job.job.status != StatusFinished || !job.frameTimes.recorded())
             continue;
-        finished.append({uniqueJobLabel(job.description, labels), job.frameTimes,
-                         job.warmUpLeftOut});
+        finished.append(
+            {uniqueJobLabel(job.description, labels), job.frameTimes, job.warmUpLeftOut});
     }
     return finished;
 }

@@ -22,7 +22,7 @@ QList<FrameSpan> runSpans(const QList<qint64> &lineTimes, const QStringList &pla
 // The frame times of a job that asked for them: its timestamps and spans, or, when its game
 // presented nothing, the note why.
 RecordedFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64> &lineTimes,
-                            const QStringList &playTimes);
+                                 const QStringList &playTimes);
 
 // Whether any job of the queue asked for frame times: the exports add their columns then,
 // and keep their own columns only otherwise.

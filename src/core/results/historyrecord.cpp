@@ -1,8 +1,8 @@
 #include "results/historyrecord.h"
 
+#include "queue/jobqueue.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
-#include "queue/jobqueue.h"
 #include "results/framestatsrow.h"
 #include "results/historycolumns.h"
 #include "results/meanruns.h"

@@ -44,8 +44,7 @@ FrameTimesEnd FrameTimesStep::jobEnded(const RunResults *finished)
         // The timestamps stay with the job (for the plot and the per-frame export); the file
         // is not needed any more.
         const FrameTimesFile recorded = readFrameTimesFile(file);
-        end.frameTimes =
-            jobFrameTimes(recorded.timestamps, watch.lineTimes(), finished->playTimes);
+        end.frameTimes = jobFrameTimes(recorded.timestamps, watch.lineTimes(), finished->playTimes);
     }
     QFile::remove(file);
     file.clear();

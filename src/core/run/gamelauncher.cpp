@@ -91,8 +91,8 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
         addEnvironmentLine(environment, line, true);
 
     QString why;
-    QProcess *started =
-        Host::current().startProgram({command.program, command.arguments, directory, environment}, &why);
+    QProcess *started = Host::current().startProgram(
+        {command.program, command.arguments, directory, environment}, &why);
     if (!started && !why.isEmpty()) {
         lastError = QStringLiteral("The game could not be started: %1: %2").arg(program, why);
         return false;

@@ -22,8 +22,8 @@ namespace {
 const QString LaunchingTitle = QStringLiteral("Benchmark: Launching Crysis");
 } // namespace
 
-RunController::RunController(RunOwner &runOwner, JobQueue &jobList,
-                             ResultsHistory *resultsHistory, QObject *parent)
+RunController::RunController(RunOwner &runOwner, JobQueue &jobList, ResultsHistory *resultsHistory,
+                             QObject *parent)
     : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this),
       frameTimes(std::make_unique<FrameTimesStep>())
 {}
@@ -187,9 +187,10 @@ void RunController::tickAborting(std::uint32_t pid)
 }
 
 // Launches a job that failed and is to run again, else the first "Queued" job. Only the job
-// that is to start is checked and prepared; jobs that are not "Queued" are passed over. Leaves the state at Launching, Finished or Aborting; while it runs the state is
-// NextJob, so ticks that arrive in the directory dialogs neither enable "Begin Benchmark"
-// again nor act on the state the run was in.
+// that is to start is checked and prepared; jobs that are not "Queued" are passed over. Leaves the
+// state at Launching, Finished or Aborting; while it runs the state is NextJob, so ticks that
+// arrive in the directory dialogs neither enable "Begin Benchmark" again nor act on the state the
+// run was in.
 void RunController::startNextJob()
 {
     runState = RunState::NextJob;
@@ -251,8 +252,8 @@ RunController::Start RunController::startJob(int index)
     }
     const GameRoots roots = owner.gameRoots();
     BenchmarkJob prepared = jobs.at(index).job;
-    const PrepareResult files = prepareGameFiles(prepared, roots.crysis, roots.warhead,
-                                                 Host::current().applicationDir());
+    const PrepareResult files =
+        prepareGameFiles(prepared, roots.crysis, roots.warhead, Host::current().applicationDir());
     // The launch fields preparation filled in are the job's from now on.
     jobs.change(index, [&prepared](QueuedJob &job) { job.job = prepared; });
     if (!files.ok) {
@@ -394,8 +395,8 @@ void RunController::markEnd(int index, const JobEnding &end)
     });
     recordEnd(index, end);
     const qsizetype attempts = jobs.at(index).attempts.size();
-    const bool retry = !finished && mayRetry(end.reason) &&
-                       attempts <= options.watch.normalized().retries;
+    const bool retry =
+        !finished && mayRetry(end.reason) && attempts <= options.watch.normalized().retries;
     if (retry) {
         jobs.change(index, [](QueuedJob &job) { job.job.status = StatusQueued; });
         retryJob = jobs.at(index).id;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "os/processprobe.h"
+#include "queue/jobqueue.h"
 #include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
 #include "run/jobending.h"
 #include "run/runjournal.h"
 #include "run/runoptions.h"
-#include "queue/jobqueue.h"
 
 #include <QObject>
 #include <QString>

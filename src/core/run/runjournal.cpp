@@ -1,8 +1,8 @@
 #include "run/runjournal.h"
 
 #include "os/atomicfile.h"
-#include "queue/queuefile.h"
 #include "queue/jobqueue.h"
+#include "queue/queuefile.h"
 #include "results/resultsfolder.h"
 
 #include <QCryptographicHash>

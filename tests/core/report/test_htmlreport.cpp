@@ -261,8 +261,7 @@ private slots:
     {
         JobQueue model;
         reportfixture::fill(model, 10, 3, 1200);
-        const ReportData data =
-            reportOfQueue(model, {QString(), {QStringLiteral("DXVK_HUD")}, {}});
+        const ReportData data = reportOfQueue(model, {QString(), {QStringLiteral("DXVK_HUD")}, {}});
         const QString html = QString::fromUtf8(htmlReport(data));
         QCOMPARE(sectionOrderOf(html), QStringLiteral("launch summary chart jobs failed again"));
         QVERIFY(html.indexOf(QLatin1String("<h1>")) < html.indexOf(QLatin1String("id=\"launch\"")));

@@ -66,10 +66,9 @@ private slots:
 
     void tooltipNamesEveryFigure()
     {
-        QCOMPARE(
-            frameRateTooltip(runStats(rates(QStringLiteral("48.54, 48.84, 48.89")))),
-            QStringLiteral("Mean 48.76 FPS over 3 runs\nMinimum 48.54, maximum 48.89\n"
-                           "Standard deviation 0.19, coefficient of variation 0.39 %"));
+        QCOMPARE(frameRateTooltip(runStats(rates(QStringLiteral("48.54, 48.84, 48.89")))),
+                 QStringLiteral("Mean 48.76 FPS over 3 runs\nMinimum 48.54, maximum 48.89\n"
+                                "Standard deviation 0.19, coefficient of variation 0.39 %"));
         QCOMPARE(frameRateTooltip(runStats(rates(QStringLiteral("100, 110")))),
                  QStringLiteral("Mean 105.00 FPS over 2 runs\nMinimum 100.00, maximum 110.00\n"
                                 "Standard deviation 7.07, coefficient of variation 6.73 %\n"

@@ -4,8 +4,8 @@
 #include "fakehost.h"
 #include "jobfixtures.h"
 #include "queue/jobdescription.h"
-#include "recordingowner.h"
 #include "queuetexts.h"
+#include "recordingowner.h"
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
 

@@ -183,10 +183,13 @@ void RunJournalTest::cachedRowsFollowEveryChange()
     if (change == QLatin1String("status")) {
         jobs.change(1, [](QueuedJob &job) {
             job.job.status = StatusFailed;
-            job.attempts = {{JobOutcome::Failed, EndReason::Crashed, QStringLiteral("crashed"), {}}};
+            job.attempts = {
+                {JobOutcome::Failed, EndReason::Crashed, QStringLiteral("crashed"), {}}};
         });
     } else if (change == QLatin1String("result")) {
-        jobs.change(2, [](QueuedJob &job) { job.results = RunResults{{QStringLiteral("30.10")}, {}}; });
+        jobs.change(2, [](QueuedJob &job) {
+            job.results = RunResults{{QStringLiteral("30.10")}, {}};
+        });
     } else if (change == QLatin1String("remove")) {
         jobs.remove(0);
     } else if (change == QLatin1String("insert at the top")) {

@@ -27,8 +27,8 @@ QByteArray resultLines(int count)
 {
     QByteArray lines;
     for (int i = 0; i < count; ++i)
-        lines += QByteArray("Play Time: 41.2") + QByteArray::number(i) +
-                 "s, Average FPS: 48.5" + QByteArray::number(i) + "\r\n";
+        lines += QByteArray("Play Time: 41.2") + QByteArray::number(i) + "s, Average FPS: 48.5" +
+                 QByteArray::number(i) + "\r\n";
     return lines;
 }
 
@@ -55,15 +55,16 @@ private slots:
 
 void TestRunTimeline::timeline_data()
 {
-    QTest::addColumn<int>("jobs");         // each a Crysis job of two runs, or as game says
-    QTest::addColumn<int>("game");         // of the first job
+    QTest::addColumn<int>("jobs"); // each a Crysis job of two runs, or as game says
+    QTest::addColumn<int>("game"); // of the first job
     QTest::addColumn<int>("retries");
     QTest::addColumn<QString>("startError"); // every start fails with it
     QTest::addColumn<bool>("startsAGame");
-    QTest::addColumn<QStringList>("steps"); // one before each tick
+    QTest::addColumn<QStringList>("steps");    // one before each tick
     QTest::addColumn<QStringList>("statuses"); // of the jobs left, at the end
     QTest::addColumn<QStringList>("records");  // "status: failure_reason" of each history record
     QTest::addColumn<int>("ended");            // processes the run ended
+    QTest::addColumn<QString>("tooltip");      // the first job's Status tooltip at the end
 
     const QString crash = Watchdog::crashReason();
     const QString noResult = QStringLiteral("No result in *");
@@ -72,53 +73,60 @@ void TestRunTimeline::timeline_data()
 
     row("finished") << 1 << int(GameCrysis) << 0 << QString() << true
                     << QStringList{"", "lines 1", "lines 2", "quit"} << QStringList{"Finished"}
-                    << QStringList{"Finished: "} << 0;
+                    << QStringList{"Finished: "} << 0 << QString("");
     row("quit without a result") << 1 << int(GameCrysis) << 0 << QString() << true
                                  << QStringList{"", "quit"} << QStringList{"Failed"}
-                                 << QStringList{"Failed: " + noResult} << 0;
+                                 << QStringList{"Failed: " + noResult} << 0
+                                 << QString("No result in *");
     row("crash dialog") << 2 << int(GameCrysis) << 0 << QString() << true
                         << QStringList{"", "lines 1", "crash", "", "", "lines 2", "quit"}
                         << QStringList{"Failed", "Finished"}
-                        << QStringList{"Failed: " + crash, "Finished: "} << 2;
+                        << QStringList{"Failed: " + crash, "Finished: "} << 2 << QString(crash);
     row("not responding") << 1 << int(GameCrysis) << 0 << QString() << true
                           << QStringList{"", "hang", "wait 130", ""} << QStringList{"Failed"}
-                          << QStringList{"Failed: " + Watchdog::noCpuReason(120)} << 1;
+                          << QStringList{"Failed: " + Watchdog::noCpuReason(120)} << 1
+                          << QString(Watchdog::noCpuReason(120));
     row("silent") << 1 << int(GameCrysis) << 0 << QString() << true
                   << QStringList{"", "wait 1810", ""} << QStringList{"Failed"}
-                  << QStringList{"Failed: " + Watchdog::noResultReason(30)} << 1;
-    row("stays after its last run") << 1 << int(GameCrysis) << 0 << QString() << true
-                                    << QStringList{"", "lines 2", "wait 70", ""}
-                                    << QStringList{"Finished"} << QStringList{"Finished: "} << 1;
+                  << QStringList{"Failed: " + Watchdog::noResultReason(30)} << 1
+                  << QString(Watchdog::noResultReason(30));
+    row("stays after its last run")
+        << 1 << int(GameCrysis) << 0 << QString() << true
+        << QStringList{"", "lines 2", "wait 70", ""} << QStringList{"Finished"}
+        << QStringList{"Finished: "} << 1 << QString(Watchdog::lingerNote(60));
     row("never seen") << 2 << int(GameCrysis) << 0 << QString() << false << none
                       << QStringList{"Failed", "Failed"}
                       << QStringList{"Failed: The game process was not seen within 20 seconds",
                                      "Failed: The game process was not seen within 20 seconds"}
-                      << 0;
-    row("not started, not retried") << 1 << int(GameCrysis) << 1 << QStringLiteral("no memory")
-                                    << true << none << QStringList{"Failed"}
-                                    << QStringList{"Failed: The game could not be started: *"}
-                                    << 0;
+                      << 0 << QString("The game process was not seen within 20 seconds");
+    row("not started, not retried")
+        << 1 << int(GameCrysis) << 1 << QStringLiteral("no memory") << true << none
+        << QStringList{"Failed"} << QStringList{"Failed: The game could not be started: *"} << 0
+        << QString("The game could not be started: *");
     row("retried, then finished") << 1 << int(GameCrysis) << 1 << QString() << true
                                   << QStringList{"", "quit", "", "lines 2", "quit"}
                                   << QStringList{"Finished"}
-                                  << QStringList{"Failed: " + noResult, "Finished: "} << 0;
+                                  << QStringList{"Failed: " + noResult, "Finished: "} << 0
+                                  << QString("Attempt 1: Failed: No result in *");
     // Each attempt's record names its own reason, not the earlier ones'.
-    row("failed twice with one retry") << 1 << int(GameCrysis) << 1 << QString() << true
-                                       << QStringList{"", "crash", "", "", "quit"}
-                                       << QStringList{"Failed"}
-                                       << QStringList{"Failed: " + crash, "Failed: " + noResult}
-                                       << 2;
+    row("failed twice with one retry")
+        << 1 << int(GameCrysis) << 1 << QString() << true
+        << QStringList{"", "crash", "", "", "quit"} << QStringList{"Failed"}
+        << QStringList{"Failed: " + crash, "Failed: " + noResult} << 2
+        << QString("Attempt 1: Failed: " + crash + "\nAttempt 2: Failed: No result in *");
     row("abort") << 2 << int(GameCrysis) << 1 << QString() << true
                  << QStringList{"", "lines 1", "abort"} << QStringList{"Failed", "Queued"}
-                 << QStringList{"Failed: Aborted"} << 1;
+                 << QStringList{"Failed: Aborted"} << 1 << QString("Aborted");
     row("running job removed") << 2 << int(GameCrysis) << 0 << QString() << true
                                << QStringList{"", "remove", "quit", "", "lines 2", "quit"}
-                               << QStringList{"Finished"} << QStringList{"Finished: "} << 0;
+                               << QStringList{"Finished"} << QStringList{"Finished: "} << 0
+                               << QString("");
     // Warhead's 64-bit launcher (crysis.exe) quits once it has started the game: the game
     // that follows is the launch's own.
-    row("Warhead 64-bit hand-over") << 1 << int(GameWarhead64) << 0 << QString() << true
-                                    << QStringList{"launcher", "quit", "appear", "lines 2", "quit"}
-                                    << QStringList{"Finished"} << QStringList{"Finished: "} << 0;
+    row("Warhead 64-bit hand-over")
+        << 1 << int(GameWarhead64) << 0 << QString() << true
+        << QStringList{"launcher", "quit", "appear", "lines 2", "quit"} << QStringList{"Finished"}
+        << QStringList{"Finished: "} << 0 << QString("");
 }
 
 void TestRunTimeline::timeline()
@@ -132,6 +140,7 @@ void TestRunTimeline::timeline()
     QFETCH(QStringList, statuses);
     QFETCH(QStringList, records);
     QFETCH(int, ended);
+    QFETCH(QString, tooltip);
 
     FakeProcessHost host;
     host.appDir = install.appDir;
@@ -197,15 +206,16 @@ void TestRunTimeline::timeline()
     QStringList shown;
     for (const QueuedJob &job : queue.all())
         shown << statusText(job.job.status);
-    QVERIFY2(shown == statuses, qPrintable(shown.join(", ") + " / " +
-                                            (queue.isEmpty() ? QString() : statusReason(queue.at(0)))));
+    QVERIFY2(shown == statuses,
+             qPrintable(shown.join(", ") + " / " +
+                        (queue.isEmpty() ? QString() : statusReason(queue.at(0)))));
 
     const HistoryTable table = HistoryTable::readFile(history.path());
     QCOMPARE(table.size(), records.size());
     for (qsizetype i = 0; i < table.size(); ++i) {
-        const QString record =
-            table.field(i, table.column(QStringLiteral("status"))) + QStringLiteral(": ") +
-            table.field(i, table.column(QStringLiteral("failure_reason")));
+        const QString record = table.field(i, table.column(QStringLiteral("status"))) +
+                               QStringLiteral(": ") +
+                               table.field(i, table.column(QStringLiteral("failure_reason")));
         const QString expected = records.at(i);
         if (expected.endsWith(QLatin1Char('*')))
             QVERIFY2(record.startsWith(expected.chopped(1)), qPrintable(record));
@@ -213,6 +223,15 @@ void TestRunTimeline::timeline()
             QCOMPARE(record, expected);
     }
     QCOMPARE(host.endedPids.size(), ended);
+    const QString reason = queue.isEmpty() ? QString() : statusReason(queue.at(0));
+    if (tooltip.endsWith(QLatin1Char('*')))
+        QVERIFY2(reason.startsWith(tooltip.chopped(1)), qPrintable(reason));
+    else
+        QCOMPARE(reason, tooltip);
+    // While a game is awaited, each launch tick adds a dot to the title.
+    if (!startsAGame)
+        QVERIFY(owner.titles.contains(QStringLiteral("Benchmark: Launching Crysis") +
+                                      QString(RunController::LaunchTickLimit, QLatin1Char('.'))));
     QVERIFY(owner.messages.isEmpty());
 }
 

@@ -6,8 +6,8 @@
 #include "fakehost.h"
 #include "mainwindow.h"
 #include "queue/jobqueue.h"
-#include "results/runstats.h"
 #include "queuetablemodel.h"
+#include "results/runstats.h"
 #include "run/runcontroller.h"
 #include "standininstall.h"
 #include "testenvironment.h"
@@ -108,7 +108,10 @@ public:
         return model()->index(row, column).data(Qt::ToolTipRole).toString();
     }
     QString status(int row) { return cell(row, StatusColumn); }
-    bool hasArrow(int row) { return !model()->index(row, FpsColumn).data(Qt::DecorationRole).isNull(); }
+    bool hasArrow(int row)
+    {
+        return !model()->index(row, FpsColumn).data(Qt::DecorationRole).isNull();
+    }
     // The frame rates the job's row shows.
     QList<double> rates(int row)
     {

@@ -36,8 +36,8 @@ private:
         const QStringList &before = statuses[id];
         if ((before.isEmpty() ? QStringLiteral("Queued") : before.last()) != status)
             statuses[id] << status;
-        const QString shown = job.results ? job.results->averageFps.join(QStringLiteral(", "))
-                                          : QString();
+        const QString shown =
+            job.results ? job.results->averageFps.join(QStringLiteral(", ")) : QString();
         if (job.results && shown != shownResults.value(id)) {
             shownResults[id] = shown;
             logs[id] = joinedOrDash(

@@ -69,8 +69,7 @@ private slots:
         // Nothing earlier to compare with.
         QVERIFY(run.model()->index(0, FpsColumn).data(Qt::DecorationRole).isNull());
         QVERIFY(!run.tooltip(0, FpsColumn).contains(QStringLiteral("Before")));
-        const QString firstMean =
-            run.tooltip(0, FpsColumn).section(QLatin1Char(' '), 1, 1);
+        const QString firstMean = run.tooltip(0, FpsColumn).section(QLatin1Char(' '), 1, 1);
 
         // The history keeps whole seconds: the second run ends in a later one.
         const qint64 firstEnded = QDateTime::currentSecsSinceEpoch();
@@ -180,8 +179,7 @@ private slots:
         const QString tooltip = run.tooltip(1, FpsColumn);
         QVERIFY2(tooltip.contains(QStringLiteral("\n\nBefore: %1 fps over 2 runs on ").arg(mean)),
                  qPrintable(tooltip));
-        QCOMPARE(run.job(1).comparison.beforeMean,
-                 runStats(rates.mid(1)).mean);
+        QCOMPARE(run.job(1).comparison.beforeMean, runStats(rates.mid(1)).mean);
     }
 };
 

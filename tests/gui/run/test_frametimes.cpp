@@ -2,9 +2,9 @@
 // game whose runs are vkcube children (lavapipe, a private Xvfb display) gets per-run figures
 // that match its frames and its own result lines, in the tooltip, the history, the exports
 // and the frame-time plot; a game that presents nothing gets none, and says why.
-#include "guitestmain.h"
 #include "csvreader.h"
 #include "frametimeplot.h"
+#include "guitestmain.h"
 #include "privatexserver.h"
 #include "results/framestatsrow.h"
 #include "results/historycolumns.h"
@@ -243,8 +243,7 @@ private slots:
         QCOMPARE(run.rates(0).size(), 2);
         QVERIFY(!run.job(0).frameTimes.recorded());
         QVERIFY2(fpsTooltip.contains(noFramesNote()), qPrintable(fpsTooltip));
-        QVERIFY(
-            fpsTooltip.startsWith(frameRateTooltip(runStats(run.rates(0)))));
+        QVERIFY(fpsTooltip.startsWith(frameRateTooltip(runStats(run.rates(0)))));
 
         const QMap<QString, QString> record = lastHistoryRecord();
         QCOMPARE(record.value(historycolumn::status), QStringLiteral("Finished"));

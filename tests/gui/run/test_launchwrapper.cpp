@@ -2,8 +2,8 @@
 // game gets the same working directory and arguments as without one, sees the variables,
 // is found by its name however the wrapper starts it, and its row finishes with results;
 // a wrapper that is not there fails each job before anything is prepared.
-#include "guitestmain.h"
 #include "csvreader.h"
+#include "guitestmain.h"
 #include "results/historycolumns.h"
 #include "results/resultsfolder.h"
 #include "run/runoptions.h"

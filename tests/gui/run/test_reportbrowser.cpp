@@ -205,13 +205,11 @@ private slots:
         const QString summary = QString::fromUtf8(dom.out)
                                     .section(QLatin1String("id=\"summary\""), 1, 1)
                                     .section(QLatin1String("</section>"), 0, 0);
-        const QString fps =
-            formatFps(runStats(run.rates(0)).mean);
+        const QString fps = formatFps(runStats(run.rates(0)).mean);
         for (const QString &text :
              {run.cell(0, SettingsColumn).trimmed().toHtmlEscaped(), fps,
               QStringLiteral("Finished"), QStringLiteral("Failed"),
-              run.tooltip(2, StatusColumn).toHtmlEscaped(),
-              QStringLiteral("1 % low")}) {
+              run.tooltip(2, StatusColumn).toHtmlEscaped(), QStringLiteral("1 % low")}) {
             QVERIFY2(summary.contains(text), qPrintable(text));
         }
 

@@ -1,8 +1,8 @@
 // The history outlives the program: a whole program run is killed (SIGKILL) while its second
 // job runs, after the first has ended; what it wrote stays whole, and the next program run
 // appends below it.
-#include "guitestmain.h"
 #include "csvreader.h"
+#include "guitestmain.h"
 #include "os/host.h"
 #include "results/resultsfolder.h"
 #include "run/runjournal.h"

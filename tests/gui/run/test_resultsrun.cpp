@@ -1,7 +1,7 @@
 // The results history of real runs: stand-in games started through the window, ticks
 // delivered by the test, the history file read back as another program would.
-#include "guitestmain.h"
 #include "csvreader.h"
+#include "guitestmain.h"
 #include "results/resultsfolder.h"
 #include "resultschartdialog.h"
 #include "runfixture.h"
@@ -173,9 +173,8 @@ private slots:
         run.widget<QPushButton>("toggleStatusAll")->click();
         QCOMPARE(run.status(0), QStringLiteral("Queued"));
         // The second run hangs and is aborted: its cells still show the first run's rates.
-        run.queue().change(0, [](QueuedJob &job) {
-            job.job.customCvars = QStringLiteral("standin_fault=hang");
-        });
+        run.queue().change(
+            0, [](QueuedJob &job) { job.job.customCvars = QStringLiteral("standin_fault=hang"); });
         run.begin();
         QVERIFY(
             run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Running..."); }));

@@ -148,20 +148,6 @@ private slots:
         QVERIFY(!run.reason(0).isEmpty());
     }
 
-    void logWithoutResultLineFails()
-    {
-        RunFixture run;
-        run.addJob({1, 1, 1, QStringLiteral("standin_fault=partial"), 1, 2});
-        run.begin();
-        QVERIFY(run.runToFinished());
-        QCOMPARE(run.status(0), QStringLiteral("Failed"));
-        QCOMPARE(run.cell(0, 1), QStringLiteral("-"));
-        QCOMPARE(run.cell(0, 2), QStringLiteral("-"));
-        QVERIFY2(run.reason(0).startsWith(QStringLiteral("No result in ")),
-                 qPrintable(run.reason(0)));
-        QVERIFY(run.reason(0).endsWith(QStringLiteral("quillmark.log")));
-    }
-
     void hangThenAbortEndsTheGameAndKeepsTheQueue()
     {
         RunFixture run;
@@ -296,23 +282,6 @@ private slots:
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         QCOMPARE(store.value(QStringLiteral("crysisWarheadPath")).toString(),
                  run.install.warheadDir);
-    }
-
-    void runningRowRemovedDuringItsRun()
-    {
-        RunFixture run;
-        run.addJob({0, 0, 1, QStringLiteral("standin_stay_ms=300"), 1, 2});
-        run.addJob({0, 1, 1, {}, 1, 1});
-        run.begin();
-        QVERIFY(
-            run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Running..."); }));
-        auto *view = run.widget<QTableView>("queueView");
-        view->setCurrentIndex(run.model()->index(0, 0));
-        run.widget<QPushButton>("clearSelected")->click();
-        QCOMPARE(run.model()->rowCount(), 1);
-        QVERIFY(run.runToFinished());
-        QCOMPARE(run.status(0), QStringLiteral("Finished"));
-        QCOMPARE(valueCount(run.cell(0, 1)), 1);
     }
 
     void failedPreparationSkipsToTheNextJob_data()

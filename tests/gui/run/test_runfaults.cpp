@@ -1,8 +1,8 @@
 // Faults during unattended runs: games ended from outside or exiting with an error, game
 // folders that cannot take the job's files, unusual paths, and the user acting on the
 // window while a game runs. Real stand-in games, ticks delivered by the test.
-#include "guitestmain.h"
 #include "game/gameinterface.h"
+#include "guitestmain.h"
 #include "run/resultlog.h"
 #include "runfixture.h"
 #include "runrecorder.h"
@@ -145,7 +145,8 @@ private slots:
         // Written in place when its folder takes no new file, but never through a link: the
         // file it points to, outside the game folder, stays as it is.
         QTest::newRow("configuration a link in a read-only folder")
-            << "link out" << "Cannot write the configuration ";
+            << "link out"
+            << "Cannot write the configuration ";
     }
 
     void unusableGameFolderStopsTheJob()
@@ -156,8 +157,7 @@ private slots:
         run.addJob({0, 0, 1, {}, 1, 2});
         run.addJob({1, 0, 1, {}, 1, 2});
         const QString game = run.install.crysisDir + QStringLiteral("/Game");
-        const QString levelFolder =
-            game + QStringLiteral("/Levels/") + run.job(0).job.level;
+        const QString levelFolder = game + QStringLiteral("/Levels/") + run.job(0).job.level;
         QVERIFY(writeFile(levelFolder + QStringLiteral("/quillmark.log"), StaleLine.toLatin1()));
 
         QStringList mounted;
@@ -224,7 +224,8 @@ private slots:
         // The failed job's game never started.
         QVERIFY(recordedLaunch(run.install.crysisDir + QStringLiteral("/Bin32")).isEmpty());
         if (damage == QLatin1String("link out")) {
-            QVERIFY2(run.reason(0).contains(QStringLiteral("is a link")), qPrintable(run.reason(0)));
+            QVERIFY2(run.reason(0).contains(QStringLiteral("is a link")),
+                     qPrintable(run.reason(0)));
             QFile outside(run.dir.filePath(QStringLiteral("outside.cfg")));
             QVERIFY(outside.open(QIODevice::ReadOnly));
             QCOMPARE(outside.readAll(), QByteArray("keep me"));

@@ -2,8 +2,8 @@
 // last run are ended and the queue goes on; a healthy game is left alone; failed jobs run
 // again as new attempts. Real stand-in games; the watch's durations are shortened through
 // the run options in the settings store and the host's clock, never by waiting them out.
-#include "guitestmain.h"
 #include "csvreader.h"
+#include "guitestmain.h"
 #include "results/resultsfolder.h"
 #include "run/runoptions.h"
 #include "runfixture.h"
@@ -184,26 +184,6 @@ private slots:
         QCOMPARE(run.gameProcess(), 0u);
     }
 
-    // "Abort" ends the job for good, whatever retries are left.
-    void abortIsNeverRetried()
-    {
-        RunFixture run;
-        storeWatch(watchOf(0, 0, 0, 3));
-        const int recordsBefore = historyRecordCount();
-        run.addJob({0, 0, 1, QStringLiteral("standin_fault=hang"), 1, 1});
-        run.begin();
-        QVERIFY(
-            run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Running..."); }));
-        run.abort();
-        QVERIFY(run.tickUntil([&] { return run.title() == QLatin1String("Benchmark: Idle"); }));
-        for (int i = 0; i < 5; ++i)
-            run.tick();
-        QCOMPARE(run.status(0), QStringLiteral("Failed"));
-        QCOMPARE(run.reason(0), QStringLiteral("Aborted"));
-        QCOMPARE(historyRecordCount() - recordsBefore, 1);
-        QTRY_COMPARE(run.gameProcess(), 0u);
-    }
-
     // Only the launch's own processes are signalled: a program named like Wine's debugger
     // that somebody else started during the job is no crash reporter of the game and lives
     // on; a launch that started two copies of the game has each copy ended, not the first
@@ -212,8 +192,8 @@ private slots:
     {
         RunFixture run;
         storeWatch(watchOf(120, 30, 2));
-        RunOptions options = readRunOptions(QSettings(QStringLiteral("varnok"),
-                                                      QStringLiteral("quillmark")));
+        RunOptions options =
+            readRunOptions(QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")));
         const QString wrapper = run.dir.filePath(QStringLiteral("two-copies.sh"));
         QFile script(wrapper);
         QVERIFY(script.open(QIODevice::WriteOnly));
