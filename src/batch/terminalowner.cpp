@@ -13,11 +13,12 @@ TerminalOwner::TerminalOwner(QTextStream &stream, bool isTerminal, const JobQueu
     elapsed.start();
 }
 
-void TerminalOwner::showTitle(const QString &text)
+void TerminalOwner::showProgress(const RunProgress &now)
 {
-    if (text == title)
+    if (progressShown && now == progress)
         return;
-    title = text;
+    progress = now;
+    progressShown = true;
     showStep();
 }
 
@@ -26,8 +27,7 @@ QString TerminalOwner::progressText() const
     const int running = jobs.firstWithStatus(StatusRunning);
     const int total = jobs.size();
     const int number = running + 1;
-    QString step = title;
-    step.remove(QStringLiteral("Benchmark: "));
+    QString step = progressShown ? runStepText(progress) : QString();
     const qint64 seconds = elapsed.elapsed() / 1000;
     const QString time =
         QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));

@@ -16,7 +16,7 @@ class TerminalOwner : public RunOwner
 public:
     TerminalOwner(QTextStream &out, bool terminal, const JobQueue &jobs, const GameRoots &roots);
 
-    void showTitle(const QString &title) override;
+    void showProgress(const RunProgress &progress) override;
     void showButtons(bool, bool) override {}
     void showMessage(const QString &text, const QString &informative = {}) override;
     void showStep() override;
@@ -36,7 +36,8 @@ private:
     bool terminal;
     const JobQueue &jobs;
     GameRoots roots;
-    QString title;
+    RunProgress progress;
+    bool progressShown = false;
     QString lastLine;
     bool lineOpen = false;
     bool historyReported = false;

@@ -41,9 +41,9 @@ void MainWindow::crysisCheckTimerUpdate()
         runLock->release();
 }
 
-void WindowRunDisplay::showTitle(const QString &title)
+void WindowRunDisplay::showProgress(const RunProgress &progress)
 {
-    window.ui->benchmark->setTitle(title);
+    window.ui->benchmark->setTitle(runTitle(progress));
 }
 
 void WindowRunDisplay::showButtons(bool beginEnabled, bool abortEnabled)

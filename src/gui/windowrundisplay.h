@@ -12,7 +12,7 @@ class WindowRunDisplay : public RunOwner
 public:
     explicit WindowRunDisplay(MainWindow &owner) : window(owner) {}
 
-    void showTitle(const QString &title) override;
+    void showProgress(const RunProgress &progress) override;
     void showButtons(bool beginEnabled, bool abortEnabled) override;
     void showMessage(const QString &text, const QString &informative = {}) override;
     void showStep() override;

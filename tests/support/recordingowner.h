@@ -11,7 +11,7 @@
 class RecordingOwner : public RunOwner
 {
 public:
-    void showTitle(const QString &title) override { titles << title; }
+    void showProgress(const RunProgress &progress) override { titles << runTitle(progress); }
     void showButtons(bool beginEnabled, bool abortEnabled) override
     {
         buttons = {beginEnabled, abortEnabled};

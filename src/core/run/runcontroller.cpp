@@ -18,9 +18,29 @@
 #include <QDir>
 #include <utility>
 
-namespace {
-const QString LaunchingTitle = QStringLiteral("Benchmark: Launching Crysis");
-} // namespace
+QString runStepText(const RunProgress &progress)
+{
+    switch (progress.phase) {
+    case RunPhase::Idle:
+        return QStringLiteral("Idle");
+    case RunPhase::Refused:
+        return QStringLiteral("Aborted!");
+    case RunPhase::Launching:
+        return QStringLiteral("Launching Crysis") + QString(progress.launchTicks, QLatin1Char('.'));
+    case RunPhase::Running:
+        return QStringLiteral("Running...");
+    case RunPhase::Aborting:
+        return QStringLiteral("Aborting...");
+    case RunPhase::Finished:
+        return QStringLiteral("Finished");
+    }
+    return {};
+}
+
+QString runTitle(const RunProgress &progress)
+{
+    return QStringLiteral("Benchmark: ") + runStepText(progress);
+}
 
 RunController::RunController(RunOwner &runOwner, JobQueue &jobList, ResultsHistory *resultsHistory,
                              QObject *parent)
@@ -52,7 +72,7 @@ void RunController::begin()
     // Only a game of this user is in the way: another user's on a shared machine is not
     // this run's to watch, and cannot be taken for its own.
     if (const std::uint32_t pid = Host::current().findOwnUsersGame()) {
-        owner.showTitle(QStringLiteral("Benchmark: Aborted!"));
+        owner.showProgress({RunPhase::Refused});
         // Named, so that a game left behind by a Quillmark that was killed can be found.
         owner.showMessage(QStringLiteral("Crysis is already running. Please close it first!"),
                           QStringLiteral("The game: ") + Host::current().describeProcess(pid));
@@ -83,7 +103,7 @@ void RunController::tick()
         ownGame ? Host::current().findLaunchedGame(gameOwner) : Host::current().findGameProcess();
     switch (runState) {
     case RunState::Idle:
-        owner.showTitle(QStringLiteral("Benchmark: Idle"));
+        owner.showProgress({RunPhase::Idle});
         owner.showButtons(true, false);
         break;
     case RunState::Launching:
@@ -99,7 +119,7 @@ void RunController::tick()
         // A tick inside a dialog opened while the next job is being started.
         break;
     case RunState::Finished:
-        owner.showTitle(QStringLiteral("Benchmark: Finished"));
+        owner.showProgress({RunPhase::Finished});
         runState = RunState::Idle;
         removeJournal();
         owner.showStep();
@@ -117,7 +137,7 @@ void RunController::tick()
 void RunController::tickLaunching(std::uint32_t pid)
 {
     if (!launcher.waitOver()) {
-        owner.showTitle(LaunchingTitle);
+        owner.showProgress({RunPhase::Launching});
         showRunButtons();
         return;
     }
@@ -129,7 +149,7 @@ void RunController::tickLaunching(std::uint32_t pid)
         return;
     }
     ++launchTicks;
-    owner.showTitle(LaunchingTitle + QString(launchTicks, QLatin1Char('.')));
+    owner.showProgress({RunPhase::Launching, launchTicks});
     showRunButtons();
     owner.showStep();
     if (pid != 0) {
@@ -145,7 +165,7 @@ void RunController::tickLaunching(std::uint32_t pid)
 // once the game has gone.
 void RunController::tickRunning(std::uint32_t pid)
 {
-    owner.showTitle(QStringLiteral("Benchmark: Running..."));
+    owner.showProgress({RunPhase::Running});
     if (pid == 0 && std::exchange(handOffAwaited, false)) {
         // Warhead's 64-bit launcher quit: the game it started is awaited as the launch's own.
         runState = RunState::Launching;
@@ -179,7 +199,7 @@ void RunController::tickEnding(std::uint32_t pid)
 
 void RunController::tickAborting(std::uint32_t pid)
 {
-    owner.showTitle(QStringLiteral("Benchmark: Aborting..."));
+    owner.showProgress({RunPhase::Aborting});
     if (pid != 0)
         Host::current().endGameProcess(pid, gameOwner);
     endJob({JobOutcome::Failed, EndReason::Aborted, QStringLiteral("Aborted"), std::nullopt});
@@ -305,7 +325,7 @@ bool RunController::launch(int index)
     }
     launchTicks = 0;
     runState = RunState::Launching;
-    owner.showTitle(LaunchingTitle);
+    owner.showProgress({RunPhase::Launching});
     return true;
 }
 

@@ -4,6 +4,37 @@
 
 #include <QString>
 
+// Where a run stands, as its owner shows it.
+enum class RunPhase
+{
+    Idle,      // no run in progress
+    Refused,   // "Begin Benchmark" found a game running already
+    Launching, // a game was started and is awaited; launchTicks counts the ticks so far
+    Running,   // the game runs
+    Aborting,  // the run is being stopped
+    Finished,  // the queue has been worked through
+};
+
+struct RunProgress
+{
+    RunPhase phase = RunPhase::Idle;
+    int launchTicks = 0; // while Launching: a dot per tick the game has been awaited
+
+    bool operator==(const RunProgress &other) const
+    {
+        return phase == other.phase && launchTicks == other.launchTicks;
+    }
+};
+
+// The window's run display: "Benchmark: Idle", "Benchmark: Launching Crysis..",
+// "Benchmark: Running...", "Benchmark: Aborting...", "Benchmark: Aborted!",
+// "Benchmark: Finished".
+QString runTitle(const RunProgress &progress);
+
+// The same step on its own, as a progress line names it: "Idle", "Launching Crysis..",
+// "Running...", "Aborting...", "Aborted!", "Finished".
+QString runStepText(const RunProgress &progress);
+
 // The root directories of the two games as the owner keeps them.
 struct GameRoots
 {
@@ -19,8 +50,8 @@ class RunOwner
 public:
     virtual ~RunOwner() = default;
 
-    // The run display: "Benchmark: Idle", "Benchmark: Running..." and so on.
-    virtual void showTitle(const QString &title) = 0;
+    // Where the run stands (runTitle(), runStepText()).
+    virtual void showProgress(const RunProgress &progress) = 0;
     // Whether "Begin Benchmark" and "Abort" can be pressed.
     virtual void showButtons(bool beginEnabled, bool abortEnabled) = 0;
     // A message the user has to read, such as why a run cannot begin, with what it is about
