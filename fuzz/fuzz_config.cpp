@@ -1,7 +1,7 @@
 // The console configuration of any job: exactly the lines a job asks for, in their order,
 // and the file's bytes are those lines joined by CR LF.
 #include "fuzzinput.h"
-#include "run/configwriter.h"
+#include "run/gamefiles.h"
 
 #include <QStringList>
 #include <cstdlib>

@@ -19,7 +19,7 @@
 #include "results/resultshistory.h"
 #include "results/tabletext.h"
 #include "resultsreport.h"
-#include "run/configwriter.h"
+#include "run/gamefiles.h"
 #include "run/runcontroller.h"
 #include "run/runlock.h"
 #include "run/runoptions.h"

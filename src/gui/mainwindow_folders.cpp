@@ -1,4 +1,5 @@
 // The window's slots for the game root directories and the screenshot folders.
+#include "game/games.h"
 #include "mainwindow.h"
 
 #include "dialogs.h"
@@ -43,10 +44,10 @@ void MainWindow::findGamesButtonClicked()
     FoundChoice chosen;
     if (!Dialogs::current().chooseFoundGame(this, result, &chosen))
         return;
-    QString &directory = chosen.game == 0 ? crysisPath : crysisWarheadPath;
+    const bool crysis = folderOf(chosen.game) == GameFolder::Crysis;
+    QString &directory = crysis ? crysisPath : crysisWarheadPath;
     directory = QDir::toNativeSeparators(chosen.folder);
-    settings->setValue(chosen.game == 0 ? QStringLiteral("crysisPath")
-                                        : QStringLiteral("crysisWarheadPath"),
+    settings->setValue(crysis ? QStringLiteral("crysisPath") : QStringLiteral("crysisWarheadPath"),
                        directory);
     writeLaunchProfile(*settings, chosen.game, chosen.profile);
     settings->sync();

@@ -3,7 +3,7 @@
 // prepareGameFiles. Also the installation helper and its command-line tool.
 #include "game/gameinterface.h"
 #include "jobfixtures.h"
-#include "run/configwriter.h"
+#include "run/gamefiles.h"
 #include "run/resultlog.h"
 #include "runningcopies.h"
 

@@ -1,4 +1,5 @@
 #include "game/gameinterface.h"
+#include "game/games.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,19 +28,20 @@ QString matchingEntry(const QString &dir, const QString &name)
 
 LaunchFields launchFields(int game)
 {
-    if (game == 2)
+    if (game == GameWarhead64)
         return {Bin64, Crysis64Exe};
     return {Bin32, CrysisExe};
 }
 
 QString marker(int game)
 {
-    return game == 0 ? CrysisMarker : WarheadMarker;
+    return folderOf(game) == GameFolder::Crysis ? CrysisMarker : WarheadMarker;
 }
 
 QString displayName(int game)
 {
-    return game == 0 ? QStringLiteral("Crysis") : QStringLiteral("Crysis Warhead");
+    return folderOf(game) == GameFolder::Crysis ? QStringLiteral("Crysis")
+                                                : QStringLiteral("Crysis Warhead");
 }
 
 QStringList launchArguments(const QString &dxLevel)

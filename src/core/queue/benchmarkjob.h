@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/games.h"
+
 #include <QString>
 
 // Status codes of a job; the Status cell of its row always shows the matching text.
@@ -13,14 +15,7 @@ enum JobStatus : int
     StatusFailed = 5,
 };
 
-// The game of a job; the values are the indexes of the game box.
-enum Game : int
-{
-    GameCrysis = 0,
-    GameWarhead32 = 1,
-    GameWarhead64 = 2,
-};
-
+// The game of a job (games.h): the values are the indexes of the game box.
 // One queued run: every benchmark option as it stood when "Add to queue" was pressed,
 // plus the three launch fields that preparation fills in.
 struct BenchmarkJob

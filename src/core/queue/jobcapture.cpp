@@ -1,4 +1,5 @@
 #include "queue/jobcapture.h"
+#include "game/games.h"
 
 #include "queue/qualitysettings.h"
 
@@ -13,7 +14,7 @@ struct TimedemoChoice
 
 TimedemoChoice timedemoChoice(int game, int index, const QString &text)
 {
-    if (game == 0) {
+    if (game == GameCrysis) {
         switch (index) {
         case 0:
             return {QStringLiteral("island"), QStringLiteral("benchmark_gpu"), false};

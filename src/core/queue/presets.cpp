@@ -1,4 +1,5 @@
 #include "queue/presets.h"
+#include "game/games.h"
 
 #include "queue/qualitysettings.h"
 
@@ -35,11 +36,11 @@ QStringList games()
 
 QStringList timedemos(int game)
 {
-    if (game == 0) {
+    if (game == GameCrysis) {
         return {QStringLiteral("benchmark_gpu"), QStringLiteral("benchmark_cpu 1"),
                 QStringLiteral("benchmark_cpu 2"), QStringLiteral("crysis_demo1")};
     }
-    if (game == 1 || game == 2) {
+    if (game == GameWarhead32 || game == GameWarhead64) {
         return {QStringLiteral("airfield"),     QStringLiteral("ambush"),
                 QStringLiteral("avalanche"),    QStringLiteral("cargo"),
                 QStringLiteral("frost"),        QStringLiteral("warhead_demo1"),

@@ -1,5 +1,6 @@
 #include "queue/queuekeys.h"
 
+#include "queue/formkeys.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
 
@@ -100,23 +101,8 @@ namespace {
 Form defaultForm()
 {
     Form form;
-    form.insert(GlobalKey, 2);
-    for (const QString &key : presets::singleQualityBoxes())
-        form.insert(key, 2);
-    form.insert(QStringLiteral("r_width"), QStringLiteral("1920"));
-    form.insert(QStringLiteral("r_height"), QStringLiteral("1200"));
-    form.insert(QStringLiteral("antialias"), 0);
-    form.insert(QStringLiteral("demoloops"), 2);
-    form.insert(QStringLiteral("timeofday"), 9);
-    form.insert(QStringLiteral("dxlevel"), 1);
-    form.insert(GameKey, 0);
-    form.insert(TimedemoKey, 0);
-    form.insert(QStringLiteral("vsync"), false);
-    form.insert(QStringLiteral("customcvars"), QString());
-    form.insert(QStringLiteral("screenshotEveryX"), false);
-    form.insert(QStringLiteral("screenshotOnX"), false);
-    form.insert(QStringLiteral("screenshotNo"), true);
-    form.insert(QStringLiteral("screenshotFrameX"), 100);
+    for (const FormKey &entry : formKeys())
+        form.insert(entry.key, entry.defaultValue);
     return form;
 }
 
@@ -248,23 +234,6 @@ QVariant storedValue(const QString &key, const QJsonValue &value, int game, QStr
 
 QStringList queueFileKeys()
 {
-    using namespace queuekeys;
-    QStringList keys{GlobalKey};
-    keys << presets::singleQualityBoxes();
-    keys << QStringList{QStringLiteral("r_width"),
-                        QStringLiteral("r_height"),
-                        QStringLiteral("antialias"),
-                        QStringLiteral("demoloops"),
-                        QStringLiteral("timeofday"),
-                        QStringLiteral("dxlevel"),
-                        GameKey,
-                        TimedemoKey,
-                        QStringLiteral("vsync"),
-                        QStringLiteral("customcvars"),
-                        QStringLiteral("screenshotEveryX"),
-                        QStringLiteral("screenshotOnX"),
-                        QStringLiteral("screenshotNo"),
-                        QStringLiteral("screenshotFrameX"),
-                        ResolutionKey};
-    return keys;
+    // The form's boxes, then the shorthand for both screen sizes.
+    return formKeyNames() << queuekeys::ResolutionKey;
 }

@@ -1,4 +1,5 @@
 #include "report/reportdata.h"
+#include "game/games.h"
 
 #include "game/gameinterface.h"
 #include "queue/benchmarkjob.h"
@@ -114,7 +115,7 @@ ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
             gameiface::launchDirectory(job.gameDir, job.binDir), job.executable));
     }
     launch.wineVersion = wine;
-    const int game = job.game == 0 ? 0 : 1;
+    const int game = folderIndex(folderOf(job.game));
     if (game >= setup.profiles.size())
         return launch;
     const LaunchProfile &profile = setup.profiles.at(game);

@@ -8,7 +8,7 @@
 #include "os/host.h"
 #include "results/historyrecord.h"
 #include "results/resultshistory.h"
-#include "run/configwriter.h"
+#include "run/gamefiles.h"
 #include "run/frametimesstep.h"
 #include "run/gamewatch.h"
 #include "run/journalwriter.h"

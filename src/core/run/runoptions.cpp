@@ -1,4 +1,5 @@
 #include "run/runoptions.h"
+#include "game/games.h"
 
 #include <algorithm>
 
@@ -27,12 +28,14 @@ bool goodEnvironmentLine(const QString &line)
 {
     const int equals = line.indexOf(QLatin1Char('='));
     const QStringView name = QStringView(line).left(std::max(equals, 0));
-    return equals > 0 && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
+    return equals > 0 &&
+           std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
 }
 
 QString profileKey(int game, const char *name)
 {
-    return (game == 0 ? QStringLiteral("crysis") : QStringLiteral("crysisWarhead")) +
+    return (folderOf(game) == GameFolder::Crysis ? QStringLiteral("crysis")
+                                                 : QStringLiteral("crysisWarhead")) +
            QLatin1String(name);
 }
 
@@ -110,7 +113,7 @@ RunOptions readRunOptions(const QSettings &store)
 
 LaunchProfile RunOptions::launchFor(int game) const
 {
-    LaunchProfile profile = launch[game == 0 ? 0 : 1];
+    LaunchProfile profile = launch[folderIndex(folderOf(game))];
     if (profile.kind == LaunchKind::Windows) {
         profile.command = windowsCommand;
         profile.environment = environment;

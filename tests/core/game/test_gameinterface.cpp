@@ -4,7 +4,7 @@
 #include "game/gamedir.h"
 #include "game/gameinterface.h"
 #include "jobfixtures.h"
-#include "run/configwriter.h"
+#include "run/gamefiles.h"
 #include "run/resultlog.h"
 
 #include <QDir>

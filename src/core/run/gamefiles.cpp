@@ -1,4 +1,5 @@
-#include "run/configwriter.h"
+#include "run/gamefiles.h"
+#include "game/games.h"
 
 #include "game/gameinterface.h"
 #include "os/filesync.h"
@@ -115,7 +116,7 @@ PrepareResult prepareGameFiles(BenchmarkJob &job, const QString &crysisPath,
                                const QString &crysisWarheadPath, const QString &appDir)
 {
     using namespace gameiface;
-    job.gameDir = job.game == 0 ? crysisPath : crysisWarheadPath;
+    job.gameDir = folderOf(job.game) == GameFolder::Crysis ? crysisPath : crysisWarheadPath;
     const LaunchFields fields = launchFields(job.game);
     job.binDir = fields.binDir;
     job.executable = fields.executable;

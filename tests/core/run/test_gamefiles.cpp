@@ -2,14 +2,14 @@
 // configuration (against golden files), the emptied result log and the timedemo copy.
 #include "game/gameinterface.h"
 #include "jobfixtures.h"
-#include "run/configwriter.h"
+#include "run/gamefiles.h"
 #include "run/timedemosource.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
-class ConfigWriterTest : public QObject
+class GameFilesTest : public QObject
 {
     Q_OBJECT
 
@@ -57,7 +57,7 @@ bool writesIntoReadOnlyFolders(const QString &folder)
 
 } // namespace
 
-void ConfigWriterTest::init()
+void GameFilesTest::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
@@ -66,7 +66,7 @@ void ConfigWriterTest::init()
     QDir(userTimedemoFolder()).removeRecursively();
 }
 
-void ConfigWriterTest::writesConfigurationFile_data()
+void GameFilesTest::writesConfigurationFile_data()
 {
     QTest::addColumn<BenchmarkJob>("job");
     QTest::addColumn<QString>("golden");
@@ -133,7 +133,7 @@ void ConfigWriterTest::writesConfigurationFile_data()
     QTest::newRow("Warhead 64-bit, mixed levels, vsync") << job << "warhead64_mixed";
 }
 
-void ConfigWriterTest::writesConfigurationFile()
+void GameFilesTest::writesConfigurationFile()
 {
     QFETCH(BenchmarkJob, job);
     QFETCH(QString, golden);
@@ -150,7 +150,7 @@ void ConfigWriterTest::writesConfigurationFile()
     QCOMPARE(configBytes(job), expected);
 }
 
-void ConfigWriterTest::stagesLogAndTimedemo_data()
+void GameFilesTest::stagesLogAndTimedemo_data()
 {
     QTest::addColumn<int>("game");
     QTest::addColumn<QString>("level");
@@ -178,7 +178,7 @@ void ConfigWriterTest::stagesLogAndTimedemo_data()
         << "crysis64.exe";
 }
 
-void ConfigWriterTest::stagesLogAndTimedemo()
+void GameFilesTest::stagesLogAndTimedemo()
 {
     QFETCH(int, game);
     QFETCH(QString, level);
@@ -214,7 +214,7 @@ void ConfigWriterTest::stagesLogAndTimedemo()
         QVERIFY(QFileInfo::exists(levelFolder + '/' + demoName + ".tmd"));
 }
 
-void ConfigWriterTest::preparingTwiceGivesIdenticalFiles()
+void GameFilesTest::preparingTwiceGivesIdenticalFiles()
 {
     BenchmarkJob job = fixtures::crysisAllHighJob();
     job.customCvars = QStringLiteral("r_displayinfo=1\nr_stats=1");
@@ -235,7 +235,7 @@ void ConfigWriterTest::preparingTwiceGivesIdenticalFiles()
         QCOMPARE(fixtures::fileBytes(files.at(i)), first.at(i));
 }
 
-void ConfigWriterTest::missingTimedemoLeavesNoCopy_data()
+void GameFilesTest::missingTimedemoLeavesNoCopy_data()
 {
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("demoName");
@@ -247,7 +247,7 @@ void ConfigWriterTest::missingTimedemoLeavesNoCopy_data()
                                                  << "crysis_demo1" << true;
 }
 
-void ConfigWriterTest::missingTimedemoLeavesNoCopy()
+void GameFilesTest::missingTimedemoLeavesNoCopy()
 {
     QFETCH(QString, level);
     QFETCH(QString, demoName);
@@ -278,7 +278,7 @@ void ConfigWriterTest::missingTimedemoLeavesNoCopy()
     QCOMPARE(fixtures::fileBytes(at.crysisDir + "/Game/Config/quillmark.cfg"), configBytes(job));
 }
 
-void ConfigWriterTest::timedemoThatIsNoFileIsRefused_data()
+void GameFilesTest::timedemoThatIsNoFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
@@ -289,7 +289,7 @@ void ConfigWriterTest::timedemoThatIsNoFileIsRefused_data()
 
 // A pipe in a timedemo's place would block the run for ever and /dev/zero would never end:
 // the job fails at once, naming the file and what it is.
-void ConfigWriterTest::timedemoThatIsNoFileIsRefused()
+void GameFilesTest::timedemoThatIsNoFileIsRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, why);
@@ -313,7 +313,7 @@ void ConfigWriterTest::timedemoThatIsNoFileIsRefused()
 
 // With Game/Config read-only the configuration is written in place; a link there is never
 // written through (its target may lie anywhere), and is left as it is.
-void ConfigWriterTest::readOnlyFolderNeverWritesThroughALink()
+void GameFilesTest::readOnlyFolderNeverWritesThroughALink()
 {
     const QString config = at.crysisDir + QStringLiteral("/Game/Config");
     const QString outside = folder->filePath(QStringLiteral("outside.txt"));
@@ -334,7 +334,7 @@ void ConfigWriterTest::readOnlyFolderNeverWritesThroughALink()
 
 // Files the game folder did not have get the permissions the user's umask allows, as any
 // program's new files do; a file that was there keeps its own.
-void ConfigWriterTest::newFilesFollowTheUmask()
+void GameFilesTest::newFilesFollowTheUmask()
 {
     const QString config = at.crysisDir + QStringLiteral("/Game/Config/quillmark.cfg");
     QFile::remove(config);
@@ -351,7 +351,7 @@ void ConfigWriterTest::newFilesFollowTheUmask()
     QVERIFY(QFile::permissions(config) & QFileDevice::ReadOther);
 }
 
-void ConfigWriterTest::programTimedemoPlaces_data()
+void GameFilesTest::programTimedemoPlaces_data()
 {
     QTest::addColumn<bool>("besideProgram");
     QTest::addColumn<bool>("inDataFolder");
@@ -365,7 +365,7 @@ void ConfigWriterTest::programTimedemoPlaces_data()
 // The recordings that ship with the program are read from beside the executable, or else
 // from the timedemos folder of the user's data folder (an installed program's own folder is
 // not the user's to write).
-void ConfigWriterTest::programTimedemoPlaces()
+void GameFilesTest::programTimedemoPlaces()
 {
     QFETCH(bool, besideProgram);
     QFETCH(bool, inDataFolder);
@@ -390,7 +390,7 @@ void ConfigWriterTest::programTimedemoPlaces()
     QCOMPARE(fixtures::fileBytes(at.warheadDir + "/Game/Levels/cargo/quillmark.tmd"), staged);
 }
 
-void ConfigWriterTest::unwritableConfigurationIsReported_data()
+void GameFilesTest::unwritableConfigurationIsReported_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("Game/Config missing") << "missing";
@@ -398,7 +398,7 @@ void ConfigWriterTest::unwritableConfigurationIsReported_data()
     QTest::newRow("Game/Config is a file") << "config file";
 }
 
-void ConfigWriterTest::unwritableConfigurationIsReported()
+void GameFilesTest::unwritableConfigurationIsReported()
 {
     QFETCH(QString, damage);
     const QString configFolder = at.crysisDir + QStringLiteral("/Game/Config");
@@ -424,7 +424,7 @@ void ConfigWriterTest::unwritableConfigurationIsReported()
     }
 }
 
-void ConfigWriterTest::readOnlyGameFolderIsReported()
+void GameFilesTest::readOnlyGameFolderIsReported()
 {
     const QString game = at.crysisDir + QStringLiteral("/Game");
     const QStringList folders = {game, game + "/Config", game + "/Levels", game + "/Levels/island"};
@@ -449,7 +449,7 @@ void ConfigWriterTest::readOnlyGameFolderIsReported()
     QVERIFY(!QFileInfo::exists(game + "/Levels/island/quillmark.tmd"));
 }
 
-void ConfigWriterTest::unsetDirectoryIsReported()
+void GameFilesTest::unsetDirectoryIsReported()
 {
     BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = GameWarhead32;
@@ -461,5 +461,5 @@ void ConfigWriterTest::unsetDirectoryIsReported()
     QVERIFY(!QFileInfo::exists(QStringLiteral("Game")));
 }
 
-QUILLMARK_TEST_MAIN(ConfigWriterTest)
-#include "test_configwriter.moc"
+QUILLMARK_TEST_MAIN(GameFilesTest)
+#include "test_gamefiles.moc"
