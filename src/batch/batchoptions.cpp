@@ -5,7 +5,7 @@
 namespace {
 
 const QString Usage =
-    QStringLiteral("Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.png]\n"
+    QStringLiteral("Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.svg|FILE.png]\n"
                    "                       [--report FILE.html]\n"
                    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
                    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
@@ -35,7 +35,8 @@ count and the keys whose lists multiply to it.
 Options:
   --json FILE            write this run's results as JSON
   --csv FILE             write this run's results as CSV
-  --chart FILE.png       draw the results chart into a PNG (no display needed)
+  --chart FILE           write the results chart: SVG for a .svg name, else PNG (no
+                         display needed)
   --report FILE.html     write a report to share: one self-contained web page with the
                          machine, the launch set-up, the results, their charts and the
                          queue file that runs the same jobs again
