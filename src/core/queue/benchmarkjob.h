@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Status codes of a job; the Status cell of its row always shows the matching text.
+// Status codes of a job; the Status column of the queue shows the matching text.
 enum JobStatus : int
 {
     StatusNone = 0, // a job not yet captured

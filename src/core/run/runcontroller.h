@@ -28,7 +28,7 @@ enum class RunState
     Launching, // the game was started; waiting for its process to show up
     Running,   // the game process has been seen; waiting for it to end
     NextJob,   // the ended job has been marked and the next one is being started
-    Finished,  // the queue holds no further "Queued" row
+    Finished,  // the queue holds no further "Queued" job
     Aborting,  // the run is to be stopped at the next tick
     Ending,    // the watch ended the game; the next job starts once it has gone
 };

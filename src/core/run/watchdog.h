@@ -43,7 +43,7 @@ struct WatchVerdict
     enum Action
     {
         KeepWatching,
-        EndAsFailed,   // text: the reason for the row
+        EndAsFailed,   // text: the reason of the failure
         EndAsFinished, // text: the note for the Status tooltip
     };
     Action action = KeepWatching;
