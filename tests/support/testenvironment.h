@@ -25,13 +25,16 @@ QString lavapipeManifests();
 
 } // namespace testenv
 
-// The main() of a test without widgets.
-#define QUILLMARK_TEST_MAIN(TestObject)                                                            \
+// The main() of a test: its private folder, then the application object and the test object.
+#define QUILLMARK_TEST_MAIN_WITH(Application, TestObject)                                          \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
         testenv::isolate();                                                                        \
-        QCoreApplication app(argc, argv);                                                          \
+        Application app(argc, argv);                                                               \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+// The main() of a test without widgets.
+#define QUILLMARK_TEST_MAIN(TestObject) QUILLMARK_TEST_MAIN_WITH(QCoreApplication, TestObject)

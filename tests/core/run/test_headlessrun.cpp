@@ -140,13 +140,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    testenv::isolate();
-    QCoreApplication app(argc, argv); // no display, no widgets
-    TestHeadlessRun test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUILLMARK_TEST_MAIN(TestHeadlessRun)
 
 #include "test_headlessrun.moc"

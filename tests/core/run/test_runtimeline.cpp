@@ -235,13 +235,6 @@ void TestRunTimeline::timeline()
     QVERIFY(owner.messages.isEmpty());
 }
 
-int main(int argc, char **argv)
-{
-    testenv::isolate();
-    QCoreApplication app(argc, argv);
-    TestRunTimeline test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUILLMARK_TEST_MAIN(TestRunTimeline)
 
 #include "test_runtimeline.moc"
