@@ -11,11 +11,12 @@
 
 namespace {
 
-constexpr int ChartWidth = 1200;
+constexpr double MinimumWidth = 1200;
+constexpr double PlotWidthAtLeast = 720;
 constexpr int BarPitch = 44;  // the height each job takes
 constexpr int BarHeight = 26; // the bar within it
 constexpr int Top = 48;       // below the title
-constexpr int Right = 24;
+constexpr int Right = 40;
 constexpr int AxisSpace = 56; // the value axis, its labels and its title
 constexpr int LegendSpace = 28;
 constexpr int Ticks = 5;
@@ -46,32 +47,34 @@ QString resultsChartSvg(const QList<ChartBar> &bars)
 {
     const bool anyBefore =
         std::any_of(bars.begin(), bars.end(), [](const ChartBar &bar) { return bar.before; });
-    const int height = Top + BarPitch * std::max<int>(1, int(bars.size())) + AxisSpace +
-                       (anyBefore ? LegendSpace : 0);
-    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
-                                 "height=\"%2\" viewBox=\"0 0 %1 %2\" "
-                                 "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
-                                 "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n")
-                      .arg(ChartWidth)
-                      .arg(height);
-    const QString title =
-        bars.isEmpty()
-            ? QStringLiteral("No finished job has frame rates yet")
-            : QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)");
-    svg += text(ChartWidth / 2.0, 28, title,
-                QStringLiteral("text-anchor=\"middle\" font-size=\"15\""));
-    if (bars.isEmpty())
-        return svg + QStringLiteral("</svg>\n");
-
-    // The labels take what their longest needs, within a third of the width.
+    // The labels take what their longest needs; the bars keep a plot at least PlotWidthAtLeast
+    // wide beside them.
     qsizetype longest = 0;
     double highest = 0;
     for (const ChartBar &bar : bars) {
         longest = std::max(longest, barLabel(bar).size());
         highest = std::max({highest, bar.maximum, bar.before.value_or(0.0)});
     }
-    const double left = std::clamp(12 + 6.6 * double(longest), 120.0, ChartWidth / 3.0);
-    const double plotWidth = ChartWidth - left - Right;
+    const double left = std::max(120.0, 16 + 6.8 * double(longest));
+    const double chartWidth = std::ceil(std::max(MinimumWidth, left + PlotWidthAtLeast + Right));
+    const int height = Top + BarPitch * std::max<int>(1, int(bars.size())) + AxisSpace +
+                       (anyBefore ? LegendSpace : 0);
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                                 "height=\"%2\" viewBox=\"0 0 %1 %2\" "
+                                 "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
+                                 "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n")
+                      .arg(chartWidth)
+                      .arg(height);
+    const QString title =
+        bars.isEmpty()
+            ? QStringLiteral("No finished job has frame rates yet")
+            : QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)");
+    svg += text(chartWidth / 2.0, 28, title,
+                QStringLiteral("text-anchor=\"middle\" font-size=\"15\""));
+    if (bars.isEmpty())
+        return svg + QStringLiteral("</svg>\n");
+
+    const double plotWidth = chartWidth - left - Right;
     const double scaleMax = niceCeiling(highest * 1.08);
     const auto xOf = [&](double fps) {
         return left + std::clamp(fps / scaleMax, 0.0, 1.0) * plotWidth;
@@ -120,7 +123,7 @@ QString resultsChartSvg(const QList<ChartBar> &bars)
     // The legend explains the markers; without any there is nothing to explain.
     if (anyBefore) {
         const double y = plotBottom + AxisSpace + 10;
-        const double x = ChartWidth / 2.0 - 80;
+        const double x = chartWidth / 2.0 - 80;
         svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"%4\" "
                               "stroke-width=\"2.5\"/>\n")
                    .arg(px(x), px(y - 8), px(y + 4), QLatin1String(BeforeColour));
