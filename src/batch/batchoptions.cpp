@@ -1,5 +1,7 @@
 #include "batchoptions.h"
 
+#include "queue/steadyrule.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -9,7 +11,8 @@ const QString Usage =
                    "                       [--report FILE.html]\n"
                    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
                    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
-                   "                       [--leave-out-warm-up] [--dry-run]\n"
+                   "                       [--leave-out-warm-up] [--until-steady[=PERCENT]]\n"
+                   "                       [--max-runs N] [--dry-run]\n"
                    "                       [--help] QUEUE.json\n"
                    "       quillmark-batch --find-games [--save] [--json FILE]\n");
 
@@ -22,7 +25,8 @@ Runs the benchmark jobs of a queue file, one after the other, without a window: 
 preparation, launch, watch and results as Quillmark's "Begin Benchmark". Every ended job is
 recorded in the results history.
 
-The queue file is JSON: {"crysisPath": DIR, "crysisWarheadPath": DIR, "jobs": [{...}, ...]}.
+The queue file is JSON: {"crysisPath": DIR, "crysisWarheadPath": DIR, "untilSteady": true
+or PERCENT, "maxRuns": N, "jobs": [{...}, ...]}.
 A job's keys are the settings keys of Quillmark's option boxes (game, timedemo,
 sys_spec_global, sys_spec_Texture ..., r_width, r_height, resolution, antialias, dxlevel,
 vsync, demoloops, timeofday, customcvars, screenshotNo, screenshotEveryX, screenshotOnX,
@@ -53,6 +57,14 @@ Options:
   --leave-out-warm-up    leave each job's first run out of its mean, statistics,
                          comparison and frame-time figures when it has two or more runs
                          (as the run option "Leave out the first run as warm-up" does)
+  --until-steady[=PERCENT]
+                         run each job on past its run count until the spread of its runs
+                         (standard deviation over mean of their average FPS) is at or under
+                         PERCENT (default 3), and at most --max-runs runs; the game is then
+                         ended, the job finished "steady after N runs" (as the run option
+                         "Repeat runs until steady" does; the queue file's "untilSteady"
+                         says the same)
+  --max-runs N           the most runs a job runs until steady gets (default 10, 2 to 100)
   --dry-run              print each game's folder and the program that would start, the
                          jobs and the configuration each would write; run nothing
   --find-games           list the installations of both games that Steam (with Proton),
@@ -90,6 +102,29 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     BatchOptions options;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // --until-steady takes its value only after '=', which the parser cannot say.
+    QStringList rest;
+    for (const QString &argument : arguments) {
+        const QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
+                             : argument.startsWith(QLatin1Char('-'))  ? argument.mid(1)
+                                                                      : QString();
+        if (name == QLatin1String("until-steady")) {
+            options.untilSteady = true;
+        } else if (name.startsWith(QLatin1String("until-steady="))) {
+            bool ok = false;
+            options.untilSteady = true;
+            options.steadyPercent = name.mid(13).toDouble(&ok);
+            if (!ok || options.steadyPercent < MinSteadyThreshold ||
+                options.steadyPercent > MaxSteadyThreshold) {
+                options.error = QStringLiteral("--until-steady takes a spread in percent, %1 to %2")
+                                    .arg(MinSteadyThreshold)
+                                    .arg(MaxSteadyThreshold);
+                return options;
+            }
+        } else {
+            rest << argument;
+        }
+    }
     const QCommandLineOption json(QStringLiteral("json"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption chart(QStringLiteral("chart"), QString(), QStringLiteral("FILE"));
@@ -103,15 +138,16 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption failOnSlower(QStringLiteral("fail-on-slower"), QString(),
                                           QStringLiteral("PERCENT"));
     const QCommandLineOption maxJobs(QStringLiteral("max-jobs"), QString(), QStringLiteral("N"));
+    const QCommandLineOption maxRuns(QStringLiteral("max-runs"), QString(), QStringLiteral("N"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption warmUp(QStringLiteral("leave-out-warm-up"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption findGames(QStringLiteral("find-games"));
     const QCommandLineOption save(QStringLiteral("save"));
-    parser.addOptions({json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, tick,
-                       warmUp, dryRun, resume, help, findGames, save});
-    if (!parser.parse(arguments)) {
+    parser.addOptions({json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, maxRuns,
+                       tick, warmUp, dryRun, resume, help, findGames, save});
+    if (!parser.parse(rest)) {
         options.error = parser.errorText();
         return options;
     }
@@ -147,6 +183,15 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
         options.maxJobs = parser.value(maxJobs).toULongLong(&ok);
         if (!ok || options.maxJobs < 1) {
             options.error = QStringLiteral("--max-jobs takes a number of jobs, 1 or more");
+            return options;
+        }
+    }
+    if (parser.isSet(maxRuns)) {
+        bool ok = false;
+        options.maxRuns = parser.value(maxRuns).toInt(&ok);
+        if (!ok || options.maxRuns < 2 || options.maxRuns > MaxSteadyRuns) {
+            options.error =
+                QStringLiteral("--max-runs takes a number of runs, 2 to %1").arg(MaxSteadyRuns);
             return options;
         }
     }

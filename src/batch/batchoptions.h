@@ -21,6 +21,11 @@ struct BatchOptions
     bool dryRun = false;
     bool resume = false;         // continue from the queue file's journal
     bool leaveOutWarmUp = false; // on for this run whatever the run options say
+    // --until-steady[=PERCENT] and --max-runs N: each job runs until steady by these, over
+    // what the queue file and the run options say; none where not given.
+    bool untilSteady = false;
+    double steadyPercent = -1; // -1: the queue file's or the run options' threshold
+    int maxRuns = -1;          // -1: the queue file's or the run options' maximum
     bool findGames = false;      // list the games' installations instead of running a queue
     bool save = false;           // with findGames: store each game found exactly once
     bool help = false;

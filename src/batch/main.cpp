@@ -221,6 +221,21 @@ struct RunEnd
     RunOptions options; // the run's own, for its report
 };
 
+// How the run's jobs run until steady: the command line's flags over the queue file's keys
+// over the run options.
+SteadyRule steadyRuleFor(const SteadyRule &stored, const std::optional<SteadyRule> &fromFile,
+                         const BatchOptions &options)
+{
+    SteadyRule rule = fromFile.value_or(stored);
+    if (options.untilSteady)
+        rule.untilSteady = true;
+    if (options.steadyPercent > 0)
+        rule.thresholdPercent = options.steadyPercent;
+    if (options.maxRuns > 0)
+        rule.maxRuns = options.maxRuns;
+    return rule;
+}
+
 // Runs the jobs to the end with the window's run controller, ticking it from the event loop;
 // Ctrl+C or SIGTERM aborts the running job.
 RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettings &store,
@@ -234,6 +249,7 @@ RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettin
     // The watch, its retries and the launch environment, as the window's run options set them.
     RunOptions runOptions = readRunOptions(store);
     runOptions.leaveOutWarmUp = runOptions.leaveOutWarmUp || options.leaveOutWarmUp;
+    runOptions.steady = steadyRuleFor(runOptions.steady, queue.steady, options);
     controller.setOptions(runOptions);
     if (!options.baselinePath.isEmpty())
         controller.compareWith(std::move(baseline));

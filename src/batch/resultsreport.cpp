@@ -6,6 +6,7 @@
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
 #include "results/meanruns.h"
+#include "results/resultverdict.h"
 #include "run/runoptions.h"
 
 #include <QJsonArray>
@@ -17,15 +18,21 @@ namespace resultsreport {
 
 namespace {
 
-const QStringList Header =
-    queueColumnTitles() + QStringList{QStringLiteral("Reason")} + comparisonColumnNames();
+const QStringList Header = queueColumnTitles() + QStringList{QStringLiteral("Reason")} +
+                          comparisonColumnNames() + QStringList{QStringLiteral("Result verdict")};
+
+bool judged(const QueuedJob &job)
+{
+    return job.job.status == StatusFinished;
+}
 
 QStringList rowCells(const QueuedJob &job)
 {
     QStringList texts = queuedJobTexts(job);
     for (QString &text : texts)
         text = text.trimmed();
-    return texts + QStringList{statusReason(job)} + comparisonColumnTexts(job.comparison);
+    return texts + QStringList{statusReason(job)} + comparisonColumnTexts(job.comparison) +
+           QStringList{judged(job) ? verdictCell(job.verdict) : QString()};
 }
 
 // The numbers of a job's results: its frame rates, or its play times without their "s".
@@ -127,6 +134,15 @@ QByteArray json(const JobQueue &jobs)
                       compared.valid ? QJsonValue(compared.changePercent) : QJsonValue());
         object.insert(QStringLiteral("verdict"),
                       compared.valid ? verdictText(compared.verdict) : QString());
+        // Whether the job's own figures can be trusted.
+        object.insert(QStringLiteral("resultVerdict"),
+                      judged(job) ? verdictName(job.verdict.kind) : QString());
+        object.insert(QStringLiteral("resultVerdictReason"),
+                      judged(job) ? job.verdict.reason : QString());
+        object.insert(QStringLiteral("spreadPercent"),
+                      judged(job) && job.verdict.spreadPercent
+                          ? QJsonValue(*job.verdict.spreadPercent)
+                          : QJsonValue());
         const RecordedFrameTimes &frameTimes = job.frameTimes;
         if (frameTimes.recorded()) {
             const QStringList keys = {
@@ -162,11 +178,15 @@ QByteArray json(const JobQueue &jobs)
 
 QByteArray csv(const JobQueue &jobs)
 {
-    QStringList header = Header;
+    QStringList header = Header + QStringList{QStringLiteral("Result verdict reason")};
     const QList<QStringList> frames = frameCells(jobs, &header);
     QString text = ::csv::record(header);
-    for (int row = 0; row < jobs.size(); ++row)
-        text += ::csv::record(rowCells(jobs.at(row)) + frames.at(row));
+    for (int row = 0; row < jobs.size(); ++row) {
+        const QueuedJob &job = jobs.at(row);
+        text += ::csv::record(rowCells(job) +
+                              QStringList{judged(job) ? job.verdict.reason : QString()} +
+                              frames.at(row));
+    }
     return text.toUtf8();
 }
 

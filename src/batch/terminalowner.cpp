@@ -80,6 +80,16 @@ void TerminalOwner::showMessage(const QString &text, const QString &informative)
     out.flush();
 }
 
+void TerminalOwner::showMachineNotes(const QStringList &findings)
+{
+    finishLine();
+    out.flush();
+    QTextStream err(stderr);
+    for (const QString &finding : findings)
+        err << "quillmark-batch: before the run: " << visible(finding) << '\n';
+    err.flush();
+}
+
 void TerminalOwner::journalUnwritable(const QString &error)
 {
     if (journalReported)

@@ -23,6 +23,7 @@ public:
     void historyUnwritable(const QString &error) override;
     void historyMended(const QString &notice) override;
     void journalUnwritable(const QString &error) override;
+    void showMachineNotes(const QStringList &findings) override;
     bool checkGameDir(Game game) override;
     GameRoots gameRoots() override { return roots; }
 

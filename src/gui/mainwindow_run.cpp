@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "notice.h"
 #include "queueresults.h"
 #include "run/runcontroller.h"
 #include "run/runlock.h"
@@ -75,6 +76,17 @@ void WindowRunDisplay::historyMended(const QString &notice)
                                                                "right:\n%1")
                                                     .arg(notice));
     });
+}
+
+void WindowRunDisplay::showMachineNotes(const QStringList &findings)
+{
+    QMessageBox *box = showNotice(&window, QStringLiteral("machineNotice"), QMessageBox::Information,
+                                  QStringLiteral("Before this run, the machine was checked for "
+                                                 "what makes results unsteady:\n\n") +
+                                      findings.join(QStringLiteral("\n")) +
+                                      QStringLiteral("\n\nThe benchmark goes on; each job's "
+                                                     "history record keeps these findings."));
+    box->addButton(QMessageBox::Ok);
 }
 
 void WindowRunDisplay::journalUnwritable(const QString &error)

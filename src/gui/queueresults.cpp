@@ -180,7 +180,12 @@ void QueueResults::saveQueue()
                                                            QStringLiteral("quillmark-queue.json"));
     if (path.isEmpty())
         return;
-    saveFile(path, writeQueueFile(jobs), QStringLiteral("queue"));
+    // A queue that runs until steady says so, so that the runner runs it the same way.
+    const SteadyRule steady = readRunOptions(*openSettingsStore()).steady;
+    saveFile(path,
+             writeQueueFile(jobs, {}, {},
+                            steady.untilSteady ? std::optional<SteadyRule>(steady) : std::nullopt),
+             QStringLiteral("queue"));
 }
 
 void QueueResults::loadQueue()
@@ -201,6 +206,13 @@ void QueueResults::loadQueue()
     if (!read.errors.isEmpty()) {
         Dialogs::current().showMessage(window, read.errors.join(QLatin1Char('\n')));
         return;
+    }
+    if (read.steady) {
+        // The file says how its jobs run: the run options take it.
+        const std::unique_ptr<QSettings> store = openSettingsStore();
+        RunOptions options = readRunOptions(*store);
+        options.steady = *read.steady;
+        writeRunOptions(*store, options);
     }
     QList<QueuedJob> loaded;
     loaded.reserve(read.jobs.size());

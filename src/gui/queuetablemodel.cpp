@@ -4,6 +4,7 @@
 #include "queue/jobqueue.h"
 #include "results/framestatsrow.h"
 #include "results/meanruns.h"
+#include "results/resultverdict.h"
 #include "results/runstats.h"
 
 namespace {
@@ -53,6 +54,20 @@ int QueueTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : StatusColumn + 1;
 }
 
+namespace {
+
+// Why the job has its status and, once it finished, whether its figures can be trusted.
+QString statusTooltip(const QueuedJob &job)
+{
+    const QString reason = statusReason(job);
+    if (job.job.status != StatusFinished)
+        return reason;
+    const QString verdict = QStringLiteral("Verdict: ") + verdictLine(job.verdict);
+    return reason.isEmpty() ? verdict : reason + QLatin1Char('\n') + verdict;
+}
+
+} // namespace
+
 QVariant QueueTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -62,7 +77,7 @@ QVariant QueueTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return queuedJobTexts(job).at(index.column());
     case Qt::ToolTipRole:
-        if (const QString tip = index.column() == StatusColumn ? statusReason(job)
+        if (const QString tip = index.column() == StatusColumn ? statusTooltip(job)
                                 : index.column() == FpsColumn  ? resultsTooltip(job)
                                                                : QString();
             !tip.isEmpty())

@@ -152,6 +152,32 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
                        "job's frame-time figures"));
     leaveOutWarmUp->setChecked(options.leaveOutWarmUp);
     form->addRow(leaveOutWarmUp);
+    untilSteady = new QCheckBox(QStringLiteral("Repeat runs until steady"));
+    untilSteady->setObjectName(QStringLiteral("untilSteady"));
+    untilSteady->setToolTip(
+        QStringLiteral("A job runs on past its run count until the spread of its runs' frame "
+                       "rates (standard deviation over mean) is at or under the threshold, up to "
+                       "the most runs; the job's run count stays the least"));
+    untilSteady->setChecked(options.steady.untilSteady);
+    form->addRow(untilSteady);
+    steadyThreshold = new QDoubleSpinBox;
+    steadyThreshold->setObjectName(QStringLiteral("steadyThreshold"));
+    steadyThreshold->setRange(MinSteadyThreshold, MaxSteadyThreshold);
+    steadyThreshold->setDecimals(1);
+    steadyThreshold->setSingleStep(0.5);
+    steadyThreshold->setSuffix(QStringLiteral(" %"));
+    steadyThreshold->setValue(options.steady.thresholdPercent);
+    steadyThreshold->setToolTip(
+        QStringLiteral("Runs whose spread is at or under this are steady; every finished job "
+                       "is judged by it"));
+    form->addRow(QStringLiteral("Steady at a spread of"), steadyThreshold);
+    steadyMaxRuns = new QSpinBox;
+    steadyMaxRuns->setObjectName(QStringLiteral("steadyMaxRuns"));
+    steadyMaxRuns->setRange(2, MaxSteadyRuns);
+    steadyMaxRuns->setValue(options.steady.maxRuns);
+    steadyMaxRuns->setEnabled(options.steady.untilSteady);
+    connect(untilSteady, &QCheckBox::toggled, steadyMaxRuns, &QWidget::setEnabled);
+    form->addRow(QStringLiteral("Runs until steady, at most"), steadyMaxRuns);
 #ifdef Q_OS_LINUX
     // The frame-time layer is a Vulkan layer of this system: the games present through
     // Vulkan under Wine with DXVK.
@@ -197,6 +223,9 @@ RunOptions RunOptionsDialog::options() const
     options.comparisonThreshold = comparisonThreshold->value();
     options.recordFrameTimes = recordFrameTimes && recordFrameTimes->isChecked();
     options.leaveOutWarmUp = leaveOutWarmUp->isChecked();
+    options.steady.untilSteady = untilSteady->isChecked();
+    options.steady.thresholdPercent = steadyThreshold->value();
+    options.steady.maxRuns = steadyMaxRuns->value();
     for (int game : {0, 1})
         options.launch[game] = gameLaunchProfile(game, options);
     return options;

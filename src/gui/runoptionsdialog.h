@@ -38,6 +38,9 @@ public:
     QCheckBox *recordFrameTimes = nullptr; // on Linux only; null elsewhere
     QDoubleSpinBox *comparisonThreshold = nullptr;
     QCheckBox *leaveOutWarmUp = nullptr;
+    QCheckBox *untilSteady = nullptr;
+    QDoubleSpinBox *steadyThreshold = nullptr;
+    QSpinBox *steadyMaxRuns = nullptr;
 
     // Each game's launch (0 Crysis, 1 Crysis Warhead): how it starts ("Windows command" follows
     // the fields above), its command line, environment lines and the seconds it has to appear.

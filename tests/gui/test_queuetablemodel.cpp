@@ -59,8 +59,10 @@ private slots:
         QCOMPARE(model.index(1, StatusColumn).data().toString(), QStringLiteral("Queued"));
         queue.remove(1, 2);
         QCOMPARE(rows(), QStringList({"d", "a"}));
-        queue.appendJobs(
-            {QueuedJob{0, job(QString()), QStringLiteral("e"), {}, {}, {}, {}, {}, {}, false}});
+        QueuedJob added;
+        added.job = job(QString());
+        added.description = QStringLiteral("e");
+        queue.appendJobs({added});
         QCOMPARE(rows(), QStringList({"d", "a", "e"}));
         queue.clear();
         QCOMPARE(model.rowCount(), 0);

@@ -16,6 +16,9 @@ public:
     int tickIntervalMs() override { return tickMs < 0 ? Host::tickIntervalMs() : tickMs; }
     int launchWaitMs() override { return launchWait < 0 ? Host::launchWaitMs() : launchWait; }
     qint64 clockMs() override { return Host::clockMs() + clockAheadMs; }
+    // A machine that is ready to run and where nothing else works, unless the test says so.
+    PowerState powerState() override { return power; }
+    std::vector<proc::ProcessCpu> processCpuTimes() override { return {}; }
 
     // Moves the clock forward, as if that much time had passed.
     void advanceClock(qint64 ms) { clockAheadMs += ms; }
@@ -23,6 +26,7 @@ public:
     QString appDir;                // null: the real program folder
     int tickMs = 24 * 3600 * 1000; // tests deliver the ticks themselves; -1: the real interval
     int launchWait = 0;            // -1: the real launch wait
+    PowerState power;
 
 private:
     qint64 clockAheadMs = 0;

@@ -86,6 +86,15 @@ public:
         const Process *process = find(pid);
         return process ? std::optional<qint64>(process->cpuMs) : std::nullopt;
     }
+    // Every process of the table, each its own program, none this one's.
+    std::vector<proc::ProcessCpu> processCpuTimes() override
+    {
+        std::vector<proc::ProcessCpu> table;
+        for (const Process &process : std::as_const(processes))
+            table.push_back({process.pid, 1, process.pid, quint64(process.cpuMs),
+                             process.name.toStdString()});
+        return table;
+    }
     std::uint32_t findCrashReporter(const proc::GameOwner &, std::uint32_t gamePid) override
     {
         for (const Process &process : std::as_const(processes)) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace standin {
 
@@ -66,6 +67,22 @@ RunResult FrameModel::nextRun()
     const double unit = double(state >> 11) / double(1ULL << 53); // [0, 1)
     const double fps = base * (0.99 + 0.02 * unit);
     return {TimedemoFrames / fps, fps};
+}
+
+double runRatePercent(const std::string &list, long long run)
+{
+    std::string value;
+    std::size_t start = 0;
+    for (long long i = 1; start <= list.size(); ++i) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        value = list.substr(start, comma - start);
+        if (i == run || comma == list.size())
+            break;
+        start = comma + 1;
+    }
+    char *end = nullptr;
+    const double percent = std::strtod(value.c_str(), &end);
+    return end != value.c_str() && percent > 0 ? percent : 0;
 }
 
 std::uint64_t hashBytes(const std::string &bytes)

@@ -34,6 +34,11 @@ private:
     std::uint64_t state;
 };
 
+// The percentage of run `run` (from 1) in a comma-separated list such as "100,140,101": the
+// run's rate is the model's times it. Runs past the list's end take its last value; 0 when the
+// list is empty or the value is not a number.
+double runRatePercent(const std::string &list, long long run);
+
 // A 64-bit FNV-1a hash of the bytes.
 std::uint64_t hashBytes(const std::string &bytes);
 

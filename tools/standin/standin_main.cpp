@@ -189,6 +189,7 @@ int main(int argc, char **argv)
         ratePercent ? double(standin::toNumber(ratePercent, 100)) / 100.0 : 1.0;
     const fs::path log = standin::resolveIgnoringCase(levelFolder, demo + ".log");
     const bool busy = setting(values, "standin_busy") == "1";
+    const std::string rates = setting(values, "standin_rates");
     const long long vkcubeFrames = standin::toNumber(setting(values, "standin_vkcube_frames"), 0);
     appendToLog(log, standin::logSessionHeader(level, standin::TimedemoFrames, 111.86));
     double minFps = 0;
@@ -206,6 +207,12 @@ int main(int argc, char **argv)
             else
                 sleepMs(runMs);
             result = frames.nextRun();
+            // A run's own rate, in percent of the model's: runs that vary, or settle down.
+            const double runPercent = standin::runRatePercent(rates, run);
+            if (runPercent > 0 && runPercent != 100.0) {
+                result.averageFps *= runPercent / 100.0;
+                result.playTime = standin::TimedemoFrames / result.averageFps;
+            }
             if (rateScale > 0 && rateScale != 1.0) {
                 result.averageFps *= rateScale;
                 result.playTime = standin::TimedemoFrames / result.averageFps;

@@ -41,6 +41,16 @@ void Host::endGameProcess(std::uint32_t pid, const proc::GameOwner &owner)
     });
 }
 
+PowerState Host::powerState()
+{
+    return readPowerState();
+}
+
+std::vector<proc::ProcessCpu> Host::processCpuTimes()
+{
+    return proc::processCpuTimes();
+}
+
 std::optional<qint64> Host::processCpuTimeMs(std::uint32_t pid)
 {
     if (const auto cpu = proc::processCpuTimeMs(pid))

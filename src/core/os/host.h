@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/powerstate.h"
+#include "os/processload.h"
 #include "os/processprobe.h"
 
 #include <QProcessEnvironment>
@@ -41,6 +43,10 @@ public:
     virtual void endGameProcess(std::uint32_t pid, const proc::GameOwner &owner);
     // The CPU time the process has used so far; none when it cannot be read.
     virtual std::optional<qint64> processCpuTimeMs(std::uint32_t pid);
+    // The processor's governors, the power supply and free memory (readPowerState).
+    virtual PowerState powerState();
+    // Every process's CPU time so far (proc::processCpuTimes).
+    virtual std::vector<proc::ProcessCpu> processCpuTimes();
     // The crash reporter of the launch's game gamePid (proc::findCrashReporter), or 0.
     virtual std::uint32_t findCrashReporter(const proc::GameOwner &owner, std::uint32_t gamePid);
     // Ends reporterPid while it is still the crash reporter of the launch's game gamePid.

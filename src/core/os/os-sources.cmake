@@ -16,7 +16,9 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
-    os/monotonicclock_linux.cpp)
+    os/monotonicclock_linux.cpp
+    os/processload_linux.cpp
+    os/powerstate_linux.cpp)
 set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}
     os/launchcommand.cpp
@@ -25,7 +27,9 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp
-    os/monotonicclock_win.cpp)
+    os/monotonicclock_win.cpp
+    os/processload_win.cpp
+    os/powerstate_win.cpp)
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PRINT)
     list(JOIN ${PRINT} " " printed)

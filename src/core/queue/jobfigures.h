@@ -24,6 +24,7 @@ enum class EndReason
     NotResponding,    // the watch ended a game that used no CPU time for too long
     Silent,           // the watch ended a game that wrote no result for too long
     Lingered,         // the watch ended a game that stayed after its last run
+    Steady,           // the watch ended a game running until steady once its runs were
     NotSeen,          // no game process showed up after the launch
     Aborted,          // "Abort" was pressed
     WrapperMissing,   // the "launch through" program is not there; nothing was started
@@ -90,4 +91,36 @@ struct Comparison
     int beforeRuns = 0;         // the runs each mean was taken over
     int afterRuns = 0;
     double thresholdPercent = DefaultThresholdPercent;
+    // The spread of each side's runs in percent (0 with one run), whether it was more than a
+    // steady job's, and whether the change was no larger than such a side's spread, which
+    // makes it "same within noise".
+    double beforeSpread = 0;
+    double afterSpread = 0;
+    bool beforeNoisy = false;
+    bool afterNoisy = false;
+    bool withinNoise = false;
+};
+
+// How much processor time other programs took during one run of the game.
+struct RunLoad
+{
+    bool measured = false;
+    double otherCores = 0;    // other processes' CPU time over the run's time, in cores
+    QString heaviest;         // the other process that used the most, by its name
+    double heaviestCores = 0; // and its share, in cores
+};
+
+// Whether a finished job's figures can be trusted, and why.
+struct ResultVerdict
+{
+    enum Kind
+    {
+        NotChecked,
+        Steady,
+        Noisy,
+        Disturbed,
+    };
+    Kind kind = NotChecked;
+    QString reason;                      // "spread 1.2 % over 3 runs, within 3.0 %"
+    std::optional<double> spreadPercent; // of the counted runs, when there are two or more
 };

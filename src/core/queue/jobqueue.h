@@ -26,6 +26,8 @@ struct QueuedJob
     QString comparisonText; // the comparison's line, naming its baseline
     RecordedFrameTimes frameTimes;
     bool warmUpLeftOut = false; // its first of two or more runs is not in its figures
+    QList<RunLoad> runLoads;    // other programs' load during each run the watch saw end
+    ResultVerdict verdict;      // on its figures, once it finished
 };
 
 // Why a job has its status, as its Status tooltip and the reports say it: the text of its one

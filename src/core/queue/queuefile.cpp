@@ -45,8 +45,20 @@ bool applyResolution(Form &form, const QJsonValue &value, QStringList *errors)
                            .arg(shown(value)));
         return false;
     }
-    form.insert(QStringLiteral("r_width"), match.captured(1));
-    form.insert(QStringLiteral("r_height"), match.captured(2));
+    // Each size as its own key takes it, so "8x0" is refused here as "r_height": 0 would be.
+    const QString sizes[2] = {match.captured(1), match.captured(2)};
+    const QString keys[2] = {QStringLiteral("r_width"), QStringLiteral("r_height")};
+    QVariant stored[2];
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        stored[i] = storedValue(keys[i], QJsonValue(sizes[i]), form.value(GameKey).toInt(), &error);
+        if (!error.isEmpty()) {
+            errors->append(QStringLiteral("\"resolution\": %1: %2").arg(shown(value), error));
+            return false;
+        }
+    }
+    form.insert(keys[0], stored[0]);
+    form.insert(keys[1], stored[1]);
     return true;
 }
 
@@ -189,6 +201,43 @@ QString parseErrorPlace(const QByteArray &json, int offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
+// "untilSteady" (true, false or the spread in percent) and "maxRuns" of the file's top level:
+// the rule, or none when the file gives neither.
+std::optional<SteadyRule> steadyRuleOf(const QJsonObject &top,
+                                       const std::function<void(const QString &)> &fail)
+{
+    const QJsonValue until = top.value(QStringLiteral("untilSteady"));
+    const QJsonValue most = top.value(QStringLiteral("maxRuns"));
+    if (until.isUndefined() && most.isUndefined())
+        return std::nullopt;
+    SteadyRule rule;
+    if (until.isUndefined()) {
+        fail(QStringLiteral("\"maxRuns\" is given without \"untilSteady\""));
+    } else if (until.isBool()) {
+        rule.untilSteady = until.toBool();
+    } else if (until.isDouble() && until.toDouble() >= MinSteadyThreshold &&
+               until.toDouble() <= MaxSteadyThreshold) {
+        rule.untilSteady = true;
+        rule.thresholdPercent = until.toDouble();
+    } else {
+        fail(QStringLiteral("\"untilSteady\": %1 is neither true, false nor a spread in percent "
+                            "from %2 to %3")
+                 .arg(shown(until))
+                 .arg(MinSteadyThreshold)
+                 .arg(MaxSteadyThreshold));
+    }
+    if (!most.isUndefined()) {
+        if (most.isDouble() && most.toDouble() == most.toInt() && most.toInt() >= 2 &&
+            most.toInt() <= MaxSteadyRuns)
+            rule.maxRuns = most.toInt();
+        else
+            fail(QStringLiteral("\"maxRuns\": %1 is not a whole number from 2 to %2")
+                     .arg(shown(most))
+                     .arg(MaxSteadyRuns));
+    }
+    return rule;
+}
+
 // The file's top level: the JSON object, its two paths and its list of jobs; nothing when
 // the file has no list of jobs to read.
 std::optional<QJsonArray> readTopLevel(const QByteArray &json, QueueFile &queue,
@@ -211,12 +260,15 @@ std::optional<QJsonArray> readTopLevel(const QByteArray &json, QueueFile &queue,
         if (key == QLatin1String("crysisPath") || key == QLatin1String("crysisWarheadPath")) {
             if (!it.value().isString())
                 fail(QStringLiteral("\"%1\": %2 is not a text").arg(key, shown(it.value())));
-        } else if (key != QLatin1String("jobs")) {
+        } else if (key != QLatin1String("jobs") && key != QLatin1String("untilSteady") &&
+                   key != QLatin1String("maxRuns")) {
             fail(QStringLiteral("unknown key \"%1\"; the file takes \"crysisPath\", "
-                                "\"crysisWarheadPath\" and \"jobs\"")
+                                "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\" and "
+                                "\"jobs\"")
                      .arg(key));
         }
     }
+    queue.steady = steadyRuleOf(top, fail);
     queue.crysisPath = top.value(QStringLiteral("crysisPath")).toString();
     queue.crysisWarheadPath = top.value(QStringLiteral("crysisWarheadPath")).toString();
     if (!top.value(QStringLiteral("jobs")).isArray()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "queue/benchmarkjob.h"
+#include "queue/steadyrule.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,14 +9,19 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 // A queue of jobs kept in a JSON file: {"crysisPath": ..., "crysisWarheadPath": ...,
-// "jobs": [{key: value, ...}, ...]}. A job's keys are the settings keys of the option boxes;
+// "untilSteady": true or a spread in percent, "maxRuns": N, "jobs": [{key: value, ...}, ...]}. A job's keys are the settings keys of the option boxes;
 // a value is the stored form (an index, a bool, a string) or a box's item text. A key left
 // out keeps its value from the job before; a list value makes one job per combination.
 struct QueueFile
 {
     QString crysisPath;        // empty when the file gives none
     QString crysisWarheadPath; // empty when the file gives none
+    // The queue's jobs run until steady by this rule ("untilSteady": false turns it off);
+    // none when the file does not say.
+    std::optional<SteadyRule> steady;
     QList<BenchmarkJob> jobs;  // the expanded jobs, status Queued
     QStringList errors;        // one line per problem; when any, jobs is empty
     bool overLimit = false;    // refused because its jobs would pass the limit
@@ -38,7 +44,8 @@ QueueFile parseQueueFile(const QByteArray &json, const QString &fileName,
 // The file's bytes for the jobs: every key of every job written out, box values as item
 // texts, so that parseQueueFile gives the same jobs back. Empty paths are left out.
 QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysisPath = {},
-                          const QString &crysisWarheadPath = {});
+                          const QString &crysisWarheadPath = {},
+                          const std::optional<SteadyRule> &steady = std::nullopt);
 
 // The "Settings" cell text of a job, as the window describes it.
 QString describeQueueJob(const BenchmarkJob &job);

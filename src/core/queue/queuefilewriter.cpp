@@ -76,7 +76,7 @@ QJsonObject jobObject(const BenchmarkJob &job)
 } // namespace
 
 QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysisPath,
-                          const QString &crysisWarheadPath)
+                          const QString &crysisWarheadPath, const std::optional<SteadyRule> &steady)
 {
     QJsonArray list;
     for (const BenchmarkJob &job : jobs)
@@ -86,6 +86,11 @@ QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysis
         top.insert(QStringLiteral("crysisPath"), crysisPath);
     if (!crysisWarheadPath.isEmpty())
         top.insert(QStringLiteral("crysisWarheadPath"), crysisWarheadPath);
+    if (steady) {
+        top.insert(QStringLiteral("untilSteady"),
+                   steady->untilSteady ? QJsonValue(steady->thresholdPercent) : QJsonValue(false));
+        top.insert(QStringLiteral("maxRuns"), steady->maxRuns);
+    }
     top.insert(QStringLiteral("jobs"), list);
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }

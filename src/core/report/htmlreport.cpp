@@ -1,5 +1,7 @@
 #include "report/htmlreport.h"
 
+#include "results/resultverdict.h"
+
 #include "report/htmltext.h"
 #include "report/reportcharts.h"
 #include "report/reportstyle.h"
@@ -129,7 +131,8 @@ QString summarySection(const ReportData &data)
     for (const QString &name : lows)
         html += QStringLiteral("<th class=\"num\">") + esc(name) + QStringLiteral("</th>");
     html += QStringLiteral("<th class=\"num\">Before FPS</th><th class=\"num\">Change</th>"
-                           "<th>Verdict</th><th>Status</th><th>Reason</th></tr></thead><tbody>");
+                           "<th>Verdict</th><th>Status</th><th>Reason</th><th>Result verdict</th>"
+                           "</tr></thead><tbody>");
     for (qsizetype i = 0; i < data.jobs.size(); ++i) {
         const ReportJob &job = data.jobs.at(i);
         const RunStats stats = runStats(job.fps);
@@ -152,7 +155,11 @@ QString summarySection(const ReportData &data)
                       esc(verdictText(c.verdict)) + QStringLiteral("</span>");
         }
         html += cell(verdict) + cell(esc(job.status)) + QStringLiteral("<td class=\"reason\">") +
-                esc(job.reason) + QStringLiteral("</td>");
+                esc(job.reason.isEmpty() ? job.finishNote : job.reason) + QStringLiteral("</td>");
+        html += job.verdict ? QStringLiteral("<td title=\"") + esc(job.verdict->reason) +
+                                  QStringLiteral("\">") + esc(verdictCell(*job.verdict)) +
+                                  QStringLiteral("</td>")
+                            : cell(QStringLiteral("–"));
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</tbody></table></div></section>");

@@ -77,6 +77,9 @@ ReportJob reportJobOf(const QueuedJob &queued)
     report.frameTimesNote = queued.frameTimes.note;
     addRuns(report, results.averageFps, results.playTimes, queued.frameTimes, queued.warmUpLeftOut);
     report.comparison = queued.comparison;
+    report.verdict = queued.verdict;
+    if (!queued.attempts.isEmpty())
+        report.finishNote = queued.attempts.last().text;
     return report;
 }
 

@@ -45,6 +45,10 @@ struct ReportJob
     QList<ReportFigure> lows; // of all the runs' frame times together
     QString frameTimesNote;   // why frame times asked for are missing
     Comparison comparison;    // valid only when the job was compared with an earlier run
+    // Whether its figures can be trusted, and the note of its end ("steady after 4 runs");
+    // for a finished job only.
+    std::optional<ResultVerdict> verdict;
+    QString finishNote;
 };
 
 // How the games of one launch set-up were started.

@@ -15,12 +15,24 @@ double roundedPercent(double value)
     return rounded == 0 ? 0.0 : rounded; // no "-0.0"
 }
 
-QString percentText(double value)
-{
-    return QString::number(value, 'f', 1) + QStringLiteral(" %");
-}
+QString plainReasonText(const Comparison &c);
 
 QString reasonText(const Comparison &c)
+{
+    if (c.withinNoise)
+        return c.beforeNoisy ? QStringLiteral("change within the noise of the earlier run")
+                             : QStringLiteral("change within the noise of this run");
+    QString text = plainReasonText(c);
+    if (c.beforeNoisy)
+        text += QStringLiteral("; the earlier run was not steady (spread %1)")
+                    .arg(percentText(c.beforeSpread));
+    if (c.afterNoisy)
+        text += QStringLiteral("; this run was not steady (spread %1)")
+                    .arg(percentText(c.afterSpread));
+    return text;
+}
+
+QString plainReasonText(const Comparison &c)
 {
     if (c.oneRun)
         return QStringLiteral("one run: no spread");
@@ -34,7 +46,7 @@ QString reasonText(const Comparison &c)
 } // namespace
 
 Comparison compareRuns(const QList<double> &before, const QList<double> &after,
-                       double thresholdPercent)
+                       double thresholdPercent, double steadyPercent)
 {
     Comparison c;
     c.thresholdPercent = thresholdPercent;
@@ -53,11 +65,22 @@ Comparison compareRuns(const QList<double> &before, const QList<double> &after,
     const bool beyondThreshold = std::abs(c.changePercent) > thresholdPercent;
     if (beyondThreshold && (c.oneRun || !c.rangesOverlap))
         c.verdict = c.changePercent > 0 ? Verdict::Faster : Verdict::Slower;
+    c.beforeSpread = old.variation;
+    c.afterSpread = now.variation;
+    c.beforeNoisy = old.count > 1 && old.variation > steadyPercent;
+    c.afterNoisy = now.count > 1 && now.variation > steadyPercent;
+    const double change = std::abs(c.changePercent);
+    c.withinNoise = c.verdict != Verdict::SameWithinNoise &&
+                    ((c.beforeNoisy && change <= c.beforeSpread) ||
+                     (c.afterNoisy && change <= c.afterSpread));
+    if (c.withinNoise)
+        c.verdict = Verdict::SameWithinNoise;
     return c;
 }
 
 JobComparison compareWithHistory(const BaselineFinder &finder, const QStringList &header,
-                                 const QStringList &fields, double thresholdPercent)
+                                 const QStringList &fields, double thresholdPercent,
+                                 double steadyPercent)
 {
     JobComparison compared;
     compared.baseline = finder.find(header, fields);
@@ -70,7 +93,7 @@ JobComparison compareWithHistory(const BaselineFinder &finder, const QStringList
     compared.comparison = compareRuns(compared.baseline.frameRates,
                                       countedRunValues(runFrameRates(field(historycolumn::runFps)),
                                                        field(historycolumn::meanRuns)),
-                                      thresholdPercent);
+                                      thresholdPercent, steadyPercent);
     return compared;
 }
 

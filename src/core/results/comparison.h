@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/steadiness.h"
+
 #include "queue/jobfigures.h"
 #include "results/baseline.h"
 
@@ -9,9 +11,11 @@
 
 // Faster or slower when the runs' ranges do not overlap and the means differ by more than
 // the threshold; with one run on either side, when they differ by more than the threshold.
-// Anything else is the same within noise.
+// Anything else is the same within noise, and so is a change no larger than the spread of a
+// side whose spread is more than steadyPercent (a side that is not steady).
 Comparison compareRuns(const QList<double> &before, const QList<double> &after,
-                       double thresholdPercent = DefaultThresholdPercent);
+                       double thresholdPercent = DefaultThresholdPercent,
+                       double steadyPercent = SteadyRule::DefaultThresholdPercent);
 
 // A job with its baseline and how it compares; comparison.valid is false without either.
 struct JobComparison
@@ -23,7 +27,8 @@ struct JobComparison
 // The comparison of a job, given as its own history record, with its baseline in finder.
 JobComparison compareWithHistory(const BaselineFinder &finder, const QStringList &header,
                                  const QStringList &fields,
-                                 double thresholdPercent = DefaultThresholdPercent);
+                                 double thresholdPercent = DefaultThresholdPercent,
+                                 double steadyPercent = SteadyRule::DefaultThresholdPercent);
 
 // The names of the comparison's columns in copies, exports and the runner's report, and a
 // job's texts for them: the earlier run's mean, the change and the verdict; empty texts for

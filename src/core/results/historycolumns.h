@@ -28,5 +28,16 @@ inline constexpr QLatin1String frameTimeCount{"frame_times"};
 // first run left out as warm-up); empty for a failed job. A record without the column counts
 // every run.
 inline constexpr QLatin1String meanRuns{"mean_runs"};
+// Whether a finished job's figures can be trusted: "steady", "noisy", "disturbed" or
+// "not checked", why, and the spread of its counted runs in percent; empty for a failed job.
+inline constexpr QLatin1String verdict{"verdict"};
+inline constexpr QLatin1String verdictReason{"verdict_reason"};
+inline constexpr QLatin1String spreadPercent{"spread_percent"};
+// The note of a finished job ("steady after 4 runs (spread 1.2 %)").
+inline constexpr QLatin1String finishNote{"finish_note"};
+// Other programs' load per run, in cores; empty for a run that was not measured.
+inline constexpr QLatin1String otherLoad{"other_load_cores"};
+// What the check of the machine before the run found, the same for every job of a run.
+inline constexpr QLatin1String machineNotes{"machine_notes"};
 
 } // namespace historycolumn

@@ -6,6 +6,7 @@
 #include "results/framestatsrow.h"
 #include "results/historycolumns.h"
 #include "results/meanruns.h"
+#include "results/resultverdict.h"
 #include "results/runstats.h"
 
 #include <QLocale>
@@ -76,7 +77,10 @@ QStringList historyHeader()
                         << historycolumn::low01Fps << historycolumn::frameTimeSdMs
                         << historycolumn::slowFrames << historycolumn::low1AverageFps
                         << historycolumn::low01AverageFps << historycolumn::frameTimeCount
-                        << historycolumn::meanRuns;
+                        << historycolumn::meanRuns << historycolumn::verdict
+                        << historycolumn::verdictReason << historycolumn::spreadPercent
+                        << historycolumn::finishNote << historycolumn::otherLoad
+                        << historycolumn::machineNotes;
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -126,6 +130,17 @@ QStringList historyRecord(const JobEnd &end)
     for (qsizetype column = 0; column < frameStatsColumns().size(); ++column)
         fields << joinedRunValues(end.frameValues.value(column));
     fields << meanRunsField(rates.size(), end.warmUpLeftOut);
+    const bool finished = job.status == StatusFinished;
+    fields << (finished ? verdictName(end.verdict.kind) : QString())
+           << (finished ? end.verdict.reason : QString())
+           << (finished && end.verdict.spreadPercent
+                   ? QString::number(*end.verdict.spreadPercent, 'f', 2)
+                   : QString())
+           << end.finishNote;
+    QStringList loads;
+    for (const RunLoad &load : end.runLoads)
+        loads << (load.measured ? QString::number(load.otherCores, 'f', 2) : QString());
+    fields << loads.join(QLatin1Char(';')) << end.machineNotes.join(QStringLiteral(" | "));
     return fields;
 }
 
@@ -142,6 +157,9 @@ JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
         }
         end.frameValues = frameStatsRunValues(job.frameTimes);
         end.warmUpLeftOut = job.warmUpLeftOut;
+        end.verdict = job.verdict;
+        end.finishNote = attempt.text;
+        end.runLoads = job.runLoads;
     } else {
         end.reason = attempt.text;
     }

@@ -2,6 +2,7 @@
 
 #include "os/machinefacts.h"
 #include "queue/benchmarkjob.h"
+#include "queue/jobfigures.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,6 +31,10 @@ struct JobEnd
     // Per figure of historyFrameColumns(), one value per run; empty without frame times.
     QList<QStringList> frameValues;
     bool warmUpLeftOut = false; // the first of two or more runs is not in the mean
+    ResultVerdict verdict;      // of a finished job
+    QString finishNote;         // of a finished job: how it ended when that is worth a note
+    QList<RunLoad> runLoads;    // other programs' load per run
+    QStringList machineNotes;   // the check of the machine before the run
 };
 
 // The column names of the history, in record order.

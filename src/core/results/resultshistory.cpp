@@ -23,6 +23,7 @@ QStringList ResultsHistory::recordOf(const QueuedJob &job, const JobEnding &atte
         gameiface::launchDirectory(end.job.gameDir, end.job.binDir), end.job.executable));
     end.launchWrapper = launchWrapper;
     end.environmentNames = launchEnvironmentNames;
+    end.machineNotes = machineNotes;
     return historyRecord(end);
 }
 

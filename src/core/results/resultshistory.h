@@ -31,9 +31,12 @@ public:
     // The launch environment the following records note: the "launch through" command line
     // and the names (never the values) of the environment lines.
     void setLaunchEnvironment(const QString &wrapper, const QStringList &environmentNames);
+    // What the check of the machine before the run found: every record of the run keeps it.
+    void setMachineNotes(const QStringList &notes) { machineNotes = notes; }
 
 private:
     HistoryFile file;
     QString launchWrapper;
     QStringList launchEnvironmentNames;
+    QStringList machineNotes;
 };

@@ -24,6 +24,8 @@ public:
     void setOtherHistory(std::optional<HistoryTable> table);
 
     void setThreshold(double percent) { threshold = percent; }
+    // The spread above which a side's runs are not steady.
+    void setSteadyThreshold(double percent) { steadyThreshold = percent; }
 
     // Reads the baselines for a new run. A missing own history means no baselines; one
     // that cannot be read is passed over (the run goes on without comparisons).
@@ -37,4 +39,5 @@ private:
     std::optional<HistoryTable> other;
     std::optional<BaselineFinder> finder;
     double threshold = DefaultThresholdPercent;
+    double steadyThreshold = SteadyRule::DefaultThresholdPercent;
 };

@@ -1,6 +1,8 @@
 #include "run/gamewatch.h"
 
 #include "os/host.h"
+#include "results/runload.h"
+#include "results/runstats.h"
 #include "run/resultlog.h"
 
 namespace {
@@ -16,8 +18,14 @@ bool isSingleProcess(std::uint32_t pid)
 GameWatch::GameWatch(const WatchSettings &watchSettings, int runs, const QString &resultLogPath,
                      const proc::GameOwner &gameOwner)
     : settings(watchSettings.normalized()), dog(settings, runs, Host::current().clockMs()),
-      logPath(resultLogPath), owner(gameOwner)
+      logPath(resultLogPath), owner(gameOwner), loadMark(Host::current().processCpuTimes()),
+      loadMarkMs(Host::current().clockMs())
 {}
+
+void GameWatch::setSteadyRule(const SteadyRule &rule, bool leaveOutWarmUp)
+{
+    dog.setSteadyRule(rule, leaveOutWarmUp);
+}
 
 WatchVerdict GameWatch::observe(std::uint32_t pid)
 {
@@ -25,8 +33,11 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
     sample.nowMs = Host::current().clockMs();
     sample.gamePid = pid;
     sample.cpuTimeMs = Host::current().processCpuTimeMs(pid);
-    lines = int(readResultLogFile(logPath).averageFps.size());
+    const RunResults results = readResultLogFile(logPath);
+    lines = int(results.averageFps.size());
     sample.resultLines = lines;
+    sample.runFps = frameRates(results.averageFps);
+    noteRunLoads(sample.nowMs);
     if (settings.crashDialogWatch) {
         reporterPid = isSingleProcess(pid) ? Host::current().findCrashReporter(owner, pid) : 0;
         sample.crashReporterFound = reporterPid != 0;
@@ -41,4 +52,18 @@ void GameWatch::endGame(std::uint32_t gamePid, bool crashed)
         Host::current().endCrashReporter(reporterPid, owner, gamePid);
     if (isSingleProcess(gamePid))
         Host::current().endGameProcess(gamePid, owner);
+}
+
+// New result lines close runs: the other programs' load since the last mark goes to each of
+// them (runs that ended within one tick share it), and a new mark begins the next run.
+void GameWatch::noteRunLoads(qint64 nowMs)
+{
+    if (lines <= loads.size())
+        return;
+    std::vector<proc::ProcessCpu> now = Host::current().processCpuTimes();
+    const RunLoad load = loadBetween(loadMark, now, nowMs - loadMarkMs, proc::ownProcessId());
+    while (loads.size() < lines)
+        loads << load;
+    loadMark = std::move(now);
+    loadMarkMs = nowMs;
 }

@@ -5,9 +5,13 @@
 // started after the launch, the host's clock) and, when the verdict asks for it, ends the
 // game found and the crash reporter found, and nothing else.
 #include "os/processprobe.h"
+#include "os/processload.h"
 #include "run/watchdog.h"
 
+#include <QList>
 #include <QString>
+
+#include <vector>
 
 class GameWatch
 {
@@ -16,6 +20,9 @@ public:
     // clock taken just before the launch).
     GameWatch(const WatchSettings &settings, int runs, const QString &logPath,
               const proc::GameOwner &owner);
+
+    // The job runs until steady by this rule (see Watchdog::setSteadyRule).
+    void setSteadyRule(const SteadyRule &rule, bool leaveOutWarmUp);
 
     // Samples the game process found at this tick (never 0) and answers.
     WatchVerdict observe(std::uint32_t gamePid);
@@ -27,6 +34,9 @@ public:
     // The log's result lines at the last sample.
     int resultLines() const { return lines; }
 
+    // Other programs' load during each run whose result line the watch saw, in run order.
+    const QList<RunLoad> &runLoads() const { return loads; }
+
 private:
     WatchSettings settings;
     Watchdog dog;
@@ -34,4 +44,11 @@ private:
     proc::GameOwner owner;
     proc::ProcessId reporterPid = 0;
     int lines = 0;
+    // The process table when the last run seen began (at the launch, then at each result
+    // line), and when on the host's clock.
+    std::vector<proc::ProcessCpu> loadMark;
+    qint64 loadMarkMs = 0;
+    QList<RunLoad> loads;
+
+    void noteRunLoads(qint64 nowMs);
 };

@@ -14,6 +14,7 @@ bool mayRetry(EndReason reason)
     case EndReason::NotResponding:
     case EndReason::Silent:
     case EndReason::Lingered:
+    case EndReason::Steady:
     case EndReason::NotSeen:
         break;
     }

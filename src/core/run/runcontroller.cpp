@@ -8,6 +8,9 @@
 #include "os/host.h"
 #include "results/historyrecord.h"
 #include "results/resultshistory.h"
+#include "results/resultverdict.h"
+#include "results/runstats.h"
+#include "results/steadiness.h"
 #include "run/gamefiles.h"
 #include "run/frametimesstep.h"
 #include "run/gamewatch.h"
@@ -55,6 +58,7 @@ void RunController::setOptions(const RunOptions &runOptions)
     options = runOptions;
     launcher.setOptions(runOptions);
     comparison.setThreshold(runOptions.comparisonThreshold);
+    comparison.setSteadyThreshold(runOptions.steady.normalized().thresholdPercent);
     frameTimes->setEnabled(runOptions.recordFrameTimes);
     frameTimes->setLeaveOutWarmUp(runOptions.leaveOutWarmUp);
     if (history)
@@ -82,6 +86,9 @@ void RunController::begin()
     retryJob = 0;
     retryOf = 0;
     comparison.begin(history ? history->path() : QString());
+    if (history)
+        history->setMachineNotes({});
+    machineCheck.start();
     markJournalChanged();
     startNextJob();
     writeChangedJournal();
@@ -95,6 +102,7 @@ void RunController::abort()
 void RunController::tick()
 {
     reportJournalFailure();
+    finishMachineCheck();
     // While a job has a launch, only its own game counts: the watch, and "Abort" ending it,
     // never act on another game of the machine.
     const bool ownGame = runState == RunState::Launching || runState == RunState::Running ||
@@ -272,8 +280,12 @@ RunController::Start RunController::startJob(int index)
     }
     const GameRoots roots = owner.gameRoots();
     BenchmarkJob prepared = jobs.at(index).job;
+    // A job that runs until steady has the game play up to the most runs it may take.
+    const int ownRuns = prepared.demoLoops;
+    prepared.demoLoops = gameRunCount(options.steady, ownRuns);
     const PrepareResult files =
         prepareGameFiles(prepared, roots.crysis, roots.warhead, Host::current().applicationDir());
+    prepared.demoLoops = ownRuns;
     // The launch fields preparation filled in are the job's from now on.
     jobs.change(index, [&prepared](QueuedJob &job) { job.job = prepared; });
     if (!files.ok) {
@@ -299,6 +311,8 @@ bool RunController::launch(int index)
         job.comparisonText.clear();
         job.frameTimes = RecordedFrameTimes();
         job.warmUpLeftOut = false;
+        job.runLoads.clear();
+        job.verdict = ResultVerdict();
     });
     const BenchmarkJob job = jobs.at(index).job;
     currentJob = jobs.at(index).id;
@@ -312,6 +326,7 @@ bool RunController::launch(int index)
     // Only a game started from now on, by this user, from the job's game folder is the job's.
     gameOwner = {launchClock, QDir(job.gameDir).absolutePath().toStdString()};
     watch = std::make_unique<GameWatch>(options.watch, job.demoLoops, resultLog, gameOwner);
+    watch->setSteadyRule(options.steady, options.leaveOutWarmUp);
     handOffAwaited = false;
     // The game's own way of starting; through Steam it has its own time to appear.
     const LaunchProfile profile = options.launchFor(job.game);
@@ -354,6 +369,7 @@ void RunController::endJob(const JobEnding &end)
     case EndReason::NotResponding:
     case EndReason::Silent:
     case EndReason::Lingered:
+    case EndReason::Steady:
         // The watch ended the game; the next job waits until it has gone.
         runState = RunState::Ending;
         endingTicks = 0;
@@ -390,6 +406,13 @@ JobEnding RunController::endOfGame(const WatchVerdict *verdict) const
     } else {
         end.outcome = JobOutcome::Finished;
         end.text = verdict ? verdict->text : QString();
+        // A job run until steady that the watch did not end as steady: its runs say whether
+        // it got there at the last run.
+        if (options.steady.untilSteady && end.reason != EndReason::Steady) {
+            const QString note = steadyNote(options.steady, frameRates(end.results->averageFps),
+                                            options.leaveOutWarmUp);
+            end.text = end.text.isEmpty() ? note : note + QStringLiteral("; ") + end.text;
+        }
     }
     return end;
 }
@@ -411,6 +434,11 @@ void RunController::markEnd(int index, const JobEnding &end)
         if (finished) {
             job.frameTimes = frames.frameTimes;
             job.warmUpLeftOut = frames.warmUpLeftOut;
+            job.runLoads = watch ? watch->runLoads() : QList<RunLoad>();
+            job.verdict = judgeResult(frameRates(end.results ? end.results->averageFps
+                                                             : QStringList()),
+                                      job.warmUpLeftOut, options.steady.thresholdPercent,
+                                      job.runLoads);
         }
     });
     recordEnd(index, end);
@@ -499,4 +527,17 @@ void RunController::waitForJournal()
 void RunController::showRunButtons()
 {
     owner.showButtons(false, true);
+}
+
+// The check of the machine begun with the run: its findings, once they are in, go with every
+// later record of the run and are shown once.
+void RunController::finishMachineCheck()
+{
+    const std::optional<QStringList> findings = machineCheck.poll();
+    if (!findings)
+        return;
+    if (history)
+        history->setMachineNotes(*findings);
+    if (!findings->isEmpty())
+        owner.showMachineNotes(*findings);
 }

@@ -5,6 +5,7 @@
 #include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
 #include "run/jobending.h"
+#include "run/machinecheck.h"
 #include "run/runjournal.h"
 #include "run/runoptions.h"
 
@@ -101,6 +102,7 @@ private:
     void markEnd(int index, const JobEnding &end);
     void recordEnd(int index, const JobEnding &end);
     void showRunButtons();
+    void finishMachineCheck();
     void markJournalChanged();
     void writeChangedJournal();
     void removeJournal();
@@ -122,6 +124,7 @@ private:
     proc::GameOwner gameOwner;        // the current job's launch: which game is its own
     bool handOffAwaited = false;      // the game seen is Warhead's 64-bit launcher
     ComparisonStep comparison;        // of each finished job with its earlier run
+    MachineCheck machineCheck;        // of the machine as the run began
     std::unique_ptr<FrameTimesStep> frameTimes;
     JournalTarget journal;
     bool journalChanged = false; // a job changed since the journal was last handed over

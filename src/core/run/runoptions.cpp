@@ -106,6 +106,16 @@ RunOptions readRunOptions(const QSettings &store)
     const QVariant leaveOutWarmUp = store.value(QStringLiteral("leaveOutWarmUp"));
     options.leaveOutWarmUp =
         leaveOutWarmUp.canConvert<bool>() ? leaveOutWarmUp.toBool() : defaults.leaveOutWarmUp;
+    const QVariant untilSteady = store.value(QStringLiteral("untilSteady"));
+    options.steady.untilSteady =
+        untilSteady.canConvert<bool>() ? untilSteady.toBool() : defaults.steady.untilSteady;
+    bool ok = false;
+    const double spread = store.value(QStringLiteral("steadyThresholdPercent")).toDouble(&ok);
+    if (ok && spread >= MinSteadyThreshold && spread <= MaxSteadyThreshold)
+        options.steady.thresholdPercent = spread;
+    const int maxRuns = intValue(store, QStringLiteral("steadyMaxRuns"), defaults.steady.maxRuns);
+    if (maxRuns >= 2 && maxRuns <= MaxSteadyRuns)
+        options.steady.maxRuns = maxRuns;
     for (int game : {0, 1})
         options.launch[game] = readLaunchProfile(store, game);
     return options;
@@ -163,6 +173,9 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("comparisonThreshold"), options.comparisonThreshold);
     store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
     store.setValue(QStringLiteral("leaveOutWarmUp"), options.leaveOutWarmUp);
+    store.setValue(QStringLiteral("untilSteady"), options.steady.untilSteady);
+    store.setValue(QStringLiteral("steadyThresholdPercent"), options.steady.thresholdPercent);
+    store.setValue(QStringLiteral("steadyMaxRuns"), options.steady.maxRuns);
     // A profile of the kind "Windows command" stays unstored, so that it follows the Windows
     // command and environment.
     for (int game : {0, 1}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/comparison.h"
+#include "results/steadiness.h"
 #include "run/launchprofile.h"
 #include "run/watchdog.h"
 
@@ -28,6 +29,9 @@ struct RunOptions
     // A job of two or more runs leaves its first out of the mean, the statistics, the
     // comparison and the job's frame-time figures: the game's caches warm up in it.
     bool leaveOutWarmUp = false;
+    // A job runs on past its own run count, up to the rule's maximum, until the spread of its
+    // runs is at or under the rule's threshold; the threshold also judges every finished job.
+    SteadyRule steady;
     // How each game starts: 0 Crysis, 1 Crysis Warhead (both of its executables). A game
     // without a stored profile starts through the Windows command and environment above.
     LaunchProfile launch[2];

@@ -3,6 +3,7 @@
 #include "queue/benchmarkjob.h"
 
 #include <QString>
+#include <QStringList>
 
 // Where a run stands, as its owner shows it.
 enum class RunPhase
@@ -68,6 +69,9 @@ public:
     // The run journal could not be written; the run goes on, but could not be taken up
     // again after a crash.
     virtual void journalUnwritable(const QString &error) { Q_UNUSED(error) }
+    // What the check of the machine as the run began found (never empty), once per run; the
+    // run goes on.
+    virtual void showMachineNotes(const QStringList &findings) { Q_UNUSED(findings) }
 
     // Makes sure the root directory of the game (0 Crysis, 1 and 2 Crysis Warhead) is a
     // valid installation, asking the user when it is not; false when none was obtained.

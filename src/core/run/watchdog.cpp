@@ -19,9 +19,17 @@ WatchSettings WatchSettings::normalized() const
     return s;
 }
 
-Watchdog::Watchdog(const WatchSettings &watchSettings, int jobRuns, qint64 launchMs)
-    : settings(watchSettings.normalized()), runs(std::max(1, jobRuns)), lastProgressMs(launchMs)
+Watchdog::Watchdog(const WatchSettings &watchSettings, int ownRuns, qint64 launchMs)
+    : settings(watchSettings.normalized()), jobRuns(std::max(1, ownRuns)), runs(jobRuns),
+      lastProgressMs(launchMs)
 {}
+
+void Watchdog::setSteadyRule(const SteadyRule &rule, bool warmUpLeftOut)
+{
+    steady = rule.normalized();
+    leaveOutWarmUp = warmUpLeftOut;
+    runs = gameRunCount(steady, jobRuns);
+}
 
 QString Watchdog::crashReason()
 {
@@ -59,6 +67,9 @@ WatchVerdict Watchdog::observe(const WatchSample &sample)
 
     if (settings.crashDialogWatch && sample.crashReporterFound)
         return {WatchVerdict::EndAsFailed, crashReason(), EndReason::Crashed};
+    if (steadyNow(steady, jobRuns, sample.runFps, leaveOutWarmUp))
+        return {WatchVerdict::EndAsFinished, steadyNote(steady, sample.runFps, leaveOutWarmUp),
+                EndReason::Steady};
     if (allResults) {
         // Every result is in: the game is only on its way out, whatever it does there.
         const qint64 lingerMs = qint64(settings.lingerSeconds) * 1000;

@@ -5,7 +5,10 @@
 // game that writes no result for a long time, and one that stays after its last run.
 // Values in, values out: the caller samples the process once per tick and ends the game
 // when the answer says so.
+#include "results/steadiness.h"
 #include "run/jobending.h"
+
+#include <QList>
 
 #include <QString>
 #include <QtGlobal>
@@ -35,6 +38,7 @@ struct WatchSample
     quint32 gamePid = 0;             // the game process found, 0 when none
     std::optional<qint64> cpuTimeMs; // its CPU time so far; empty when it cannot be read
     int resultLines = 0;             // result lines in the job's log now
+    QList<double> runFps;            // their average frame rates (empty when one is no number)
     bool crashReporterFound = false; // a crash reporter for this job runs
 };
 
@@ -48,8 +52,8 @@ struct WatchVerdict
     };
     Action action = KeepWatching;
     QString text;
-    // Why the game is to be ended: Crashed, NotResponding, Silent or Lingered; Ran while
-    // the watch keeps watching.
+    // Why the game is to be ended: Crashed, NotResponding, Silent, Lingered or Steady; Ran
+    // while the watch keeps watching.
     EndReason reason = EndReason::Ran;
 };
 
@@ -59,6 +63,11 @@ public:
     // A job of `runs` runs (at least one is assumed), launched at launchMs on the clock
     // the samples use.
     Watchdog(const WatchSettings &settings, int runs, qint64 launchMs);
+
+    // The job runs until steady by this rule: `runs` above is the job's own count, the game
+    // plays up to the rule's maximum, and once the runs in the log are steady the game is to
+    // be ended as finished.
+    void setSteadyRule(const SteadyRule &rule, bool leaveOutWarmUp);
 
     WatchVerdict observe(const WatchSample &sample);
 
@@ -78,7 +87,10 @@ private:
     bool cpuStalled(const WatchSample &sample);
 
     WatchSettings settings;
-    int runs;
+    int jobRuns;     // the job's own run count
+    int runs;        // the runs the game plays
+    SteadyRule steady;
+    bool leaveOutWarmUp = false;
     quint32 watchedPid = 0;
     std::deque<CpuPoint> cpuPoints; // oldest first, all of the current process
     int linesSeen = 0;

@@ -174,7 +174,15 @@ private slots:
         QTest::newRow("unknown top key")
             << QByteArray(R"({"job": [], "jobs": []})")
             << QStringList{"q.json: unknown key \"job\"; the file takes \"crysisPath\", "
-                           "\"crysisWarheadPath\" and \"jobs\""};
+                           "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\" and \"jobs\""};
+        QTest::newRow("until steady out of range")
+            << QByteArray(R"({"untilSteady": 60, "maxRuns": 1, "jobs": []})")
+            << QStringList{"q.json: \"untilSteady\": 60 is neither true, false nor a spread in "
+                           "percent from 0.1 to 50",
+                           "q.json: \"maxRuns\": 1 is not a whole number from 2 to 100"};
+        QTest::newRow("most runs without until steady")
+            << QByteArray(R"({"maxRuns": 5, "jobs": []})")
+            << QStringList{"q.json: \"maxRuns\" is given without \"untilSteady\""};
         QTest::newRow("unknown job key, and the next key still checked")
             << QByteArray(R"({"jobs": [{}, {"anti_alias": "4x", "vsync": 1}]})")
             << QStringList{"q.json: job 2: unknown key \"anti_alias\"",
@@ -204,6 +212,12 @@ private slots:
             << QByteArray(R"({"jobs": [{"resolution": "1280*720"}]})")
             << QStringList{"q.json: job 1: \"resolution\": \"1280*720\" is not a size such as "
                            "\"1920x1080\""};
+        QTest::newRow("resolution out of range")
+            << QByteArray(R"({"jobs": [{"resolution": "8x0"}, {"resolution": "123456x720"}]})")
+            << QStringList{"q.json: job 1: \"resolution\": \"8x0\": \"0\" is not a size in "
+                           "pixels from 1 to 99999 such as \"1920\"",
+                           "q.json: job 2: \"resolution\": \"123456x720\": \"123456\" is not a "
+                           "size in pixels from 1 to 99999 such as \"1920\""};
         QTest::newRow("nested and empty lists")
             << QByteArray(R"({"jobs": [{"antialias": [], "dxlevel": [["DX 9"]]}, 5]})")
             << QStringList{"q.json: job 1: \"antialias\": an empty list",
@@ -309,7 +323,8 @@ private slots:
         QCOMPARE(original.errors, QStringList());
         QCOMPARE(original.jobs.size(), 4);
 
-        const QByteArray bytes = writeQueueFile(original.jobs, QStringLiteral("/g/C"));
+        const SteadyRule steady{true, 2.5, 12};
+        const QByteArray bytes = writeQueueFile(original.jobs, QStringLiteral("/g/C"), {}, steady);
         // Read back over stored settings that differ everywhere: every key is written.
         const QueueFile back = parseQueueFile(bytes, QStringLiteral("saved.json"),
                                               {{"antialias", 3},
@@ -320,6 +335,7 @@ private slots:
                                                {"customcvars", "x"}});
         QCOMPARE(back.errors, QStringList());
         QCOMPARE(back.crysisPath, QStringLiteral("/g/C"));
+        QVERIFY(back.steady && *back.steady == steady);
         QCOMPARE(back.jobs.size(), original.jobs.size());
         for (int i = 0; i < back.jobs.size(); ++i)
             QCOMPARE(jobFields(back.jobs.at(i)), jobFields(original.jobs.at(i)));

@@ -15,6 +15,7 @@
 #include "run/watchdog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -51,6 +52,8 @@ private slots:
 
     void timeline_data();
     void timeline();
+    void untilSteady_data();
+    void untilSteady();
 };
 
 void TestRunTimeline::timeline_data()
@@ -233,6 +236,106 @@ void TestRunTimeline::timeline()
         QVERIFY(owner.titles.contains(QStringLiteral("Benchmark: Launching Crysis") +
                                       QString(RunController::LaunchTickLimit, QLatin1Char('.'))));
     QVERIFY(owner.messages.isEmpty());
+}
+
+// A job running until steady: each tick the game writes one more run's line, with the frame
+// rates given; the watch ends it once the runs are steady, else it quits at the maximum.
+void TestRunTimeline::untilSteady_data()
+{
+    QTest::addColumn<int>("runs"); // the job's own run count: the least
+    QTest::addColumn<int>("maxRuns");
+    QTest::addColumn<bool>("warmUp");
+    QTest::addColumn<QList<double>>("fps"); // one more line per tick, then the game quits
+    QTest::addColumn<int>("crashAfter");    // a crash dialog after this many runs; 0: none
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("note");   // the job's end as its Status tooltip shows it
+    QTest::addColumn<int>("ended");      // processes the run ended
+    QTest::addColumn<QString>("verdict"); // as the history's verdict column has it
+
+    QTest::newRow("steady at the least runs")
+        << 3 << 10 << false << QList<double>{100, 101, 100.5, 100, 100} << 0 << "Finished"
+        << "steady after 3 runs (spread 0.5 %)" << 1 << "steady";
+    QTest::newRow("steady later")
+        << 2 << 10 << false << QList<double>{100, 93, 100.5, 100, 99.5, 100, 100, 100} << 0
+        << "Finished"
+        << "steady after 6 runs (spread 2.9 %)" << 1 << "steady";
+    QTest::newRow("never steady") << 2 << 4 << false << QList<double>{90, 110, 90, 110} << 0
+                                  << "Finished" << "not steady after 4 runs (spread 11.5 %)" << 0
+                                  << "noisy";
+    // Run 1 (60 FPS) is left out: runs 2 and 3 agree.
+    QTest::newRow("warm-up left out")
+        << 2 << 10 << true << QList<double>{60, 100, 100.5, 100} << 0 << "Finished"
+        << "steady after 3 runs (spread 0.4 %)" << 1 << "steady";
+    QTest::newRow("a run that fails mid-sequence")
+        << 2 << 10 << false << QList<double>{100, 90, 110} << 2 << "Failed"
+        << Watchdog::crashReason() << 2 << "";
+}
+
+void TestRunTimeline::untilSteady()
+{
+    QFETCH(int, runs);
+    QFETCH(int, maxRuns);
+    QFETCH(bool, warmUp);
+    QFETCH(QList<double>, fps);
+    QFETCH(int, crashAfter);
+    QFETCH(QString, status);
+    QFETCH(QString, note);
+    QFETCH(int, ended);
+    QFETCH(QString, verdict);
+
+    FakeProcessHost host;
+    host.appDir = install.appDir;
+    JobQueue queue;
+    BenchmarkJob job = fixtures::crysisAllHighJob();
+    job.demoLoops = runs;
+    queue.append(job, describeJob(job, QStringLiteral("4x")));
+    RecordingOwner owner;
+    owner.roots = {install.crysisDir, install.warheadDir};
+    QTemporaryDir folder;
+    ResultsHistory history(folder.filePath(QStringLiteral("results.csv")));
+    RunController controller(owner, queue, &history);
+    RunOptions options;
+    options.leaveOutWarmUp = warmUp;
+    options.steady = {true, 3.0, maxRuns};
+    controller.setOptions(options);
+
+    controller.begin();
+    const BenchmarkJob prepared = queue.at(0).job;
+    QFile config(QDir(prepared.gameDir).filePath(QStringLiteral("Game/Config/quillmark.cfg")));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray runsLine = "demo_num_runs=" + QByteArray::number(maxRuns);
+    QVERIFY(config.readAll().contains(runsLine));
+    QFile log(gameiface::resultLogPath(prepared.gameDir, prepared.level));
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    int written = 0;
+    for (int tick = 0; tick < 400 && controller.state() != RunState::Idle; ++tick) {
+        FakeProcessHost::Process *game = host.game();
+        if (game && tick > 0) {
+            if (crashAfter > 0 && written == crashAfter) {
+                host.addProcess(game->folder, QStringLiteral("WerFault.exe"), game->pid);
+            } else if (written < fps.size()) {
+                log.write(QStringLiteral("Play Time: 20.00s, Average FPS: %1\r\n")
+                              .arg(fps.at(written++), 0, 'f', 2)
+                              .toLatin1());
+                log.flush();
+            } else {
+                host.quit(game->pid);
+            }
+        }
+        host.passTick();
+        controller.tick();
+    }
+    QCOMPARE(controller.state(), RunState::Idle);
+    QCOMPARE(statusText(queue.at(0).job.status), status);
+    QCOMPARE(statusReason(queue.at(0)), note);
+    QCOMPARE(host.endedPids.size(), ended);
+    // The job's own run count is kept: it is the least, and part of its settings.
+    QCOMPARE(queue.at(0).job.demoLoops, runs);
+    const HistoryTable table = HistoryTable::readFile(history.path());
+    QCOMPARE(table.size(), 1);
+    QCOMPARE(table.field(0, table.column(QStringLiteral("verdict"))), verdict);
+    QCOMPARE(table.field(0, table.column(QStringLiteral("finish_note"))),
+             status == QLatin1String("Finished") ? note : QString());
 }
 
 QUILLMARK_TEST_MAIN(TestRunTimeline)
