@@ -18,8 +18,8 @@ namespace resultsreport {
 
 namespace {
 
-const QStringList Header = queueColumnTitles() + QStringList{QStringLiteral("Reason")} +
-                          comparisonColumnNames() + QStringList{QStringLiteral("Result verdict")};
+const QStringList Header =
+    queueColumnTitles() + QStringList{QStringLiteral("Reason")} + comparisonColumnNames();
 
 bool judged(const QueuedJob &job)
 {
@@ -31,8 +31,13 @@ QStringList rowCells(const QueuedJob &job)
     QStringList texts = queuedJobTexts(job);
     for (QString &text : texts)
         text = text.trimmed();
-    return texts + QStringList{statusReason(job)} + comparisonColumnTexts(job.comparison) +
-           QStringList{judged(job) ? verdictCell(job.verdict) : QString()};
+    return texts + QStringList{statusReason(job)} + comparisonColumnTexts(job.comparison);
+}
+
+// Whether the job's figures can be trusted: after every other column.
+QString verdictCellOf(const QueuedJob &job)
+{
+    return judged(job) ? verdictCell(job.verdict) : QString();
 }
 
 // The numbers of a job's results: its frame rates, or its play times without their "s".
@@ -82,9 +87,10 @@ QString table(const JobQueue &jobs)
     // The terminal's table keeps to the lows, the low-confidence ones marked; the files carry
     // every figure.
     const QList<QStringList> frames = frameCells(jobs, &header, {1, 2, 5, 6}, true);
+    header << QStringLiteral("Result verdict");
     QList<QStringList> rows{header};
     for (int row = 0; row < jobs.size(); ++row)
-        rows << rowCells(jobs.at(row)) + frames.at(row);
+        rows << rowCells(jobs.at(row)) + frames.at(row) + QStringList{verdictCellOf(jobs.at(row))};
     QList<int> widths(header.size(), 0);
     for (const QStringList &cells : std::as_const(rows)) {
         for (int column = 0; column < cells.size(); ++column)
@@ -178,14 +184,15 @@ QByteArray json(const JobQueue &jobs)
 
 QByteArray csv(const JobQueue &jobs)
 {
-    QStringList header = Header + QStringList{QStringLiteral("Result verdict reason")};
+    QStringList header = Header;
     const QList<QStringList> frames = frameCells(jobs, &header);
+    header << QStringLiteral("Result verdict") << QStringLiteral("Result verdict reason");
     QString text = ::csv::record(header);
     for (int row = 0; row < jobs.size(); ++row) {
         const QueuedJob &job = jobs.at(row);
-        text += ::csv::record(rowCells(job) +
-                              QStringList{judged(job) ? job.verdict.reason : QString()} +
-                              frames.at(row));
+        text += ::csv::record(rowCells(job) + frames.at(row) +
+                              QStringList{verdictCellOf(job),
+                                          judged(job) ? job.verdict.reason : QString()});
     }
     return text.toUtf8();
 }

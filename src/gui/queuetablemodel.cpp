@@ -9,14 +9,17 @@
 
 namespace {
 
-// The "Avg. FPS" tooltip, one paragraph per subject: the runs' statistics, the earlier run,
-// the frame times.
+// The "Avg. FPS" tooltip, one paragraph per subject: the runs' statistics, whether they can
+// be trusted, the earlier run, the frame times.
 QString resultsTooltip(const QueuedJob &job)
 {
     const QList<double> rates = job.results ? frameRates(job.results->averageFps) : QList<double>();
     const bool warmUpLeftOut = job.warmUpLeftOut && rates.size() >= 2;
     QStringList paragraphs{
         frameRateTooltip(runStats(countedRuns(rates, warmUpLeftOut)), warmUpLeftOut),
+        job.job.status == StatusFinished && !job.verdict.reason.isEmpty()
+            ? QStringLiteral("Verdict: ") + verdictLine(job.verdict)
+            : QString(),
         job.comparison.valid ? job.comparisonText : QString(),
         frameTimesTooltip(job.frameTimes, rates, warmUpLeftOut)};
     paragraphs.removeAll(QString());
@@ -54,20 +57,6 @@ int QueueTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : StatusColumn + 1;
 }
 
-namespace {
-
-// Why the job has its status and, once it finished, whether its figures can be trusted.
-QString statusTooltip(const QueuedJob &job)
-{
-    const QString reason = statusReason(job);
-    if (job.job.status != StatusFinished)
-        return reason;
-    const QString verdict = QStringLiteral("Verdict: ") + verdictLine(job.verdict);
-    return reason.isEmpty() ? verdict : reason + QLatin1Char('\n') + verdict;
-}
-
-} // namespace
-
 QVariant QueueTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -77,7 +66,7 @@ QVariant QueueTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return queuedJobTexts(job).at(index.column());
     case Qt::ToolTipRole:
-        if (const QString tip = index.column() == StatusColumn ? statusTooltip(job)
+        if (const QString tip = index.column() == StatusColumn ? statusReason(job)
                                 : index.column() == FpsColumn  ? resultsTooltip(job)
                                                                : QString();
             !tip.isEmpty())

@@ -110,6 +110,12 @@ class TestBatch : public QObject
         return at < 0 ? QString() : out.mid(at + marker.size()).section(QLatin1Char('\n'), 0, 0);
     }
 
+    // The table's last column, the verdict on a finished job's figures, as a pattern.
+    static QString judged()
+    {
+        return QStringLiteral(" +(steady|noisy|disturbed|not checked)( \\([0-9.]+ %\\))?$");
+    }
+
     // The table line of the first job.
     static QString firstJobLine(const QString &out)
     {
@@ -177,10 +183,11 @@ private slots:
         QVERIFY(header >= 0);
         QVERIFY(lines.at(header + 1)
                     .contains(QRegularExpression(
-                        QStringLiteral("M:M:M:M:M:M:M:M:M:M:M .* 62.30 +32.10s +Finished$"))));
+                        QStringLiteral("M:M:M:M:M:M:M:M:M:M:M .* 62.30 +32.10s +Finished +"
+                                       "not checked$"))));
         QVERIFY(lines.at(header + 2)
-                    .contains(
-                        QRegularExpression(QStringLiteral("V:V:V:V:V:V:V:V:V:V:V .* +Finished$"))));
+                    .contains(QRegularExpression(
+                        QStringLiteral("V:V:V:V:V:V:V:V:V:V:V .* +Finished +not checked$"))));
         QCOMPARE(historyRecords(historyPath(outcome.out)) >= 2, true);
 
         QFile jsonFile(json);
@@ -196,8 +203,10 @@ private slots:
         QVERIFY(csvFile.open(QIODevice::ReadOnly));
         const QStringList rows = QString::fromUtf8(csvFile.readAll()).split(QStringLiteral("\r\n"));
         QCOMPARE(rows.at(0), QStringLiteral("Settings,Avg. FPS,Runtime,Status,Reason,Before "
-                                            "FPS,Change,Verdict"));
-        QVERIFY(rows.at(1).endsWith(QStringLiteral(",62.30,32.10s,Finished,,,,")));
+                                            "FPS,Change,Verdict,Result verdict,Result verdict "
+                                            "reason"));
+        QVERIFY(rows.at(1).endsWith(
+            QStringLiteral(",62.30,32.10s,Finished,,,,,not checked,one run: no spread to judge")));
         QCOMPARE(results.at(0)[QStringLiteral("beforeFps")], QJsonValue());
         QCOMPARE(results.at(0)[QStringLiteral("verdict")].toString(), QString());
 
@@ -242,6 +251,54 @@ private slots:
         QVERIFY2(svg.contains(QLatin1String(": mean of 2 runs (run 1 left out as warm-up)</text>")),
                  qPrintable(svg));
         QCOMPARE(svg.count(QLatin1String("<rect ")), 2); // the page and the one bar
+    }
+
+    // --until-steady: a job whose first run is slow (the warm-up, left out) and whose next
+    // runs agree is ended after its third run; one whose runs keep apart gets the most runs.
+    void runsUntilSteady_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("rates"); // of the stand-in's runs, in percent
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("steady after the warm-up")
+            << QStringList{"--until-steady", "--leave-out-warm-up", "--max-runs", "6"}
+            << "50,100" << 3 << "steady after 3 runs (spread " << "steady";
+        QTest::newRow("noisy to the most runs")
+            << QStringList{"--until-steady=3", "--max-runs", "4"} << "80,120" << 4
+            << "not steady after 4 runs (spread " << "noisy";
+    }
+    void runsUntilSteady()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, rates);
+        QFETCH(int, runs);
+        QFETCH(QString, note);
+        QFETCH(QString, verdict);
+        const QString queue = queueFile(
+            QStringLiteral("steady-%1.json").arg(runs),
+            QStringLiteral(R"([{"game": "Crysis", "demoloops": 2, "customcvars": "standin_rates=%1"}])")
+                .arg(rates));
+        const QString json = dir.filePath(QStringLiteral("steady-%1.json.out").arg(runs));
+        const Outcome outcome = run(options + QStringList{QStringLiteral("--json"), json, queue});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+        QFile jsonFile(json);
+        QVERIFY(jsonFile.open(QIODevice::ReadOnly));
+        const QJsonObject job =
+            QJsonDocument::fromJson(jsonFile.readAll()).array().at(0).toObject();
+        QCOMPARE(job[QStringLiteral("status")].toString(), QStringLiteral("Finished"));
+        QCOMPARE(job[QStringLiteral("averageFps")].toArray().size(), runs);
+        QVERIFY2(job[QStringLiteral("reason")].toString().startsWith(note),
+                 qPrintable(job[QStringLiteral("reason")].toString()));
+        // Other programs at work on the machine (the other tests) may disturb the runs.
+        const QString judged = job[QStringLiteral("resultVerdict")].toString();
+        QVERIFY2(judged == verdict || judged == QLatin1String("disturbed"), qPrintable(judged));
+        const HistoryTable history = HistoryTable::readFile(historyPath(outcome.out));
+        const qsizetype last = history.size() - 1;
+        QCOMPARE(history.field(last, history.column(QStringLiteral("finish_note"))),
+                 job[QStringLiteral("reason")].toString());
+        QCOMPARE(history.field(last, history.column(QStringLiteral("runs"))), QStringLiteral("2"));
     }
 
     void failingJobExitsWithOneAndItsReason()
@@ -474,7 +531,8 @@ private slots:
         const Outcome first = run(check + QStringList{QStringLiteral("--json"), firstJson, queue});
         QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
         // Nothing earlier to compare with.
-        QVERIFY2(firstJobLine(first.out).endsWith(QStringLiteral("Finished")),
+        QVERIFY2(firstJobLine(first.out).contains(
+                     QRegularExpression(QStringLiteral("Finished") + judged())),
                  qPrintable(first.out));
         QFile firstFile(firstJson);
         QVERIFY(firstFile.open(QIODevice::ReadOnly));
@@ -514,8 +572,9 @@ private slots:
         const Outcome same = run(check + QStringList{queue});
         QVERIFY2(same.exitCode == 0, qPrintable(same.out + same.err));
         QVERIFY2(firstJobLine(same.out).contains(
-                     QRegularExpression(QStringLiteral("Finished +%1 +0\\.0 % +same within noise$")
-                                            .arg(QRegularExpression::escape(firstMean)))),
+                     QRegularExpression(QStringLiteral("Finished +%1 +0\\.0 % +same within noise")
+                                            .arg(QRegularExpression::escape(firstMean)) +
+                                        judged())),
                  qPrintable(same.out));
 
         nextSecond();
@@ -525,11 +584,12 @@ private slots:
         QVERIFY2(slower.exitCode == 3, qPrintable(slower.out + slower.err));
         QVERIFY(slower.out.contains(QRegularExpression(
             QStringLiteral("\nSettings +Avg. FPS +Runtime +Status +Reason +Before FPS +Change "
-                           "+Verdict\n"))));
+                           "+Verdict +Result verdict\n"))));
         QVERIFY2(firstJobLine(slower.out)
                      .contains(QRegularExpression(
-                         QStringLiteral("Finished +%1 +-(9\\.9|10\\.0|10\\.1) % +slower$")
-                             .arg(QRegularExpression::escape(firstMean)))),
+                         QStringLiteral("Finished +%1 +-(9\\.9|10\\.0|10\\.1) % +slower")
+                             .arg(QRegularExpression::escape(firstMean)) +
+                         judged())),
                  qPrintable(slower.out));
         QVERIFY2(
             slower.err.contains(QStringLiteral("slower than its earlier run by more than 2 %")),
@@ -561,14 +621,16 @@ private slots:
         QVERIFY(compared.out.contains(QRegularExpression(QStringLiteral("Failed +No result in "))));
         QVERIFY2(firstJobLine(compared.out)
                      .contains(QRegularExpression(
-                         QStringLiteral("Finished +%1 +-(9\\.9|10\\.0|10\\.1) % +slower$")
-                             .arg(QRegularExpression::escape(firstMean)))),
+                         QStringLiteral("Finished +%1 +-(9\\.9|10\\.0|10\\.1) % +slower")
+                             .arg(QRegularExpression::escape(firstMean)) +
+                         judged())),
                  qPrintable(compared.out));
         const Outcome allowed =
             run(QStringList{QStringLiteral("--fail-on-slower"), QStringLiteral("15")} + other +
                 QStringList{queue});
         QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.out + allowed.err));
-        QVERIFY(firstJobLine(allowed.out).endsWith(QStringLiteral("slower")));
+        QVERIFY(firstJobLine(allowed.out)
+                    .contains(QRegularExpression(QStringLiteral("slower") + judged())));
     }
 
     void secondRunIsRefused()

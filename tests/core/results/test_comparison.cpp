@@ -45,10 +45,14 @@ private slots:
             << "+5.0 %, faster (the runs' ranges do not overlap)";
         QTest::newRow("overlapping ranges at -3 %")
             << QList<double>{48.0, 50.0, 52.0} << QList<double>{46.5, 48.5, 50.5} << 2.0 << -3.0
-            << Verdict::SameWithinNoise << "-3.0 %, same within noise (the runs' ranges overlap)";
+            << Verdict::SameWithinNoise
+            << "-3.0 %, same within noise (the runs' ranges overlap; the earlier run was not "
+               "steady (spread 4.0 %); this run was not steady (spread 4.1 %))";
         QTest::newRow("touching ranges overlap")
             << QList<double>{48.0, 50.0} << QList<double>{45.0, 48.0} << 2.0 << -5.1
-            << Verdict::SameWithinNoise << "-5.1 %, same within noise (the runs' ranges overlap)";
+            << Verdict::SameWithinNoise
+            << "-5.1 %, same within noise (the runs' ranges overlap; this run was not steady "
+               "(spread 4.6 %))";
         QTest::newRow("apart but within the threshold")
             << QList<double>{50.0, 50.1} << QList<double>{50.5, 50.6} << 2.0 << 1.0
             << Verdict::SameWithinNoise << "+1.0 %, same within noise (not more than 2 %)";
@@ -68,8 +72,23 @@ private slots:
             << QList<double>{50.0} << QList<double>{49.0} << 2.0 << -2.0 << Verdict::SameWithinNoise
             << "-2.0 %, same within noise (one run: no spread)";
         QTest::newRow("one run now: only the threshold counts")
-            << QList<double>{48.0, 50.0, 52.0} << QList<double>{48.5} << 2.0 << -3.0
+            << QList<double>{49.0, 50.0, 51.0} << QList<double>{48.5} << 2.0 << -3.0
             << Verdict::Slower << "-3.0 %, slower (one run: no spread)";
+        // An earlier run whose spread (5.9 %) is more than a steady run's 3 %: a change within
+        // it says nothing; a larger one stands, with the earlier run named as not steady.
+        QTest::newRow("within the noise of the earlier run")
+            << QList<double>{46.0, 50.0} << QList<double>{50.5, 50.7} << 2.0 << 5.4
+            << Verdict::SameWithinNoise
+            << "+5.4 %, same within noise (change within the noise of the earlier run)";
+        QTest::newRow("beyond the noise of the earlier run")
+            << QList<double>{46.0, 50.0} << QList<double>{55.0, 55.2} << 2.0 << 14.8
+            << Verdict::Faster
+            << "+14.8 %, faster (the runs' ranges do not overlap; the earlier run was not "
+               "steady (spread 5.9 %))";
+        QTest::newRow("within the noise of this run")
+            << QList<double>{50.5, 50.7} << QList<double>{46.0, 50.0} << 2.0 << -5.1
+            << Verdict::SameWithinNoise
+            << "-5.1 %, same within noise (change within the noise of this run)";
         QTest::newRow("no change") << steady << steady << 2.0 << 0.0 << Verdict::SameWithinNoise
                                    << "0.0 %, same within noise (the runs' ranges overlap)";
     }
@@ -173,11 +192,13 @@ private slots:
         QTest::newRow("neither")
             << false << false
             << "Before: 47.33 fps over 3 runs on 2026-12-10 (nothing recorded changed): -7.0 %, "
-               "same within noise (the runs' ranges overlap)";
+               "same within noise (the runs' ranges overlap; the earlier run was not steady "
+               "(spread 13.6 %); this run was not steady (spread 27.6 %))";
         QTest::newRow("the baseline only")
             << true << false
             << "Before: 51.00 fps over 2 runs on 2026-12-10 (nothing recorded changed): -13.7 %, "
-               "same within noise (the runs' ranges overlap)";
+               "same within noise (the runs' ranges overlap; this run was not steady (spread "
+               "27.6 %))";
     }
     void warmUpRunsAreLeftOutOfTheComparison()
     {

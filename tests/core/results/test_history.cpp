@@ -5,6 +5,7 @@
 #include "results/historyfile.h"
 #include "results/historyreader.h"
 #include "results/historyrecord.h"
+#include "results/resultverdict.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -80,6 +81,14 @@ JobEnd sampleEnd()
                        {"35.10", "36.02", "34.77"},
                        {"", "", ""},
                        {"999", "998", "997"}};
+    end.verdict = judgeResult({48.54, 48.84, 48.89}, false, 3.0, {});
+    end.finishNote = QStringLiteral("steady after 3 runs (spread 0.4 %)");
+    end.runLoads = {RunLoad{true, 0.04, QStringLiteral("make"), 0.03}, RunLoad(),
+                    RunLoad{true, 0.25, QStringLiteral("firefox"), 0.2}};
+    end.machineNotes = {QStringLiteral("The machine runs on battery: it may slow down to save "
+                                       "power."),
+                        QStringLiteral("Only 900 MiB of memory is free: the game may have to "
+                                       "wait for the disk.")};
     return end;
 }
 
@@ -163,7 +172,8 @@ private slots:
         for (const char *name :
              {"run_fps", "run_play_times", "fps_mean", "fps_min", "fps_max", "fps_stddev",
               "frame_fps", "low1_fps", "low01_fps", "frametime_sd_ms", "slow_frames",
-              "low1_avg_fps", "low01_avg_fps", "frame_times", "mean_runs"}) {
+              "low1_avg_fps", "low01_avg_fps", "frame_times", "mean_runs", "verdict",
+              "verdict_reason", "spread_percent"}) {
             QVERIFY2(column(name).isEmpty(), name);
         }
     }
@@ -198,8 +208,10 @@ private slots:
             values << fields.at(header.indexOf(QLatin1String(name)));
         QCOMPARE(values, expected);
         QCOMPARE(fields.at(header.indexOf(QLatin1String("run_fps"))), frameRates.join(';'));
-        // The new column comes last, after every column an earlier release wrote.
-        QCOMPARE(header.last(), QStringLiteral("mean_runs"));
+        // New columns come after every column an earlier release wrote.
+        QVERIFY(header.indexOf(QLatin1String("mean_runs")) <
+                header.indexOf(QLatin1String("verdict")));
+        QCOMPARE(header.last(), QStringLiteral("machine_notes"));
     }
 
     void timeCarriesItsOffset_data()

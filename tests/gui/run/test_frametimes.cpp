@@ -156,14 +156,18 @@ private slots:
         // quillmark-batch's report: the lows in its table, every figure in its CSV and JSON.
         const QStringList table = resultsreport::table(run.queue()).split('\n');
         QVERIFY2(table.first().contains(QStringLiteral("1 % low")) &&
-                     table.first().endsWith(QStringLiteral("0.1 % low average")) &&
+                     table.first().endsWith(QStringLiteral("0.1 % low average  Result verdict")) &&
                      table.at(1).contains(QString(low1).replace(';', QStringLiteral(", "))),
                  qPrintable(table.join('\n')));
         const QList<QStringList> reportCsv =
             csvreader::read(QString::fromUtf8(resultsreport::csv(run.queue())), &ok);
         QVERIFY(ok);
-        QCOMPARE(reportCsv.first().mid(5), exported.first().mid(4));
-        QCOMPARE(reportCsv.at(1).mid(5), exported.at(1).mid(4));
+        // The same columns, then the verdict and its reason.
+        const qsizetype figures = exported.first().size() - 4;
+        QCOMPARE(reportCsv.first().mid(5, figures), exported.first().mid(4));
+        QCOMPARE(reportCsv.at(1).mid(5, figures), exported.at(1).mid(4));
+        QCOMPARE(reportCsv.first().mid(5 + figures),
+                 QStringList({"Result verdict", "Result verdict reason"}));
         const QJsonObject job =
             QJsonDocument::fromJson(resultsreport::json(run.queue())).array().at(0).toObject();
         QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().size(), 2);
