@@ -145,10 +145,9 @@ QByteArray json(const JobQueue &jobs)
                       judged(job) ? verdictName(job.verdict.kind) : QString());
         object.insert(QStringLiteral("resultVerdictReason"),
                       judged(job) ? job.verdict.reason : QString());
-        object.insert(QStringLiteral("spreadPercent"),
-                      judged(job) && job.verdict.spreadPercent
-                          ? QJsonValue(*job.verdict.spreadPercent)
-                          : QJsonValue());
+        object.insert(QStringLiteral("spreadPercent"), judged(job) && job.verdict.spreadPercent
+                                                           ? QJsonValue(*job.verdict.spreadPercent)
+                                                           : QJsonValue());
         const RecordedFrameTimes &frameTimes = job.frameTimes;
         if (frameTimes.recorded()) {
             const QStringList keys = {
@@ -190,9 +189,9 @@ QByteArray csv(const JobQueue &jobs)
     QString text = ::csv::record(header);
     for (int row = 0; row < jobs.size(); ++row) {
         const QueuedJob &job = jobs.at(row);
-        text += ::csv::record(rowCells(job) + frames.at(row) +
-                              QStringList{verdictCellOf(job),
-                                          judged(job) ? job.verdict.reason : QString()});
+        text += ::csv::record(
+            rowCells(job) + frames.at(row) +
+            QStringList{verdictCellOf(job), judged(job) ? job.verdict.reason : QString()});
     }
     return text.toUtf8();
 }

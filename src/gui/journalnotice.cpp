@@ -12,15 +12,15 @@ void offerJournalRestore(QWidget *window, JobQueue &jobs, const QString &journal
 {
     const JournalLoad load = loadJournal(journalPath);
     if (!load.message.isEmpty()) {
-        QMessageBox *box =
-            showNotice(window, QStringLiteral("journalProblem"), QMessageBox::Warning, load.message);
+        QMessageBox *box = showNotice(window, QStringLiteral("journalProblem"),
+                                      QMessageBox::Warning, load.message);
         box->addButton(QMessageBox::Ok);
     }
     if (!load.found)
         return;
 
     QMessageBox *box = showNotice(window, QStringLiteral("journalNotice"), QMessageBox::Question,
-                              journalNotice(load.journal));
+                                  journalNotice(load.journal));
     QPushButton *restore = box->addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
     QPushButton *discard = box->addButton(QStringLiteral("Discard"), QMessageBox::RejectRole);
     const RunJournal journal = load.journal;

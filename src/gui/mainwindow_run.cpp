@@ -80,12 +80,13 @@ void WindowRunDisplay::historyMended(const QString &notice)
 
 void WindowRunDisplay::showMachineNotes(const QStringList &findings)
 {
-    QMessageBox *box = showNotice(&window, QStringLiteral("machineNotice"), QMessageBox::Information,
-                                  QStringLiteral("Before this run, the machine was checked for "
-                                                 "what makes results unsteady:\n\n") +
-                                      findings.join(QStringLiteral("\n")) +
-                                      QStringLiteral("\n\nThe benchmark goes on; each job's "
-                                                     "history record keeps these findings."));
+    QMessageBox *box =
+        showNotice(&window, QStringLiteral("machineNotice"), QMessageBox::Information,
+                   QStringLiteral("Before this run, the machine was checked for "
+                                  "what makes results unsteady:\n\n") +
+                       findings.join(QStringLiteral("\n")) +
+                       QStringLiteral("\n\nThe benchmark goes on; each job's "
+                                      "history record keeps these findings."));
     box->addButton(QMessageBox::Ok);
 }
 

@@ -263,11 +263,13 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("verdict");
         QTest::newRow("steady after the warm-up")
-            << QStringList{"--until-steady", "--leave-out-warm-up", "--max-runs", "6"}
-            << "50,100" << 3 << "steady after 3 runs (spread " << "steady";
+            << QStringList{"--until-steady", "--leave-out-warm-up", "--max-runs", "6"} << "50,100"
+            << 3 << "steady after 3 runs (spread "
+            << "steady";
         QTest::newRow("noisy to the most runs")
             << QStringList{"--until-steady=3", "--max-runs", "4"} << "80,120" << 4
-            << "not steady after 4 runs (spread " << "noisy";
+            << "not steady after 4 runs (spread "
+            << "noisy";
     }
     void runsUntilSteady()
     {
@@ -278,7 +280,8 @@ private slots:
         QFETCH(QString, verdict);
         const QString queue = queueFile(
             QStringLiteral("steady-%1.json").arg(runs),
-            QStringLiteral(R"([{"game": "Crysis", "demoloops": 2, "customcvars": "standin_rates=%1"}])")
+            QStringLiteral(
+                R"([{"game": "Crysis", "demoloops": 2, "customcvars": "standin_rates=%1"}])")
                 .arg(rates));
         const QString json = dir.filePath(QStringLiteral("steady-%1.json.out").arg(runs));
         const Outcome outcome = run(options + QStringList{QStringLiteral("--json"), json, queue});
@@ -368,6 +371,13 @@ private slots:
             << QStringList{QStringLiteral("--fail-on-slower"), QStringLiteral("much"),
                            QStringLiteral("good.json")}
             << QStringLiteral("--fail-on-slower takes a percentage");
+        QTest::newRow("until steady beyond its range")
+            << QStringList{QStringLiteral("--until-steady=80"), QStringLiteral("good.json")}
+            << QStringLiteral("--until-steady takes a spread in percent, 0.1 to 50");
+        QTest::newRow("one run is no maximum")
+            << QStringList{QStringLiteral("--max-runs"), QStringLiteral("1"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("--max-runs takes a number of runs, 2 to 100");
     }
     void badFileRunsNothing()
     {

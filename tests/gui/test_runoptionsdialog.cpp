@@ -29,6 +29,7 @@ RunOptions sampleOptions()
     options.comparisonThreshold = 4.5;
     options.recordFrameTimes = true;
     options.leaveOutWarmUp = true;
+    options.steady = {true, 2.5, 12};
     return options;
 }
 
@@ -46,7 +47,8 @@ bool sameOptions(const RunOptions &a, const RunOptions &b)
            a.watch.lingerSeconds == b.watch.lingerSeconds && a.watch.retries == b.watch.retries &&
            a.launchThrough == b.launchThrough && a.environment == b.environment &&
            a.windowsCommand == b.windowsCommand && a.comparisonThreshold == b.comparisonThreshold &&
-           a.recordFrameTimes == b.recordFrameTimes && a.leaveOutWarmUp == b.leaveOutWarmUp;
+           a.recordFrameTimes == b.recordFrameTimes && a.leaveOutWarmUp == b.leaveOutWarmUp &&
+           a.steady == b.steady;
 }
 
 } // namespace
@@ -81,6 +83,10 @@ private slots:
         dialog.recordFrameTimes->setChecked(false);
         QVERIFY(dialog.leaveOutWarmUp->isChecked());
         dialog.leaveOutWarmUp->setChecked(false);
+        QVERIFY(dialog.steadyMaxRuns->isEnabled());
+        dialog.untilSteady->setChecked(false);
+        QVERIFY(!dialog.steadyMaxRuns->isEnabled()); // only a job run until steady has a most
+        dialog.steadyThreshold->setValue(0.01);      // beyond its range
         FakeDialogs dialogs;
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -95,9 +101,11 @@ private slots:
         QCOMPARE(edited.comparisonThreshold, MaxComparisonThreshold);
         QCOMPARE(edited.recordFrameTimes, false);
         QCOMPARE(edited.leaveOutWarmUp, false);
+        QVERIFY(edited.steady == (SteadyRule{false, MinSteadyThreshold, 12}));
         // Off unless asked for.
         QCOMPARE(RunOptionsDialog(RunOptions{}).recordFrameTimes->isChecked(), false);
         QCOMPARE(RunOptionsDialog(RunOptions{}).leaveOutWarmUp->isChecked(), false);
+        QCOMPARE(RunOptionsDialog(RunOptions{}).untilSteady->isChecked(), false);
     }
 
     // Each game's launch: a stored profile is shown and given back; "Windows command above"

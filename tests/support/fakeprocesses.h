@@ -91,8 +91,8 @@ public:
     {
         std::vector<proc::ProcessCpu> table;
         for (const Process &process : std::as_const(processes))
-            table.push_back({process.pid, 1, process.pid, quint64(process.cpuMs),
-                             process.name.toStdString()});
+            table.push_back(
+                {process.pid, 1, process.pid, quint64(process.cpuMs), process.name.toStdString()});
         return table;
     }
     std::uint32_t findCrashReporter(const proc::GameOwner &, std::uint32_t gamePid) override

@@ -10,8 +10,8 @@
 
 struct PowerState
 {
-    QStringList governors;           // the CPU frequency governors in use, each once
-    std::optional<bool> onBattery;   // none when the machine has no battery
+    QStringList governors;               // the CPU frequency governors in use, each once
+    std::optional<bool> onBattery;       // none when the machine has no battery
     std::optional<qint64> freeMemoryMiB; // memory available to programs
 };
 

@@ -40,8 +40,8 @@ std::optional<bool> onBattery(const QString &sys)
         if (firstLine(folder + QStringLiteral("type")) != QLatin1String("Battery") ||
             firstLine(folder + QStringLiteral("scope")) == QLatin1String("Device"))
             continue;
-        const bool thisOne = firstLine(folder + QStringLiteral("status")) ==
-                             QLatin1String("Discharging");
+        const bool thisOne =
+            firstLine(folder + QStringLiteral("status")) == QLatin1String("Discharging");
         discharging = discharging.value_or(false) || thisOne;
     }
     return discharging;

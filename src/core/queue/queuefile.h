@@ -12,9 +12,10 @@
 #include <optional>
 
 // A queue of jobs kept in a JSON file: {"crysisPath": ..., "crysisWarheadPath": ...,
-// "untilSteady": true or a spread in percent, "maxRuns": N, "jobs": [{key: value, ...}, ...]}. A job's keys are the settings keys of the option boxes;
-// a value is the stored form (an index, a bool, a string) or a box's item text. A key left
-// out keeps its value from the job before; a list value makes one job per combination.
+// "untilSteady": true or a spread in percent, "maxRuns": N, "jobs": [{key: value, ...}, ...]}. A
+// job's keys are the settings keys of the option boxes; a value is the stored form (an index, a
+// bool, a string) or a box's item text. A key left out keeps its value from the job before; a list
+// value makes one job per combination.
 struct QueueFile
 {
     QString crysisPath;        // empty when the file gives none
@@ -22,9 +23,9 @@ struct QueueFile
     // The queue's jobs run until steady by this rule ("untilSteady": false turns it off);
     // none when the file does not say.
     std::optional<SteadyRule> steady;
-    QList<BenchmarkJob> jobs;  // the expanded jobs, status Queued
-    QStringList errors;        // one line per problem; when any, jobs is empty
-    bool overLimit = false;    // refused because its jobs would pass the limit
+    QList<BenchmarkJob> jobs; // the expanded jobs, status Queued
+    QStringList errors;       // one line per problem; when any, jobs is empty
+    bool overLimit = false;   // refused because its jobs would pass the limit
 };
 
 // The most jobs a queue file may make unless the caller allows more: a file whose lists

@@ -27,8 +27,8 @@ QString reasonText(const Comparison &c)
         text += QStringLiteral("; the earlier run was not steady (spread %1)")
                     .arg(percentText(c.beforeSpread));
     if (c.afterNoisy)
-        text += QStringLiteral("; this run was not steady (spread %1)")
-                    .arg(percentText(c.afterSpread));
+        text +=
+            QStringLiteral("; this run was not steady (spread %1)").arg(percentText(c.afterSpread));
     return text;
 }
 
@@ -70,9 +70,9 @@ Comparison compareRuns(const QList<double> &before, const QList<double> &after,
     c.beforeNoisy = old.count > 1 && old.variation > steadyPercent;
     c.afterNoisy = now.count > 1 && now.variation > steadyPercent;
     const double change = std::abs(c.changePercent);
-    c.withinNoise = c.verdict != Verdict::SameWithinNoise &&
-                    ((c.beforeNoisy && change <= c.beforeSpread) ||
-                     (c.afterNoisy && change <= c.afterSpread));
+    c.withinNoise =
+        c.verdict != Verdict::SameWithinNoise &&
+        ((c.beforeNoisy && change <= c.beforeSpread) || (c.afterNoisy && change <= c.afterSpread));
     if (c.withinNoise)
         c.verdict = Verdict::SameWithinNoise;
     return c;

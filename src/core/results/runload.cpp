@@ -21,15 +21,15 @@ bool isLaunchHelperName(QString name)
         return true;
 #endif
     static const QSet<QString> names = {
-        QStringLiteral("wineserver"),     QStringLiteral("wine"),
-        QStringLiteral("wine64"),         QStringLiteral("wine-preloader"),
+        QStringLiteral("wineserver"),      QStringLiteral("wine"),
+        QStringLiteral("wine64"),          QStringLiteral("wine-preloader"),
         QStringLiteral("wine64-preloade"), QStringLiteral("wine64-preloader"),
-        QStringLiteral("steam"),          QStringLiteral("steamwebhelper"),
-        QStringLiteral("reaper"),         QStringLiteral("pv-bwrap"),
-        QStringLiteral("srt-bwrap"),      QStringLiteral("gamescope"),
-        QStringLiteral("gamemoded"),      QStringLiteral("lutris"),
-        QStringLiteral("heroic"),         QStringLiteral("umu-run"),
-        QStringLiteral("bottles"),        QStringLiteral("proton"),
+        QStringLiteral("steam"),           QStringLiteral("steamwebhelper"),
+        QStringLiteral("reaper"),          QStringLiteral("pv-bwrap"),
+        QStringLiteral("srt-bwrap"),       QStringLiteral("gamescope"),
+        QStringLiteral("gamemoded"),       QStringLiteral("lutris"),
+        QStringLiteral("heroic"),          QStringLiteral("umu-run"),
+        QStringLiteral("bottles"),         QStringLiteral("proton"),
     };
     return names.contains(name) || name.startsWith(QLatin1String("pressure-vessel"));
 }
@@ -75,8 +75,7 @@ bool isLaunchProcess(const proc::ProcessCpu &process,
 }
 
 RunLoad loadBetween(const std::vector<proc::ProcessCpu> &before,
-                    const std::vector<proc::ProcessCpu> &after, qint64 spanMs,
-                    proc::ProcessId self)
+                    const std::vector<proc::ProcessCpu> &after, qint64 spanMs, proc::ProcessId self)
 {
     RunLoad load;
     if (spanMs <= 0 || after.empty())

@@ -8,7 +8,6 @@
 
 #include <vector>
 
-
 // Above this average share of one core, other programs disturbed the run.
 constexpr double DisturbingCores = 0.1;
 

@@ -25,7 +25,8 @@ JobComparison ComparisonStep::jobFinished(const QStringList &header, const QStri
 {
     if (!finder)
         return {};
-    const JobComparison compared = compareWithHistory(*finder, header, record, threshold, steadyThreshold);
+    const JobComparison compared =
+        compareWithHistory(*finder, header, record, threshold, steadyThreshold);
     // Another machine's file stays as it was given: this machine's results are no baseline
     // on its terms.
     if (!other)

@@ -4,8 +4,8 @@
 // Watchdog needs (the game's CPU time, the result lines of the job's log, a crash reporter
 // started after the launch, the host's clock) and, when the verdict asks for it, ends the
 // game found and the crash reporter found, and nothing else.
-#include "os/processprobe.h"
 #include "os/processload.h"
+#include "os/processprobe.h"
 #include "run/watchdog.h"
 
 #include <QList>

@@ -11,8 +11,8 @@
 #include "results/resultverdict.h"
 #include "results/runstats.h"
 #include "results/steadiness.h"
-#include "run/gamefiles.h"
 #include "run/frametimesstep.h"
+#include "run/gamefiles.h"
 #include "run/gamewatch.h"
 #include "run/journalwriter.h"
 #include "run/resultlog.h"
@@ -435,10 +435,9 @@ void RunController::markEnd(int index, const JobEnding &end)
             job.frameTimes = frames.frameTimes;
             job.warmUpLeftOut = frames.warmUpLeftOut;
             job.runLoads = watch ? watch->runLoads() : QList<RunLoad>();
-            job.verdict = judgeResult(frameRates(end.results ? end.results->averageFps
-                                                             : QStringList()),
-                                      job.warmUpLeftOut, options.steady.thresholdPercent,
-                                      job.runLoads);
+            job.verdict =
+                judgeResult(frameRates(end.results ? end.results->averageFps : QStringList()),
+                            job.warmUpLeftOut, options.steady.thresholdPercent, job.runLoads);
         }
     });
     recordEnd(index, end);

@@ -87,8 +87,8 @@ private:
     bool cpuStalled(const WatchSample &sample);
 
     WatchSettings settings;
-    int jobRuns;     // the job's own run count
-    int runs;        // the runs the game plays
+    int jobRuns; // the job's own run count
+    int runs;    // the runs the game plays
     SteadyRule steady;
     bool leaveOutWarmUp = false;
     quint32 watchedPid = 0;

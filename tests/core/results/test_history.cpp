@@ -272,8 +272,8 @@ private slots:
         QTest::newRow("record cut off in its first field") << QByteArray("7") << QByteArray() << 3;
         QTest::newRow("open quote, cut off")
             << QByteArray("7,\"open, quote\r\n and more") << QByteArray() << 3;
-        QTest::newRow("open quote ending in a line feed") << QByteArray("7,\"a\r\n") << QByteArray()
-                                                          << 3;
+        QTest::newRow("open quote ending in a line feed")
+            << QByteArray("7,\"a\r\n") << QByteArray() << 3;
         QTest::newRow("quote never closed, records after it")
             << QByteArray("7,\"open\r\n8,after\r\n9,later\r\n")
             << QByteArray("8,after\r\n9,later\r\n") << 3;
@@ -322,18 +322,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::newRow("formula") << "=HYPERLINK(\"http://x\")" << "\"'=HYPERLINK(\"\"http://x\"\")\"";
-        QTest::newRow("plus") << "+cmd|' /C calc'!A0" << "'+cmd|' /C calc'!A0";
-        QTest::newRow("at") << "@SUM(1)" << "'@SUM(1)";
-        QTest::newRow("minus text") << "-r_fullscreen 0" << "'-r_fullscreen 0";
-        QTest::newRow("tab") << "\tx" << "'\tx";
-        QTest::newRow("carriage return") << "\rx" << "\"'\rx\"";
-        QTest::newRow("negative number") << "-4.9" << "-4.9";
-        QTest::newRow("numbers per run") << "-1.5;+2;3" << "-1.5;+2;3";
-        QTest::newRow("change") << "-3.4 %" << "-3.4 %";
-        QTest::newRow("already quoted once") << "'=1+1" << "''=1+1";
-        QTest::newRow("a quote before text") << "'quoted" << "'quoted";
-        QTest::newRow("plain") << "Crysis" << "Crysis";
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x\")"
+                                 << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        QTest::newRow("plus") << "+cmd|' /C calc'!A0"
+                              << "'+cmd|' /C calc'!A0";
+        QTest::newRow("at") << "@SUM(1)"
+                            << "'@SUM(1)";
+        QTest::newRow("minus text") << "-r_fullscreen 0"
+                                    << "'-r_fullscreen 0";
+        QTest::newRow("tab") << "\tx"
+                             << "'\tx";
+        QTest::newRow("carriage return") << "\rx"
+                                         << "\"'\rx\"";
+        QTest::newRow("negative number") << "-4.9"
+                                         << "-4.9";
+        QTest::newRow("numbers per run") << "-1.5;+2;3"
+                                         << "-1.5;+2;3";
+        QTest::newRow("change") << "-3.4 %"
+                                << "-3.4 %";
+        QTest::newRow("already quoted once") << "'=1+1"
+                                             << "''=1+1";
+        QTest::newRow("a quote before text") << "'quoted"
+                                             << "'quoted";
+        QTest::newRow("plain") << "Crysis"
+                               << "Crysis";
     }
     void formulasAreNeutralised()
     {

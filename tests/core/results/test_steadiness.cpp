@@ -33,28 +33,27 @@ private slots:
         QTest::addColumn<bool>("steady");
         QTest::addColumn<QString>("note");
 
-        QTest::newRow("fewer than the job's runs")
-            << 3 << false << QList<double>{100, 100.5} << false
-            << "steady after 2 runs (spread 0.4 %)";
+        QTest::newRow("fewer than the job's runs") << 3 << false << QList<double>{100, 100.5}
+                                                   << false << "steady after 2 runs (spread 0.4 %)";
         QTest::newRow("at the job's runs") << 2 << false << QList<double>{100, 100.5} << true
                                            << "steady after 2 runs (spread 0.4 %)";
         // 2.98 % and 3.04 %: both shown as 3.0 %.
-        QTest::newRow("just under the threshold") << 2 << false << QList<double>{100, 104.3}
-                                                  << true << "steady after 2 runs (spread 3.0 %)";
-        QTest::newRow("just over the threshold")
-            << 2 << false << QList<double>{100, 104.4} << false
-            << "not steady after 2 runs (spread 3.0 %)";
+        QTest::newRow("just under the threshold") << 2 << false << QList<double>{100, 104.3} << true
+                                                  << "steady after 2 runs (spread 3.0 %)";
+        QTest::newRow("just over the threshold") << 2 << false << QList<double>{100, 104.4} << false
+                                                 << "not steady after 2 runs (spread 3.0 %)";
         QTest::newRow("over the threshold") << 2 << false << QList<double>{100, 106} << false
                                             << "not steady after 2 runs (spread 4.1 %)";
         QTest::newRow("one run has no spread")
             << 1 << false << QList<double>{100} << false << "not steady after 1 run (no spread)";
         QTest::newRow("warm-up leaves one counted run")
-            << 2 << true << QList<double>{50, 100} << false << "not steady after 2 runs (no spread)";
+            << 2 << true << QList<double>{50, 100} << false
+            << "not steady after 2 runs (no spread)";
         QTest::newRow("warm-up left out") << 2 << true << QList<double>{50, 100, 100.5} << true
                                           << "steady after 3 runs (spread 0.4 %)";
         // At the last run the game ends by itself.
-        QTest::newRow("at the maximum")
-            << 2 << false << QList<double>(10, 100.0) << false << "steady after 10 runs (spread 0.0 %)";
+        QTest::newRow("at the maximum") << 2 << false << QList<double>(10, 100.0) << false
+                                        << "steady after 10 runs (spread 0.0 %)";
     }
     void steadyNow()
     {
@@ -103,11 +102,14 @@ private slots:
             << "steady (0.4 %)";
         QTest::newRow("a tenth of a core is not yet disturbing")
             << close << false << QList<RunLoad>{load(0.1)}
-            << "steady: spread 0.5 % over 3 runs, within 3.0 %" << "steady (0.5 %)";
+            << "steady: spread 0.5 % over 3 runs, within 3.0 %"
+            << "steady (0.5 %)";
         QTest::newRow("one run") << QList<double>{100} << false << QList<RunLoad>()
-                                 << "not checked: one run: no spread to judge" << "not checked";
-        QTest::newRow("no frame rates") << QList<double>() << false << QList<RunLoad>()
-                                        << "not checked: no frame rates" << "not checked";
+                                 << "not checked: one run: no spread to judge"
+                                 << "not checked";
+        QTest::newRow("no frame rates")
+            << QList<double>() << false << QList<RunLoad>() << "not checked: no frame rates"
+            << "not checked";
     }
     void verdict()
     {
@@ -144,7 +146,7 @@ private slots:
         before.push_back({300, 1, 10, 1000, "make"});
         before.push_back({302, 1, 12, 5000, "firefox"});
         Table after = before;
-        after[5].cpuMs = 1600; // make: 600 ms in 2 s
+        after[5].cpuMs = 1600;                        // make: 600 ms in 2 s
         after.push_back({301, 300, 11, 400, "make"}); // started in between: all of it counts
         QTest::newRow("others, one program's processes together")
             << before << after << 0.5 << QString("make");

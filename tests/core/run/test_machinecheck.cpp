@@ -47,8 +47,8 @@ private slots:
 
         QTest::newRow("ready") << QStringList{"performance"} << -1 << 0.05 << 16000
                                << QStringList();
-        QTest::newRow("a machine without sensors or cpufreq") << QStringList() << -1 << 0.0
-                                                              << 16000 << QStringList();
+        QTest::newRow("a machine without sensors or cpufreq")
+            << QStringList() << -1 << 0.0 << 16000 << QStringList();
         QTest::newRow("everything")
             << QStringList{"performance", "powersave", "schedutil"} << 1 << 0.45 << 900
             << QStringList{"The CPU frequency governor is \"powersave\", \"schedutil\", not "
@@ -92,7 +92,8 @@ private slots:
         QTest::newRow("laptop on battery")
             << QStringList{"devices/system/cpu/cpu0/cpufreq/scaling_governor=powersave",
                            "devices/system/cpu/cpu1/cpufreq/scaling_governor=schedutil",
-                           "class/power_supply/AC/type=Mains", "class/power_supply/AC/online=0",
+                           "class/power_supply/AC/type=Mains",
+                           "class/power_supply/AC/online=0",
                            "class/power_supply/BAT0/type=Battery",
                            "class/power_supply/BAT0/status=Discharging",
                            "class/power_supply/BAT0/capacity=81"}

@@ -29,6 +29,7 @@ private slots:
         options.comparisonThreshold = 3.5;
         options.recordFrameTimes = true;
         options.leaveOutWarmUp = true;
+        options.steady = {true, 2.5, 12};
         {
             QSettings store(storePath(), QSettings::IniFormat);
             writeRunOptions(store, options);
@@ -46,6 +47,7 @@ private slots:
         QCOMPARE(read.comparisonThreshold, 3.5);
         QCOMPARE(read.recordFrameTimes, true);
         QCOMPARE(read.leaveOutWarmUp, true);
+        QVERIFY(read.steady == options.steady);
     }
 
     // Values no dialog writes, as a hand-edited or damaged store may hold them.
@@ -57,6 +59,8 @@ private slots:
             store.setValue(QStringLiteral("retries"), 99);
             store.setValue(QStringLiteral("windowsCommand"), QStringLiteral("   "));
             store.setValue(QStringLiteral("comparisonThreshold"), 0); // below 0.1 %
+            store.setValue(QStringLiteral("steadyThresholdPercent"), 80);
+            store.setValue(QStringLiteral("steadyMaxRuns"), 1);
             store.setValue(QStringLiteral("environment"),
                            QStringList{QStringLiteral("A=1"), QStringLiteral("no equals"),
                                        QStringLiteral("=value"), QStringLiteral("B=2")});
@@ -72,6 +76,7 @@ private slots:
         QCOMPARE(read.comparisonThreshold, DefaultThresholdPercent);
         QCOMPARE(read.recordFrameTimes, false);
         QCOMPARE(read.leaveOutWarmUp, false);
+        QVERIFY(read.steady == SteadyRule());
     }
 
     void environmentLines_data()

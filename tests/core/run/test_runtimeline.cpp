@@ -248,20 +248,20 @@ void TestRunTimeline::untilSteady_data()
     QTest::addColumn<QList<double>>("fps"); // one more line per tick, then the game quits
     QTest::addColumn<int>("crashAfter");    // a crash dialog after this many runs; 0: none
     QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("note");   // the job's end as its Status tooltip shows it
-    QTest::addColumn<int>("ended");      // processes the run ended
+    QTest::addColumn<QString>("note");    // the job's end as its Status tooltip shows it
+    QTest::addColumn<int>("ended");       // processes the run ended
     QTest::addColumn<QString>("verdict"); // as the history's verdict column has it
 
     QTest::newRow("steady at the least runs")
         << 3 << 10 << false << QList<double>{100, 101, 100.5, 100, 100} << 0 << "Finished"
         << "steady after 3 runs (spread 0.5 %)" << 1 << "steady";
-    QTest::newRow("steady later")
-        << 2 << 10 << false << QList<double>{100, 93, 100.5, 100, 99.5, 100, 100, 100} << 0
-        << "Finished"
-        << "steady after 6 runs (spread 2.9 %)" << 1 << "steady";
+    QTest::newRow("steady later") << 2 << 10 << false
+                                  << QList<double>{100, 93, 100.5, 100, 99.5, 100, 100, 100} << 0
+                                  << "Finished"
+                                  << "steady after 6 runs (spread 2.9 %)" << 1 << "steady";
     QTest::newRow("never steady") << 2 << 4 << false << QList<double>{90, 110, 90, 110} << 0
-                                  << "Finished" << "not steady after 4 runs (spread 11.5 %)" << 0
-                                  << "noisy";
+                                  << "Finished"
+                                  << "not steady after 4 runs (spread 11.5 %)" << 0 << "noisy";
     // Run 1 (60 FPS) is left out: runs 2 and 3 agree.
     QTest::newRow("warm-up left out")
         << 2 << 10 << true << QList<double>{60, 100, 100.5, 100} << 0 << "Finished"

@@ -1,10 +1,12 @@
 // The run controller end to end: real stand-in games started through the real process
 // layer, ticks delivered by the test.
 #include "guitestmain.h"
+#include "run/machinecheck.h"
 #include "runfixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
 
@@ -33,14 +35,26 @@ private slots:
         run.addJob({0, 0, 2, {}, 1, 2}); // Crysis, benchmark_gpu, DX 10
         run.addJob({1, 3, 1, {}, 0, 1}); // Warhead 32-bit, cargo, DX 9
         run.addJob({2, 6, 3, {}, 1, 3}); // Warhead 64-bit, warhead_demo2 (beside us)
+        // A processor clock that is not held: told once, in a notice that blocks nothing.
+        run.host.power.governors = {QStringLiteral("powersave")};
         run.begin();
+        run.host.advanceClock(MachineCheck::LoadWindowMs);
         QVERIFY(!run.beginEnabled());
         QVERIFY(run.runToFinished());
+        const QList<QMessageBox *> notices =
+            run.window().findChildren<QMessageBox *>(QStringLiteral("machineNotice"));
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first()->windowModality(), Qt::NonModal);
+        QVERIFY(notices.first()->text().contains(
+            QStringLiteral("The CPU frequency governor is \"powersave\"")));
 
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(run.status(row), QStringLiteral("Finished"));
             QVERIFY(run.reason(row).isEmpty());
         }
+        // Two or more runs are judged, in the "Avg. FPS" tooltip.
+        QVERIFY2(run.tooltip(0, FpsColumn).contains(QStringLiteral("\nVerdict: steady: spread ")),
+                 qPrintable(run.tooltip(0, FpsColumn)));
         QCOMPARE(valueCount(run.cell(0, 1)), 2);
         QCOMPARE(valueCount(run.cell(1, 1)), 1);
         QCOMPARE(valueCount(run.cell(2, 1)), 3);
