@@ -38,6 +38,29 @@ QStringList nonBlankLines(const QString &text)
     return lines;
 }
 
+// A percentage from minimum to maximum in steps of half a per cent, one decimal shown.
+QDoubleSpinBox *percentBox(double minimum, double maximum, double value, const QString &tooltip)
+{
+    auto *box = new QDoubleSpinBox;
+    box->setRange(minimum, maximum);
+    box->setDecimals(1);
+    box->setSingleStep(0.5);
+    box->setSuffix(QStringLiteral(" %"));
+    box->setValue(value);
+    box->setToolTip(tooltip);
+    return box;
+}
+
+// A check box with its name and tooltip, checked as given.
+QCheckBox *checkBox(const QString &text, const QString &name, bool checked, const QString &tooltip)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(name);
+    box->setToolTip(tooltip);
+    box->setChecked(checked);
+    return box;
+}
+
 QGroupBox *group(const QString &title, QFormLayout *form)
 {
     auto *box = new QGroupBox(title);
@@ -134,42 +157,30 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     launchForm->addRow(QStringLiteral("Windows programs start through"), windowsCommand);
 #endif
     auto *form = new QFormLayout;
-    comparisonThreshold = new QDoubleSpinBox;
-    comparisonThreshold->setRange(MinComparisonThreshold, MaxComparisonThreshold);
-    comparisonThreshold->setDecimals(1);
-    comparisonThreshold->setSingleStep(0.5);
-    comparisonThreshold->setSuffix(QStringLiteral(" %"));
-    comparisonThreshold->setValue(options.comparisonThreshold);
-    comparisonThreshold->setToolTip(
+    comparisonThreshold = percentBox(
+        MinComparisonThreshold, MaxComparisonThreshold, options.comparisonThreshold,
         QStringLiteral("A finished job is faster or slower than its earlier run only when its "
                        "mean frame rate moved by more than this"));
     form->addRow(QStringLiteral("Comparison threshold"), comparisonThreshold);
-    leaveOutWarmUp = new QCheckBox(QStringLiteral("Leave out the first run as warm-up"));
-    leaveOutWarmUp->setObjectName(QStringLiteral("leaveOutWarmUp"));
-    leaveOutWarmUp->setToolTip(
+    leaveOutWarmUp = checkBox(
+        QStringLiteral("Leave out the first run as warm-up"), QStringLiteral("leaveOutWarmUp"),
+        options.leaveOutWarmUp,
         QStringLiteral("In a job of two or more runs, the first run's frame rate stays in the "
                        "table but not in the mean, the statistics, the comparison and the "
                        "job's frame-time figures"));
-    leaveOutWarmUp->setChecked(options.leaveOutWarmUp);
     form->addRow(leaveOutWarmUp);
-    untilSteady = new QCheckBox(QStringLiteral("Repeat runs until steady"));
-    untilSteady->setObjectName(QStringLiteral("untilSteady"));
-    untilSteady->setToolTip(
+    untilSteady = checkBox(
+        QStringLiteral("Repeat runs until steady"), QStringLiteral("untilSteady"),
+        options.steady.untilSteady,
         QStringLiteral("A job runs on past its run count until the spread of its runs' frame "
                        "rates (standard deviation over mean) is at or under the threshold, up to "
                        "the most runs; the job's run count stays the least"));
-    untilSteady->setChecked(options.steady.untilSteady);
     form->addRow(untilSteady);
-    steadyThreshold = new QDoubleSpinBox;
-    steadyThreshold->setObjectName(QStringLiteral("steadyThreshold"));
-    steadyThreshold->setRange(MinSteadyThreshold, MaxSteadyThreshold);
-    steadyThreshold->setDecimals(1);
-    steadyThreshold->setSingleStep(0.5);
-    steadyThreshold->setSuffix(QStringLiteral(" %"));
-    steadyThreshold->setValue(options.steady.thresholdPercent);
-    steadyThreshold->setToolTip(
+    steadyThreshold = percentBox(
+        MinSteadyThreshold, MaxSteadyThreshold, options.steady.thresholdPercent,
         QStringLiteral("Runs whose spread is at or under this are steady; every finished job "
                        "is judged by it"));
+    steadyThreshold->setObjectName(QStringLiteral("steadyThreshold"));
     form->addRow(QStringLiteral("Steady at a spread of"), steadyThreshold);
     steadyMaxRuns = new QSpinBox;
     steadyMaxRuns->setObjectName(QStringLiteral("steadyMaxRuns"));
