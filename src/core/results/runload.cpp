@@ -1,7 +1,6 @@
 #include "results/runload.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -20,18 +19,17 @@ bool isLaunchHelperName(QString name)
     if (name.endsWith(QLatin1String(".exe")))
         return true;
 #endif
-    static const QSet<QString> names = {
-        QStringLiteral("wineserver"),      QStringLiteral("wine"),
-        QStringLiteral("wine64"),          QStringLiteral("wine-preloader"),
-        QStringLiteral("wine64-preloade"), QStringLiteral("wine64-preloader"),
-        QStringLiteral("steam"),           QStringLiteral("steamwebhelper"),
-        QStringLiteral("reaper"),          QStringLiteral("pv-bwrap"),
-        QStringLiteral("srt-bwrap"),       QStringLiteral("gamescope"),
-        QStringLiteral("gamemoded"),       QStringLiteral("lutris"),
-        QStringLiteral("heroic"),          QStringLiteral("umu-run"),
-        QStringLiteral("bottles"),         QStringLiteral("proton"),
+    // Wine's loaders and server, Steam and its runtime's container tools, and the launchers
+    // that start a game and stay beside it.
+    static const QStringList prefixes = {
+        QStringLiteral("wine"),      QStringLiteral("steam"),   QStringLiteral("pressure-vessel"),
+        QStringLiteral("pv-"),       QStringLiteral("srt-"),    QStringLiteral("gamescope"),
+        QStringLiteral("gamemoded"), QStringLiteral("reaper"),  QStringLiteral("lutris"),
+        QStringLiteral("heroic"),    QStringLiteral("umu-run"), QStringLiteral("bottles"),
+        QStringLiteral("proton"),
     };
-    return names.contains(name) || name.startsWith(QLatin1String("pressure-vessel"));
+    return std::any_of(prefixes.cbegin(), prefixes.cend(),
+                       [&name](const QString &prefix) { return name.startsWith(prefix); });
 }
 
 quint64 identity(const proc::ProcessCpu &process)
