@@ -5,6 +5,7 @@
 #include "results/comparison.h"
 #include "results/csvfields.h"
 #include "results/framestatsrow.h"
+#include "results/historyrecord.h"
 #include "results/meanruns.h"
 #include "results/resultverdict.h"
 #include "run/runoptions.h"
@@ -140,6 +141,14 @@ QByteArray json(const JobQueue &jobs)
                       compared.valid ? QJsonValue(compared.changePercent) : QJsonValue());
         object.insert(QStringLiteral("verdict"),
                       compared.valid ? verdictText(compared.verdict) : QString());
+        // When the job's run began and ended, local time with its offset, and its seconds.
+        const bool timed = job.startedAt.isValid() && job.endedAt.isValid();
+        object.insert(QStringLiteral("startedAt"),
+                      timed ? QJsonValue(isoTimeWithOffset(job.startedAt)) : QJsonValue());
+        object.insert(QStringLiteral("endedAt"),
+                      timed ? QJsonValue(isoTimeWithOffset(job.endedAt)) : QJsonValue());
+        object.insert(QStringLiteral("durationSeconds"),
+                      timed ? QJsonValue(job.startedAt.secsTo(job.endedAt)) : QJsonValue());
         // Whether the job's own figures can be trusted.
         object.insert(QStringLiteral("resultVerdict"),
                       judged(job) ? verdictName(job.verdict.kind) : QString());

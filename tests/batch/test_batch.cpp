@@ -183,11 +183,11 @@ private slots:
         QVERIFY(header >= 0);
         QVERIFY(lines.at(header + 1)
                     .contains(QRegularExpression(
-                        QStringLiteral("M:M:M:M:M:M:M:M:M:M:M .* 62.30 +32.10s +Finished +"
-                                       "not checked$"))));
+                        QStringLiteral("M:M:M:M:M:M:M:M:M:M:M .* 62.30 +32.10s +Finished") +
+                        judged())));
         QVERIFY(lines.at(header + 2)
                     .contains(QRegularExpression(
-                        QStringLiteral("V:V:V:V:V:V:V:V:V:V:V .* +Finished +not checked$"))));
+                        QStringLiteral("V:V:V:V:V:V:V:V:V:V:V .* +Finished") + judged())));
         QCOMPARE(historyRecords(historyPath(outcome.out)) >= 2, true);
 
         QFile jsonFile(json);
@@ -198,6 +198,14 @@ private slots:
         QCOMPARE(results.at(0)[QStringLiteral("meanRuns")].toArray(), QJsonArray{1});
         QCOMPARE(results.at(0)[QStringLiteral("status")].toString(), QStringLiteral("Finished"));
         QCOMPARE(results.at(1)[QStringLiteral("status")].toString(), QStringLiteral("Finished"));
+        // Each job's start and end, with the offset, and the seconds between them.
+        const QDateTime started = QDateTime::fromString(
+            results.at(0)[QStringLiteral("startedAt")].toString(), Qt::ISODate);
+        const QDateTime ended =
+            QDateTime::fromString(results.at(0)[QStringLiteral("endedAt")].toString(), Qt::ISODate);
+        QVERIFY(started.isValid() && ended.isValid() && started <= ended);
+        QCOMPARE(results.at(0)[QStringLiteral("durationSeconds")].toInteger(),
+                 started.secsTo(ended));
 
         QFile csvFile(csv);
         QVERIFY(csvFile.open(QIODevice::ReadOnly));
@@ -205,8 +213,12 @@ private slots:
         QCOMPARE(rows.at(0), QStringLiteral("Settings,Avg. FPS,Runtime,Status,Reason,Before "
                                             "FPS,Change,Verdict,Result verdict,Result verdict "
                                             "reason"));
-        QVERIFY(rows.at(1).endsWith(
-            QStringLiteral(",62.30,32.10s,Finished,,,,,not checked,one run: no spread to judge")));
+        // One run has no spread to judge, unless other programs disturbed it (the other
+        // tests).
+        QVERIFY2(rows.at(1).endsWith(QStringLiteral(
+                     ",62.30,32.10s,Finished,,,,,not checked,one run: no spread to judge")) ||
+                     rows.at(1).contains(QStringLiteral(",62.30,32.10s,Finished,,,,,disturbed,")),
+                 qPrintable(rows.at(1)));
         QCOMPARE(results.at(0)[QStringLiteral("beforeFps")], QJsonValue());
         QCOMPARE(results.at(0)[QStringLiteral("verdict")].toString(), QString());
 

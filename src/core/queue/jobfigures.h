@@ -3,6 +3,7 @@
 // The values a queued job gathers as it runs, beside its settings: what the game's log held,
 // how each attempt ended, the frame times recorded and how the job compares with its earlier
 // run. Plain values; the steps that produce them live in run/ and results/.
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,7 @@ struct JobEnding
     QString text; // the reason of a failure, the note of a finish (may be empty)
     // What the job's log held, when its game ran and the log was read.
     std::optional<RunResults> results;
+    QDateTime startedAt = QDateTime(); // when the attempt began: its files prepared, its game ran
 };
 
 // The span of one timedemo run on the monotonic clock.

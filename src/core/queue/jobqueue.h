@@ -28,6 +28,9 @@ struct QueuedJob
     bool warmUpLeftOut = false; // its first of two or more runs is not in its figures
     QList<RunLoad> runLoads;    // other programs' load during each run the watch saw end
     ResultVerdict verdict;      // on its figures, once it finished
+    // When its latest run began (its first attempt) and ended (its last); invalid until then.
+    QDateTime startedAt;
+    QDateTime endedAt;
 };
 
 // Why a job has its status, as its Status tooltip and the reports say it: the text of its one

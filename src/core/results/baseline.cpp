@@ -225,6 +225,24 @@ std::optional<QString> BaselineFinder::value(qsizetype record, const QString &na
     return table.field(record, column);
 }
 
+QList<qint64> BaselineFinder::durationsMs(const QStringList &header,
+                                          const QStringList &fields) const
+{
+    QList<qint64> times;
+    const auto candidates = finished.constFind(keyOf(header, fields));
+    if (candidates == finished.cend())
+        return times;
+    for (const Candidate &candidate : *candidates) {
+        bool ok = false;
+        const qint64 seconds = value(candidate.record, historycolumn::durationSeconds)
+                                   .value_or(QString())
+                                   .toLongLong(&ok);
+        if (ok && seconds >= 0)
+            times << seconds * 1000;
+    }
+    return times;
+}
+
 void BaselineFinder::add(const QStringList &header, const QStringList &fields)
 {
     if (namedValue(header, fields, historycolumn::status) != QStringLiteral("Finished"))

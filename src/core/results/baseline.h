@@ -56,6 +56,10 @@ public:
     // historyHeader() and historyRecord() give them, or a row of another history).
     Baseline find(const QStringList &header, const QStringList &fields) const;
 
+    // How long each finished record with the job's settings took (its "duration_s"), in ms,
+    // oldest first; records without the column are passed over.
+    QList<qint64> durationsMs(const QStringList &header, const QStringList &fields) const;
+
     // Takes a record written after the history was read (a job that finished during this
     // run) as a candidate too. It counts as the record after the last one read, and so on.
     void add(const QStringList &header, const QStringList &fields);

@@ -39,5 +39,9 @@ inline constexpr QLatin1String finishNote{"finish_note"};
 inline constexpr QLatin1String otherLoad{"other_load_cores"};
 // What the check of the machine before the run found, the same for every job of a run.
 inline constexpr QLatin1String machineNotes{"machine_notes"};
+// When the attempt began (the job's files prepared, its game started) and how long it took
+// to its end, in whole seconds.
+inline constexpr QLatin1String startedAt{"started_at"};
+inline constexpr QLatin1String durationSeconds{"duration_s"};
 
 } // namespace historycolumn

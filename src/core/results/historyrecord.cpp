@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 QString qualityName(int level)
@@ -80,7 +82,8 @@ QStringList historyHeader()
                         << historycolumn::meanRuns << historycolumn::verdict
                         << historycolumn::verdictReason << historycolumn::spreadPercent
                         << historycolumn::finishNote << historycolumn::otherLoad
-                        << historycolumn::machineNotes;
+                        << historycolumn::machineNotes << historycolumn::startedAt
+                        << historycolumn::durationSeconds;
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -141,6 +144,10 @@ QStringList historyRecord(const JobEnd &end)
     for (const RunLoad &load : end.runLoads)
         loads << (load.measured ? QString::number(load.otherCores, 'f', 2) : QString());
     fields << loads.join(QLatin1Char(';')) << end.machineNotes.join(QStringLiteral(" | "));
+    const bool timed = end.startedAt.isValid() && end.endedAt.isValid();
+    fields << (timed ? isoTimeWithOffset(end.startedAt) : QString())
+           << (timed ? QString::number(std::max<qint64>(0, end.startedAt.secsTo(end.endedAt)))
+                     : QString());
     return fields;
 }
 
@@ -150,6 +157,7 @@ JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
     end.job = job.job;
     end.job.status = attempt.outcome == JobOutcome::Finished ? StatusFinished : StatusFailed;
     end.description = job.description;
+    end.startedAt = attempt.startedAt;
     if (attempt.outcome == JobOutcome::Finished) {
         if (attempt.results) {
             end.frameRates = attempt.results->averageFps;

@@ -18,6 +18,7 @@ QString quillmarkVersion();
 struct JobEnd
 {
     QDateTime endedAt;
+    QDateTime startedAt; // of the attempt; invalid when not known
     BenchmarkJob job;
     QString description;    // the "Settings" cell
     QString reason;         // why it failed; empty for a finished job

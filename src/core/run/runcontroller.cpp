@@ -255,6 +255,7 @@ void RunController::goOnToNextJob()
 // Checks the game directory of the job, prepares its files and launches its game.
 RunController::Start RunController::startJob(int index)
 {
+    attemptStart = QDateTime::currentDateTime();
     const JobQueue::Id id = jobs.at(index).id;
     const Game game = jobs.at(index).job.game;
     // The directory is checked before the job is prepared, so a directory chosen in the
@@ -426,10 +427,15 @@ void RunController::markEnd(int index, const JobEnding &end)
     // Whatever ended the job, the recording stops.
     const FrameTimesEnd frames =
         frameTimes->jobEnded(finished && end.results ? &*end.results : nullptr);
+    JobEnding attempt = end;
+    attempt.startedAt = attemptStart;
     jobs.change(index, [&](QueuedJob &job) {
         if (end.results)
             job.results = end.results;
-        job.attempts.append(end);
+        if (job.attempts.isEmpty())
+            job.startedAt = attemptStart;
+        job.endedAt = QDateTime::currentDateTime();
+        job.attempts.append(attempt);
         job.job.status = finished ? StatusFinished : StatusFailed;
         if (finished) {
             job.frameTimes = frames.frameTimes;
@@ -440,7 +446,7 @@ void RunController::markEnd(int index, const JobEnding &end)
                             job.warmUpLeftOut, options.steady.thresholdPercent, job.runLoads);
         }
     });
-    recordEnd(index, end);
+    recordEnd(index, attempt);
     const qsizetype attempts = jobs.at(index).attempts.size();
     const bool retry =
         !finished && mayRetry(end.reason) && attempts <= options.watch.normalized().retries;

@@ -9,6 +9,7 @@
 #include "run/runjournal.h"
 #include "run/runoptions.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -116,6 +117,7 @@ private:
     int launchTicks = 0;
     int seenTickLimit = LaunchTickLimit; // launch ticks the current game has to appear
     int endingTicks = 0;
+    QDateTime attemptStart;      // when the current job's attempt began
     JobQueue::Id currentJob = 0; // the job being run; 0 when none (or once it is removed)
     JobQueue::Id retryJob = 0;   // a failed job to run again before any other
     JobQueue::Id retryOf = 0;    // the job the last end queued again: its next launch is a retry

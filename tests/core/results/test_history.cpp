@@ -33,6 +33,7 @@ JobEnd sampleEnd()
 {
     JobEnd end;
     end.endedAt = QDateTime(QDate(2024, 5, 1), QTime(21, 14, 3), QTimeZone(2 * 3600));
+    end.startedAt = end.endedAt.addSecs(-151);
     BenchmarkJob &job = end.job;
     job.status = StatusFinished;
     job.sysSpecTexture = 3;
@@ -211,7 +212,7 @@ private slots:
         // New columns come after every column an earlier release wrote.
         QVERIFY(header.indexOf(QLatin1String("mean_runs")) <
                 header.indexOf(QLatin1String("verdict")));
-        QCOMPARE(header.last(), QStringLiteral("machine_notes"));
+        QCOMPARE(header.last(), QStringLiteral("duration_s"));
     }
 
     void timeCarriesItsOffset_data()

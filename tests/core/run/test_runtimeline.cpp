@@ -336,6 +336,9 @@ void TestRunTimeline::untilSteady()
     QCOMPARE(table.field(0, table.column(QStringLiteral("verdict"))), verdict);
     QCOMPARE(table.field(0, table.column(QStringLiteral("finish_note"))),
              status == QLatin1String("Finished") ? note : QString());
+    // The attempt's start and its length in seconds (the test's ticks take no real time).
+    QVERIFY(!table.field(0, table.column(QStringLiteral("started_at"))).isEmpty());
+    QCOMPARE(table.field(0, table.column(QStringLiteral("duration_s"))), QStringLiteral("0"));
 }
 
 QUILLMARK_TEST_MAIN(TestRunTimeline)
