@@ -204,8 +204,9 @@ private slots:
         const QDateTime ended =
             QDateTime::fromString(results.at(0)[QStringLiteral("endedAt")].toString(), Qt::ISODate);
         QVERIFY(started.isValid() && ended.isValid() && started <= ended);
-        QCOMPARE(results.at(0)[QStringLiteral("durationSeconds")].toInteger(),
-                 started.secsTo(ended));
+        // The times are written in whole seconds, the duration from the exact times.
+        QVERIFY(qAbs(results.at(0)[QStringLiteral("durationSeconds")].toInteger() -
+                     started.secsTo(ended)) <= 1);
 
         QFile csvFile(csv);
         QVERIFY(csvFile.open(QIODevice::ReadOnly));
