@@ -19,16 +19,17 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # and a font, so the window's screenshot shows text; vkcube on Mesa's software Vulkan driver
 # (lavapipe) for the frame-time layer; the MinGW-w64 compiler and Wine for the crashing
 # Windows game that a run must close (test_runcrash); script (bsdutils) for the runner's
-# progress line on a pseudo-terminal; DejaVu's condensed face, which the form's font takes when
-# the normal width does not fit (the window test opens it when it is there); Chromium, which
-# renders the shareable report headless for its pictures and DOM, and tidy, which validates
-# its HTML. The OpenGL capture's tests run the 32-bit GL program (see BUILD_PACKAGES)
+# progress line on a pseudo-terminal; dbus-daemon for the private session bus on which the
+# desktop's notification and taskbar progress are checked; DejaVu's condensed face, which the
+# form's font takes when the normal width does not fit (the window test opens it when it is
+# there); Chromium, which renders the shareable report headless for its pictures and DOM, and
+# tidy, which validates its HTML. The OpenGL capture's tests run the 32-bit GL program (see BUILD_PACKAGES)
 # through qemu-i386 (qemu-user) where the kernel runs no 32-bit programs itself, and the layer's
 # test the 32-bit Vulkan program on lavapipe's i386 driver and loader; the 32-bit
 # Windows test game is built with the i686 MinGW-w64 compiler (it runs where wine32 can, see
 # ensure_wine32).
-TEST_PACKAGES=(bsdutils xvfb xauth imagemagick x11-utils python3 libx11-6 fonts-dejavu-core
-    fonts-dejavu-extra
+TEST_PACKAGES=(bsdutils dbus-daemon xvfb xauth imagemagick x11-utils python3 libx11-6
+    fonts-dejavu-core fonts-dejavu-extra
     vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine chromium tidy
     qemu-user g++-mingw-w64-i686-posix mesa-vulkan-drivers:i386 libvulkan1:i386)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.

@@ -4,6 +4,7 @@
 #include "queue/jobqueue.h"
 #include "terminaltext.h"
 
+#include <QDateTime>
 #include <QTextStream>
 
 TerminalOwner::TerminalOwner(QTextStream &stream, bool isTerminal, const JobQueue &model,
@@ -35,11 +36,20 @@ QString TerminalOwner::progressText() const
         return QStringLiteral("[%1] %2").arg(time, visible(step));
     if (step.isEmpty())
         step = QStringLiteral("Preparing");
-    return QStringLiteral("[%1] job %2 of %3: %4 - %5")
-        .arg(time)
-        .arg(number)
-        .arg(total)
-        .arg(visible(jobs.at(running).description.trimmed()), visible(step));
+    QString line = QStringLiteral("[%1] job %2 of %3: %4 - %5")
+                       .arg(time)
+                       .arg(number)
+                       .arg(total)
+                       .arg(visible(jobs.at(running).description.trimmed()), visible(step));
+    // On a terminal the line is rewritten in place, so it can carry the time left; piped,
+    // a line per step stays a line per step.
+    if (terminal && queueProgress.active) {
+        line += QStringLiteral(" - ") + timeLeftText(queueProgress.leftMs);
+        if (queueProgress.leftMs)
+            line += QStringLiteral(", ") +
+                    finishTimeText(*queueProgress.leftMs, QDateTime::currentDateTime());
+    }
+    return line;
 }
 
 void TerminalOwner::showStep()

@@ -24,6 +24,7 @@ public:
     void historyMended(const QString &notice) override;
     void journalUnwritable(const QString &error) override;
     void showMachineNotes(const QStringList &findings) override;
+    void showQueueProgress(const QueueProgress &progress) override { queueProgress = progress; }
     bool checkGameDir(Game game) override;
     GameRoots gameRoots() override { return roots; }
 
@@ -38,6 +39,7 @@ private:
     const JobQueue &jobs;
     GameRoots roots;
     RunProgress progress;
+    QueueProgress queueProgress;
     bool progressShown = false;
     QString lastLine;
     bool lineOpen = false;

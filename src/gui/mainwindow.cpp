@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "desktopprogress.h"
 #include "dialogs.h"
 #include "formfont.h"
 #include "journalnotice.h"
@@ -15,6 +16,7 @@
 #include "run/runjournal.h"
 #include "run/runlock.h"
 #include "run/runoptions.h"
+#include "runprogressview.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
@@ -79,6 +81,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->queueView->setColumnWidth(0, 420);
     history = std::make_unique<ResultsHistory>(resultsHistoryPath());
     queueResults = new QueueResults(this, ui->queueView, *queue, history->path());
+    runProgress = std::make_unique<RunProgressView>(ui->benchmark);
+    // The notification at a run's end brings the window back when clicked.
+    desktopProgress = new DesktopProgress(QString(), this);
+    connect(desktopProgress, &DesktopProgress::activated, this, [this] {
+        showNormal();
+        raise();
+        activateWindow();
+    });
 
     settings = openSettingsStore().release(); // lives as long as the program
     restoreSettings();

@@ -15,6 +15,8 @@ class RunLock;
 class ResultsHistory;
 class RunController;
 class WindowRunDisplay;
+class RunProgressView;
+class DesktopProgress;
 
 namespace Ui {
 class MainWindow;
@@ -71,4 +73,6 @@ private:
     QueueResults *queueResults = nullptr;
     JobQueue *queue = nullptr;             // the jobs; the window owns them
     QueueTableModel *queueTable = nullptr; // the queue table's view of them
+    std::unique_ptr<RunProgressView> runProgress;
+    DesktopProgress *desktopProgress = nullptr;
 };

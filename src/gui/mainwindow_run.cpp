@@ -2,12 +2,14 @@
 // and the controller shows the run through the window.
 #include "mainwindow.h"
 
+#include "desktopprogress.h"
 #include "dialogs.h"
 #include "notice.h"
 #include "queueresults.h"
 #include "run/runcontroller.h"
 #include "run/runlock.h"
 #include "run/runoptions.h"
+#include "runprogressview.h"
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
@@ -24,6 +26,7 @@ void MainWindow::startBenchmarkButtonClicked()
     // Options changed in the run options dialog apply from the next run on.
     const RunOptions options = readRunOptions(*settings);
     runController->setOptions(options);
+    runDisplay->setNotifyWhenDone(options.notifyWhenDone);
     queueResults->runBegan(options);
     runController->begin();
     if (runController->state() == RunState::Idle)
@@ -104,6 +107,20 @@ void WindowRunDisplay::journalUnwritable(const QString &error)
                                     "restored.")
                          .arg(error));
     });
+}
+
+void WindowRunDisplay::showQueueProgress(const QueueProgress &progress)
+{
+    window.runProgress->show(progress);
+    const double done = progress.total > 0 ? double(progress.done) / progress.total : 0;
+    window.desktopProgress->showProgress(done, progress.active);
+}
+
+void WindowRunDisplay::runEnded(const RunSummary &summary)
+{
+    window.runProgress->showEnd(summary);
+    if (notifyWhenDone)
+        window.desktopProgress->notify(runSummaryTitle(summary), runSummaryBody(summary));
 }
 
 bool WindowRunDisplay::checkGameDir(Game game)

@@ -189,6 +189,13 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     steadyMaxRuns->setEnabled(options.steady.untilSteady);
     connect(untilSteady, &QCheckBox::toggled, steadyMaxRuns, &QWidget::setEnabled);
     form->addRow(QStringLiteral("Runs until steady, at most"), steadyMaxRuns);
+    notifyWhenDone = checkBox(
+        QStringLiteral("Notify when the run ends"), QStringLiteral("notifyWhenDone"),
+        options.notifyWhenDone,
+        QStringLiteral("When the queue is worked through, aborted or stopped, the desktop shows "
+                       "how many jobs finished, failed or got slower; clicking it brings the "
+                       "window back"));
+    form->addRow(notifyWhenDone);
 #ifdef Q_OS_LINUX
     // The frame-time layer is a Vulkan layer of this system: the games present through
     // Vulkan under Wine with DXVK.
@@ -237,6 +244,7 @@ RunOptions RunOptionsDialog::options() const
     options.steady.untilSteady = untilSteady->isChecked();
     options.steady.thresholdPercent = steadyThreshold->value();
     options.steady.maxRuns = steadyMaxRuns->value();
+    options.notifyWhenDone = notifyWhenDone->isChecked();
     for (int game : {0, 1})
         options.launch[game] = gameLaunchProfile(game, options);
     return options;

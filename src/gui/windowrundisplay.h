@@ -20,10 +20,16 @@ public:
     void historyMended(const QString &notice) override;
     void journalUnwritable(const QString &error) override;
     void showMachineNotes(const QStringList &findings) override;
+    void showQueueProgress(const QueueProgress &progress) override;
+    void runEnded(const RunSummary &summary) override;
     bool checkGameDir(Game game) override;
     GameRoots gameRoots() override;
+
+    // Whether the desktop is told when the run ends (the run option).
+    void setNotifyWhenDone(bool notify) { notifyWhenDone = notify; }
 
 private:
     MainWindow &window;
     bool journalReported = false;
+    bool notifyWhenDone = true;
 };

@@ -814,15 +814,19 @@ private slots:
         QVERIFY(!piped.out.contains(QLatin1Char('\r')));
         QVERIFY(piped.out.contains(QStringLiteral("job 1 of 1: Crysis - ")));
         QVERIFY(piped.out.contains(QStringLiteral(" - Running...\n")));
+        QVERIFY(!piped.out.contains(QStringLiteral("estimating")));
 
-        // The same under a pseudo-terminal: one line rewritten with carriage returns.
+        // Under a pseudo-terminal: one line rewritten with carriage returns, with the time
+        // left: not known during the first job, from the first job's time during the second.
+        const QString two = queueFile(QStringLiteral("two.json"),
+                                      QStringLiteral(R"([{"demoloops": 1}, {"demoloops": 1}])"));
         QProcess script;
         start(script, {}); // the environment only
         script.waitForFinished();
         QProcess terminal;
         terminal.setProcessEnvironment(script.processEnvironment());
         const QString command =
-            QStringLiteral("'%1' --tick-ms 50 --launch-wait 0 '%2'").arg(runner, queue);
+            QStringLiteral("'%1' --tick-ms 50 --launch-wait 0 '%2'").arg(runner, two);
         terminal.start(QStringLiteral("script"),
                        {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
         QVERIFY(terminal.waitForFinished(60000));
@@ -833,6 +837,13 @@ private slots:
         const QString progress = shown.section(QStringLiteral("\nSettings"), 0, 0);
         QVERIFY(progress.count(QLatin1Char('\r')) >= 3);
         QVERIFY(progress.trimmed().count(QLatin1Char('\n')) <= 1);
+        QVERIFY2(progress.contains(QStringLiteral("job 1 of 2: Crysis - ")) &&
+                     progress.contains(QStringLiteral(" - Running... - estimating...")),
+                 qPrintable(progress));
+        static const QRegularExpression timeLeft(
+            QStringLiteral("job 2 of 2: [^\r]* - Running\\.\\.\\. - less than a minute left, "
+                           "finishes about \\d\\d:\\d\\d"));
+        QVERIFY2(progress.contains(timeLeft), qPrintable(progress));
     }
 };
 

@@ -30,6 +30,7 @@ RunOptions sampleOptions()
     options.recordFrameTimes = true;
     options.leaveOutWarmUp = true;
     options.steady = {true, 2.5, 12};
+    options.notifyWhenDone = false;
     return options;
 }
 
@@ -48,7 +49,7 @@ bool sameOptions(const RunOptions &a, const RunOptions &b)
            a.launchThrough == b.launchThrough && a.environment == b.environment &&
            a.windowsCommand == b.windowsCommand && a.comparisonThreshold == b.comparisonThreshold &&
            a.recordFrameTimes == b.recordFrameTimes && a.leaveOutWarmUp == b.leaveOutWarmUp &&
-           a.steady == b.steady;
+           a.steady == b.steady && a.notifyWhenDone == b.notifyWhenDone;
 }
 
 } // namespace
@@ -87,6 +88,8 @@ private slots:
         dialog.untilSteady->setChecked(false);
         QVERIFY(!dialog.steadyMaxRuns->isEnabled()); // only a job run until steady has a most
         dialog.steadyThreshold->setValue(0.01);      // beyond its range
+        QVERIFY(!dialog.notifyWhenDone->isChecked());
+        dialog.notifyWhenDone->setChecked(true);
         FakeDialogs dialogs;
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -102,10 +105,13 @@ private slots:
         QCOMPARE(edited.recordFrameTimes, false);
         QCOMPARE(edited.leaveOutWarmUp, false);
         QVERIFY(edited.steady == (SteadyRule{false, MinSteadyThreshold, 12}));
+        QCOMPARE(edited.notifyWhenDone, true);
         // Off unless asked for.
         QCOMPARE(RunOptionsDialog(RunOptions{}).recordFrameTimes->isChecked(), false);
         QCOMPARE(RunOptionsDialog(RunOptions{}).leaveOutWarmUp->isChecked(), false);
         QCOMPARE(RunOptionsDialog(RunOptions{}).untilSteady->isChecked(), false);
+        // On unless turned off.
+        QCOMPARE(RunOptionsDialog(RunOptions{}).notifyWhenDone->isChecked(), true);
     }
 
     // Each game's launch: a stored profile is shown and given back; "Windows command above"

@@ -29,6 +29,12 @@ public:
         return !(game == GameCrysis ? roots.crysis : roots.warhead).isEmpty();
     }
     GameRoots gameRoots() override { return roots; }
+    void showQueueProgress(const QueueProgress &progress) override
+    {
+        if (progresses.isEmpty() || progresses.last() != progress)
+            progresses << progress;
+    }
+    void runEnded(const RunSummary &summary) override { summaries << summary; }
 
     GameRoots roots;
     QStringList titles;
@@ -37,4 +43,6 @@ public:
     QList<int> checkedGames;
     QPair<bool, bool> buttons{true, false};
     int steps = 0;
+    QList<QueueProgress> progresses; // each change of the progress
+    QList<RunSummary> summaries;
 };

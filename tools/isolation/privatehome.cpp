@@ -37,6 +37,10 @@ QString isolateInPrivateHome(const QString &namePrefix)
     pointAt("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
     QFile::setPermissions(base + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // No session bus: the user's desktop gets no progress and no notifications from a test.
+    // A bus that is not there is named, so that nothing looks for or starts another.
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            QFile::encodeName(QStringLiteral("unix:path=") + base + QStringLiteral("/runtime/bus")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        base + QStringLiteral("/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,

@@ -7,6 +7,7 @@
 #include "report/reportstyle.h"
 #include "results/historyrecord.h"
 #include "results/runstats.h"
+#include "run/timeleft.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -88,6 +89,8 @@ QString titleSection(const ReportData &data)
                  m.memory.isEmpty() ? QString() : m.memory + QStringLiteral(" MiB"));
     html += fact(QStringLiteral("Operating system"), os);
     html += fact(QStringLiteral("Quillmark"), data.programVersion);
+    if (data.runTimeMs)
+        html += fact(QStringLiteral("Run time"), durationText(*data.runTimeMs));
     return html + QStringLiteral("</dl></header>");
 }
 
@@ -127,7 +130,8 @@ QString summarySection(const ReportData &data)
     const QStringList lows = lowNames(data.jobs);
     QString html = QStringLiteral("<section id=\"summary\"><h2>Summary</h2><div class=\"scroll\">"
                                   "<table class=\"summary\"><thead><tr><th>Job</th>"
-                                  "<th class=\"num\">Mean FPS</th><th class=\"num\">Runs</th>");
+                                  "<th class=\"num\">Mean FPS</th><th class=\"num\">Runs</th>"
+                                  "<th class=\"num\">Time</th>");
     for (const QString &name : lows)
         html += QStringLiteral("<th class=\"num\">") + esc(name) + QStringLiteral("</th>");
     html += QStringLiteral("<th class=\"num\">Before FPS</th><th class=\"num\">Change</th>"
@@ -141,6 +145,8 @@ QString summarySection(const ReportData &data)
         html += cell(stats.count > 0 ? formatFps(stats.mean) : QStringLiteral("–"), true);
         html +=
             cell(job.runs.isEmpty() ? QStringLiteral("–") : QString::number(job.runs.size()), true);
+        html += cell(job.durationMs ? esc(durationText(*job.durationMs)) : QStringLiteral("–"),
+                     true);
         for (const QString &name : lows)
             html += cell(lowText(lowNamed(job.lows, name)), true);
         const Comparison &c = job.comparison;

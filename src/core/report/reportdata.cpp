@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +70,9 @@ ReportJob reportJobOf(const QueuedJob &queued)
     report.status = statusText(job.status);
     if (job.status == StatusFailed)
         report.reason = statusReason(queued);
+    if (queued.startedAt.isValid() && queued.endedAt.isValid() &&
+        (job.status == StatusFinished || job.status == StatusFailed))
+        report.durationMs = std::max<qint64>(0, queued.startedAt.msecsTo(queued.endedAt));
     if (job.status != StatusFinished || !queued.results)
         return report;
     // The job's mean and range leave out a warm-up run as the window's do.
@@ -156,10 +160,20 @@ ReportData reportOfQueue(const JobQueue &queue, const ReportSetup &setup)
     data.programVersion = quillmarkVersion();
     QList<BenchmarkJob> jobs;
     jobs.reserve(queue.size());
+    QDateTime first;
+    QDateTime last;
     for (const QueuedJob &queued : queue.all()) {
         jobs << queued.job;
         data.jobs << reportJobOf(queued);
+        if (!data.jobs.last().durationMs)
+            continue;
+        if (!first.isValid() || queued.startedAt < first)
+            first = queued.startedAt;
+        if (!last.isValid() || queued.endedAt > last)
+            last = queued.endedAt;
     }
+    if (first.isValid())
+        data.runTimeMs = std::max<qint64>(0, first.msecsTo(last));
     data.launches = launchesOf(jobs, setup);
     data.queueFile = writeQueueFile(jobs);
     return data;

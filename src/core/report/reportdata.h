@@ -49,6 +49,8 @@ struct ReportJob
     // for a finished job only.
     std::optional<ResultVerdict> verdict;
     QString finishNote;
+    // From the start of its first attempt to the end of its last; none until it has ended.
+    std::optional<qint64> durationMs;
 };
 
 // How the games of one launch set-up were started.
@@ -67,6 +69,8 @@ struct ReportData
     QString programVersion;
     QList<ReportLaunch> launches;
     QList<ReportJob> jobs;
+    // From the first job's start to the last job's end; none before a job has ended.
+    std::optional<qint64> runTimeMs;
     QByteArray queueFile; // the queue file that runs the same jobs again
 };
 

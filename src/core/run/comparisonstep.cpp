@@ -1,5 +1,10 @@
 #include "run/comparisonstep.h"
 
+#include "os/machinefacts.h"
+#include "queue/jobqueue.h"
+#include "results/historyrecord.h"
+#include "run/timeleft.h"
+
 ComparisonStep::ComparisonStep() = default;
 ComparisonStep::~ComparisonStep() = default;
 
@@ -32,4 +37,14 @@ JobComparison ComparisonStep::jobFinished(const QStringList &header, const QStri
     if (!other)
         finder->add(header, record);
     return compared;
+}
+
+std::optional<qint64> ComparisonStep::expectedMs(const QueuedJob &job) const
+{
+    if (!finder || other)
+        return std::nullopt;
+    // The record the job would have: only its settings and the machine are looked at.
+    JobEnd end = jobEndOf(job, JobEnding());
+    end.machine = machineFacts();
+    return medianMs(finder->durationsMs(historyHeader(), historyRecord(end)));
 }

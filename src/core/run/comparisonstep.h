@@ -3,7 +3,10 @@
 #include "results/baseline.h"
 #include "results/comparison.h"
 
+struct QueuedJob;
+
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <optional>
@@ -34,6 +37,11 @@ public:
     // A job has finished and its record (fields named by header) was written: returns its
     // comparison (not valid without a baseline) and takes the record into the baselines.
     JobComparison jobFinished(const QStringList &header, const QStringList &record);
+
+    // How long the job is expected to take: the median time of its settings' finished
+    // records on this machine. None without such records, and none while comparing with
+    // another history, whose times are another machine's.
+    std::optional<qint64> expectedMs(const QueuedJob &job) const;
 
 private:
     std::optional<HistoryTable> other;

@@ -19,6 +19,7 @@
 #include "run/runowner.h"
 
 #include <QDir>
+#include <algorithm>
 #include <utility>
 
 QString runStepText(const RunProgress &progress)
@@ -85,12 +86,19 @@ void RunController::begin()
     owner.showButtons(false, false);
     retryJob = 0;
     retryOf = 0;
+    runActive = true;
+    runStartMs = Host::current().clockMs();
+    endedJobs.clear();
+    finishedTimes.clear();
+    expectedTimes.clear();
     comparison.begin(history ? history->path() : QString());
     if (history)
         history->setMachineNotes({});
     machineCheck.start();
     markJournalChanged();
     startNextJob();
+    if (runActive)
+        showQueueProgress();
     writeChangedJournal();
 }
 
@@ -130,12 +138,15 @@ void RunController::tick()
         owner.showProgress({RunPhase::Finished});
         runState = RunState::Idle;
         removeJournal();
+        endRun(false);
         owner.showStep();
         break;
     case RunState::Aborting:
         tickAborting(pid);
         break;
     }
+    if (runActive)
+        showQueueProgress();
     writeChangedJournal();
 }
 
@@ -256,6 +267,7 @@ void RunController::goOnToNextJob()
 RunController::Start RunController::startJob(int index)
 {
     attemptStart = QDateTime::currentDateTime();
+    attemptStartMs = Host::current().clockMs();
     const JobQueue::Id id = jobs.at(index).id;
     const Game game = jobs.at(index).job.game;
     // The directory is checked before the job is prepared, so a directory chosen in the
@@ -365,6 +377,7 @@ void RunController::endJob(const JobEnding &end)
     case EndReason::Aborted:
         runState = RunState::Idle;
         removeJournal(); // the run ended as the user asked: nothing to restore
+        endRun(true);
         break;
     case EndReason::Crashed:
     case EndReason::NotResponding:
@@ -443,7 +456,8 @@ void RunController::markEnd(int index, const JobEnding &end)
             job.runLoads = watch ? watch->runLoads() : QList<RunLoad>();
             job.verdict =
                 judgeResult(frameRates(end.results ? end.results->averageFps : QStringList()),
-                            job.warmUpLeftOut, options.steady.thresholdPercent, job.runLoads);
+                            job.warmUpLeftOut, options.steady.normalized().thresholdPercent,
+                            job.runLoads);
         }
     });
     recordEnd(index, attempt);
@@ -455,6 +469,15 @@ void RunController::markEnd(int index, const JobEnding &end)
         retryJob = jobs.at(index).id;
     }
     retryOf = retry ? retryJob : 0;
+    if (!retry && !endedJobs.contains(jobs.at(index).id))
+        endedJobs << jobs.at(index).id;
+    if (finished) {
+        // The runs its game played: up to the most for a job run until steady.
+        const int runs = end.results && !end.results->averageFps.isEmpty()
+                             ? int(end.results->averageFps.size())
+                             : jobs.at(index).job.demoLoops;
+        finishedTimes << FinishedTime{Host::current().clockMs() - attemptStartMs, runs};
+    }
     markJournalChanged();
 }
 
@@ -545,4 +568,63 @@ void RunController::finishMachineCheck()
         history->setMachineNotes(*findings);
     if (!findings->isEmpty())
         owner.showMachineNotes(*findings);
+}
+
+QueueProgress RunController::queueProgress() const
+{
+    QueueProgress progress;
+    progress.active = runActive;
+    QList<PendingJob> pending;
+    for (const QueuedJob &job : jobs.all()) {
+        const bool running = job.id == currentJob && job.job.status == StatusRunning;
+        if (job.job.status != StatusQueued && !running)
+            continue;
+        PendingJob next;
+        next.runs = gameRunCount(options.steady, job.job.demoLoops);
+        next.historyMs = expectedMs(job);
+        if (running) {
+            next.elapsedMs = Host::current().clockMs() - attemptStartMs;
+            progress.runs = next.runs;
+            progress.run = std::min(next.runs, (watch ? watch->resultLines() : 0) + 1);
+        }
+        pending << next;
+    }
+    for (const JobQueue::Id id : endedJobs) {
+        const QueuedJob *job = jobs.find(id);
+        // A job queued again by hand is to run, not done.
+        if (job && job->job.status != StatusQueued && job->job.status != StatusRunning)
+            ++progress.done;
+    }
+    progress.total = progress.done + int(pending.size());
+    progress.leftMs = timeLeftMs(pending, finishedTimes);
+    return progress;
+}
+
+std::optional<qint64> RunController::expectedMs(const QueuedJob &job) const
+{
+    const auto known = expectedTimes.constFind(job.id);
+    if (known != expectedTimes.constEnd())
+        return *known;
+    const std::optional<qint64> expected = comparison.expectedMs(job);
+    expectedTimes.insert(job.id, expected);
+    return expected;
+}
+
+void RunController::showQueueProgress()
+{
+    owner.showQueueProgress(queueProgress());
+}
+
+// The run has ended, whichever way: the last progress, and what the run came to.
+void RunController::endRun(bool aborted)
+{
+    if (!std::exchange(runActive, false))
+        return;
+    QList<const QueuedJob *> ended;
+    for (const JobQueue::Id id : std::as_const(endedJobs)) {
+        if (const QueuedJob *job = jobs.find(id))
+            ended << job;
+    }
+    showQueueProgress();
+    owner.runEnded(summarizeRun(ended, Host::current().clockMs() - runStartMs, aborted));
 }

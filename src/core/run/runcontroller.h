@@ -8,8 +8,11 @@
 #include "run/machinecheck.h"
 #include "run/runjournal.h"
 #include "run/runoptions.h"
+#include "run/timeleft.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -74,6 +77,10 @@ public:
 
     RunState state() const { return runState; }
 
+    // How far the run through the queue is: the jobs it has ended of those it holds, the
+    // current job's run, and the time the rest is expected to take.
+    QueueProgress queueProgress() const;
+
 private:
     void tickLaunching(std::uint32_t pid);
     void tickRunning(std::uint32_t pid);
@@ -103,6 +110,9 @@ private:
     void markEnd(int index, const JobEnding &end);
     void recordEnd(int index, const JobEnding &end);
     void showRunButtons();
+    void showQueueProgress();
+    void endRun(bool aborted);
+    std::optional<qint64> expectedMs(const QueuedJob &job) const;
     void finishMachineCheck();
     void markJournalChanged();
     void writeChangedJournal();
@@ -118,6 +128,13 @@ private:
     int seenTickLimit = LaunchTickLimit; // launch ticks the current game has to appear
     int endingTicks = 0;
     QDateTime attemptStart;      // when the current job's attempt began
+    qint64 attemptStartMs = 0;   // the same on the host's clock
+    qint64 runStartMs = 0;       // when the run began, on the host's clock
+    bool runActive = false;      // from begin() until the run has ended
+    QList<JobQueue::Id> endedJobs;        // the jobs this run has ended for good, in order
+    QList<FinishedTime> finishedTimes;    // how long each finished attempt of this run took
+    // Each job's expected time, looked up once: the history of the run does not change.
+    mutable QHash<JobQueue::Id, std::optional<qint64>> expectedTimes;
     JobQueue::Id currentJob = 0; // the job being run; 0 when none (or once it is removed)
     JobQueue::Id retryJob = 0;   // a failed job to run again before any other
     JobQueue::Id retryOf = 0;    // the job the last end queued again: its next launch is a retry

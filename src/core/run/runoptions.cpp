@@ -109,6 +109,9 @@ RunOptions readRunOptions(const QSettings &store)
     const QVariant untilSteady = store.value(QStringLiteral("untilSteady"));
     options.steady.untilSteady =
         untilSteady.canConvert<bool>() ? untilSteady.toBool() : defaults.steady.untilSteady;
+    const QVariant notifyWhenDone = store.value(QStringLiteral("notifyWhenDone"));
+    options.notifyWhenDone =
+        notifyWhenDone.canConvert<bool>() ? notifyWhenDone.toBool() : defaults.notifyWhenDone;
     bool ok = false;
     const double spread = store.value(QStringLiteral("steadyThresholdPercent")).toDouble(&ok);
     if (ok && spread >= MinSteadyThreshold && spread <= MaxSteadyThreshold)
@@ -174,6 +177,7 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
     store.setValue(QStringLiteral("leaveOutWarmUp"), options.leaveOutWarmUp);
     store.setValue(QStringLiteral("untilSteady"), options.steady.untilSteady);
+    store.setValue(QStringLiteral("notifyWhenDone"), options.notifyWhenDone);
     store.setValue(QStringLiteral("steadyThresholdPercent"), options.steady.thresholdPercent);
     store.setValue(QStringLiteral("steadyMaxRuns"), options.steady.maxRuns);
     // A profile of the kind "Windows command" stays unstored, so that it follows the Windows

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "queue/benchmarkjob.h"
+#include "run/runsummary.h"
+#include "run/timeleft.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,6 +61,11 @@ public:
     // in more detail (informative, may be empty). May return only once the user has read
     // it; ticks and "Abort" may arrive meanwhile.
     virtual void showMessage(const QString &text, const QString &informative = {}) = 0;
+    // How far the run through the queue is, once a tick while it runs and once more (not
+    // active) when it has ended.
+    virtual void showQueueProgress(const QueueProgress &progress) { Q_UNUSED(progress) }
+    // The run through the queue has ended: worked through, aborted, or stopped by a fault.
+    virtual void runEnded(const RunSummary &summary) { Q_UNUSED(summary) }
     // A step of the run has changed what is shown; the owner may bring it on screen now.
     virtual void showStep() = 0;
     // The results history could not be written; the run goes on.

@@ -50,14 +50,53 @@ QString durationText(qint64 ms)
     return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
 }
 
+QString queueJobsText(int done, int total)
+{
+    return total == 1 ? QStringLiteral("%1 of 1 job").arg(done)
+                      : QStringLiteral("%1 of %2 jobs").arg(done).arg(total);
+}
+
+QString queueJobsText(const QueueProgress &progress)
+{
+    QString text = queueJobsText(progress.done, progress.total);
+    if (progress.run > 0)
+        text += QStringLiteral(" · run %1 of %2").arg(progress.run).arg(progress.runs);
+    return text;
+}
+
+QString timeLeftText(std::optional<qint64> leftMs)
+{
+    if (!leftMs)
+        return QStringLiteral("estimating...");
+    if (*leftMs < 30000)
+        return QStringLiteral("less than a minute left");
+    return QStringLiteral("about %1 left").arg(durationText(*leftMs));
+}
+
+QString finishTimeText(qint64 leftMs, const QDateTime &now)
+{
+    return QStringLiteral("finishes about ") +
+           QLocale::c().toString(now.addMSecs(leftMs).time(), u"HH:mm");
+}
+
+namespace {
+
+QString leftText(std::optional<qint64> leftMs, const QDateTime &now)
+{
+    if (!leftMs)
+        return timeLeftText(leftMs);
+    return timeLeftText(leftMs) + QStringLiteral(" (") + finishTimeText(*leftMs, now) +
+           QLatin1Char(')');
+}
+
+} // namespace
+
 QString queueProgressText(int done, int total, std::optional<qint64> leftMs, const QDateTime &now)
 {
-    const QString jobs = total == 1 ? QStringLiteral("%1 of 1 job").arg(done)
-                                    : QStringLiteral("%1 of %2 jobs").arg(done).arg(total);
-    if (!leftMs)
-        return jobs + QStringLiteral(" · estimating...");
-    return jobs +
-           QStringLiteral(" · about %1 left (finishes about %2)")
-               .arg(durationText(*leftMs),
-                    QLocale::c().toString(now.addMSecs(*leftMs).time(), QStringLiteral("HH:mm")));
+    return queueJobsText(done, total) + QStringLiteral(" · ") + leftText(leftMs, now);
+}
+
+QString queueProgressLine(const QueueProgress &progress, const QDateTime &now)
+{
+    return queueJobsText(progress) + QStringLiteral(" · ") + leftText(progress.leftMs, now);
 }

@@ -30,6 +30,7 @@ private slots:
         options.recordFrameTimes = true;
         options.leaveOutWarmUp = true;
         options.steady = {true, 2.5, 12};
+        options.notifyWhenDone = false;
         {
             QSettings store(storePath(), QSettings::IniFormat);
             writeRunOptions(store, options);
@@ -48,6 +49,7 @@ private slots:
         QCOMPARE(read.recordFrameTimes, true);
         QCOMPARE(read.leaveOutWarmUp, true);
         QVERIFY(read.steady == options.steady);
+        QCOMPARE(read.notifyWhenDone, false);
     }
 
     // Values no dialog writes, as a hand-edited or damaged store may hold them.
@@ -77,6 +79,7 @@ private slots:
         QCOMPARE(read.recordFrameTimes, false);
         QCOMPARE(read.leaveOutWarmUp, false);
         QVERIFY(read.steady == SteadyRule());
+        QCOMPARE(read.notifyWhenDone, true);
     }
 
     void environmentLines_data()

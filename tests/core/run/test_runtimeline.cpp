@@ -9,9 +9,13 @@
 #include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "recordingowner.h"
+#include "os/machinefacts.h"
+#include "results/csvfields.h"
 #include "results/historyreader.h"
+#include "results/historyrecord.h"
 #include "results/resultshistory.h"
 #include "run/runcontroller.h"
+#include "run/timeleft.h"
 #include "run/watchdog.h"
 
 #include <QCoreApplication>
@@ -54,6 +58,8 @@ private slots:
     void timeline();
     void untilSteady_data();
     void untilSteady();
+    void progress_data();
+    void progress();
 };
 
 void TestRunTimeline::timeline_data()
@@ -344,3 +350,123 @@ void TestRunTimeline::untilSteady()
 QUILLMARK_TEST_MAIN(TestRunTimeline)
 
 #include "test_runtimeline.moc"
+
+// What the run shows of its progress, tick by tick: the jobs done, the running job's run and
+// the time left, from the history's earlier times of the same settings or from this run's
+// finished jobs; and what the run came to at its end.
+void TestRunTimeline::progress_data()
+{
+    QTest::addColumn<int>("historySeconds"); // an earlier run of the settings took this; 0: none
+    QTest::addColumn<QStringList>("steps");  // one before each tick
+    QTest::addColumn<QStringList>("shown");  // each new progress line, without its clock time
+    QTest::addColumn<QString>("summary");
+
+    // Each game plays two runs of about two minutes.
+    const QStringList job{"", "wait 120", "lines 1", "wait 120", "lines 2", "quit"};
+    QTest::newRow("no history: estimated from the first job")
+        << 0 << job + job
+        << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
+                       "0 of 2 jobs · run 2 of 2 · estimating...",
+                       "1 of 2 jobs · run 1 of 2 · about 4 min left",
+                       "1 of 2 jobs · run 1 of 2 · about 2 min left",
+                       "1 of 2 jobs · run 2 of 2 · about 2 min left",
+                       "1 of 2 jobs · run 2 of 2 · less than a minute left",
+                       "2 of 2 jobs · less than a minute left"}
+        << "Quillmark: 2 finished / The queue took 8 min.";
+    QTest::newRow("history of the settings")
+        << 600 << job + job
+        << QStringList{"0 of 2 jobs · run 1 of 2 · about 20 min left",
+                       "0 of 2 jobs · run 1 of 2 · about 18 min left",
+                       "0 of 2 jobs · run 2 of 2 · about 18 min left",
+                       "0 of 2 jobs · run 2 of 2 · about 16 min left",
+                       "1 of 2 jobs · run 1 of 2 · about 10 min left",
+                       "1 of 2 jobs · run 1 of 2 · about 8 min left",
+                       "1 of 2 jobs · run 2 of 2 · about 8 min left",
+                       "1 of 2 jobs · run 2 of 2 · about 6 min left",
+                       "2 of 2 jobs · less than a minute left"}
+        << "Quillmark: 2 finished / The queue took 8 min.";
+    // A job that fails at once says nothing of how long a job takes.
+    QTest::newRow("a job that fails fast")
+        << 0 << QStringList{"", "quit"} + job
+        << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
+                       "1 of 2 jobs · run 1 of 2 · estimating...",
+                       "1 of 2 jobs · run 2 of 2 · estimating...",
+                       "2 of 2 jobs · less than a minute left"}
+        << "Quillmark: 1 finished, 1 failed / The queue took 4 min.";
+    QTest::newRow("aborted") << 0 << QStringList{"", "wait 120", "abort"}
+                             << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
+                                            "1 of 2 jobs · estimating..."}
+                             << "Quillmark: 0 finished, 1 failed / Aborted after 2 min.";
+}
+
+void TestRunTimeline::progress()
+{
+    QFETCH(int, historySeconds);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, summary);
+
+    FakeProcessHost host;
+    host.appDir = install.appDir;
+    JobQueue queue;
+    for (int i = 0; i < 2; ++i) {
+        const BenchmarkJob job = fixtures::crysisAllHighJob();
+        queue.append(job, describeJob(job, QStringLiteral("4x")));
+    }
+    QTemporaryDir folder;
+    ResultsHistory history(folder.filePath(QStringLiteral("results.csv")));
+    if (historySeconds > 0) {
+        JobEnding earlier;
+        earlier.outcome = JobOutcome::Finished;
+        earlier.results = RunResults{{QStringLiteral("50"), QStringLiteral("51")},
+                                     {QStringLiteral("100s"), QStringLiteral("100s")}};
+        JobEnd end = jobEndOf(queue.at(0), earlier);
+        end.machine = machineFacts();
+        end.endedAt = QDateTime::currentDateTime().addDays(-1);
+        end.startedAt = end.endedAt.addSecs(-historySeconds);
+        QFile file(history.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8());
+    }
+    RecordingOwner owner;
+    owner.roots = {install.crysisDir, install.warheadDir};
+    RunController controller(owner, queue, &history);
+    controller.setOptions(RunOptions());
+
+    controller.begin();
+    for (int tick = 0; tick < steps.size() + 40 && controller.state() != RunState::Idle; ++tick) {
+        const QStringList step = steps.value(tick).split(QLatin1Char(' '));
+        FakeProcessHost::Process *game = host.game();
+        qint64 extraMs = 0;
+        if (step.first() == QLatin1String("lines") && game) {
+            const BenchmarkJob &job = queue.at(queue.firstWithStatus(StatusRunning)).job;
+            QFile log(gameiface::resultLogPath(job.gameDir, job.level));
+            QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            log.write(resultLines(step.value(1).toInt()));
+        } else if (step.first() == QLatin1String("quit") && game) {
+            host.quit(game->pid);
+        } else if (step.first() == QLatin1String("wait")) {
+            extraMs = step.value(1).toLongLong() * 1000;
+        } else if (step.first() == QLatin1String("abort")) {
+            controller.abort();
+        }
+        host.passTick(1000 + extraMs);
+        controller.tick();
+    }
+    QCOMPARE(controller.state(), RunState::Idle);
+
+    QStringList lines;
+    for (const QueueProgress &progress : std::as_const(owner.progresses)) {
+        const QString line =
+            queueProgressLine(progress, QDateTime::currentDateTime()).section(" (finishes", 0, 0);
+        if (lines.isEmpty() || lines.last() != line)
+            lines << line;
+    }
+    QCOMPARE(lines, shown);
+    QVERIFY(owner.progresses.first().active);
+    QVERIFY(!owner.progresses.last().active);
+    QCOMPARE(owner.summaries.size(), 1);
+    QCOMPARE(runSummaryTitle(owner.summaries.first()) + QStringLiteral(" / ") +
+                 runSummaryBody(owner.summaries.first()),
+             summary);
+}

@@ -5,6 +5,7 @@
 #include "results/csvfields.h"
 #include "results/historycolumns.h"
 #include "results/historyrecord.h"
+#include "run/runsummary.h"
 #include "run/timeleft.h"
 #include "testenvironment.h"
 
@@ -62,9 +63,17 @@ private slots:
         QCOMPARE(queueProgressText(0, 1, std::nullopt, now),
                  QStringLiteral("0 of 1 job · estimating..."));
         QCOMPARE(queueProgressText(1, 2, 20000, now),
-                 QStringLiteral("1 of 2 jobs · about less than a minute left (finishes about "
-                                "01:28)"));
+                 QStringLiteral("1 of 2 jobs · less than a minute left (finishes about 01:28)"));
+        QueueProgress progress{true, 3, 40, 2, 3, 72 * 60000};
+        QCOMPARE(queueProgressLine(progress, now),
+                 QStringLiteral("3 of 40 jobs · run 2 of 3 · about 1 h 12 min left (finishes "
+                                "about 02:40)"));
         QCOMPARE(durationText(29 * 60000 + 40000), QStringLiteral("30 min"));
+        QCOMPARE(runSummaryTitle({38, 2, 3, 0, false}),
+                 QStringLiteral("Quillmark: 38 finished, 2 failed, 3 slower than before"));
+        QCOMPARE(runSummaryTitle({0, 0, 0, 0, true}), QStringLiteral("Quillmark: 0 finished"));
+        QCOMPARE(runSummaryBody({0, 0, 0, 72 * 60000, false}),
+                 QStringLiteral("The queue took 1 h 12 min."));
         QCOMPARE(medianMs({5, 1, 3}), std::optional<qint64>(3));
         QCOMPARE(medianMs({4, 1, 3, 2}), std::optional<qint64>(2));
         QCOMPARE(medianMs({}), std::nullopt);
