@@ -24,7 +24,7 @@ public:
     void historyMended(const QString &notice) override;
     void journalUnwritable(const QString &error) override;
     void showMachineNotes(const QStringList &findings) override;
-    void showQueueProgress(const QueueProgress &progress) override { queueProgress = progress; }
+    void showQueueProgress(const QueueProgress &now) override { queueProgress = now; }
     bool checkGameDir(Game game) override;
     GameRoots gameRoots() override { return roots; }
 

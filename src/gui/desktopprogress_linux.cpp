@@ -62,11 +62,11 @@ void DesktopProgress::notify(const QString &summary, const QString &body)
     QDBusConnection bus(connectionName);
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(NotificationService, NotificationPath,
-                                                       NotificationService, QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        NotificationService, NotificationPath, NotificationService, QStringLiteral("Notify"));
     // The "default" action is the click on the notification itself.
-    call << QStringLiteral("Quillmark") << uint(0) << QStringLiteral("quillmark") << summary
-         << body << QStringList{QStringLiteral("default"), QStringLiteral("Show Quillmark")}
+    call << QStringLiteral("Quillmark") << uint(0) << QStringLiteral("quillmark") << summary << body
+         << QStringList{QStringLiteral("default"), QStringLiteral("Show Quillmark")}
          << QVariantMap{{QStringLiteral("desktop-entry"), DesktopEntry}} << int(-1);
     // Asked without waiting: a missing or slow service never holds the window up.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

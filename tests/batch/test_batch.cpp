@@ -824,7 +824,11 @@ private slots:
         start(script, {}); // the environment only
         script.waitForFinished();
         QProcess terminal;
-        terminal.setProcessEnvironment(script.processEnvironment());
+        // A results history of its own: no earlier time of these settings is known.
+        QTemporaryDir data;
+        QProcessEnvironment environment = script.processEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        terminal.setProcessEnvironment(environment);
         const QString command =
             QStringLiteral("'%1' --tick-ms 50 --launch-wait 0 '%2'").arg(runner, two);
         terminal.start(QStringLiteral("script"),

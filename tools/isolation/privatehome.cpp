@@ -39,8 +39,8 @@ QString isolateInPrivateHome(const QString &namePrefix)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // No session bus: the user's desktop gets no progress and no notifications from a test.
     // A bus that is not there is named, so that nothing looks for or starts another.
-    qputenv("DBUS_SESSION_BUS_ADDRESS",
-            QFile::encodeName(QStringLiteral("unix:path=") + base + QStringLiteral("/runtime/bus")));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(QStringLiteral("unix:path=") + base +
+                                                          QStringLiteral("/runtime/bus")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        base + QStringLiteral("/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,

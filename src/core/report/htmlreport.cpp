@@ -145,8 +145,8 @@ QString summarySection(const ReportData &data)
         html += cell(stats.count > 0 ? formatFps(stats.mean) : QStringLiteral("–"), true);
         html +=
             cell(job.runs.isEmpty() ? QStringLiteral("–") : QString::number(job.runs.size()), true);
-        html += cell(job.durationMs ? esc(durationText(*job.durationMs)) : QStringLiteral("–"),
-                     true);
+        html +=
+            cell(job.durationMs ? esc(durationText(*job.durationMs)) : QStringLiteral("–"), true);
         for (const QString &name : lows)
             html += cell(lowText(lowNamed(job.lows, name)), true);
         const Comparison &c = job.comparison;

@@ -6,8 +6,8 @@
 struct QueuedJob;
 
 #include <QString>
-#include <QtGlobal>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <optional>
 

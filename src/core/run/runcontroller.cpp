@@ -454,10 +454,9 @@ void RunController::markEnd(int index, const JobEnding &end)
             job.frameTimes = frames.frameTimes;
             job.warmUpLeftOut = frames.warmUpLeftOut;
             job.runLoads = watch ? watch->runLoads() : QList<RunLoad>();
-            job.verdict =
-                judgeResult(frameRates(end.results ? end.results->averageFps : QStringList()),
-                            job.warmUpLeftOut, options.steady.normalized().thresholdPercent,
-                            job.runLoads);
+            job.verdict = judgeResult(
+                frameRates(end.results ? end.results->averageFps : QStringList()),
+                job.warmUpLeftOut, options.steady.normalized().thresholdPercent, job.runLoads);
         }
     });
     recordEnd(index, attempt);

@@ -127,12 +127,12 @@ private:
     int launchTicks = 0;
     int seenTickLimit = LaunchTickLimit; // launch ticks the current game has to appear
     int endingTicks = 0;
-    QDateTime attemptStart;      // when the current job's attempt began
-    qint64 attemptStartMs = 0;   // the same on the host's clock
-    qint64 runStartMs = 0;       // when the run began, on the host's clock
-    bool runActive = false;      // from begin() until the run has ended
-    QList<JobQueue::Id> endedJobs;        // the jobs this run has ended for good, in order
-    QList<FinishedTime> finishedTimes;    // how long each finished attempt of this run took
+    QDateTime attemptStart;            // when the current job's attempt began
+    qint64 attemptStartMs = 0;         // the same on the host's clock
+    qint64 runStartMs = 0;             // when the run began, on the host's clock
+    bool runActive = false;            // from begin() until the run has ended
+    QList<JobQueue::Id> endedJobs;     // the jobs this run has ended for good, in order
+    QList<FinishedTime> finishedTimes; // how long each finished attempt of this run took
     // Each job's expected time, looked up once: the history of the run does not change.
     mutable QHash<JobQueue::Id, std::optional<qint64>> expectedTimes;
     JobQueue::Id currentJob = 0; // the job being run; 0 when none (or once it is removed)

@@ -31,11 +31,11 @@ std::optional<qint64> timeLeftMs(const QList<PendingJob> &pending,
 // Where a run through the queue stands.
 struct QueueProgress
 {
-    bool active = false; // a run is in progress
-    int done = 0;        // the run's jobs that have ended, finished or failed
-    int total = 0;       // those and the jobs still to run, the running one included
-    int run = 0;         // the run the current job's game is at, from 1; 0 while none runs
-    int runs = 0;        // the runs that game plays
+    bool active = false;          // a run is in progress
+    int done = 0;                 // the run's jobs that have ended, finished or failed
+    int total = 0;                // those and the jobs still to run, the running one included
+    int run = 0;                  // the run the current job's game is at, from 1; 0 while none runs
+    int runs = 0;                 // the runs that game plays
     std::optional<qint64> leftMs; // none while estimating
 
     bool operator==(const QueueProgress &other) const

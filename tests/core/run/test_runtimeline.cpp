@@ -6,10 +6,10 @@
 #include "fakeprocesses.h"
 #include "game/gameinterface.h"
 #include "jobfixtures.h"
+#include "os/machinefacts.h"
 #include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "recordingowner.h"
-#include "os/machinefacts.h"
 #include "results/csvfields.h"
 #include "results/historyreader.h"
 #include "results/historyrecord.h"
@@ -361,30 +361,30 @@ void TestRunTimeline::progress_data()
     QTest::addColumn<QStringList>("shown");  // each new progress line, without its clock time
     QTest::addColumn<QString>("summary");
 
-    // Each game plays two runs of about two minutes.
-    const QStringList job{"", "wait 120", "lines 1", "wait 120", "lines 2", "quit"};
+    // Each game plays two runs of 103 s (the waits stay under the watch's 120 s without CPU
+    // time).
+    const QStringList job{"", "wait 100", "lines 1", "wait 100", "lines 2", "quit"};
     QTest::newRow("no history: estimated from the first job")
-        << 0 << job + job
-        << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
-                       "0 of 2 jobs · run 2 of 2 · estimating...",
-                       "1 of 2 jobs · run 1 of 2 · about 4 min left",
-                       "1 of 2 jobs · run 1 of 2 · about 2 min left",
-                       "1 of 2 jobs · run 2 of 2 · about 2 min left",
-                       "1 of 2 jobs · run 2 of 2 · less than a minute left",
-                       "2 of 2 jobs · less than a minute left"}
-        << "Quillmark: 2 finished / The queue took 8 min.";
+        << 0 << job + job << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
+                                         "0 of 2 jobs · run 2 of 2 · estimating...",
+                                         "1 of 2 jobs · run 1 of 2 · about 3 min left",
+                                         "1 of 2 jobs · run 1 of 2 · about 2 min left",
+                                         "1 of 2 jobs · run 2 of 2 · about 2 min left",
+                                         "1 of 2 jobs · run 2 of 2 · less than a minute left",
+                                         "2 of 2 jobs · less than a minute left"}
+        << "Quillmark: 2 finished / The queue took 7 min.";
+    // The history's 10 minutes win over this run's 3; its 50 and 51 FPS are faster.
     QTest::newRow("history of the settings")
-        << 600 << job + job
-        << QStringList{"0 of 2 jobs · run 1 of 2 · about 20 min left",
-                       "0 of 2 jobs · run 1 of 2 · about 18 min left",
-                       "0 of 2 jobs · run 2 of 2 · about 18 min left",
-                       "0 of 2 jobs · run 2 of 2 · about 16 min left",
-                       "1 of 2 jobs · run 1 of 2 · about 10 min left",
-                       "1 of 2 jobs · run 1 of 2 · about 8 min left",
-                       "1 of 2 jobs · run 2 of 2 · about 8 min left",
-                       "1 of 2 jobs · run 2 of 2 · about 6 min left",
-                       "2 of 2 jobs · less than a minute left"}
-        << "Quillmark: 2 finished / The queue took 8 min.";
+        << 600 << job + job << QStringList{"0 of 2 jobs · run 1 of 2 · about 20 min left",
+                                           "0 of 2 jobs · run 1 of 2 · about 18 min left",
+                                           "0 of 2 jobs · run 2 of 2 · about 18 min left",
+                                           "0 of 2 jobs · run 2 of 2 · about 17 min left",
+                                           "1 of 2 jobs · run 1 of 2 · about 10 min left",
+                                           "1 of 2 jobs · run 1 of 2 · about 8 min left",
+                                           "1 of 2 jobs · run 2 of 2 · about 8 min left",
+                                           "1 of 2 jobs · run 2 of 2 · about 7 min left",
+                                           "2 of 2 jobs · less than a minute left"}
+        << "Quillmark: 2 finished, 2 slower than before / The queue took 7 min.";
     // A job that fails at once says nothing of how long a job takes.
     QTest::newRow("a job that fails fast")
         << 0 << QStringList{"", "quit"} + job
@@ -392,8 +392,8 @@ void TestRunTimeline::progress_data()
                        "1 of 2 jobs · run 1 of 2 · estimating...",
                        "1 of 2 jobs · run 2 of 2 · estimating...",
                        "2 of 2 jobs · less than a minute left"}
-        << "Quillmark: 1 finished, 1 failed / The queue took 4 min.";
-    QTest::newRow("aborted") << 0 << QStringList{"", "wait 120", "abort"}
+        << "Quillmark: 1 finished, 1 failed / The queue took 3 min.";
+    QTest::newRow("aborted") << 0 << QStringList{"", "wait 100", "abort"}
                              << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
                                             "1 of 2 jobs · estimating..."}
                              << "Quillmark: 0 finished, 1 failed / Aborted after 2 min.";
@@ -462,7 +462,11 @@ void TestRunTimeline::progress()
         if (lines.isEmpty() || lines.last() != line)
             lines << line;
     }
-    QCOMPARE(lines, shown);
+    QStringList ends;
+    for (const QueuedJob &job : queue.all())
+        ends << statusText(job.job.status) + QStringLiteral(": ") + statusReason(job);
+    QVERIFY2(lines == shown, qPrintable(lines.join(QStringLiteral(" | ")) + QStringLiteral(" / ") +
+                                        ends.join(QStringLiteral(" | "))));
     QVERIFY(owner.progresses.first().active);
     QVERIFY(!owner.progresses.last().active);
     QCOMPARE(owner.summaries.size(), 1);
