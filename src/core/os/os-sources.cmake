@@ -18,7 +18,8 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/filesync_linux.cpp
     os/monotonicclock_linux.cpp
     os/processload_linux.cpp
-    os/powerstate_linux.cpp)
+    os/powerstate_linux.cpp
+    os/sensors_linux.cpp)
 set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}
     os/launchcommand.cpp
@@ -29,7 +30,8 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/filesync_win.cpp
     os/monotonicclock_win.cpp
     os/processload_win.cpp
-    os/powerstate_win.cpp)
+    os/powerstate_win.cpp
+    os/sensors_win.cpp)
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PRINT)
     list(JOIN ${PRINT} " " printed)

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProcess>
 #include <QTimer>
 
@@ -40,7 +42,29 @@ private slots:
         run.begin();
         run.host.advanceClock(MachineCheck::LoadWindowMs);
         QVERIFY(!run.beginEnabled());
+        // The progress: the jobs done and the running job's run in the bar, the time left
+        // beside "Begin Benchmark", known once a job has finished.
+        auto *bar = run.widget<QProgressBar>("queueProgress");
+        auto *left = run.widget<QLabel>("queueTimeLeft");
+        QVERIFY(bar && left);
+        QVERIFY(!bar->isHidden() && !left->isHidden());
+        QCOMPARE(bar->format(), QStringLiteral("0 of 3 jobs · run 1 of 2"));
+        QCOMPARE(left->text(), QStringLiteral("estimating..."));
+        QVERIFY(run.tickUntil([&] { return run.job(1).job.status == StatusRunning; }));
+        QCOMPARE(bar->format(), QStringLiteral("1 of 3 jobs · run 1 of 1"));
+        QCOMPARE(bar->value(), 1);
+        QVERIFY2(left->text().startsWith(QStringLiteral("less than a minute left\nfinishes about ")),
+                 qPrintable(left->text()));
+        QVERIFY(bar->toolTip().startsWith(QStringLiteral("1 of 3 jobs · run 1 of 1 · less than")));
+        // A picture of it for whoever looks at the window's texts.
+        const QByteArray pictures = qgetenv("QUILLMARK_TEST_PICTURES");
+        if (!pictures.isEmpty())
+            QVERIFY(run.window().grab().save(QFile::decodeName(pictures) +
+                                             QStringLiteral("/run-progress.png")));
         QVERIFY(run.runToFinished());
+        QCOMPARE(bar->format(), QStringLiteral("3 of 3 jobs"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(left->text(), QStringLiteral("The queue took less than a minute."));
         const QList<QMessageBox *> notices =
             run.window().findChildren<QMessageBox *>(QStringLiteral("machineNotice"));
         QCOMPARE(notices.size(), 1);

@@ -1,0 +1,484 @@
+// The sensors of sysfs as the kernel documents them: hwmon (temperatures in millidegrees
+// Celsius with their labels, power in microwatts, energy in microjoules, frequencies in Hz),
+// cpufreq (kHz), powercap RAPL (microjoules), the DRM cards' own files (amdgpu's busy percent
+// and memory in bytes, i915's and xe's actual GT frequency in MHz); and /proc/stat.
+#include "os/sensors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString firstLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readLine(256)).trimmed();
+}
+
+std::optional<double> numberIn(const QString &path)
+{
+    bool ok = false;
+    const double value = firstLine(path).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// The entries of a folder whose names match, in natural order (hwmon2 before hwmon10).
+QStringList entries(const QString &folder, const QString &pattern)
+{
+    const QRegularExpression match(QRegularExpression::anchoredPattern(pattern));
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::System |
+                                                      QDir::NoDotAndDotDot)) {
+        if (match.match(name).hasMatch())
+            names << name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return names;
+}
+
+// A file opened once and read again from its start at every read.
+class OpenFile
+{
+public:
+    explicit OpenFile(const QString &path)
+        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {}
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+
+    bool isOpen() const { return fd >= 0; }
+    // The file's text, at most 4 KiB; empty when it cannot be read.
+    std::string text() const
+    {
+        char buffer[4096];
+        const ssize_t n = fd < 0 ? -1 : ::pread(fd, buffer, sizeof buffer - 1, 0);
+        return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+    }
+    std::optional<double> number() const
+    {
+        const std::string read = text();
+        if (read.empty())
+            return std::nullopt;
+        char *end = nullptr;
+        const double value = std::strtod(read.c_str(), &end);
+        return end != read.c_str() ? std::optional<double>(value) : std::nullopt;
+    }
+
+private:
+    int fd;
+};
+
+} // namespace
+
+struct SensorReader::Source
+{
+    virtual ~Source() = default;
+    virtual std::optional<double> read(qint64 nowMs) = 0;
+};
+
+namespace {
+
+// A value in a file, times a scale: millidegrees to degrees, microwatts to watts.
+struct FileSource : SensorReader::Source
+{
+    FileSource(const QString &path, double factor) : file(path), scale(factor) {}
+    std::optional<double> read(qint64) override
+    {
+        const auto value = file.number();
+        return value ? std::optional<double>(*value * scale) : std::nullopt;
+    }
+    OpenFile file;
+    double scale;
+};
+
+// The mean of several files' values, times a scale: the clocks of the online processors.
+struct MeanSource : SensorReader::Source
+{
+    MeanSource(const QStringList &paths, double factor) : scale(factor)
+    {
+        for (const QString &path : paths)
+            files.push_back(std::make_unique<OpenFile>(path));
+    }
+    std::optional<double> read(qint64) override
+    {
+        double sum = 0;
+        int count = 0;
+        for (const auto &file : files) {
+            if (const auto value = file->number()) {
+                sum += *value;
+                ++count;
+            }
+        }
+        return count > 0 ? std::optional<double>(sum / count * scale) : std::nullopt;
+    }
+    std::vector<std::unique_ptr<OpenFile>> files;
+    double scale;
+};
+
+// Watts from an energy counter in microjoules, which wraps at its range.
+struct EnergySource : SensorReader::Source
+{
+    EnergySource(const QString &path, std::optional<double> wrapsAt) : file(path), range(wrapsAt)
+    {}
+    std::optional<double> read(qint64 nowMs) override
+    {
+        const auto energy = file.number();
+        if (!energy)
+            return std::nullopt;
+        std::optional<double> watts;
+        if (last && nowMs > lastMs) {
+            double used = *energy - *last;
+            if (used < 0 && range)
+                used += *range;
+            if (used >= 0)
+                watts = used / double(nowMs - lastMs) / 1000.0; // uJ per ms is mW
+        }
+        last = energy;
+        lastMs = nowMs;
+        return watts;
+    }
+    OpenFile file;
+    std::optional<double> range;
+    std::optional<double> last;
+    qint64 lastMs = 0;
+};
+
+// The processors' busy share from the "cpu" line of /proc/stat: user nice system idle iowait
+// irq softirq steal ...; idle and iowait are the idle time.
+struct ProcStatSource : SensorReader::Source
+{
+    explicit ProcStatSource(const QString &path) : file(path) {}
+    std::optional<double> read(qint64) override
+    {
+        const std::string stat = file.text();
+        if (stat.compare(0, 4, "cpu ") != 0)
+            return std::nullopt;
+        const char *p = stat.c_str() + 4;
+        double total = 0;
+        double idle = 0;
+        for (int field = 0; field < 8; ++field) {
+            char *end = nullptr;
+            const double value = std::strtod(p, &end);
+            if (end == p)
+                break;
+            total += value;
+            if (field == 3 || field == 4)
+                idle += value;
+            p = end;
+        }
+        std::optional<double> busy;
+        if (lastTotal && total > *lastTotal)
+            busy = 100.0 * (1.0 - (idle - lastIdle) / (total - *lastTotal));
+        lastTotal = total;
+        lastIdle = idle;
+        return busy;
+    }
+    OpenFile file;
+    std::optional<double> lastTotal;
+    double lastIdle = 0;
+};
+
+struct Found
+{
+    SensorChannel channel;
+    std::unique_ptr<SensorReader::Source> source;
+};
+
+// The hwmon folders of sysfs (class/hwmon/hwmonN, or a device's own hwmon/hwmonN) with
+// their "name".
+QList<QPair<QString, QString>> hwmons(const QString &folder)
+{
+    QList<QPair<QString, QString>> found;
+    for (const QString &entry : entries(folder, QStringLiteral("hwmon[0-9]+"))) {
+        const QString path = folder + QLatin1Char('/') + entry;
+        found.push_back({path, firstLine(path + QStringLiteral("/name"))});
+    }
+    return found;
+}
+
+// The temperature input of a hwmon whose label is one of labels, the first that has one.
+QString labelledTemperature(const QString &hwmon, const QStringList &labels, QString *label)
+{
+    const QStringList inputs = entries(hwmon, QStringLiteral("temp[0-9]+_label"));
+    for (const QString &wanted : labels) {
+        for (const QString &file : inputs) {
+            if (firstLine(hwmon + QLatin1Char('/') + file) == wanted) {
+                *label = wanted;
+                return hwmon + QLatin1Char('/') + file.chopped(6) + QStringLiteral("_input");
+            }
+        }
+    }
+    return QString();
+}
+
+std::optional<double> milli(const QString &path)
+{
+    const auto value = numberIn(path);
+    return value ? std::optional<double>(*value / 1000.0) : std::nullopt;
+}
+
+void addFile(std::vector<Found> &found, SensorChannel channel, const QString &path, double scale)
+{
+    auto source = std::make_unique<FileSource>(path, scale);
+    if (!source->file.isOpen() || !source->file.number())
+        return;
+    found.push_back({std::move(channel), std::move(source)});
+}
+
+void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys, const QString &stat)
+{
+    const QString cpu = QStringLiteral("CPU");
+    // Temperature: AMD's k10temp or zenpower (Tdie, else Tctl), Intel's coretemp (the
+    // package).
+    bool temperature = false;
+    for (const auto &[hwmon, name] : hwmons(sys + QStringLiteral("/class/hwmon"))) {
+        QStringList labels;
+        if (name == QLatin1String("k10temp") || name == QLatin1String("zenpower"))
+            labels = {QStringLiteral("Tdie"), QStringLiteral("Tctl")};
+        else if (name == QLatin1String("coretemp"))
+            labels = {QStringLiteral("Package id 0")};
+        QString label;
+        const QString input = labels.isEmpty() ? QString() : labelledTemperature(hwmon, labels, &label);
+        if (input.isEmpty())
+            continue;
+        SensorChannel channel{QStringLiteral("cpu.temp"),
+                              QStringLiteral("CPU temperature (%1 %2)").arg(name, label), cpu,
+                              SensorKind::Temperature,
+                              milli(input.chopped(6) + QStringLiteral("_crit"))};
+        const std::size_t before = found.size();
+        addFile(found, channel, input, 0.001);
+        if ((temperature = found.size() > before))
+            break;
+    }
+    if (!temperature)
+        missing << QStringLiteral("no CPU temperature (no k10temp, zenpower or coretemp hwmon)");
+
+    // Clock: the mean over the online processors.
+    const QString cpus = sys + QStringLiteral("/devices/system/cpu");
+    QStringList clocks;
+    for (const QString &entry : entries(cpus, QStringLiteral("cpu[0-9]+"))) {
+        const QString folder = cpus + QLatin1Char('/') + entry;
+        if (firstLine(folder + QStringLiteral("/online")) == QLatin1String("0"))
+            continue;
+        const QString clock = folder + QStringLiteral("/cpufreq/scaling_cur_freq");
+        if (QFile::exists(clock))
+            clocks << clock;
+    }
+    auto mean = std::make_unique<MeanSource>(clocks, 0.001);
+    if (!clocks.isEmpty() && mean->read(0)) {
+        found.push_back({{QStringLiteral("cpu.clock"), QStringLiteral("CPU clock (mean of %1)")
+                                                        .arg(clocks.size()),
+                       cpu, SensorKind::Clock, std::nullopt},
+                      std::move(mean)});
+    } else {
+        missing << QStringLiteral("no CPU clock (no cpufreq scaling_cur_freq)");
+    }
+
+    // Package power: the RAPL package domain's energy counter, readable by root alone on most
+    // kernels.
+    bool power = false;
+    const QString powercap = sys + QStringLiteral("/class/powercap");
+    for (const QString &zone : entries(powercap, QStringLiteral("intel-rapl:[0-9]+"))) {
+        const QString folder = powercap + QLatin1Char('/') + zone;
+        if (!firstLine(folder + QStringLiteral("/name")).startsWith(QLatin1String("package")))
+            continue;
+        auto energy = std::make_unique<EnergySource>(
+            folder + QStringLiteral("/energy_uj"),
+            numberIn(folder + QStringLiteral("/max_energy_range_uj")));
+        if (!energy->file.isOpen() || !energy->file.number())
+            continue;
+        found.push_back({{QStringLiteral("cpu.power"), QStringLiteral("CPU package power (RAPL)"),
+                       cpu, SensorKind::Power, std::nullopt},
+                      std::move(energy)});
+        power = true;
+        break;
+    }
+    if (!power)
+        missing << QStringLiteral("no CPU power (powercap RAPL energy_uj missing or not readable)");
+
+    auto busy = std::make_unique<ProcStatSource>(stat);
+    if (busy->file.isOpen()) {
+        busy->read(0);
+        found.push_back({{QStringLiteral("cpu.load"), QStringLiteral("CPU load"), cpu,
+                       SensorKind::Load, std::nullopt},
+                      std::move(busy)});
+    } else {
+        missing << QStringLiteral("no CPU load (%1 not readable)").arg(stat);
+    }
+}
+
+// A card's "DRIVER=" and "PCI_ID=" from its device's uevent.
+QPair<QString, QString> driverAndId(const QString &device)
+{
+    QFile uevent(device + QStringLiteral("/uevent"));
+    QString driver;
+    QString id;
+    if (uevent.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : uevent.readAll().split('\n')) {
+            if (line.startsWith("DRIVER="))
+                driver = QString::fromUtf8(line.mid(7)).trimmed();
+            else if (line.startsWith("PCI_ID="))
+                id = QString::fromUtf8(line.mid(7)).trimmed();
+        }
+    }
+    return {driver, id};
+}
+
+void addAmdGpu(std::vector<Found> &found, const QString &prefix, const QString &name,
+               const QString &device)
+{
+    for (const auto &[hwmon, hwmonName] : hwmons(device + QStringLiteral("/hwmon"))) {
+        if (hwmonName != QLatin1String("amdgpu"))
+            continue;
+        const struct
+        {
+            const char *label;
+            const char *id;
+            const char *text;
+        } temperatures[] = {{"edge", "temp", "temperature"},
+                            {"junction", "hotspot", "hotspot temperature"},
+                            {"mem", "memtemp", "memory temperature"}};
+        for (const auto &temperature : temperatures) {
+            QString label;
+            const QString input = labelledTemperature(
+                hwmon, {QString::fromLatin1(temperature.label)}, &label);
+            if (input.isEmpty())
+                continue;
+            addFile(found,
+                    {prefix + QLatin1String(temperature.id),
+                     QStringLiteral("GPU %1 (%2)").arg(QLatin1String(temperature.text), label),
+                     name, SensorKind::Temperature,
+                     milli(input.chopped(6) + QStringLiteral("_crit"))},
+                    input, 0.001);
+        }
+        // power1_average on most cards; newer kernels give power1_input on some.
+        const std::optional<double> cap = numberIn(hwmon + QStringLiteral("/power1_cap"));
+        const std::optional<double> capW = cap ? std::optional<double>(*cap / 1e6) : std::nullopt;
+        for (const char *file : {"/power1_average", "/power1_input"}) {
+            const std::size_t before = found.size();
+            addFile(found,
+                    {prefix + QStringLiteral("power"), QStringLiteral("GPU power"), name,
+                     SensorKind::Power, capW},
+                    hwmon + QLatin1String(file), 1e-6);
+            if (found.size() > before)
+                break;
+        }
+        addFile(found,
+                {prefix + QStringLiteral("clock"), QStringLiteral("GPU shader clock"), name,
+                 SensorKind::Clock, std::nullopt},
+                hwmon + QStringLiteral("/freq1_input"), 1e-6);
+        break;
+    }
+    addFile(found,
+            {prefix + QStringLiteral("load"), QStringLiteral("GPU load"), name, SensorKind::Load,
+             std::nullopt},
+            device + QStringLiteral("/gpu_busy_percent"), 1);
+    addFile(found,
+            {prefix + QStringLiteral("vram"), QStringLiteral("GPU memory used"), name,
+             SensorKind::Memory, std::nullopt},
+            device + QStringLiteral("/mem_info_vram_used"), 1.0 / (1024 * 1024));
+}
+
+void addIntelGpu(std::vector<Found> &found, const QString &prefix, const QString &name,
+                 const QString &card, const QString &device, const QString &driver)
+{
+    // i915: the card's gt_act_freq_mhz; xe: each GT's freq0/act_freq, the first tile's.
+    const QString clock = driver == QLatin1String("xe")
+                              ? device + QStringLiteral("/tile0/gt0/freq0/act_freq")
+                              : card + QStringLiteral("/gt_act_freq_mhz");
+    addFile(found,
+            {prefix + QStringLiteral("clock"), QStringLiteral("GPU actual GT clock"), name,
+             SensorKind::Clock, std::nullopt},
+            clock, 1);
+    for (const auto &[hwmon, hwmonName] : hwmons(device + QStringLiteral("/hwmon"))) {
+        if (hwmonName != driver)
+            continue;
+        auto energy = std::make_unique<EnergySource>(hwmon + QStringLiteral("/energy1_input"),
+                                                     std::nullopt);
+        if (!energy->file.isOpen() || !energy->file.number())
+            continue;
+        found.push_back({{prefix + QStringLiteral("power"), QStringLiteral("GPU power (energy)"),
+                       name, SensorKind::Power, std::nullopt},
+                      std::move(energy)});
+        break;
+    }
+}
+
+void addGpus(std::vector<Found> &found, QStringList &missing, const QString &sys)
+{
+    const QString drm = sys + QStringLiteral("/class/drm");
+    int index = 0;
+    for (const QString &card : entries(drm, QStringLiteral("card[0-9]+"))) {
+        const QString folder = drm + QLatin1Char('/') + card;
+        const QString device = folder + QStringLiteral("/device");
+        const auto [driver, id] = driverAndId(device);
+        if (driver.isEmpty())
+            continue;
+        const QString prefix = QStringLiteral("gpu%1.").arg(index);
+        const QString name = QStringLiteral("GPU %1 (%2, %3)")
+                                 .arg(index)
+                                 .arg(id.isEmpty() ? card : id, driver);
+        const std::size_t before = found.size();
+        if (driver == QLatin1String("amdgpu"))
+            addAmdGpu(found, prefix, name, device);
+        else if (driver == QLatin1String("i915") || driver == QLatin1String("xe"))
+            addIntelGpu(found, prefix, name, folder, device, driver);
+        else if (driver == QLatin1String("nvidia"))
+            missing << QStringLiteral("no sensors of %1: NVIDIA's are read through NVML, "
+                                      "which this build does not use yet")
+                           .arg(name);
+        if (found.size() == before && driver != QLatin1String("nvidia"))
+            missing << QStringLiteral("no sensors of %1").arg(name);
+        ++index;
+    }
+    if (index == 0)
+        missing << QStringLiteral("no graphics adapter with a driver in %1").arg(drm);
+}
+
+} // namespace
+
+SensorReader::SensorReader(const QString &sysRoot, const QString &procStat)
+{
+    std::vector<Found> all;
+    addCpu(all, notFound, sysRoot, procStat);
+    addGpus(all, notFound, sysRoot);
+    for (Found &one : all) {
+        found << one.channel;
+        sources.push_back(std::move(one.source));
+    }
+}
+
+SensorReader::~SensorReader() = default;
+
+const QList<SensorChannel> &SensorReader::channels() const
+{
+    return found;
+}
+
+const QStringList &SensorReader::missing() const
+{
+    return notFound;
+}
+
+QList<std::optional<double>> SensorReader::read(qint64 nowMs)
+{
+    QList<std::optional<double>> values;
+    values.reserve(qsizetype(sources.size()));
+    for (const auto &source : sources)
+        values << source->read(nowMs);
+    return values;
+}
