@@ -19,8 +19,7 @@ public:
     virtual QString chooseDirectory(QWidget *parent, const QString &caption);
     // A message box with the text (and the informative text below it, when there is one) and
     // a single OK button, both shown as plain text; returns when it is closed.
-    virtual void showMessage(QWidget *parent, const QString &text,
-                             const QString &informative = {});
+    virtual void showMessage(QWidget *parent, const QString &text, const QString &informative = {});
     // A file name to write to, suggestedName offered in the documents folder; empty when
     // the user cancels.
     virtual QString chooseSaveFile(QWidget *parent, const QString &caption,

@@ -83,7 +83,8 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QD
             starts->setItemData(p, profileToolTip(profile), Qt::ToolTipRole);
         }
         const auto followTip = [starts] {
-            starts->setToolTip(starts->itemData(starts->currentIndex(), Qt::ToolTipRole).toString());
+            starts->setToolTip(
+                starts->itemData(starts->currentIndex(), Qt::ToolTipRole).toString());
         };
         followTip();
         connect(starts, qOverload<int>(&QComboBox::currentIndexChanged), starts, followTip);
@@ -110,11 +111,11 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QD
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(result.found.isEmpty()
-                                     ? QStringLiteral("No installation of Crysis or Crysis "
-                                                      "Warhead found.")
-                                     : QStringLiteral("Found (choose one, and how it starts, to "
-                                                      "use its folder and that way of starting):")));
+    layout->addWidget(new QLabel(
+        result.found.isEmpty() ? QStringLiteral("No installation of Crysis or Crysis "
+                                                "Warhead found.")
+                               : QStringLiteral("Found (choose one, and how it starts, to "
+                                                "use its folder and that way of starting):")));
     layout->addWidget(found, 2);
     layout->addWidget(new QLabel(QStringLiteral("Not used:")));
     layout->addWidget(rejected, 1);

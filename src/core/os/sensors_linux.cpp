@@ -34,8 +34,8 @@ QStringList entries(const QString &folder, const QString &pattern)
 {
     const QRegularExpression match(QRegularExpression::anchoredPattern(pattern));
     QStringList names;
-    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::System |
-                                                      QDir::NoDotAndDotDot)) {
+    for (const QString &name :
+         QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
         if (match.match(name).hasMatch())
             names << name;
     }
@@ -132,8 +132,7 @@ struct MeanSource : SensorReader::Source
 // Watts from an energy counter in microjoules, which wraps at its range.
 struct EnergySource : SensorReader::Source
 {
-    EnergySource(const QString &path, std::optional<double> wrapsAt) : file(path), range(wrapsAt)
-    {}
+    EnergySource(const QString &path, std::optional<double> wrapsAt) : file(path), range(wrapsAt) {}
     std::optional<double> read(qint64 nowMs) override
     {
         const auto energy = file.number();
@@ -239,7 +238,8 @@ void addFile(std::vector<Found> &found, SensorChannel channel, const QString &pa
     found.push_back({std::move(channel), std::move(source)});
 }
 
-void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys, const QString &stat)
+void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys,
+            const QString &stat)
 {
     const QString cpu = QStringLiteral("CPU");
     // Temperature: AMD's k10temp or zenpower (Tdie, else Tctl), Intel's coretemp (the
@@ -252,13 +252,13 @@ void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys,
         else if (name == QLatin1String("coretemp"))
             labels = {QStringLiteral("Package id 0")};
         QString label;
-        const QString input = labels.isEmpty() ? QString() : labelledTemperature(hwmon, labels, &label);
+        const QString input =
+            labels.isEmpty() ? QString() : labelledTemperature(hwmon, labels, &label);
         if (input.isEmpty())
             continue;
-        SensorChannel channel{QStringLiteral("cpu.temp"),
-                              QStringLiteral("CPU temperature (%1 %2)").arg(name, label), cpu,
-                              SensorKind::Temperature,
-                              milli(input.chopped(6) + QStringLiteral("_crit"))};
+        SensorChannel channel{
+            QStringLiteral("cpu.temp"), QStringLiteral("CPU temperature (%1 %2)").arg(name, label),
+            cpu, SensorKind::Temperature, milli(input.chopped(6) + QStringLiteral("_crit"))};
         const std::size_t before = found.size();
         addFile(found, channel, input, 0.001);
         if ((temperature = found.size() > before))
@@ -280,10 +280,10 @@ void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys,
     }
     auto mean = std::make_unique<MeanSource>(clocks, 0.001);
     if (!clocks.isEmpty() && mean->read(0)) {
-        found.push_back({{QStringLiteral("cpu.clock"), QStringLiteral("CPU clock (mean of %1)")
-                                                        .arg(clocks.size()),
-                       cpu, SensorKind::Clock, std::nullopt},
-                      std::move(mean)});
+        found.push_back({{QStringLiteral("cpu.clock"),
+                          QStringLiteral("CPU clock (mean of %1)").arg(clocks.size()), cpu,
+                          SensorKind::Clock, std::nullopt},
+                         std::move(mean)});
     } else {
         missing << QStringLiteral("no CPU clock (no cpufreq scaling_cur_freq)");
     }
@@ -302,8 +302,8 @@ void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys,
         if (!energy->file.isOpen() || !energy->file.number())
             continue;
         found.push_back({{QStringLiteral("cpu.power"), QStringLiteral("CPU package power (RAPL)"),
-                       cpu, SensorKind::Power, std::nullopt},
-                      std::move(energy)});
+                          cpu, SensorKind::Power, std::nullopt},
+                         std::move(energy)});
         power = true;
         break;
     }
@@ -314,8 +314,8 @@ void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys,
     if (busy->file.isOpen()) {
         busy->read(0);
         found.push_back({{QStringLiteral("cpu.load"), QStringLiteral("CPU load"), cpu,
-                       SensorKind::Load, std::nullopt},
-                      std::move(busy)});
+                          SensorKind::Load, std::nullopt},
+                         std::move(busy)});
     } else {
         missing << QStringLiteral("no CPU load (%1 not readable)").arg(stat);
     }
@@ -354,8 +354,8 @@ void addAmdGpu(std::vector<Found> &found, const QString &prefix, const QString &
                             {"mem", "memtemp", "memory temperature"}};
         for (const auto &temperature : temperatures) {
             QString label;
-            const QString input = labelledTemperature(
-                hwmon, {QString::fromLatin1(temperature.label)}, &label);
+            const QString input =
+                labelledTemperature(hwmon, {QString::fromLatin1(temperature.label)}, &label);
             if (input.isEmpty())
                 continue;
             addFile(found,
@@ -407,13 +407,13 @@ void addIntelGpu(std::vector<Found> &found, const QString &prefix, const QString
     for (const auto &[hwmon, hwmonName] : hwmons(device + QStringLiteral("/hwmon"))) {
         if (hwmonName != driver)
             continue;
-        auto energy = std::make_unique<EnergySource>(hwmon + QStringLiteral("/energy1_input"),
-                                                     std::nullopt);
+        auto energy =
+            std::make_unique<EnergySource>(hwmon + QStringLiteral("/energy1_input"), std::nullopt);
         if (!energy->file.isOpen() || !energy->file.number())
             continue;
         found.push_back({{prefix + QStringLiteral("power"), QStringLiteral("GPU power (energy)"),
-                       name, SensorKind::Power, std::nullopt},
-                      std::move(energy)});
+                          name, SensorKind::Power, std::nullopt},
+                         std::move(energy)});
         break;
     }
 }
@@ -429,9 +429,8 @@ void addGpus(std::vector<Found> &found, QStringList &missing, const QString &sys
         if (driver.isEmpty())
             continue;
         const QString prefix = QStringLiteral("gpu%1.").arg(index);
-        const QString name = QStringLiteral("GPU %1 (%2, %3)")
-                                 .arg(index)
-                                 .arg(id.isEmpty() ? card : id, driver);
+        const QString name =
+            QStringLiteral("GPU %1 (%2, %3)").arg(index).arg(id.isEmpty() ? card : id, driver);
         const std::size_t before = found.size();
         if (driver == QLatin1String("amdgpu"))
             addAmdGpu(found, prefix, name, device);

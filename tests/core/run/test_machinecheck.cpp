@@ -2,6 +2,7 @@
 // laid out as the kernel documents its cpufreq and power_supply classes, the process table's
 // CPU times, and the check's timing on a process table of the test's own.
 #include "fakeprocesses.h"
+#include "fakesysfs.h"
 #include "os/powerstate.h"
 #include "os/processload.h"
 #include "run/machinecheck.h"
@@ -13,24 +14,6 @@
 #include <QTest>
 
 #include <unistd.h>
-
-namespace {
-
-// Files as "relative/path=content" lines, each content ending in a line feed as sysfs gives it.
-bool layOut(const QString &root, const QStringList &files)
-{
-    for (const QString &entry : files) {
-        const QString path = root + QLatin1Char('/') + entry.section(QLatin1Char('='), 0, 0);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(entry.section(QLatin1Char('='), 1).toUtf8() + '\n') < 0)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 class TestMachineCheck : public QObject
 {
@@ -114,7 +97,7 @@ private slots:
         QFETCH(QStringList, governors);
         QFETCH(int, battery);
         QTemporaryDir sys;
-        QVERIFY(layOut(sys.path(), files));
+        QVERIFY(layOutSysfs(sys.path(), files));
         qputenv("QUILLMARK_SYSFS_ROOT", sys.path().toUtf8() + '/');
         const PowerState state = readPowerState();
         qunsetenv("QUILLMARK_SYSFS_ROOT");

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -53,8 +53,9 @@ private slots:
         QVERIFY(run.tickUntil([&] { return run.job(1).job.status == StatusRunning; }));
         QCOMPARE(bar->format(), QStringLiteral("1 of 3 jobs · run 1 of 1"));
         QCOMPARE(bar->value(), 1);
-        QVERIFY2(left->text().startsWith(QStringLiteral("less than a minute left\nfinishes about ")),
-                 qPrintable(left->text()));
+        QVERIFY2(
+            left->text().startsWith(QStringLiteral("less than a minute left\nfinishes about ")),
+            qPrintable(left->text()));
         QVERIFY(bar->toolTip().startsWith(QStringLiteral("1 of 3 jobs · run 1 of 1 · less than")));
         // A picture of it for whoever looks at the window's texts.
         const QByteArray pictures = qgetenv("QUILLMARK_TEST_PICTURES");

@@ -1,0 +1,224 @@
+// The machine's sensors read from sysfs trees laid out as the kernel's hwmon, cpufreq,
+// powercap and amdgpu documentation gives them (millidegrees, microwatts, microjoules, kHz,
+// Hz, bytes, labels), and /proc/stat's "cpu" line; then what a run's samples come to, and
+// when a run counts as throttled.
+#include "fakesysfs.h"
+#include "os/sensors.h"
+#include "results/runsensors.h"
+#include "testenvironment.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using Values = QList<std::optional<double>>;
+Q_DECLARE_METATYPE(Values)
+
+namespace {
+
+// A Ryzen with a Radeon RX 6800 XT: k10temp, RAPL, amdgpu (edge, junction, mem).
+const QStringList AmdMachine{
+    "class/hwmon/hwmon2/name=k10temp",
+    "class/hwmon/hwmon2/temp1_input=61250",
+    "class/hwmon/hwmon2/temp1_label=Tctl",
+    "class/hwmon/hwmon2/temp3_input=58000",
+    "class/hwmon/hwmon2/temp3_label=Tccd1",
+    "class/hwmon/hwmon0/name=nvme",
+    "class/hwmon/hwmon0/temp1_input=40850",
+    "class/hwmon/hwmon0/temp1_label=Composite",
+    "devices/system/cpu/cpu0/cpufreq/scaling_cur_freq=4200000",
+    "devices/system/cpu/cpu1/online=1",
+    "devices/system/cpu/cpu1/cpufreq/scaling_cur_freq=3800000",
+    "devices/system/cpu/cpu2/online=0",
+    "devices/system/cpu/cpu2/cpufreq/scaling_cur_freq=400000",
+    "class/powercap/intel-rapl:0/name=package-0",
+    "class/powercap/intel-rapl:0/energy_uj=5000000",
+    "class/powercap/intel-rapl:0/max_energy_range_uj=65532610987",
+    "class/drm/card1/device/uevent=DRIVER=amdgpu\nPCI_CLASS=30000\nPCI_ID=1002:73BF\n"
+    "PCI_SUBSYS_ID=1002:0E3A\nPCI_SLOT_NAME=0000:03:00.0",
+    "class/drm/card1-DP-1/status=connected",
+    "class/drm/card1/device/hwmon/hwmon4/name=amdgpu",
+    "class/drm/card1/device/hwmon/hwmon4/temp1_input=71000",
+    "class/drm/card1/device/hwmon/hwmon4/temp1_label=edge",
+    "class/drm/card1/device/hwmon/hwmon4/temp1_crit=100000",
+    "class/drm/card1/device/hwmon/hwmon4/temp2_input=88000",
+    "class/drm/card1/device/hwmon/hwmon4/temp2_label=junction",
+    "class/drm/card1/device/hwmon/hwmon4/temp2_crit=110000",
+    "class/drm/card1/device/hwmon/hwmon4/temp3_input=80000",
+    "class/drm/card1/device/hwmon/hwmon4/temp3_label=mem",
+    "class/drm/card1/device/hwmon/hwmon4/power1_average=255000000",
+    "class/drm/card1/device/hwmon/hwmon4/power1_cap=255000000",
+    "class/drm/card1/device/hwmon/hwmon4/freq1_input=2450000000",
+    "class/drm/card1/device/hwmon/hwmon4/freq1_label=sclk",
+    "class/drm/card1/device/gpu_busy_percent=97",
+    "class/drm/card1/device/mem_info_vram_used=4294967296"};
+
+// An Intel laptop: coretemp, RAPL without read permission (left out), i915.
+const QStringList IntelMachine{
+    "class/hwmon/hwmon5/name=coretemp",
+    "class/hwmon/hwmon5/temp1_input=74000",
+    "class/hwmon/hwmon5/temp1_label=Package id 0",
+    "class/hwmon/hwmon5/temp1_crit=100000",
+    "class/hwmon/hwmon5/temp2_input=70000",
+    "class/hwmon/hwmon5/temp2_label=Core 0",
+    "devices/system/cpu/cpu0/cpufreq/scaling_cur_freq=2800000",
+    "class/drm/card0/device/uevent=DRIVER=i915\nPCI_CLASS=30000\nPCI_ID=8086:A7A0",
+    "class/drm/card0/gt_act_freq_mhz=1300",
+    "class/drm/card0/device/hwmon/hwmon6/name=i915",
+    "class/drm/card0/device/hwmon/hwmon6/energy1_input=100000000"};
+
+QString procStat(const QString &folder, const QByteArray &cpuLine)
+{
+    const QString path = folder + QStringLiteral("/stat");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(cpuLine + "\ncpu0 1 2 3 4 5 6 7 8 0 0\nintr 12345\n");
+    return path;
+}
+
+} // namespace
+
+class TestSensors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void machines_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<Values>("first");
+        QTest::addColumn<QStringList>("missing");
+
+        QTest::newRow("AMD CPU and GPU")
+            << AmdMachine << QStringList{"cpu.temp",   "cpu.clock",    "cpu.power",    "cpu.load",
+                                         "gpu0.temp",  "gpu0.hotspot", "gpu0.memtemp", "gpu0.power",
+                                         "gpu0.clock", "gpu0.load",    "gpu0.vram"}
+            << Values{61.25, 4000.0, std::nullopt, std::nullopt, 71.0,  88.0,
+                      80.0,  255.0,  2450.0,       97.0,         4096.0}
+            << QStringList{};
+        QTest::newRow("Intel CPU and GPU")
+            << IntelMachine
+            << QStringList{"cpu.temp", "cpu.clock", "cpu.load", "gpu0.clock", "gpu0.power"}
+            << Values{74.0, 2800.0, std::nullopt, 1300.0, std::nullopt}
+            << QStringList{"no CPU power (powercap RAPL energy_uj missing or not readable)"};
+        QTest::newRow("a virtual machine: nothing")
+            << QStringList{"class/drm/card0/device/uevent=PCI_ID=1234:1111"}
+            << QStringList{"cpu.load"} << Values{std::nullopt}
+            << QStringList{"no CPU temperature (no k10temp, zenpower or coretemp hwmon)",
+                           "no CPU clock (no cpufreq scaling_cur_freq)",
+                           "no CPU power (powercap RAPL energy_uj missing or not readable)",
+                           "no graphics adapter with a driver in *"};
+    }
+    void machines()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, ids);
+        QFETCH(Values, first);
+        QFETCH(QStringList, missing);
+
+        QTemporaryDir sys;
+        QVERIFY(layOutSysfs(sys.path(), files));
+        const QString stat = procStat(sys.path(), "cpu  1000 0 1000 8000 0 0 0 0 0 0");
+        SensorReader reader(sys.path(), stat);
+        QStringList found;
+        for (const SensorChannel &channel : reader.channels())
+            found << channel.id;
+        QCOMPARE(found, ids);
+        QCOMPARE(reader.read(1000), first);
+        QCOMPARE(reader.missing().size(), missing.size());
+        for (qsizetype i = 0; i < missing.size(); ++i) {
+            if (missing.at(i).endsWith(QLatin1Char('*')))
+                QVERIFY(reader.missing().at(i).startsWith(missing.at(i).chopped(1)));
+            else
+                QCOMPARE(reader.missing().at(i), missing.at(i));
+        }
+
+        // The counters give rates from the second read on: 1000 of 2000 jiffies busy, and
+        // 80 J in two seconds.
+        procStat(sys.path(), "cpu  1500 0 1500 9000 0 0 0 0 0 0");
+        QVERIFY(layOutSysfs(sys.path(), {"class/powercap/intel-rapl:0/energy_uj=85000000",
+                                         "class/drm/card0/device/hwmon/hwmon6/energy1_input="
+                                         "180000000"}));
+        const Values second = reader.read(3000);
+        const qsizetype load = found.indexOf(QStringLiteral("cpu.load"));
+        QCOMPARE(second.at(load), std::optional<double>(50.0));
+        if (const qsizetype power = found.indexOf(QStringLiteral("cpu.power")); power >= 0)
+            QCOMPARE(second.at(power), std::optional<double>(40.0));
+        if (const qsizetype power = found.indexOf(QStringLiteral("gpu0.power"));
+            power >= 0 && files == IntelMachine)
+            QCOMPARE(second.at(power), std::optional<double>(40.0));
+    }
+
+    // The labels name the device and the limits come from the kernel's crit and cap files.
+    void channelsOfAnAmdGpu()
+    {
+        QTemporaryDir sys;
+        QVERIFY(layOutSysfs(sys.path(), AmdMachine));
+        SensorReader reader(sys.path(), procStat(sys.path(), "cpu  1 0 1 1 0 0 0 0 0 0"));
+        const SensorChannel hotspot = reader.channels().at(5);
+        QCOMPARE(hotspot.label, QStringLiteral("GPU hotspot temperature (junction)"));
+        QCOMPARE(hotspot.device, QStringLiteral("GPU 0 (1002:73BF, amdgpu)"));
+        QCOMPARE(hotspot.limit, std::optional<double>(110.0));
+        QCOMPARE(reader.channels().at(7).limit, std::optional<double>(255.0));
+        QCOMPARE(reader.channels().at(0).label, QStringLiteral("CPU temperature (k10temp Tctl)"));
+        QCOMPARE(reader.channels().at(1).label, QStringLiteral("CPU clock (mean of 2)"));
+    }
+
+    // A GPU whose clock falls from 2450 MHz: throttled when its hotspot is at its limit then,
+    // not when it is cool (a lighter scene, a menu).
+    void throttling_data()
+    {
+        QTest::addColumn<QList<double>>("clock");   // one a second, over a 20 s run
+        QTest::addColumn<QList<double>>("hotspot"); // the same seconds
+        QTest::addColumn<bool>("throttled");
+
+        const QList<double> steadyClock(20, 2450);
+        QList<double> falling(20, 2450);
+        for (int i = 12; i < 20; ++i)
+            falling[i] = 1650;
+        QList<double> heating;
+        for (int i = 0; i < 20; ++i)
+            heating << 80 + i * 1.5; // 108.5 at the end, limit 110
+        QTest::newRow("clock falls at the temperature limit") << falling << heating << true;
+        QTest::newRow("clock falls while cool") << falling << QList<double>(20, 70) << false;
+        QTest::newRow("hot, but the clock holds") << steadyClock << heating << false;
+        QList<double> slight(20, 2450);
+        for (int i = 12; i < 20; ++i)
+            slight[i] = 2300; // 6 %: under the 10 % that counts
+        QTest::newRow("a small dip at the limit") << slight << heating << false;
+    }
+    void throttling()
+    {
+        QFETCH(QList<double>, clock);
+        QFETCH(QList<double>, hotspot);
+        QFETCH(bool, throttled);
+
+        const QString gpu = QStringLiteral("GPU 0 (1002:73BF, amdgpu)");
+        const QList<SensorChannel> channels{
+            {"gpu0.clock", "GPU shader clock", gpu, SensorKind::Clock, std::nullopt},
+            {"gpu0.hotspot", "GPU hotspot temperature (junction)", gpu, SensorKind::Temperature,
+             110.0}};
+        QList<SensorSample> samples;
+        // Two samples outside the run, which the figures leave out.
+        samples << SensorSample{0, {500.0, 40.0}};
+        for (int i = 0; i < clock.size(); ++i)
+            samples << SensorSample{1000 + i * 1000, {clock.at(i), hotspot.at(i)}};
+        samples << SensorSample{30000, {500.0, 40.0}};
+        const RunSensors run = runSensors(channels, samples, 1000, 21000);
+        QCOMPARE(run.throttled, throttled);
+        QCOMPARE(run.figures.size(), 2);
+        QCOMPARE(run.figures.at(0).max, 2450.0);
+        QCOMPARE(run.figures.at(1).min, hotspot.first());
+        if (throttled) {
+            QCOMPARE(run.throttleReason,
+                     QStringLiteral("GPU 0 (1002:73BF, amdgpu): GPU shader clock fell to 1650 "
+                                    "MHz from 2450 MHz with GPU hotspot temperature (junction) "
+                                    "at 106 °C (limit 110 °C)"));
+            QCOMPARE(runSensorsLine(run), QStringLiteral("GPU clock 2130 MHz, GPU temperature "
+                                                         "94 °C, throttled"));
+        }
+    }
+};
+
+QUILLMARK_TEST_MAIN(TestSensors)
+#include "test_sensors.moc"
