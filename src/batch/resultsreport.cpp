@@ -8,6 +8,7 @@
 #include "results/historyrecord.h"
 #include "results/meanruns.h"
 #include "results/resultverdict.h"
+#include "results/runsensors.h"
 #include "run/runoptions.h"
 
 #include <QJsonArray>
@@ -157,6 +158,25 @@ QByteArray json(const JobQueue &jobs)
         object.insert(QStringLiteral("spreadPercent"), judged(job) && job.verdict.spreadPercent
                                                            ? QJsonValue(*job.verdict.spreadPercent)
                                                            : QJsonValue());
+        // What the sensors said per run: each sensor's least, mean and most, and whether the
+        // run was throttled.
+        if (!job.runSensors.isEmpty()) {
+            QJsonArray runs;
+            for (const RunSensors &run : job.runSensors) {
+                QJsonObject sensors;
+                for (const SensorFigure &figure : run.figures)
+                    sensors.insert(figure.id, QJsonArray{figure.min, figure.mean, figure.max});
+                QJsonObject entry{{QStringLiteral("sensors"), sensors},
+                                  {QStringLiteral("throttled"), run.throttled}};
+                if (run.throttled)
+                    entry.insert(QStringLiteral("throttleReason"), run.throttleReason);
+                runs << entry;
+            }
+            object.insert(QStringLiteral("runSensors"), runs);
+        }
+        if (!job.sensorNotes.isEmpty())
+            object.insert(QStringLiteral("sensorNotes"),
+                          QJsonArray::fromStringList(job.sensorNotes));
         const RecordedFrameTimes &frameTimes = job.frameTimes;
         if (frameTimes.recorded()) {
             const QStringList keys = {
@@ -194,13 +214,23 @@ QByteArray csv(const JobQueue &jobs)
 {
     QStringList header = Header;
     const QList<QStringList> frames = frameCells(jobs, &header);
-    header << QStringLiteral("Result verdict") << QStringLiteral("Result verdict reason");
+    header << QStringLiteral("Result verdict") << QStringLiteral("Result verdict reason")
+           << QStringLiteral("GPU clock (MHz)") << QStringLiteral("GPU temperature (°C)")
+           << QStringLiteral("Throttled runs");
     QString text = ::csv::record(header);
     for (int row = 0; row < jobs.size(); ++row) {
         const QueuedJob &job = jobs.at(row);
+        // The sensors' means over the counted runs, as the history keeps them.
+        const int first = firstCountedRun(job.runSensors.size(), job.warmUpLeftOut);
+        QStringList sensors;
+        for (const char *id : {"gpu0.clock", "gpu0.temp"}) {
+            const auto mean = countedMean(job.runSensors, QLatin1String(id), first);
+            sensors << (mean ? QString::number(*mean, 'f', 1) : QString());
+        }
         text += ::csv::record(
             rowCells(job) + frames.at(row) +
-            QStringList{verdictCellOf(job), judged(job) ? job.verdict.reason : QString()});
+            QStringList{verdictCellOf(job), judged(job) ? job.verdict.reason : QString()} +
+            sensors + QStringList{throttledRunsField(job.runSensors)});
     }
     return text.toUtf8();
 }

@@ -5,6 +5,7 @@
 #include "results/framestatsrow.h"
 #include "results/meanruns.h"
 #include "results/resultverdict.h"
+#include "results/runsensors.h"
 #include "results/runstats.h"
 
 namespace {
@@ -21,7 +22,7 @@ QString resultsTooltip(const QueuedJob &job)
             ? QStringLiteral("Verdict: ") + verdictLine(job.verdict)
             : QString(),
         job.comparison.valid ? job.comparisonText : QString(),
-        frameTimesTooltip(job.frameTimes, rates, warmUpLeftOut)};
+        frameTimesTooltip(job.frameTimes, rates, warmUpLeftOut), sensorsTooltip(job.runSensors)};
     paragraphs.removeAll(QString());
     return paragraphs.join(QStringLiteral("\n\n"));
 }

@@ -189,6 +189,12 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     steadyMaxRuns->setEnabled(options.steady.untilSteady);
     connect(untilSteady, &QCheckBox::toggled, steadyMaxRuns, &QWidget::setEnabled);
     form->addRow(QStringLiteral("Runs until steady, at most"), steadyMaxRuns);
+    recordSensors = checkBox(
+        QStringLiteral("Record sensors"), QStringLiteral("recordSensors"), options.recordSensors,
+        QStringLiteral("Reads the processor's and graphics adapters' temperatures, clocks, power "
+                       "and load once a second while a game runs; a run whose clock fell at a "
+                       "temperature or power limit is judged throttled"));
+    form->addRow(recordSensors);
     notifyWhenDone = checkBox(
         QStringLiteral("Notify when the run ends"), QStringLiteral("notifyWhenDone"),
         options.notifyWhenDone,
@@ -244,6 +250,7 @@ RunOptions RunOptionsDialog::options() const
     options.steady.untilSteady = untilSteady->isChecked();
     options.steady.thresholdPercent = steadyThreshold->value();
     options.steady.maxRuns = steadyMaxRuns->value();
+    options.recordSensors = recordSensors->isChecked();
     options.notifyWhenDone = notifyWhenDone->isChecked();
     for (int game : {0, 1})
         options.launch[game] = gameLaunchProfile(game, options);

@@ -39,6 +39,7 @@ public:
     QDoubleSpinBox *comparisonThreshold = nullptr;
     QCheckBox *leaveOutWarmUp = nullptr;
     QCheckBox *untilSteady = nullptr;
+    QCheckBox *recordSensors = nullptr;
     QCheckBox *notifyWhenDone = nullptr;
     QDoubleSpinBox *steadyThreshold = nullptr;
     QSpinBox *steadyMaxRuns = nullptr;

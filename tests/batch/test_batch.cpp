@@ -80,6 +80,8 @@ class TestBatch : public QObject
         environment.insert(QStringLiteral("QUILLMARK_STANDIN_RUN_MS"), QString::number(runMs));
         environment.insert(QStringLiteral("QUILLMARK_STANDIN_MIN_LIFETIME_MS"),
                            QStringLiteral("600"));
+        // A machine without sensors, whatever this one has: the tables stay the same.
+        environment.insert(QStringLiteral("QUILLMARK_SYSFS_ROOT"), dir.filePath("no-sysfs"));
         if (!ratePercent.isEmpty())
             environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
         process.setProcessEnvironment(environment);
@@ -213,11 +215,12 @@ private slots:
         const QStringList rows = QString::fromUtf8(csvFile.readAll()).split(QStringLiteral("\r\n"));
         QCOMPARE(rows.at(0), QStringLiteral("Settings,Avg. FPS,Runtime,Status,Reason,Before "
                                             "FPS,Change,Verdict,Result verdict,Result verdict "
-                                            "reason"));
+                                            "reason,GPU clock (MHz),GPU temperature (°C),"
+                                            "Throttled runs"));
         // One run has no spread to judge, unless other programs disturbed it (the other
         // tests).
         QVERIFY2(rows.at(1).endsWith(QStringLiteral(
-                     ",62.30,32.10s,Finished,,,,,not checked,one run: no spread to judge")) ||
+                     ",62.30,32.10s,Finished,,,,,not checked,one run: no spread to judge,,,")) ||
                      rows.at(1).contains(QStringLiteral(",62.30,32.10s,Finished,,,,,disturbed,")),
                  qPrintable(rows.at(1)));
         QCOMPARE(results.at(0)[QStringLiteral("beforeFps")], QJsonValue());

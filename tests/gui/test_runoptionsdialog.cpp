@@ -31,6 +31,7 @@ RunOptions sampleOptions()
     options.leaveOutWarmUp = true;
     options.steady = {true, 2.5, 12};
     options.notifyWhenDone = false;
+    options.recordSensors = false;
     return options;
 }
 
@@ -49,7 +50,8 @@ bool sameOptions(const RunOptions &a, const RunOptions &b)
            a.launchThrough == b.launchThrough && a.environment == b.environment &&
            a.windowsCommand == b.windowsCommand && a.comparisonThreshold == b.comparisonThreshold &&
            a.recordFrameTimes == b.recordFrameTimes && a.leaveOutWarmUp == b.leaveOutWarmUp &&
-           a.steady == b.steady && a.notifyWhenDone == b.notifyWhenDone;
+           a.steady == b.steady && a.notifyWhenDone == b.notifyWhenDone &&
+           a.recordSensors == b.recordSensors;
 }
 
 } // namespace
@@ -112,6 +114,7 @@ private slots:
         QCOMPARE(RunOptionsDialog(RunOptions{}).untilSteady->isChecked(), false);
         // On unless turned off.
         QCOMPARE(RunOptionsDialog(RunOptions{}).notifyWhenDone->isChecked(), true);
+        QCOMPARE(RunOptionsDialog(RunOptions{}).recordSensors->isChecked(), true);
     }
 
     // Each game's launch: a stored profile is shown and given back; "Windows command above"

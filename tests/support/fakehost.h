@@ -1,6 +1,7 @@
 #pragma once
 
 #include "os/host.h"
+#include "os/sensors.h"
 
 // The host for tests and benchmarks, installed while it lives. The process table is the
 // real one; the program folder, the run's waits and the clock are the test's own.
@@ -19,6 +20,14 @@ public:
     // A machine that is ready to run and where nothing else works, unless the test says so.
     PowerState powerState() override { return power; }
     std::vector<proc::ProcessCpu> processCpuTimes() override { return {}; }
+    // No sensors unless a fake sysfs tree is given (with its /proc/stat as "proc-stat").
+    std::unique_ptr<SensorReader> sensorReader() override
+    {
+        if (sensorsRoot.isEmpty())
+            return nullptr;
+        return std::make_unique<SensorReader>(sensorsRoot,
+                                              sensorsRoot + QStringLiteral("/proc-stat"));
+    }
 
     // Moves the clock forward, as if that much time had passed.
     void advanceClock(qint64 ms) { clockAheadMs += ms; }
@@ -27,6 +36,7 @@ public:
     int tickMs = 24 * 3600 * 1000; // tests deliver the ticks themselves; -1: the real interval
     int launchWait = 0;            // -1: the real launch wait
     PowerState power;
+    QString sensorsRoot; // a fake sysfs tree; empty: no sensors
 
 private:
     qint64 clockAheadMs = 0;

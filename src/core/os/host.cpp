@@ -1,6 +1,7 @@
 #include "os/host.h"
 
 #include "os/processes.h"
+#include "os/sensors.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,11 @@ void Host::endGameProcess(std::uint32_t pid, const proc::GameOwner &owner)
 PowerState Host::powerState()
 {
     return readPowerState();
+}
+
+std::unique_ptr<SensorReader> Host::sensorReader()
+{
+    return std::make_unique<SensorReader>(sysfsRoot(), QStringLiteral("/proc/stat"));
 }
 
 std::vector<proc::ProcessCpu> Host::processCpuTimes()

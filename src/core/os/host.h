@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QProcess;
+class SensorReader;
 
 // A program to start, as the launcher has put it together.
 struct ProgramStart
@@ -45,6 +47,8 @@ public:
     virtual std::optional<qint64> processCpuTimeMs(std::uint32_t pid);
     // The processor's governors, the power supply and free memory (readPowerState).
     virtual PowerState powerState();
+    // The machine's sensors, found now (SensorReader over sysfsRoot() and /proc/stat).
+    virtual std::unique_ptr<SensorReader> sensorReader();
     // Every process's CPU time so far (proc::processCpuTimes).
     virtual std::vector<proc::ProcessCpu> processCpuTimes();
     // The crash reporter of the launch's game gamePid (proc::findCrashReporter), or 0.

@@ -3,6 +3,8 @@
 // The values a queued job gathers as it runs, beside its settings: what the game's log held,
 // how each attempt ended, the frame times recorded and how the job compares with its earlier
 // run. Plain values; the steps that produce them live in run/ and results/.
+#include "os/sensors.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -103,6 +105,41 @@ struct Comparison
     bool withinNoise = false;
 };
 
+// One reading of every sensor, in the reader's channel order, at a time of the host's clock.
+struct SensorSample
+{
+    qint64 atMs = 0;
+    QList<std::optional<double>> values;
+};
+
+struct SensorFigure
+{
+    QString id;
+    SensorKind kind = SensorKind::Temperature;
+    double min = 0;
+    double mean = 0;
+    double max = 0;
+};
+
+struct RunSensors
+{
+    QList<SensorFigure> figures; // the sensors read in the run, in channel order
+    bool throttled = false;
+    QString throttleReason; // "GPU 0 (1002:73BF, amdgpu): GPU shader clock fell to 1650 MHz
+                            // from 2450 MHz with GPU hotspot temperature at 108 °C (limit
+                            // 110 °C)"
+
+    // The figure of the sensor with that id; none when it was not read.
+    std::optional<SensorFigure> figure(const QString &id) const
+    {
+        for (const SensorFigure &one : figures) {
+            if (one.id == id)
+                return one;
+        }
+        return std::nullopt;
+    }
+};
+
 // How much processor time other programs took during one run of the game.
 struct RunLoad
 {
@@ -121,6 +158,7 @@ struct ResultVerdict
         Steady,
         Noisy,
         Disturbed,
+        Throttled, // a clock fell at a temperature or power limit during a counted run
     };
     Kind kind = NotChecked;
     QString reason;                      // "spread 1.2 % over 3 runs, within 3.0 %"

@@ -43,5 +43,14 @@ inline constexpr QLatin1String machineNotes{"machine_notes"};
 // to its end, in whole seconds.
 inline constexpr QLatin1String startedAt{"started_at"};
 inline constexpr QLatin1String durationSeconds{"duration_s"};
+// The sensors' means over the counted runs, the runs that were throttled ("2;3") and the
+// sensors that could not be read.
+inline constexpr QLatin1String gpuClockMhz{"gpu_clock_mhz"};
+inline constexpr QLatin1String gpuTempC{"gpu_temp_c"};
+inline constexpr QLatin1String gpuPowerW{"gpu_power_w"};
+inline constexpr QLatin1String cpuClockMhz{"cpu_clock_mhz"};
+inline constexpr QLatin1String cpuTempC{"cpu_temp_c"};
+inline constexpr QLatin1String throttledRuns{"throttled_runs"};
+inline constexpr QLatin1String sensorNotes{"sensor_notes"};
 
 } // namespace historycolumn

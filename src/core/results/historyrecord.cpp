@@ -7,6 +7,7 @@
 #include "results/historycolumns.h"
 #include "results/meanruns.h"
 #include "results/resultverdict.h"
+#include "results/runsensors.h"
 #include "results/runstats.h"
 
 #include <QLocale>
@@ -83,7 +84,10 @@ QStringList historyHeader()
                         << historycolumn::verdictReason << historycolumn::spreadPercent
                         << historycolumn::finishNote << historycolumn::otherLoad
                         << historycolumn::machineNotes << historycolumn::startedAt
-                        << historycolumn::durationSeconds;
+                        << historycolumn::durationSeconds << historycolumn::gpuClockMhz
+                        << historycolumn::gpuTempC << historycolumn::gpuPowerW
+                        << historycolumn::cpuClockMhz << historycolumn::cpuTempC
+                        << historycolumn::throttledRuns << historycolumn::sensorNotes;
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -148,6 +152,13 @@ QStringList historyRecord(const JobEnd &end)
     fields << (timed ? isoTimeWithOffset(end.startedAt) : QString())
            << (timed ? QString::number(std::max<qint64>(0, end.startedAt.secsTo(end.endedAt)))
                      : QString());
+    // The sensors over the counted runs.
+    const int first = firstCountedRun(int(end.runSensors.size()), end.warmUpLeftOut);
+    for (const char *id : {"gpu0.clock", "gpu0.temp", "gpu0.power", "cpu.clock", "cpu.temp"}) {
+        const std::optional<double> mean = countedMean(end.runSensors, QLatin1String(id), first);
+        fields << (mean ? QString::number(*mean, 'f', 1) : QString());
+    }
+    fields << throttledRunsField(end.runSensors) << end.sensorNotes.join(QStringLiteral(" | "));
     return fields;
 }
 
@@ -168,6 +179,8 @@ JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
         end.verdict = job.verdict;
         end.finishNote = attempt.text;
         end.runLoads = job.runLoads;
+        end.runSensors = job.runSensors;
+        end.sensorNotes = job.sensorNotes;
     } else {
         end.reason = attempt.text;
     }

@@ -31,11 +31,13 @@ struct JobEnd
     QStringList environmentNames; // of the lines added to its environment; never their values
     // Per figure of historyFrameColumns(), one value per run; empty without frame times.
     QList<QStringList> frameValues;
-    bool warmUpLeftOut = false; // the first of two or more runs is not in the mean
-    ResultVerdict verdict;      // of a finished job
-    QString finishNote;         // of a finished job: how it ended when that is worth a note
-    QList<RunLoad> runLoads;    // other programs' load per run
-    QStringList machineNotes;   // the check of the machine before the run
+    bool warmUpLeftOut = false;   // the first of two or more runs is not in the mean
+    ResultVerdict verdict;        // of a finished job
+    QString finishNote;           // of a finished job: how it ended when that is worth a note
+    QList<RunLoad> runLoads;      // other programs' load per run
+    QStringList machineNotes;     // the check of the machine before the run
+    QList<RunSensors> runSensors; // what the sensors said per run
+    QStringList sensorNotes;      // the sensors that could not be read
 };
 
 // The column names of the history, in record order.

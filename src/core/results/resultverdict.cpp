@@ -18,10 +18,19 @@ QString runsText(qsizetype runs)
 } // namespace
 
 ResultVerdict judgeResult(const QList<double> &fps, bool leaveOutWarmUp, double thresholdPercent,
-                          const QList<RunLoad> &loads)
+                          const QList<RunLoad> &loads, const QList<RunSensors> &sensors)
 {
     ResultVerdict verdict;
     const int first = firstCountedRun(fps.size(), leaveOutWarmUp);
+    verdict.spreadPercent = spreadPercent(fps, leaveOutWarmUp);
+    for (int run = first; run < fps.size() && run < sensors.size(); ++run) {
+        if (sensors.at(run).throttled) {
+            verdict.kind = ResultVerdict::Throttled;
+            verdict.reason =
+                QStringLiteral("run %1: %2").arg(run + 1).arg(sensors.at(run).throttleReason);
+            return verdict;
+        }
+    }
     // The run the others worked hardest in, among the counted ones.
     int busiest = -1;
     for (int run = first; run < fps.size() && run < loads.size(); ++run) {
@@ -30,7 +39,6 @@ ResultVerdict judgeResult(const QList<double> &fps, bool leaveOutWarmUp, double 
             (busiest < 0 || load.otherCores > loads.at(busiest).otherCores))
             busiest = run;
     }
-    verdict.spreadPercent = spreadPercent(fps, leaveOutWarmUp);
     const qsizetype counted = fps.size() - first;
     if (busiest >= 0) {
         const RunLoad &load = loads.at(busiest);
@@ -66,6 +74,8 @@ QString verdictName(ResultVerdict::Kind kind)
         return QStringLiteral("noisy");
     case ResultVerdict::Disturbed:
         return QStringLiteral("disturbed");
+    case ResultVerdict::Throttled:
+        return QStringLiteral("throttled");
     case ResultVerdict::NotChecked:
         break;
     }

@@ -54,13 +54,40 @@ QString atLimit(const QList<SensorChannel> &channels, const QList<SensorSample> 
 
 } // namespace
 
-std::optional<SensorFigure> RunSensors::figure(const QString &id) const
+std::optional<double> countedMean(const QList<RunSensors> &runs, const QString &id, int first)
 {
-    for (const SensorFigure &one : figures) {
-        if (one.id == id)
-            return one;
+    double sum = 0;
+    int count = 0;
+    for (qsizetype run = std::max(0, first); run < runs.size(); ++run) {
+        if (const auto figure = runs.at(run).figure(id)) {
+            sum += figure->mean;
+            ++count;
+        }
     }
-    return std::nullopt;
+    return count > 0 ? std::optional<double>(sum / count) : std::nullopt;
+}
+
+QString throttledRunsField(const QList<RunSensors> &runs)
+{
+    QStringList throttled;
+    for (qsizetype run = 0; run < runs.size(); ++run) {
+        if (runs.at(run).throttled)
+            throttled << QString::number(run + 1);
+    }
+    return throttled.join(QLatin1Char(';'));
+}
+
+QString sensorsTooltip(const QList<RunSensors> &runs)
+{
+    QStringList lines;
+    for (qsizetype run = 0; run < runs.size(); ++run) {
+        const QString line = runSensorsLine(runs.at(run));
+        if (!line.isEmpty())
+            lines << QStringLiteral("Run %1: %2").arg(run + 1).arg(line);
+    }
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("Sensors:\n") + lines.join(QLatin1Char('\n'));
 }
 
 QString sensorUnit(SensorKind kind)

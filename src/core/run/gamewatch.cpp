@@ -37,6 +37,9 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
     lines = int(results.averageFps.size());
     sample.resultLines = lines;
     sample.runFps = frameRates(results.averageFps);
+    if (sensors)
+        samples << SensorSample{sample.nowMs, sensors->read(sample.nowMs)};
+    noteRunSensors(sample.nowMs);
     noteRunLoads(sample.nowMs);
     if (settings.crashDialogWatch) {
         reporterPid = isSingleProcess(pid) ? Host::current().findCrashReporter(owner, pid) : 0;
@@ -52,6 +55,29 @@ void GameWatch::endGame(std::uint32_t gamePid, bool crashed)
         Host::current().endCrashReporter(reporterPid, owner, gamePid);
     if (isSingleProcess(gamePid))
         Host::current().endGameProcess(gamePid, owner);
+}
+
+void GameWatch::setSensors(std::unique_ptr<SensorReader> reader)
+{
+    sensors = std::move(reader);
+}
+
+QStringList GameWatch::missingSensors() const
+{
+    return sensors ? sensors->missing() : QStringList();
+}
+
+// New result lines close runs: the samples since the last one (this tick's included) are
+// theirs; runs that ended within one tick share them.
+void GameWatch::noteRunSensors(qint64 nowMs)
+{
+    if (!sensors || lines <= sensorRuns.size())
+        return;
+    const qint64 from = samples.isEmpty() ? nowMs : samples.first().atMs;
+    const RunSensors run = ::runSensors(sensors->channels(), samples, from, nowMs + 1);
+    while (sensorRuns.size() < lines)
+        sensorRuns << run;
+    samples.clear();
 }
 
 // New result lines close runs: the other programs' load since the last mark goes to each of

@@ -6,11 +6,14 @@
 // game found and the crash reporter found, and nothing else.
 #include "os/processload.h"
 #include "os/processprobe.h"
+#include "os/sensors.h"
+#include "results/runsensors.h"
 #include "run/watchdog.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class GameWatch
@@ -37,6 +40,13 @@ public:
     // Other programs' load during each run whose result line the watch saw, in run order.
     const QList<RunLoad> &runLoads() const { return loads; }
 
+    // Reads these sensors at every sample (none by default).
+    void setSensors(std::unique_ptr<SensorReader> reader);
+    // What the sensors said during each run whose result line the watch saw, in run order.
+    const QList<RunSensors> &runSensors() const { return sensorRuns; }
+    // The sensors that could not be read, named once.
+    QStringList missingSensors() const;
+
 private:
     WatchSettings settings;
     Watchdog dog;
@@ -50,5 +60,10 @@ private:
     qint64 loadMarkMs = 0;
     QList<RunLoad> loads;
 
+    std::unique_ptr<SensorReader> sensors;
+    QList<SensorSample> samples; // of the run under way
+    QList<RunSensors> sensorRuns;
+
     void noteRunLoads(qint64 nowMs);
+    void noteRunSensors(qint64 nowMs);
 };

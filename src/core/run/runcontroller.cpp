@@ -325,6 +325,8 @@ bool RunController::launch(int index)
         job.frameTimes = RecordedFrameTimes();
         job.warmUpLeftOut = false;
         job.runLoads.clear();
+        job.runSensors.clear();
+        job.sensorNotes.clear();
         job.verdict = ResultVerdict();
     });
     const BenchmarkJob job = jobs.at(index).job;
@@ -340,6 +342,8 @@ bool RunController::launch(int index)
     gameOwner = {launchClock, QDir(job.gameDir).absolutePath().toStdString()};
     watch = std::make_unique<GameWatch>(options.watch, job.demoLoops, resultLog, gameOwner);
     watch->setSteadyRule(options.steady, options.leaveOutWarmUp);
+    if (options.recordSensors)
+        watch->setSensors(Host::current().sensorReader());
     handOffAwaited = false;
     // The game's own way of starting; through Steam it has its own time to appear.
     const LaunchProfile profile = options.launchFor(job.game);
@@ -454,9 +458,12 @@ void RunController::markEnd(int index, const JobEnding &end)
             job.frameTimes = frames.frameTimes;
             job.warmUpLeftOut = frames.warmUpLeftOut;
             job.runLoads = watch ? watch->runLoads() : QList<RunLoad>();
-            job.verdict = judgeResult(
-                frameRates(end.results ? end.results->averageFps : QStringList()),
-                job.warmUpLeftOut, options.steady.normalized().thresholdPercent, job.runLoads);
+            job.runSensors = watch ? watch->runSensors() : QList<RunSensors>();
+            job.sensorNotes = watch ? watch->missingSensors() : QStringList();
+            job.verdict =
+                judgeResult(frameRates(end.results ? end.results->averageFps : QStringList()),
+                            job.warmUpLeftOut, options.steady.normalized().thresholdPercent,
+                            job.runLoads, job.runSensors);
         }
     });
     recordEnd(index, attempt);

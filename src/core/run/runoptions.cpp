@@ -109,6 +109,9 @@ RunOptions readRunOptions(const QSettings &store)
     const QVariant untilSteady = store.value(QStringLiteral("untilSteady"));
     options.steady.untilSteady =
         untilSteady.canConvert<bool>() ? untilSteady.toBool() : defaults.steady.untilSteady;
+    const QVariant recordSensors = store.value(QStringLiteral("recordSensors"));
+    options.recordSensors =
+        recordSensors.canConvert<bool>() ? recordSensors.toBool() : defaults.recordSensors;
     const QVariant notifyWhenDone = store.value(QStringLiteral("notifyWhenDone"));
     options.notifyWhenDone =
         notifyWhenDone.canConvert<bool>() ? notifyWhenDone.toBool() : defaults.notifyWhenDone;
@@ -177,6 +180,7 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
     store.setValue(QStringLiteral("leaveOutWarmUp"), options.leaveOutWarmUp);
     store.setValue(QStringLiteral("untilSteady"), options.steady.untilSteady);
+    store.setValue(QStringLiteral("recordSensors"), options.recordSensors);
     store.setValue(QStringLiteral("notifyWhenDone"), options.notifyWhenDone);
     store.setValue(QStringLiteral("steadyThresholdPercent"), options.steady.thresholdPercent);
     store.setValue(QStringLiteral("steadyMaxRuns"), options.steady.maxRuns);

@@ -32,6 +32,8 @@ struct RunOptions
     // A job runs on past its own run count, up to the rule's maximum, until the spread of its
     // runs is at or under the rule's threshold; the threshold also judges every finished job.
     SteadyRule steady;
+    // Each run's temperatures, clocks, power and load are read once a tick beside the game.
+    bool recordSensors = true;
     // When the run ends, the desktop says so (a notification), where the desktop can.
     bool notifyWhenDone = true;
     // How each game starts: 0 Crysis, 1 Crysis Warhead (both of its executables). A game

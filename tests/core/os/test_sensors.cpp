@@ -15,43 +15,6 @@ Q_DECLARE_METATYPE(Values)
 
 namespace {
 
-// A Ryzen with a Radeon RX 6800 XT: k10temp, RAPL, amdgpu (edge, junction, mem).
-const QStringList AmdMachine{
-    "class/hwmon/hwmon2/name=k10temp",
-    "class/hwmon/hwmon2/temp1_input=61250",
-    "class/hwmon/hwmon2/temp1_label=Tctl",
-    "class/hwmon/hwmon2/temp3_input=58000",
-    "class/hwmon/hwmon2/temp3_label=Tccd1",
-    "class/hwmon/hwmon0/name=nvme",
-    "class/hwmon/hwmon0/temp1_input=40850",
-    "class/hwmon/hwmon0/temp1_label=Composite",
-    "devices/system/cpu/cpu0/cpufreq/scaling_cur_freq=4200000",
-    "devices/system/cpu/cpu1/online=1",
-    "devices/system/cpu/cpu1/cpufreq/scaling_cur_freq=3800000",
-    "devices/system/cpu/cpu2/online=0",
-    "devices/system/cpu/cpu2/cpufreq/scaling_cur_freq=400000",
-    "class/powercap/intel-rapl:0/name=package-0",
-    "class/powercap/intel-rapl:0/energy_uj=5000000",
-    "class/powercap/intel-rapl:0/max_energy_range_uj=65532610987",
-    "class/drm/card1/device/uevent=DRIVER=amdgpu\nPCI_CLASS=30000\nPCI_ID=1002:73BF\n"
-    "PCI_SUBSYS_ID=1002:0E3A\nPCI_SLOT_NAME=0000:03:00.0",
-    "class/drm/card1-DP-1/status=connected",
-    "class/drm/card1/device/hwmon/hwmon4/name=amdgpu",
-    "class/drm/card1/device/hwmon/hwmon4/temp1_input=71000",
-    "class/drm/card1/device/hwmon/hwmon4/temp1_label=edge",
-    "class/drm/card1/device/hwmon/hwmon4/temp1_crit=100000",
-    "class/drm/card1/device/hwmon/hwmon4/temp2_input=88000",
-    "class/drm/card1/device/hwmon/hwmon4/temp2_label=junction",
-    "class/drm/card1/device/hwmon/hwmon4/temp2_crit=110000",
-    "class/drm/card1/device/hwmon/hwmon4/temp3_input=80000",
-    "class/drm/card1/device/hwmon/hwmon4/temp3_label=mem",
-    "class/drm/card1/device/hwmon/hwmon4/power1_average=255000000",
-    "class/drm/card1/device/hwmon/hwmon4/power1_cap=255000000",
-    "class/drm/card1/device/hwmon/hwmon4/freq1_input=2450000000",
-    "class/drm/card1/device/hwmon/hwmon4/freq1_label=sclk",
-    "class/drm/card1/device/gpu_busy_percent=97",
-    "class/drm/card1/device/mem_info_vram_used=4294967296"};
-
 // An Intel laptop: coretemp, RAPL without read permission (left out), i915.
 const QStringList IntelMachine{
     "class/hwmon/hwmon5/name=coretemp",
@@ -90,9 +53,10 @@ private slots:
         QTest::addColumn<QStringList>("missing");
 
         QTest::newRow("AMD CPU and GPU")
-            << AmdMachine << QStringList{"cpu.temp",   "cpu.clock",    "cpu.power",    "cpu.load",
-                                         "gpu0.temp",  "gpu0.hotspot", "gpu0.memtemp", "gpu0.power",
-                                         "gpu0.clock", "gpu0.load",    "gpu0.vram"}
+            << amdMachine()
+            << QStringList{"cpu.temp",   "cpu.clock",    "cpu.power",    "cpu.load",
+                           "gpu0.temp",  "gpu0.hotspot", "gpu0.memtemp", "gpu0.power",
+                           "gpu0.clock", "gpu0.load",    "gpu0.vram"}
             << Values{61.25, 4000.0, std::nullopt, std::nullopt, 71.0,  88.0,
                       80.0,  255.0,  2450.0,       97.0,         4096.0}
             << QStringList{};
@@ -153,7 +117,7 @@ private slots:
     void channelsOfAnAmdGpu()
     {
         QTemporaryDir sys;
-        QVERIFY(layOutSysfs(sys.path(), AmdMachine));
+        QVERIFY(layOutSysfs(sys.path(), amdMachine()));
         SensorReader reader(sys.path(), procStat(sys.path(), "cpu  1 0 1 1 0 0 0 0 0 0"));
         const SensorChannel hotspot = reader.channels().at(5);
         QCOMPARE(hotspot.label, QStringLiteral("GPU hotspot temperature (junction)"));
@@ -214,8 +178,9 @@ private slots:
                      QStringLiteral("GPU 0 (1002:73BF, amdgpu): GPU shader clock fell to 1650 "
                                     "MHz from 2450 MHz with GPU hotspot temperature (junction) "
                                     "at 106 °C (limit 110 °C)"));
-            QCOMPARE(runSensorsLine(run), QStringLiteral("GPU clock 2130 MHz, GPU temperature "
-                                                         "94 °C, throttled"));
+            QCOMPARE(sensorsTooltip({RunSensors(), run}),
+                     QStringLiteral("Sensors:\nRun 2: GPU clock 2130 MHz, GPU temperature "
+                                    "94 °C, throttled"));
         }
     }
 };

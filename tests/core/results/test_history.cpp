@@ -90,6 +90,18 @@ JobEnd sampleEnd()
                                        "power."),
                         QStringLiteral("Only 900 MiB of memory is free: the game may have to "
                                        "wait for the disk.")};
+    // Three runs' sensors: the third throttled; the processor's temperature not read.
+    const auto run = [](double clock, double temperature, bool throttled) {
+        RunSensors sensors;
+        sensors.figures = {{"gpu0.clock", SensorKind::Clock, clock - 50, clock, clock + 20},
+                           {"gpu0.temp", SensorKind::Temperature, 60, temperature, 99},
+                           {"cpu.clock", SensorKind::Clock, 3800, 4012.5, 4200}};
+        sensors.throttled = throttled;
+        return sensors;
+    };
+    end.runSensors = {run(2450, 71, false), run(2440, 75.5, false), run(2100, 88, true)};
+    end.sensorNotes = {
+        QStringLiteral("no CPU temperature (no k10temp, zenpower or coretemp hwmon)")};
     return end;
 }
 
@@ -212,7 +224,9 @@ private slots:
         // New columns come after every column an earlier release wrote.
         QVERIFY(header.indexOf(QLatin1String("mean_runs")) <
                 header.indexOf(QLatin1String("verdict")));
-        QCOMPARE(header.last(), QStringLiteral("duration_s"));
+        QVERIFY(header.indexOf(QLatin1String("duration_s")) <
+                header.indexOf(QLatin1String("gpu_clock_mhz")));
+        QCOMPARE(header.last(), QStringLiteral("sensor_notes"));
     }
 
     void timeCarriesItsOffset_data()

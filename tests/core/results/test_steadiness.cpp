@@ -123,6 +123,29 @@ private slots:
         QCOMPARE(verdictCell(verdict), cell);
     }
 
+    // A run whose clock fell at a limit makes the job throttled, over its spread and over
+    // other programs' load; a throttled warm-up run that is left out does not.
+    void throttledVerdict()
+    {
+        const QList<double> close{100, 100.5, 99.5};
+        QList<RunSensors> sensors(3);
+        sensors[1].throttled = true;
+        sensors[1].throttleReason = QStringLiteral("GPU 0 (1002:73BF, amdgpu): GPU shader clock "
+                                                   "fell to 1650 MHz from 2450 MHz");
+        RunLoad busy{true, 0.9, QStringLiteral("updatedb"), 0.9};
+        const ResultVerdict verdict =
+            judgeResult(close, false, 3.0, {RunLoad(), RunLoad(), busy}, sensors);
+        QCOMPARE(verdictLine(verdict),
+                 QStringLiteral("throttled: run 2: GPU 0 (1002:73BF, amdgpu): GPU shader clock "
+                                "fell to 1650 MHz from 2450 MHz"));
+        QCOMPARE(verdictCell(verdict), QStringLiteral("throttled"));
+        QCOMPARE(verdictName(ResultVerdict::Throttled), QStringLiteral("throttled"));
+
+        QList<RunSensors> warmUp(3);
+        warmUp[0].throttled = true;
+        QCOMPARE(judgeResult(close, true, 3.0, {}, warmUp).kind, ResultVerdict::Steady);
+    }
+
     void loadBetween_data()
     {
         QTest::addColumn<Table>("before");

@@ -31,6 +31,7 @@ private slots:
         options.leaveOutWarmUp = true;
         options.steady = {true, 2.5, 12};
         options.notifyWhenDone = false;
+        options.recordSensors = false;
         {
             QSettings store(storePath(), QSettings::IniFormat);
             writeRunOptions(store, options);
@@ -50,6 +51,7 @@ private slots:
         QCOMPARE(read.leaveOutWarmUp, true);
         QVERIFY(read.steady == options.steady);
         QCOMPARE(read.notifyWhenDone, false);
+        QCOMPARE(read.recordSensors, false);
     }
 
     // Values no dialog writes, as a hand-edited or damaged store may hold them.
@@ -80,6 +82,7 @@ private slots:
         QCOMPARE(read.leaveOutWarmUp, false);
         QVERIFY(read.steady == SteadyRule());
         QCOMPARE(read.notifyWhenDone, true);
+        QCOMPARE(read.recordSensors, true);
     }
 
     void environmentLines_data()

@@ -4,6 +4,7 @@
 // removes the running job); at the end the jobs' statuses and the history's records are
 // compared.
 #include "fakeprocesses.h"
+#include "fakesysfs.h"
 #include "game/gameinterface.h"
 #include "jobfixtures.h"
 #include "os/machinefacts.h"
@@ -14,6 +15,7 @@
 #include "results/historyreader.h"
 #include "results/historyrecord.h"
 #include "results/resultshistory.h"
+#include "results/runsensors.h"
 #include "run/runcontroller.h"
 #include "run/timeleft.h"
 #include "run/watchdog.h"
@@ -60,6 +62,7 @@ private slots:
     void untilSteady();
     void progress_data();
     void progress();
+    void sensors();
 };
 
 void TestRunTimeline::timeline_data()
@@ -473,4 +476,75 @@ void TestRunTimeline::progress()
     QCOMPARE(runSummaryTitle(owner.summaries.first()) + QStringLiteral(" / ") +
                  runSummaryBody(owner.summaries.first()),
              summary);
+}
+
+// One job of three runs on a fake AMD machine whose GPU clock falls at its hotspot limit in
+// the third run: that run is throttled, the job's verdict says so, and its history record
+// carries the sensors' figures.
+void TestRunTimeline::sensors()
+{
+    FakeProcessHost host;
+    host.appDir = install.appDir;
+    QTemporaryDir sys;
+    QVERIFY(layOutSysfs(sys.path(), amdMachine()));
+    QVERIFY(layOutSysfs(sys.path(), {"proc-stat=cpu  1000 0 1000 8000 0 0 0 0 0 0"}));
+    host.sensorsRoot = sys.path();
+    JobQueue queue;
+    BenchmarkJob job = fixtures::crysisAllHighJob();
+    job.demoLoops = 3;
+    queue.append(job, describeJob(job, QStringLiteral("4x")));
+    RecordingOwner owner;
+    owner.roots = {install.crysisDir, install.warheadDir};
+    QTemporaryDir folder;
+    ResultsHistory history(folder.filePath(QStringLiteral("results.csv")));
+    RunController controller(owner, queue, &history);
+    controller.setOptions(RunOptions());
+
+    controller.begin();
+    const QString hwmon = QStringLiteral("class/drm/card1/device/hwmon/hwmon4/");
+    // From the tick after the game is seen, four ticks a run; the line of each run comes at
+    // its fourth.
+    for (int tick = 0; tick < 40 && controller.state() != RunState::Idle; ++tick) {
+        FakeProcessHost::Process *game = host.game();
+        const int run = (tick - 1) / 4;
+        const int step = (tick - 1) % 4;
+        if (game && tick >= 1 && run < 3) {
+            const bool hot = run == 2 && step > 0;
+            QVERIFY(layOutSysfs(
+                sys.path(), {hwmon + (hot ? "freq1_input=1650000000" : "freq1_input=2450000000"),
+                             hwmon + (hot ? "temp2_input=108000" : "temp2_input=88000")}));
+            if (step == 3) {
+                QFile log(gameiface::resultLogPath(queue.at(0).job.gameDir, queue.at(0).job.level));
+                QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                log.write(resultLines(run + 1));
+            }
+        } else if (game && run >= 3) {
+            host.quit(game->pid);
+        }
+        host.passTick();
+        controller.tick();
+    }
+    QCOMPARE(controller.state(), RunState::Idle);
+    QCOMPARE(statusText(queue.at(0).job.status), QStringLiteral("Finished"));
+    QCOMPARE(queue.at(0).runSensors.size(), 3);
+    QVERIFY(!queue.at(0).runSensors.at(1).throttled);
+    QVERIFY(queue.at(0).runSensors.at(2).throttled);
+    QCOMPARE(sensorsTooltip(queue.at(0).runSensors).section(QLatin1Char('\n'), 3),
+             QStringLiteral("Run 3: GPU clock 1850 MHz, GPU temperature 71 °C, throttled"));
+
+    const HistoryTable table = HistoryTable::readFile(history.path());
+    QCOMPARE(table.size(), 1);
+    const auto field = [&table](const char *name) {
+        return table.field(0, table.column(QLatin1String(name)));
+    };
+    QCOMPARE(field("verdict"), QStringLiteral("throttled"));
+    QCOMPARE(field("verdict_reason"),
+             QStringLiteral("run 3: GPU 0 (1002:73BF, amdgpu): GPU shader clock fell to 1650 MHz "
+                            "from 2450 MHz with GPU hotspot temperature (junction) at 108 °C "
+                            "(limit 110 °C)"));
+    QCOMPARE(field("gpu_clock_mhz"), QStringLiteral("2250.0"));
+    QCOMPARE(field("gpu_temp_c"), QStringLiteral("71.0"));
+    QCOMPARE(field("gpu_power_w"), QStringLiteral("255.0"));
+    QCOMPARE(field("throttled_runs"), QStringLiteral("3"));
+    QCOMPARE(field("sensor_notes"), QString());
 }
