@@ -246,12 +246,21 @@ QString runsTable(const ReportJob &job)
                                   "<th class=\"num\">FPS</th><th class=\"num\">Play time</th>");
     for (const QString &name : std::as_const(lows))
         html += QStringLiteral("<th class=\"num\">") + esc(name) + QStringLiteral("</th>");
+    const bool sensors = std::any_of(job.runs.cbegin(), job.runs.cend(),
+                                     [](const ReportRun &run) { return !run.sensors.isEmpty(); });
+    if (sensors)
+        html += QStringLiteral("<th>Sensors (means)</th>");
     html += QStringLiteral("</tr></thead><tbody>");
     for (const ReportRun &run : job.runs) {
         html += QStringLiteral("<tr>") + cell(esc(run.label)) + cell(orDash(run.fps), true) +
                 cell(orDash(run.playTime), true);
         for (const QString &name : std::as_const(lows))
             html += cell(lowText(lowNamed(run.lows, name)), true);
+        if (sensors)
+            html += run.throttleReason.isEmpty()
+                        ? cell(orDash(run.sensors))
+                        : QStringLiteral("<td title=\"") + esc(run.throttleReason) +
+                              QStringLiteral("\">") + esc(run.sensors) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</tbody></table></div>");

@@ -9,6 +9,7 @@
 #include "results/framestatsrow.h"
 #include "results/historyrecord.h"
 #include "results/meanruns.h"
+#include "results/runsensors.h"
 #include "results/runstats.h"
 #include "run/runoptions.h"
 
@@ -80,6 +81,10 @@ ReportJob reportJobOf(const QueuedJob &queued)
     report.fps = countedRuns(frameRates(results.averageFps), queued.warmUpLeftOut);
     report.frameTimesNote = queued.frameTimes.note;
     addRuns(report, results.averageFps, results.playTimes, queued.frameTimes, queued.warmUpLeftOut);
+    for (qsizetype i = 0; i < report.runs.size() && i < queued.runSensors.size(); ++i) {
+        report.runs[i].sensors = runSensorsLine(queued.runSensors.at(i));
+        report.runs[i].throttleReason = queued.runSensors.at(i).throttleReason;
+    }
     report.comparison = queued.comparison;
     report.verdict = queued.verdict;
     if (!queued.attempts.isEmpty())
