@@ -256,11 +256,13 @@ QString runsTable(const ReportJob &job)
                 cell(orDash(run.playTime), true);
         for (const QString &name : std::as_const(lows))
             html += cell(lowText(lowNamed(run.lows, name)), true);
+        // The reason of a throttled run under its figures, as text: it names sysfs labels.
         if (sensors)
-            html += run.throttleReason.isEmpty()
-                        ? cell(orDash(run.sensors))
-                        : QStringLiteral("<td title=\"") + esc(run.throttleReason) +
-                              QStringLiteral("\">") + esc(run.sensors) + QStringLiteral("</td>");
+            html += cell(orDash(run.sensors) +
+                         (run.throttleReason.isEmpty()
+                              ? QString()
+                              : QStringLiteral("<br><span class=\"muted\">") +
+                                    esc(run.throttleReason) + QStringLiteral("</span>")));
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</tbody></table></div>");

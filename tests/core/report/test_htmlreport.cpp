@@ -35,6 +35,8 @@ ReportData reportOfTexts(const QString &text)
     QList<double> frameTimes(300, 16.0);
     finished.runs = {ReportRun{text, text, text, {ReportFigure{text, 41.0}}, frameTimes},
                      ReportRun{text, text, text, {ReportFigure{text, 42.0}}, frameTimes}};
+    finished.runs[1].sensors = text;
+    finished.runs[1].throttleReason = text;
     ReportJob failed;
     failed.description = text;
     failed.status = QStringLiteral("Failed");
@@ -379,6 +381,27 @@ private slots:
         QCOMPARE(data.launches.size(), 3);
         QCOMPARE(data.launches.at(0).launcher, QStringLiteral("gamemoderun"));
         QCOMPARE(data.launches.at(0).environmentNames, QStringList{QStringLiteral("A")});
+
+        // Each ended job's time, and the run's from the first start to the last end; a job
+        // that has not run has none.
+        const QDateTime start(QDate(2026, 12, 17), QTime(20, 0), QTimeZone(3600));
+        model.change(0, [&](QueuedJob &job) {
+            job.startedAt = start;
+            job.endedAt = start.addSecs(150);
+        });
+        model.change(9, [&](QueuedJob &job) {
+            job.startedAt = start.addSecs(3000);
+            job.endedAt = start.addSecs(3660);
+        });
+        model.change(5, [](QueuedJob &job) { job.job.status = StatusQueued; });
+        const ReportData timed = reportOfQueue(model, {});
+        QCOMPARE(timed.jobs.at(0).durationMs, std::optional<qint64>(150000));
+        QCOMPARE(timed.jobs.at(9).durationMs, std::optional<qint64>(660000));
+        QCOMPARE(timed.jobs.at(5).durationMs, std::nullopt);
+        QCOMPARE(timed.runTimeMs, std::optional<qint64>(3660000));
+        const QString html = htmlReport(timed);
+        QVERIFY(html.contains(QLatin1String("<dt>Run time</dt><dd>1 h 1 min</dd>")));
+        QVERIFY(html.contains(QLatin1String("<td class=\"num\">3 min</td>")));
     }
 };
 
