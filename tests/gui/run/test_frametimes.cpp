@@ -162,12 +162,13 @@ private slots:
         const QList<QStringList> reportCsv =
             csvreader::read(QString::fromUtf8(resultsreport::csv(run.queue())), &ok);
         QVERIFY(ok);
-        // The same columns, then the verdict and its reason.
+        // The same columns, then the verdict and its reason and the sensors.
         const qsizetype figures = exported.first().size() - 4;
         QCOMPARE(reportCsv.first().mid(5, figures), exported.first().mid(4));
         QCOMPARE(reportCsv.at(1).mid(5, figures), exported.at(1).mid(4));
         QCOMPARE(reportCsv.first().mid(5 + figures),
-                 QStringList({"Result verdict", "Result verdict reason"}));
+                 QStringList({"Result verdict", "Result verdict reason", "GPU clock (MHz)",
+                              "GPU temperature (°C)", "Throttled runs"}));
         const QJsonObject job =
             QJsonDocument::fromJson(resultsreport::json(run.queue())).array().at(0).toObject();
         QCOMPARE(job.value(QStringLiteral("low1Fps")).toArray().size(), 2);
