@@ -26,12 +26,12 @@ struct ReportFigure
 // One timedemo run of a job.
 struct ReportRun
 {
-    QString label;              // "Run 1", ...
-    QString fps;                // as the game's log gave it: "48.54"
-    QString playTime;           // with its unit: "41.20s"
-    QList<ReportFigure> lows;   // from the run's frame times; empty without them
-    QList<double> frameTimesMs; // the run's frame times in order; empty without them
-    QString sensors = QString(); // "GPU clock 2410 MHz, GPU temperature 71 °C, throttled"
+    QString label;                      // "Run 1", ...
+    QString fps;                        // as the game's log gave it: "48.54"
+    QString playTime;                   // with its unit: "41.20s"
+    QList<ReportFigure> lows;           // from the run's frame times; empty without them
+    QList<double> frameTimesMs;         // the run's frame times in order; empty without them
+    QString sensors = QString();        // "GPU clock 2410 MHz, GPU temperature 71 °C, throttled"
     QString throttleReason = QString(); // why the run is throttled; empty when it is not
 };
 
