@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QVariantMap>
 
-// What a notification server is asked: Notify() as the specification of
-// org.freedesktop.Notifications has it.
+// What a notification server is asked: Notify() of org.freedesktop.Notifications, with the
+// arguments the freedesktop protocol gives it.
 class FakeNotifications : public QObject
 {
     Q_OBJECT
