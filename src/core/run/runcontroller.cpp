@@ -475,8 +475,8 @@ void RunController::markEnd(int index, const JobEnding &end)
         retryJob = jobs.at(index).id;
     }
     retryOf = retry ? retryJob : 0;
-    if (!retry && !endedJobs.contains(jobs.at(index).id))
-        endedJobs << jobs.at(index).id;
+    if (!retry)
+        endedJobs.insert(jobs.at(index).id);
     if (finished) {
         // The runs its game played: up to the most for a job run until steady.
         const int runs = end.results && !end.results->averageFps.isEmpty()
@@ -583,8 +583,12 @@ QueueProgress RunController::queueProgress() const
     QList<PendingJob> pending;
     for (const QueuedJob &job : jobs.all()) {
         const bool running = job.id == currentJob && job.job.status == StatusRunning;
-        if (job.job.status != StatusQueued && !running)
+        // A job queued again by hand after it ended is to run, not done.
+        if (job.job.status != StatusQueued && !running) {
+            if (endedJobs.contains(job.id))
+                ++progress.done;
             continue;
+        }
         PendingJob next;
         next.runs = gameRunCount(options.steady, job.job.demoLoops);
         next.historyMs = expectedMs(job);
@@ -594,12 +598,6 @@ QueueProgress RunController::queueProgress() const
             progress.run = std::min(next.runs, (watch ? watch->resultLines() : 0) + 1);
         }
         pending << next;
-    }
-    for (const JobQueue::Id id : endedJobs) {
-        const QueuedJob *job = jobs.find(id);
-        // A job queued again by hand is to run, not done.
-        if (job && job->job.status != StatusQueued && job->job.status != StatusRunning)
-            ++progress.done;
     }
     progress.total = progress.done + int(pending.size());
     progress.leftMs = timeLeftMs(pending, finishedTimes);
@@ -627,9 +625,9 @@ void RunController::endRun(bool aborted)
     if (!std::exchange(runActive, false))
         return;
     QList<const QueuedJob *> ended;
-    for (const JobQueue::Id id : std::as_const(endedJobs)) {
-        if (const QueuedJob *job = jobs.find(id))
-            ended << job;
+    for (const QueuedJob &job : jobs.all()) {
+        if (endedJobs.contains(job.id))
+            ended << &job;
     }
     showQueueProgress();
     owner.runEnded(summarizeRun(ended, Host::current().clockMs() - runStartMs, aborted));

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -131,7 +132,7 @@ private:
     qint64 attemptStartMs = 0;         // the same on the host's clock
     qint64 runStartMs = 0;             // when the run began, on the host's clock
     bool runActive = false;            // from begin() until the run has ended
-    QList<JobQueue::Id> endedJobs;     // the jobs this run has ended for good, in order
+    QSet<JobQueue::Id> endedJobs;      // the jobs this run has ended for good
     QList<FinishedTime> finishedTimes; // how long each finished attempt of this run took
     // Each job's expected time, looked up once: the history of the run does not change.
     mutable QHash<JobQueue::Id, std::optional<qint64>> expectedTimes;
