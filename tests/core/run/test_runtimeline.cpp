@@ -364,38 +364,38 @@ void TestRunTimeline::progress_data()
     QTest::addColumn<QStringList>("shown");  // each new progress line, without its clock time
     QTest::addColumn<QString>("summary");
 
-    // Each game plays two runs of 103 s (the waits stay under the watch's 120 s without CPU
-    // time).
-    const QStringList job{"", "wait 100", "lines 1", "wait 100", "lines 2", "quit"};
+    // Each game plays two runs of 59 s (the waits stay under the watch's 120 s without CPU
+    // time). The clock also moves with the test's own time, a few seconds under a sanitizer:
+    // every time shown lies near the middle of its minute.
+    const QStringList job{"", "wait 56", "lines 1", "wait 56", "lines 2", "quit"};
     QTest::newRow("no history: estimated from the first job")
         << 0 << job + job << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
                                          "0 of 2 jobs · run 2 of 2 · estimating...",
-                                         "1 of 2 jobs · run 1 of 2 · about 3 min left",
                                          "1 of 2 jobs · run 1 of 2 · about 2 min left",
-                                         "1 of 2 jobs · run 2 of 2 · about 2 min left",
+                                         "1 of 2 jobs · run 1 of 2 · about 1 min left",
+                                         "1 of 2 jobs · run 2 of 2 · about 1 min left",
                                          "1 of 2 jobs · run 2 of 2 · less than a minute left",
                                          "2 of 2 jobs · less than a minute left"}
-        << "Quillmark: 2 finished / The queue took 7 min.";
-    // The history's 10 minutes win over this run's 3; its 50 and 51 FPS are faster.
+        << "Quillmark: 2 finished / The queue took 4 min.";
+    // The history's 10 minutes win over this run's 2.
     QTest::newRow("history of the settings")
         << 600 << job + job << QStringList{"0 of 2 jobs · run 1 of 2 · about 20 min left",
-                                           "0 of 2 jobs · run 1 of 2 · about 18 min left",
+                                           "0 of 2 jobs · run 1 of 2 · about 19 min left",
+                                           "0 of 2 jobs · run 2 of 2 · about 19 min left",
                                            "0 of 2 jobs · run 2 of 2 · about 18 min left",
-                                           "0 of 2 jobs · run 2 of 2 · about 17 min left",
                                            "1 of 2 jobs · run 1 of 2 · about 10 min left",
-                                           "1 of 2 jobs · run 1 of 2 · about 8 min left",
+                                           "1 of 2 jobs · run 1 of 2 · about 9 min left",
+                                           "1 of 2 jobs · run 2 of 2 · about 9 min left",
                                            "1 of 2 jobs · run 2 of 2 · about 8 min left",
-                                           "1 of 2 jobs · run 2 of 2 · about 7 min left",
                                            "2 of 2 jobs · less than a minute left"}
-        << "Quillmark: 2 finished, 2 slower than before / The queue took 7 min.";
-    // A job that fails at once says nothing of how long a job takes.
-    QTest::newRow("a job that fails fast")
-        << 0 << QStringList{"", "quit"} + job
-        << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
-                       "1 of 2 jobs · run 1 of 2 · estimating...",
-                       "1 of 2 jobs · run 2 of 2 · estimating...",
-                       "2 of 2 jobs · less than a minute left"}
-        << "Quillmark: 1 finished, 1 failed / The queue took 3 min.";
+        << "Quillmark: 2 finished / The queue took 4 min.";
+    // A job that fails says nothing of how long a job takes.
+    QTest::newRow("a job that fails") << 0 << QStringList{"", "wait 58", "quit"} + job
+                                      << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
+                                                     "1 of 2 jobs · run 1 of 2 · estimating...",
+                                                     "1 of 2 jobs · run 2 of 2 · estimating...",
+                                                     "2 of 2 jobs · less than a minute left"}
+                                      << "Quillmark: 1 finished, 1 failed / The queue took 3 min.";
     QTest::newRow("aborted") << 0 << QStringList{"", "wait 100", "abort"}
                              << QStringList{"0 of 2 jobs · run 1 of 2 · estimating...",
                                             "1 of 2 jobs · estimating..."}
@@ -421,7 +421,8 @@ void TestRunTimeline::progress()
     if (historySeconds > 0) {
         JobEnding earlier;
         earlier.outcome = JobOutcome::Finished;
-        earlier.results = RunResults{{QStringLiteral("50"), QStringLiteral("51")},
+        // The rates the jobs get: whichever record a job is compared with, it is not slower.
+        earlier.results = RunResults{{QStringLiteral("48.50"), QStringLiteral("48.51")},
                                      {QStringLiteral("100s"), QStringLiteral("100s")}};
         JobEnd end = jobEndOf(queue.at(0), earlier);
         end.machine = machineFacts();

@@ -74,6 +74,20 @@ private slots:
         QCOMPARE(runSummaryTitle({0, 0, 0, 0, true}), QStringLiteral("Quillmark: 0 finished"));
         QCOMPARE(runSummaryBody({0, 0, 0, 72 * 60000, false}),
                  QStringLiteral("The queue took 1 h 12 min."));
+        // Each ended job once: finished, failed, and slower than its earlier run.
+        QList<QueuedJob> jobs(4);
+        jobs[0].job.status = StatusFinished;
+        jobs[1].job.status = StatusFinished;
+        jobs[1].comparison.valid = true;
+        jobs[1].comparison.verdict = Verdict::Slower;
+        jobs[2].job.status = StatusFailed;
+        jobs[3].job.status = StatusFinished;
+        jobs[3].comparison.verdict = Verdict::Slower; // not compared
+        const RunSummary summary =
+            summarizeRun({&jobs[0], &jobs[1], &jobs[2], &jobs[3]}, 12 * 60000, true);
+        QCOMPARE(runSummaryTitle(summary),
+                 QStringLiteral("Quillmark: 3 finished, 1 failed, 1 slower than before"));
+        QCOMPARE(runSummaryBody(summary), QStringLiteral("Aborted after 12 min."));
         QCOMPARE(medianMs({5, 1, 3}), std::optional<qint64>(3));
         QCOMPARE(medianMs({4, 1, 3, 2}), std::optional<qint64>(2));
         QCOMPARE(medianMs({}), std::nullopt);
