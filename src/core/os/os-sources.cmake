@@ -19,7 +19,8 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/monotonicclock_linux.cpp
     os/processload_linux.cpp
     os/powerstate_linux.cpp
-    os/sensors_linux.cpp)
+    os/sensors_linux.cpp
+    os/nvmlsensors_linux.cpp)
 set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}
     os/launchcommand.cpp

@@ -18,6 +18,9 @@ enum class SensorKind
     Power,       // watts
     Load,        // percent
     Memory,      // MiB
+    // NVML's clock event reasons: a bit mask of why the clock is held down (thermal, power
+    // cap, ...); never averaged, only looked at for throttling.
+    ClockReasons,
 };
 
 // One thing a sensor measures.
@@ -37,8 +40,11 @@ struct SensorChannel
 class SensorReader
 {
 public:
-    // sysRoot: the sysfs tree (sysfsRoot() for this machine's); procStat: /proc/stat.
-    SensorReader(const QString &sysRoot, const QString &procStat);
+    // sysRoot: the sysfs tree (sysfsRoot() for this machine's); procStat: /proc/stat;
+    // nvmlLibrary: the NVML library NVIDIA's adapters are read through, loaded only when
+    // there is one.
+    SensorReader(const QString &sysRoot, const QString &procStat,
+                 const QString &nvmlLibrary = QStringLiteral("libnvidia-ml.so.1"));
     ~SensorReader();
     SensorReader(const SensorReader &) = delete;
     SensorReader &operator=(const SensorReader &) = delete;

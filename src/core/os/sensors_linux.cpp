@@ -3,6 +3,7 @@
 // cpufreq (kHz), powercap RAPL (microjoules), the DRM cards' own files (amdgpu's busy percent
 // and memory in bytes, i915's and xe's actual GT frequency in MHz); and /proc/stat.
 #include "os/sensors.h"
+#include "os/sensorsource_linux.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,12 +84,6 @@ private:
 };
 
 } // namespace
-
-struct SensorReader::Source
-{
-    virtual ~Source() = default;
-    virtual std::optional<double> read(qint64 nowMs) = 0;
-};
 
 namespace {
 
@@ -191,12 +186,6 @@ struct ProcStatSource : SensorReader::Source
     double lastIdle = 0;
 };
 
-struct Found
-{
-    SensorChannel channel;
-    std::unique_ptr<SensorReader::Source> source;
-};
-
 // The hwmon folders of sysfs (class/hwmon/hwmonN, or a device's own hwmon/hwmonN) with
 // their "name".
 QList<QPair<QString, QString>> hwmons(const QString &folder)
@@ -230,7 +219,8 @@ std::optional<double> milli(const QString &path)
     return value ? std::optional<double>(*value / 1000.0) : std::nullopt;
 }
 
-void addFile(std::vector<Found> &found, SensorChannel channel, const QString &path, double scale)
+void addFile(std::vector<FoundSensor> &found, SensorChannel channel, const QString &path,
+             double scale)
 {
     auto source = std::make_unique<FileSource>(path, scale);
     if (!source->file.isOpen() || !source->file.number())
@@ -238,7 +228,7 @@ void addFile(std::vector<Found> &found, SensorChannel channel, const QString &pa
     found.push_back({std::move(channel), std::move(source)});
 }
 
-void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys,
+void addCpu(std::vector<FoundSensor> &found, QStringList &missing, const QString &sys,
             const QString &stat)
 {
     const QString cpu = QStringLiteral("CPU");
@@ -321,24 +311,47 @@ void addCpu(std::vector<Found> &found, QStringList &missing, const QString &sys,
     }
 }
 
-// A card's "DRIVER=" and "PCI_ID=" from its device's uevent.
-QPair<QString, QString> driverAndId(const QString &device)
+// What a card's device's uevent says of it: its driver, PCI id and PCI address.
+struct CardIdentity
+{
+    QString driver;  // "amdgpu"
+    QString id;      // "1002:73BF"
+    QString address; // "0000:03:00.0"
+};
+
+CardIdentity identityOf(const QString &device)
 {
     QFile uevent(device + QStringLiteral("/uevent"));
-    QString driver;
-    QString id;
+    CardIdentity identity;
     if (uevent.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : uevent.readAll().split('\n')) {
+            const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
             if (line.startsWith("DRIVER="))
-                driver = QString::fromUtf8(line.mid(7)).trimmed();
+                identity.driver = value;
             else if (line.startsWith("PCI_ID="))
-                id = QString::fromUtf8(line.mid(7)).trimmed();
+                identity.id = value;
+            else if (line.startsWith("PCI_SLOT_NAME="))
+                identity.address = value;
         }
     }
-    return {driver, id};
+    return identity;
 }
 
-void addAmdGpu(std::vector<Found> &found, const QString &prefix, const QString &name,
+// Whether a card drives a display: one of its connectors (class/drm/cardN-DP-1, ...) has a
+// monitor connected and not switched off.
+bool drivesDisplay(const QString &drm, const QString &card)
+{
+    for (const QString &connector :
+         entries(drm, QRegularExpression::escape(card) + QStringLiteral("-.+"))) {
+        const QString folder = drm + QLatin1Char('/') + connector;
+        if (firstLine(folder + QStringLiteral("/status")) == QLatin1String("connected") &&
+            firstLine(folder + QStringLiteral("/enabled")) != QLatin1String("disabled"))
+            return true;
+    }
+    return false;
+}
+
+void addAmdGpu(std::vector<FoundSensor> &found, const QString &prefix, const QString &name,
                const QString &device)
 {
     for (const auto &[hwmon, hwmonName] : hwmons(device + QStringLiteral("/hwmon"))) {
@@ -393,7 +406,7 @@ void addAmdGpu(std::vector<Found> &found, const QString &prefix, const QString &
             device + QStringLiteral("/mem_info_vram_used"), 1.0 / (1024 * 1024));
 }
 
-void addIntelGpu(std::vector<Found> &found, const QString &prefix, const QString &name,
+void addIntelGpu(std::vector<FoundSensor> &found, const QString &prefix, const QString &name,
                  const QString &card, const QString &device, const QString &driver)
 {
     // i915: the card's gt_act_freq_mhz; xe: each GT's freq0/act_freq, the first tile's.
@@ -418,28 +431,39 @@ void addIntelGpu(std::vector<Found> &found, const QString &prefix, const QString
     }
 }
 
-void addGpus(std::vector<Found> &found, QStringList &missing, const QString &sys)
+// Every graphics adapter with a driver, the ones driving a display first, so that "GPU 0" is
+// the display's where it can be told (an offloading laptop renders on the other; it is read
+// too).
+void addGpus(std::vector<FoundSensor> &found, QStringList &missing, const QString &sys,
+             const QString &nvmlLibrary)
 {
     const QString drm = sys + QStringLiteral("/class/drm");
+    QStringList cards;
+    QStringList others;
+    for (const QString &card : entries(drm, QStringLiteral("card[0-9]+")))
+        (drivesDisplay(drm, card) ? cards : others) << card;
+    cards << others;
+
+    NvidiaSensors nvidia(nvmlLibrary);
     int index = 0;
-    for (const QString &card : entries(drm, QStringLiteral("card[0-9]+"))) {
+    for (const QString &card : std::as_const(cards)) {
         const QString folder = drm + QLatin1Char('/') + card;
         const QString device = folder + QStringLiteral("/device");
-        const auto [driver, id] = driverAndId(device);
+        const CardIdentity identity = identityOf(device);
+        const QString &driver = identity.driver;
         if (driver.isEmpty())
             continue;
         const QString prefix = QStringLiteral("gpu%1.").arg(index);
-        const QString name =
-            QStringLiteral("GPU %1 (%2, %3)").arg(index).arg(id.isEmpty() ? card : id, driver);
+        const QString name = QStringLiteral("GPU %1 (%2, %3)")
+                                 .arg(index)
+                                 .arg(identity.id.isEmpty() ? card : identity.id, driver);
         const std::size_t before = found.size();
         if (driver == QLatin1String("amdgpu"))
             addAmdGpu(found, prefix, name, device);
         else if (driver == QLatin1String("i915") || driver == QLatin1String("xe"))
             addIntelGpu(found, prefix, name, folder, device, driver);
         else if (driver == QLatin1String("nvidia"))
-            missing << QStringLiteral("no sensors of %1: NVIDIA's are read through NVML, "
-                                      "which this build does not use yet")
-                           .arg(name);
+            nvidia.add(found, missing, prefix, name, identity.address);
         if (found.size() == before && driver != QLatin1String("nvidia"))
             missing << QStringLiteral("no sensors of %1").arg(name);
         ++index;
@@ -450,12 +474,13 @@ void addGpus(std::vector<Found> &found, QStringList &missing, const QString &sys
 
 } // namespace
 
-SensorReader::SensorReader(const QString &sysRoot, const QString &procStat)
+SensorReader::SensorReader(const QString &sysRoot, const QString &procStat,
+                           const QString &nvmlLibrary)
 {
-    std::vector<Found> all;
+    std::vector<FoundSensor> all;
     addCpu(all, notFound, sysRoot, procStat);
-    addGpus(all, notFound, sysRoot);
-    for (Found &one : all) {
+    addGpus(all, notFound, sysRoot, nvmlLibrary);
+    for (FoundSensor &one : all) {
         found << one.channel;
         sources.push_back(std::move(one.source));
     }

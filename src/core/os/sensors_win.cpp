@@ -6,7 +6,7 @@ struct SensorReader::Source
     virtual ~Source() = default;
 };
 
-SensorReader::SensorReader(const QString &, const QString &)
+SensorReader::SensorReader(const QString &, const QString &, const QString &)
 {
     notFound << QStringLiteral("no sensors: they are read on Linux only");
 }

@@ -29,7 +29,30 @@ QList<QPair<qint64, double>> series(const QList<SensorSample> &samples, qsizetyp
     return values;
 }
 
-// A temperature or power of the device at or near its limit at the time: its text, else empty.
+// NVML's clock event reasons that mean the clock is held by heat or power, with their names.
+const struct
+{
+    unsigned bit;
+    const char *name;
+} HeatOrPower[] = {{0x4, "power cap"},
+                   {0x8, "hardware slowdown"},
+                   {0x20, "thermal slowdown"},
+                   {0x40, "hardware thermal slowdown"},
+                   {0x80, "power brake"}};
+
+QString reasonsText(double reasons)
+{
+    const auto bits = unsigned(reasons);
+    QStringList names;
+    for (const auto &reason : HeatOrPower) {
+        if (bits & reason.bit)
+            names << QLatin1String(reason.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// A temperature or power of the device at or near its limit at the time, or NVML's reasons
+// naming heat or power: its text, else empty.
 QString atLimit(const QList<SensorChannel> &channels, const QList<SensorSample> &samples,
                 const QString &device, qint64 atMs)
 {
@@ -38,6 +61,13 @@ QString atLimit(const QList<SensorChannel> &channels, const QList<SensorSample> 
             continue;
         for (qsizetype i = 0; i < channels.size() && i < sample.values.size(); ++i) {
             const SensorChannel &channel = channels.at(i);
+            if (channel.device == device && channel.kind == SensorKind::ClockReasons &&
+                sample.values.at(i)) {
+                const QString reasons = reasonsText(*sample.values.at(i));
+                if (!reasons.isEmpty())
+                    return QStringLiteral("NVML naming %1").arg(reasons);
+                continue;
+            }
             if (channel.device != device || !channel.limit || *channel.limit <= 0 ||
                 (channel.kind != SensorKind::Temperature && channel.kind != SensorKind::Power) ||
                 !sample.values.at(i))
@@ -103,6 +133,8 @@ QString sensorUnit(SensorKind kind)
         return QStringLiteral("%");
     case SensorKind::Memory:
         return QStringLiteral("MiB");
+    case SensorKind::ClockReasons:
+        return QString();
     }
     return {};
 }
@@ -114,7 +146,7 @@ RunSensors runSensors(const QList<SensorChannel> &channels, const QList<SensorSa
     for (qsizetype i = 0; i < channels.size(); ++i) {
         const SensorChannel &channel = channels.at(i);
         const auto values = series(samples, i, fromMs, toMs);
-        if (values.isEmpty())
+        if (values.isEmpty() || channel.kind == SensorKind::ClockReasons)
             continue;
         SensorFigure figure{channel.id, channel.kind, values.first().second, 0,
                             values.first().second};
