@@ -128,6 +128,9 @@ struct RunSensors
     QString throttleReason; // "GPU 0 (1002:73BF, amdgpu): GPU shader clock fell to 1650 MHz
                             // from 2450 MHz with GPU hotspot temperature at 108 °C (limit
                             // 110 °C)"
+    // The readings taken during the run, one a second, in the reader's channel order: for
+    // the report's plot and the runner's sensor file.
+    QList<SensorSample> samples = QList<SensorSample>();
 
     // The figure of the sensor with that id; none when it was not read.
     std::optional<SensorFigure> figure(const QString &id) const

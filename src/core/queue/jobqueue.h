@@ -25,11 +25,12 @@ struct QueuedJob
     Comparison comparison;  // with its earlier run; valid only when it was compared
     QString comparisonText; // the comparison's line, naming its baseline
     RecordedFrameTimes frameTimes;
-    bool warmUpLeftOut = false;   // its first of two or more runs is not in its figures
-    QList<RunLoad> runLoads;      // other programs' load during each run the watch saw end
-    QList<RunSensors> runSensors; // what the sensors said during each run the watch saw end
-    QStringList sensorNotes;      // the sensors that could not be read
-    ResultVerdict verdict;        // on its figures, once it finished
+    bool warmUpLeftOut = false;          // its first of two or more runs is not in its figures
+    QList<RunLoad> runLoads;             // other programs' load during each run the watch saw end
+    QList<RunSensors> runSensors;        // what the sensors said during each run the watch saw end
+    QStringList sensorNotes;             // the sensors that could not be read
+    QList<SensorChannel> sensorChannels; // what the values of runSensors' samples are
+    ResultVerdict verdict;               // on its figures, once it finished
     // When its latest run began (its first attempt) and ended (its last); invalid until then.
     QDateTime startedAt;
     QDateTime endedAt;

@@ -268,6 +268,24 @@ QString runsTable(const ReportJob &job)
     return html + QStringLiteral("</tbody></table></div>");
 }
 
+// A run's clock and temperature plot with a caption naming both sensors.
+QString sensorFigure(const QString &description, const ReportRun &run)
+{
+    QStringList named;
+    if (!run.clock.points.isEmpty())
+        named << esc(run.clock.label) + QStringLiteral(" in ") + esc(run.clock.unit);
+    if (!run.temperature.points.isEmpty())
+        named << QStringLiteral("<span class=\"second\">") + esc(run.temperature.label) +
+                     QStringLiteral(" in ") + esc(run.temperature.unit) +
+                     (run.temperature.limit ? QStringLiteral(", its limit dashed") : QString()) +
+                     QStringLiteral("</span>");
+    const QString title =
+        description + QStringLiteral(", ") + run.label + QStringLiteral(": clock and temperature");
+    return QStringLiteral("<figure>") + sensorPlotSvg(run.clock, run.temperature, title) +
+           QStringLiteral("<figcaption>") + esc(run.label) + QStringLiteral(": ") +
+           named.join(QStringLiteral(", ")) + QStringLiteral("</figcaption></figure>");
+}
+
 QString jobsSection(const ReportData &data)
 {
     QString html = QStringLiteral("<section id=\"jobs\"><h2>Jobs</h2>");
@@ -287,14 +305,17 @@ QString jobsSection(const ReportData &data)
                     QStringLiteral("</p>");
         QString plots;
         for (const ReportRun &run : job.runs) {
-            if (run.frameTimesMs.isEmpty())
-                continue;
-            const QString title = job.description + QStringLiteral(", ") + run.label +
-                                  QStringLiteral(": frame times");
-            plots +=
-                QStringLiteral("<figure>") + frameTimePlotSvg(run.frameTimesMs, run.lows, title) +
-                QStringLiteral("<figcaption>") + esc(run.label) +
-                QStringLiteral(": frame times in ms") + QStringLiteral("</figcaption></figure>");
+            if (!run.frameTimesMs.isEmpty()) {
+                const QString title = job.description + QStringLiteral(", ") + run.label +
+                                      QStringLiteral(": frame times");
+                plots += QStringLiteral("<figure>") +
+                         frameTimePlotSvg(run.frameTimesMs, run.lows, title) +
+                         QStringLiteral("<figcaption>") + esc(run.label) +
+                         QStringLiteral(": frame times in ms") +
+                         QStringLiteral("</figcaption></figure>");
+            }
+            if (!run.clock.points.isEmpty() || !run.temperature.points.isEmpty())
+                plots += sensorFigure(job.description, run);
         }
         if (!plots.isEmpty())
             html += QStringLiteral("<div class=\"plots\">") + plots + QStringLiteral("</div>");

@@ -162,6 +162,92 @@ QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFi
     return svg + QStringLiteral("</svg>");
 }
 
+namespace {
+
+// A trace as a path of absolute points, x by the run's seconds, y on a scale from 0 to top.
+QString tracePath(const SensorTrace &trace, double seconds, double top)
+{
+    QString path;
+    for (const auto &[at, value] : trace.points) {
+        const int x = PlotLeft + int(std::lround(at / seconds * PlotColumns));
+        const int y = PlotTop + int(std::lround((1 - std::min(value, top) / top) * PlotHeight));
+        path += QStringLiteral("%1%2 %3").arg(path.isEmpty() ? u'M' : u'L').arg(x).arg(y);
+    }
+    return path;
+}
+
+double traceMax(const SensorTrace &trace)
+{
+    double most = trace.limit.value_or(0);
+    for (const auto &point : trace.points)
+        most = std::max(most, point.second);
+    return most;
+}
+
+} // namespace
+
+QString sensorPlotSvg(const SensorTrace &clock, const SensorTrace &temperature,
+                      const QString &title)
+{
+    constexpr int Right = 44; // the temperature scale's labels
+    double seconds = 1;
+    for (const SensorTrace *trace : {&clock, &temperature}) {
+        if (!trace->points.isEmpty())
+            seconds = std::max(seconds, trace->points.last().first);
+    }
+    const double clockTop = niceCeiling(traceMax(clock));
+    const double temperatureTop = niceCeiling(traceMax(temperature));
+    QString svg = QStringLiteral("<svg class=\"plot\" viewBox=\"0 0 %1 %2\" role=\"img\">"
+                                 "<title>%3</title>")
+                      .arg(PlotLeft + PlotColumns + Right)
+                      .arg(PlotFullHeight)
+                      .arg(htmlEscaped(title));
+    for (double share : {0.0, 0.5, 1.0}) {
+        const int y = PlotTop + int(std::lround((1 - share) * PlotHeight));
+        svg += QStringLiteral("<path class=\"grid\" d=\"M%1 %2h%3\"/>")
+                   .arg(PlotLeft)
+                   .arg(y)
+                   .arg(PlotColumns);
+        if (!clock.points.isEmpty())
+            svg += QStringLiteral("<text class=\"tick\" x=\"%1\" y=\"%2\">%3</text>")
+                       .arg(PlotLeft - 4)
+                       .arg(y + 4)
+                       .arg(msText(share * clockTop));
+        if (!temperature.points.isEmpty())
+            svg += QStringLiteral("<text class=\"tick2\" x=\"%1\" y=\"%2\">%3</text>")
+                       .arg(PlotLeft + PlotColumns + 4)
+                       .arg(y + 4)
+                       .arg(msText(share * temperatureTop));
+    }
+    svg += QStringLiteral("<text class=\"axis\" x=\"%1\" y=\"%2\">%3</text>"
+                          "<text class=\"axis\" x=\"%4\" y=\"%2\">%5 s</text>"
+                          "<text class=\"tick2\" x=\"%6\" y=\"%2\">%7</text>")
+               .arg(PlotLeft - 4)
+               .arg(PlotTop + PlotHeight + 18)
+               .arg(htmlEscaped(clock.unit))
+               .arg(PlotLeft + PlotColumns)
+               .arg(msText(seconds))
+               .arg(PlotLeft + PlotColumns + 4)
+               .arg(htmlEscaped(temperature.unit));
+    if (temperature.limit && *temperature.limit > 0) {
+        const int y =
+            PlotTop +
+            int(std::lround((1 - std::min(*temperature.limit, temperatureTop) / temperatureTop) *
+                            PlotHeight));
+        svg += QStringLiteral("<path class=\"low low1\" d=\"M%1 %2h%3\"/>")
+                   .arg(PlotLeft)
+                   .arg(y)
+                   .arg(PlotColumns);
+    }
+    if (!clock.points.isEmpty())
+        svg += QStringLiteral("<path class=\"line\" d=\"%1\"/>")
+                   .arg(tracePath(clock, seconds, clockTop));
+    if (!temperature.points.isEmpty())
+        svg += QStringLiteral("<path class=\"line2\" d=\"%1\"/>")
+                   .arg(tracePath(temperature, seconds, temperatureTop));
+    return svg + QStringLiteral("</svg>");
+}
+
 QString meanBarSvg(double mean, double minimum, double maximum, double scaleMax,
                    const QString &title)
 {

@@ -28,6 +28,11 @@ constexpr int PlotColumns = 400;
 QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFigure> &lows,
                          const QString &title);
 
+// A run's clock (left scale, the line) and temperature (right scale, the second line, with
+// its limit dashed) over the run's seconds; either may have no points.
+QString sensorPlotSvg(const SensorTrace &clock, const SensorTrace &temperature,
+                      const QString &title);
+
 // A job's mean as a bar on a scale from 0 to scaleMax FPS, with its slowest-to-fastest run
 // range as a line across it.
 QString meanBarSvg(double mean, double minimum, double maximum, double scaleMax,

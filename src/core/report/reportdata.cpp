@@ -20,6 +20,31 @@
 
 namespace {
 
+// The first of the sensors ids that was read, over the run's samples.
+SensorTrace sensorTrace(const QList<SensorChannel> &channels, const QList<SensorSample> &samples,
+                        std::initializer_list<const char *> ids)
+{
+    SensorTrace trace;
+    for (const char *id : ids) {
+        qsizetype channel = 0;
+        while (channel < channels.size() && channels.at(channel).id != QLatin1String(id))
+            ++channel;
+        if (channel == channels.size())
+            continue;
+        trace.label = channels.at(channel).label;
+        trace.unit = sensorUnit(channels.at(channel).kind);
+        trace.limit = channels.at(channel).limit;
+        for (const SensorSample &sample : samples) {
+            if (channel < sample.values.size() && sample.values.at(channel))
+                trace.points.append({double(sample.atMs - samples.first().atMs) / 1000.0,
+                                     *sample.values.at(channel)});
+        }
+        if (!trace.points.isEmpty())
+            return trace;
+    }
+    return SensorTrace();
+}
+
 ReportFigure figure(const QString &name, const LowFigure &low)
 {
     return {name, low.fps, low.lowConfidence};
@@ -82,8 +107,14 @@ ReportJob reportJobOf(const QueuedJob &queued)
     report.frameTimesNote = queued.frameTimes.note;
     addRuns(report, results.averageFps, results.playTimes, queued.frameTimes, queued.warmUpLeftOut);
     for (qsizetype i = 0; i < report.runs.size() && i < queued.runSensors.size(); ++i) {
-        report.runs[i].sensors = runSensorsLine(queued.runSensors.at(i));
-        report.runs[i].throttleReason = queued.runSensors.at(i).throttleReason;
+        const RunSensors &sensors = queued.runSensors.at(i);
+        ReportRun &run = report.runs[i];
+        run.sensors = runSensorsLine(sensors);
+        run.throttleReason = sensors.throttleReason;
+        run.clock =
+            sensorTrace(queued.sensorChannels, sensors.samples, {"gpu0.clock", "cpu.clock"});
+        run.temperature = sensorTrace(queued.sensorChannels, sensors.samples,
+                                      {"gpu0.temp", "gpu0.hotspot", "cpu.temp"});
     }
     report.comparison = queued.comparison;
     report.verdict = queued.verdict;

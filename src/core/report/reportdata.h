@@ -23,6 +23,15 @@ struct ReportFigure
     bool lowConfidence = false; // given, but from a tail of fewer than ten frame times
 };
 
+// One sensor over a run, for a plot: seconds from the run's first reading and the value.
+struct SensorTrace
+{
+    QString label; // "GPU shader clock"
+    QString unit;  // "MHz"
+    QList<QPair<double, double>> points;
+    std::optional<double> limit; // a temperature's critical one, when the kernel gives it
+};
+
 // One timedemo run of a job.
 struct ReportRun
 {
@@ -33,6 +42,10 @@ struct ReportRun
     QList<double> frameTimesMs;         // the run's frame times in order; empty without them
     QString sensors = QString();        // "GPU clock 2410 MHz, GPU temperature 71 °C, throttled"
     QString throttleReason = QString(); // why the run is throttled; empty when it is not
+    // The clock and temperature of the first GPU (else the processor) over the run; no
+    // points without sensors.
+    SensorTrace clock = SensorTrace();
+    SensorTrace temperature = SensorTrace();
 };
 
 struct ReportJob

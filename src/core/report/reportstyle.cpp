@@ -65,6 +65,9 @@ svg.plot .low3 { stroke: var(--low3); }
 svg.plot .low4 { stroke: var(--low4); }
 svg.plot text { fill: var(--muted); font-size: 11px; }
 svg.plot .tick, svg.plot .axis { text-anchor: end; }
+svg.plot .line2 { stroke: var(--low2); stroke-width: 1.3; fill: none; stroke-linejoin: round; }
+svg.plot .tick2 { text-anchor: start; }
+figcaption .second { color: var(--low2); }
 svg.plot .lowtext { fill: var(--fg); font-size: 10px; }
 pre.queue { background: var(--panel); padding: 10px; border-radius: 6px; overflow-x: auto;
   font-size: 0.82em; max-height: 24em; }

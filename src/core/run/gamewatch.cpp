@@ -62,6 +62,11 @@ void GameWatch::setSensors(std::unique_ptr<SensorReader> reader)
     sensors = std::move(reader);
 }
 
+QList<SensorChannel> GameWatch::sensorChannels() const
+{
+    return sensors ? sensors->channels() : QList<SensorChannel>();
+}
+
 QStringList GameWatch::missingSensors() const
 {
     return sensors ? sensors->missing() : QStringList();
@@ -74,7 +79,8 @@ void GameWatch::noteRunSensors(qint64 nowMs)
     if (!sensors || lines <= sensorRuns.size())
         return;
     const qint64 from = samples.isEmpty() ? nowMs : samples.first().atMs;
-    const RunSensors run = ::runSensors(sensors->channels(), samples, from, nowMs + 1);
+    RunSensors run = ::runSensors(sensors->channels(), samples, from, nowMs + 1);
+    run.samples = samples;
     while (sensorRuns.size() < lines)
         sensorRuns << run;
     samples.clear();

@@ -46,6 +46,8 @@ public:
     const QList<RunSensors> &runSensors() const { return sensorRuns; }
     // The sensors that could not be read, named once.
     QStringList missingSensors() const;
+    // What each value of the samples is; none without sensors.
+    QList<SensorChannel> sensorChannels() const;
 
 private:
     WatchSettings settings;

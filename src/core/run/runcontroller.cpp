@@ -327,6 +327,7 @@ bool RunController::launch(int index)
         job.runLoads.clear();
         job.runSensors.clear();
         job.sensorNotes.clear();
+        job.sensorChannels.clear();
         job.verdict = ResultVerdict();
     });
     const BenchmarkJob job = jobs.at(index).job;
@@ -460,6 +461,7 @@ void RunController::markEnd(int index, const JobEnding &end)
             job.runLoads = watch ? watch->runLoads() : QList<RunLoad>();
             job.runSensors = watch ? watch->runSensors() : QList<RunSensors>();
             job.sensorNotes = watch ? watch->missingSensors() : QStringList();
+            job.sensorChannels = watch ? watch->sensorChannels() : QList<SensorChannel>();
             job.verdict =
                 judgeResult(frameRates(end.results ? end.results->averageFps : QStringList()),
                             job.warmUpLeftOut, options.steady.normalized().thresholdPercent,

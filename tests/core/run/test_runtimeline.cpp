@@ -11,6 +11,8 @@
 #include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "recordingowner.h"
+#include "report/htmlreport.h"
+#include "report/reportdata.h"
 #include "results/csvfields.h"
 #include "results/historyreader.h"
 #include "results/historyrecord.h"
@@ -548,4 +550,20 @@ void TestRunTimeline::sensors()
     QCOMPARE(field("gpu_power_w"), QStringLiteral("255.0"));
     QCOMPARE(field("throttled_runs"), QStringLiteral("3"));
     QCOMPARE(field("sensor_notes"), QString());
+
+    // The report plots each run's GPU clock and temperature from the run's own readings: the
+    // third run's clock falls to 1650 MHz, under a dashed 100 °C limit.
+    const ReportData report = reportOfQueue(queue, ReportSetup());
+    QCOMPARE(report.jobs.size(), 1);
+    const ReportRun &third = report.jobs.at(0).runs.at(2);
+    QCOMPARE(third.clock.label, QStringLiteral("GPU shader clock"));
+    QCOMPARE(third.clock.points.size(), 4);
+    QCOMPARE(third.clock.points.first(), qMakePair(0.0, 2450.0));
+    QCOMPARE(third.clock.points.last().second, 1650.0);
+    QCOMPARE(third.temperature.limit, std::optional<double>(100.0));
+    const QString html = QString::fromUtf8(htmlReport(report));
+    QCOMPARE(html.count(QStringLiteral("<path class=\"line2\"")), 3);
+    QVERIFY(html.contains(QStringLiteral(
+        "Run 3: GPU shader clock in MHz, <span class=\"second\">GPU temperature (edge) in °C, "
+        "its limit dashed</span>")));
 }
