@@ -8,7 +8,7 @@ namespace {
 
 const QString Usage =
     QStringLiteral("Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.svg|FILE.png]\n"
-                   "                       [--report FILE.html]\n"
+                   "                       [--report FILE.html] [--sensors FILE.csv]\n"
                    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
                    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
                    "                       [--leave-out-warm-up] [--until-steady[=PERCENT]]\n"
@@ -44,6 +44,8 @@ Options:
   --report FILE.html     write a report to share: one self-contained web page with the
                          machine, the launch set-up, the results, their charts and the
                          queue file that runs the same jobs again
+  --sensors FILE.csv     write the sensors' readings of every run, one line a second
+                         (job, run, seconds, then one column per sensor)
   --baseline FILE        compare with the records of this results history (another
                          machine's, an older copy) instead of this machine's own
   --fail-on-slower PERCENT
@@ -129,6 +131,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption chart(QStringLiteral("chart"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption sensors(QStringLiteral("sensors"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption wait(QStringLiteral("launch-wait"), QString(),
                                   QStringLiteral("SECONDS"));
     QCommandLineOption tick(QStringLiteral("tick-ms"), QString(), QStringLiteral("MS"));
@@ -145,8 +148,8 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption findGames(QStringLiteral("find-games"));
     const QCommandLineOption save(QStringLiteral("save"));
-    parser.addOptions({json, csv, chart, report, baseline, failOnSlower, wait, maxJobs, maxRuns,
-                       tick, warmUp, dryRun, resume, help, findGames, save});
+    parser.addOptions({json, csv, chart, report, sensors, baseline, failOnSlower, wait, maxJobs,
+                       maxRuns, tick, warmUp, dryRun, resume, help, findGames, save});
     if (!parser.parse(rest)) {
         options.error = parser.errorText();
         return options;
@@ -158,6 +161,7 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.csvPath = parser.value(csv);
     options.chartPath = parser.value(chart);
     options.reportPath = parser.value(report);
+    options.sensorsPath = parser.value(sensors);
     options.dryRun = parser.isSet(dryRun);
     options.resume = parser.isSet(resume);
     options.leaveOutWarmUp = parser.isSet(warmUp);

@@ -13,6 +13,7 @@ struct BatchOptions
     QString csvPath;
     QString chartPath;
     QString reportPath;         // the shareable HTML report
+    QString sensorsPath;        // the sensors' readings, one line a second
     int launchWaitSeconds = -1; // -1: the usual 30 s
     int tickMs = 1000;          // the poll interval; shorter only for tests
     QString baselinePath;       // another history to compare with; empty: the machine's own

@@ -323,6 +323,9 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
             writeFile(options.reportPath, resultsreport::html(jobs, end.options), err) && written;
     if (!options.chartPath.isEmpty())
         written = writeChart(options.chartPath, jobs, out, err) && written;
+    if (!options.sensorsPath.isEmpty())
+        written =
+            writeFile(options.sensorsPath, resultsreport::sensorSamples(jobs), err) && written;
     out.flush();
     return written;
 }

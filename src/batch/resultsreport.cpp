@@ -235,6 +235,50 @@ QByteArray csv(const JobQueue &jobs)
     return text.toUtf8();
 }
 
+QByteArray sensorSamples(const JobQueue &jobs)
+{
+    // Every job's sensors in one header, in the order they were first read.
+    QStringList ids;
+    QStringList header{QStringLiteral("job"), QStringLiteral("run"), QStringLiteral("seconds")};
+    for (const QueuedJob &job : jobs.all()) {
+        for (const SensorChannel &channel : job.sensorChannels) {
+            if (ids.contains(channel.id))
+                continue;
+            ids << channel.id;
+            const QString unit = channel.kind == SensorKind::ClockReasons
+                                     ? QStringLiteral("bits")
+                                     : sensorUnit(channel.kind);
+            header << QStringLiteral("%1 (%2)").arg(channel.id, unit);
+        }
+    }
+    QString text = ::csv::record(header);
+    for (int row = 0; row < jobs.size(); ++row) {
+        const QueuedJob &job = jobs.at(row);
+        // Where each of the job's channels goes among the columns.
+        QList<qsizetype> columnOf;
+        for (const SensorChannel &channel : job.sensorChannels)
+            columnOf << ids.indexOf(channel.id);
+        for (qsizetype run = 0; run < job.runSensors.size(); ++run) {
+            const QList<SensorSample> &samples = job.runSensors.at(run).samples;
+            for (const SensorSample &sample : samples) {
+                QStringList cells(ids.size());
+                for (qsizetype i = 0; i < sample.values.size() && i < columnOf.size(); ++i) {
+                    if (sample.values.at(i))
+                        cells[columnOf.at(i)] = QString::number(
+                            *sample.values.at(i), 'f',
+                            job.sensorChannels.at(i).kind == SensorKind::ClockReasons ? 0 : 1);
+                }
+                text += ::csv::record(
+                    QStringList{QString::number(row + 1), QString::number(run + 1),
+                                QString::number(double(sample.atMs - samples.first().atMs) / 1000,
+                                                'f', 1)} +
+                    cells);
+            }
+        }
+    }
+    return text.toUtf8();
+}
+
 QByteArray html(const JobQueue &jobs, const RunOptions &options)
 {
     return htmlReport(

@@ -27,6 +27,11 @@ QByteArray json(const JobQueue &jobs);
 // CSV (RFC 4180) with the columns of the table.
 QByteArray csv(const JobQueue &jobs);
 
+// The sensors' readings, one line a second: "job" (its row, from 1), "run" (from 1),
+// "seconds" (from the run's first reading), then a column per sensor any job read, named by
+// its id and unit ("gpu0.clock (MHz)"), empty where that job did not read it.
+QByteArray sensorSamples(const JobQueue &jobs);
+
 // The shareable HTML report of the run (htmlReport()), with the launch set-up of options.
 QByteArray html(const JobQueue &jobs, const RunOptions &options);
 

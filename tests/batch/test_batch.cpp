@@ -2,6 +2,7 @@
 // the results table, the JSON and CSV, the interrupt, and the progress output on a
 // terminal and through a pipe.
 #include "csvreader.h"
+#include "fakesysfs.h"
 #include "jobfixtures.h"
 #include "os/host.h"
 #include "results/csvfields.h"
@@ -56,6 +57,7 @@ class TestBatch : public QObject
     StandInInstallation install;
     QString runner;
     QString ratePercent; // of the stand-in's frame rates; empty: as they are
+    QString sysfsRoot;   // the sensors' tree; empty: none
 
     // A queue file of the given jobs for the stand-in installation.
     QString queueFile(const QString &name, const QString &jobs)
@@ -81,7 +83,8 @@ class TestBatch : public QObject
         environment.insert(QStringLiteral("QUILLMARK_STANDIN_MIN_LIFETIME_MS"),
                            QStringLiteral("600"));
         // A machine without sensors, whatever this one has: the tables stay the same.
-        environment.insert(QStringLiteral("QUILLMARK_SYSFS_ROOT"), dir.filePath("no-sysfs"));
+        environment.insert(QStringLiteral("QUILLMARK_SYSFS_ROOT"),
+                           sysfsRoot.isEmpty() ? dir.filePath("no-sysfs") : sysfsRoot);
         if (!ratePercent.isEmpty())
             environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
         process.setProcessEnvironment(environment);
@@ -234,6 +237,44 @@ private slots:
                  qPrintable(outcome.err));
         QVERIFY(qFromBigEndian<quint32>(png.constData() + 16) >= 1200u);
         QVERIFY(png.size() > 4000); // bars and labels, not a blank page
+    }
+
+    // On a fake AMD machine: --sensors writes a line a reading with a column per sensor, and
+    // the CSV has the GPU's mean clock and temperature.
+    void sensorFileHasALineAReading()
+    {
+        sysfsRoot = dir.filePath(QStringLiteral("amd-sysfs"));
+        QVERIFY(layOutSysfs(sysfsRoot, amdMachine()));
+        const QString queue = queueFile(QStringLiteral("sensors.json"),
+                                        QStringLiteral(R"([{"game": "Crysis", "demoloops": 2}])"));
+        const QString sensors = dir.filePath(QStringLiteral("sensors.csv"));
+        const QString csv = dir.filePath(QStringLiteral("sensors-results.csv"));
+        const Outcome outcome =
+            run({QStringLiteral("--sensors"), sensors, QStringLiteral("--csv"), csv, queue});
+        sysfsRoot.clear();
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+
+        QFile file(sensors);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(rows.at(0),
+                 QStringLiteral("job,run,seconds,cpu.temp (°C),cpu.clock (MHz),cpu.power (W),"
+                                "cpu.load (%),gpu0.temp (°C),gpu0.hotspot (°C),gpu0.memtemp (°C),"
+                                "gpu0.power (W),gpu0.clock (MHz),gpu0.load (%),gpu0.vram (MiB)"));
+        // Both runs have readings, each from its own 0 s; the power from RAPL's counter needs
+        // a second reading, so the first is empty.
+        QVERIFY(rows.size() > 4);
+        QVERIFY2(rows.at(1).startsWith(QStringLiteral("1,1,0.0,61.3,4000.0,,")),
+                 qPrintable(rows.at(1)));
+        QVERIFY(rows.at(1).endsWith(QStringLiteral(",71.0,88.0,80.0,255.0,2450.0,97.0,4096.0")));
+        QVERIFY2(rows.filter(QRegularExpression(QStringLiteral("^1,2,0\\.0,"))).size() == 1,
+                 qPrintable(rows.join(QLatin1Char('\n'))));
+
+        QFile results(csv);
+        QVERIFY(results.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(results.readAll())
+                    .section(QStringLiteral("\r\n"), 1, 1)
+                    .endsWith(QStringLiteral(",2450.0,71.0,")));
     }
 
     // --leave-out-warm-up: every run stays in the table and "averageFps", the mean's runs are

@@ -48,6 +48,14 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
     return dog.observe(sample);
 }
 
+void GameWatch::gameGone()
+{
+    const qint64 nowMs = Host::current().clockMs();
+    lines = int(readResultLogFile(logPath).averageFps.size());
+    noteRunSensors(nowMs);
+    noteRunLoads(nowMs);
+}
+
 void GameWatch::endGame(std::uint32_t gamePid, bool crashed)
 {
     // The reporter first: it is known as the game's by the game, which must still be there.

@@ -37,6 +37,10 @@ public:
     // The log's result lines at the last sample.
     int resultLines() const { return lines; }
 
+    // The game has quit: the runs whose result lines it wrote since the last sample (a game
+    // quits right after its last run) get the samples and load since then.
+    void gameGone();
+
     // Other programs' load during each run whose result line the watch saw, in run order.
     const QList<RunLoad> &runLoads() const { return loads; }
 

@@ -191,6 +191,8 @@ void RunController::tickRunning(std::uint32_t pid)
         return;
     }
     if (pid == 0) {
+        if (watch)
+            watch->gameGone();
         endJob(endOfGame(nullptr));
         return;
     }
