@@ -143,6 +143,27 @@ def main():
               "%d floor searches %.0f ms CPU; goal <= 1.3x" % (seconds, float(idle["floor_cpu_ms"])),
               "%.2f" % ratio, ratio <= 1.3)
 
+    # Sensors: one reading of a fake AMD machine's, against plain reads of the same files;
+    # and the idle window with "Record sensors" on against off, in turns.
+    sensors = google_benchmark(os.path.join(bench, "bench-sensors"), brief,
+                               os.path.join(base, "sensors.json"))
+    reader_us = sensors["sensorReader"]["cpu_time"]  # the unit is us
+    floor_us = sensors["plainReadFloor"]["cpu_time"]
+    table.add("one reading of 11 sensors (12 sysfs files and /proc/stat)",
+              "%.1f us CPU" % reader_us, "plain pread() of the files %.1f us; goal <= 1.3x" %
+              floor_us, "%.2f" % (reader_us / floor_us), reader_us / floor_us <= 1.3)
+    turns, seconds = (1, 3) if brief else (3, 20)
+    cpu = {"true": 0.0, "false": 0.0}
+    for _ in range(turns):
+        for setting in ("true", "false"):
+            cpu[setting] += float(key_values(run([
+                os.path.join(bench, "bench-idle"), os.path.join(build, "src", "quillmark"),
+                str(seconds), "0", "recordSensors=" + setting]))["program_cpu_ms"])
+    ratio = cpu["true"] / cpu["false"]
+    table.add("idle window %d x %d s, Record sensors on" % (turns, seconds),
+              "%.0f ms CPU" % cpu["true"], "off %.0f ms CPU; goal <= 1.05x" % cpu["false"],
+              "%.2f" % ratio, ratio <= 1.05)
+
     # The window during a run, and the launch after a job with a long queue.
     window = key_values(run([os.path.join(bench, "bench-run")] + (["--brief"] if brief else [])))
     stall = float(window["stall_run_ms_median"])

@@ -2,8 +2,9 @@
 // extra idle processes in the table, against the floor search run once a second over the
 // same table in this process during the same time.
 //
-//   bench-idle PROGRAM SECONDS EXTRA_PROCESSES
+//   bench-idle PROGRAM SECONDS EXTRA_PROCESSES [SETTING=VALUE]
 //
+// where a setting is written into the private settings store before the program starts.
 // Prints key=value lines. The program runs headless in a private HOME and settings store.
 #include "idleprocesses.h"
 #include "procfloor.h"
@@ -72,8 +73,9 @@ void isolate(const std::string &base)
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM SECONDS EXTRA_PROCESSES\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s PROGRAM SECONDS EXTRA_PROCESSES [SETTING=VALUE]\n",
+                     argv[0]);
         return 2;
     }
     const char *program = argv[1];
@@ -86,6 +88,14 @@ int main(int argc, char **argv)
         return 1;
     }
     isolate(base);
+    if (argc == 5) {
+        const std::string folder = std::string(base) + "/config/varnok";
+        ::mkdir(folder.c_str(), 0700);
+        if (FILE *store = std::fopen((folder + "/quillmark.conf").c_str(), "w")) {
+            std::fprintf(store, "[General]\n%s\n", argv[4]);
+            std::fclose(store);
+        }
+    }
 
     IdleProcesses extra(extraCount);
     const pid_t parent = ::getpid();
