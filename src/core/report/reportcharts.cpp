@@ -171,7 +171,8 @@ QString tracePath(const SensorTrace &trace, double seconds, double top)
     for (const auto &[at, value] : trace.points) {
         const int x = PlotLeft + int(std::lround(at / seconds * PlotColumns));
         const int y = PlotTop + int(std::lround((1 - std::min(value, top) / top) * PlotHeight));
-        path += QStringLiteral("%1%2 %3").arg(path.isEmpty() ? u'M' : u'L').arg(x).arg(y);
+        path += (path.isEmpty() ? QLatin1Char('M') : QLatin1Char('L')) + QString::number(x) +
+                QLatin1Char(' ') + QString::number(y);
     }
     return path;
 }

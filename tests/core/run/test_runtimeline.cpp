@@ -562,7 +562,9 @@ void TestRunTimeline::sensors()
     QCOMPARE(third.clock.points.last().second, 1650.0);
     QCOMPARE(third.temperature.limit, std::optional<double>(100.0));
     const QString html = QString::fromUtf8(htmlReport(report));
-    QCOMPARE(html.count(QStringLiteral("<path class=\"line2\"")), 3);
+    QCOMPARE(html.count(QStringLiteral("<path class=\"line2\" d=\"M40 ")), 3);
+    // The third run's clock: 2450 MHz at 0 s on a scale to 2500, then 1650 MHz.
+    QVERIFY(html.contains(QStringLiteral("<path class=\"line\" d=\"M40 10L")));
     QVERIFY(html.contains(QStringLiteral(
         "Run 3: GPU shader clock in MHz, <span class=\"second\">GPU temperature (edge) in °C, "
         "its limit dashed</span>")));
