@@ -239,8 +239,8 @@ private slots:
         QVERIFY(png.size() > 4000); // bars and labels, not a blank page
     }
 
-    // On a fake AMD machine: --sensors writes a line a reading with a column per sensor, and
-    // the CSV has the GPU's mean clock and temperature.
+    // A stand-in job on a fake AMD machine: --sensors writes a line a reading with a column
+    // per sensor; the CSV, the history record and the report carry the GPU's figures.
     void sensorFileHasALineAReading()
     {
         sysfsRoot = dir.filePath(QStringLiteral("amd-sysfs"));
@@ -249,8 +249,9 @@ private slots:
                                         QStringLiteral(R"([{"game": "Crysis", "demoloops": 2}])"));
         const QString sensors = dir.filePath(QStringLiteral("sensors.csv"));
         const QString csv = dir.filePath(QStringLiteral("sensors-results.csv"));
-        const Outcome outcome =
-            run({QStringLiteral("--sensors"), sensors, QStringLiteral("--csv"), csv, queue});
+        const QString report = dir.filePath(QStringLiteral("sensors-report.html"));
+        const Outcome outcome = run({QStringLiteral("--sensors"), sensors, QStringLiteral("--csv"),
+                                     csv, QStringLiteral("--report"), report, queue});
         sysfsRoot.clear();
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
 
@@ -275,6 +276,18 @@ private slots:
         QVERIFY(QString::fromUtf8(results.readAll())
                     .section(QStringLiteral("\r\n"), 1, 1)
                     .endsWith(QStringLiteral(",2450.0,71.0,")));
+
+        const HistoryTable history = HistoryTable::readFile(historyPath(outcome.out));
+        const qsizetype last = history.size() - 1;
+        QCOMPARE(history.field(last, history.column(QStringLiteral("gpu_clock_mhz"))),
+                 QStringLiteral("2450.0"));
+        QCOMPARE(history.field(last, history.column(QStringLiteral("gpu_temp_c"))),
+                 QStringLiteral("71.0"));
+        QFile page(report);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("GPU clock 2450 MHz, GPU temperature 71 °C")));
+        QCOMPARE(html.count(QStringLiteral("<path class=\"line2\" d=\"M40 ")), 2);
     }
 
     // --leave-out-warm-up: every run stays in the table and "averageFps", the mean's runs are
