@@ -35,10 +35,13 @@ def key_values(text):
     return values
 
 
-def google_benchmark(binary, brief, out):
+def google_benchmark(binary, brief, out, interleave=False):
     flags = ["--benchmark_min_time=0.01", "--benchmark_repetitions=1"] if brief else [
         "--benchmark_min_time=1", "--benchmark_repetitions=5",
         "--benchmark_report_aggregates_only=true"]
+    # Side-by-side figures in turns, so that a change in the machine's load hits both.
+    if interleave and not brief:
+        flags.append("--benchmark_enable_random_interleaving=true")
     run([binary, "--benchmark_out=" + out, "--benchmark_out_format=json"] + flags)
     with open(out) as file:
         rows = json.load(file)["benchmarks"]
@@ -146,7 +149,7 @@ def main():
     # Sensors: one reading of a fake AMD machine's, against plain reads of the same files;
     # and the idle window with "Record sensors" on against off, in turns.
     sensors = google_benchmark(os.path.join(bench, "bench-sensors"), brief,
-                               os.path.join(base, "sensors.json"))
+                               os.path.join(base, "sensors.json"), interleave=True)
     reader_us = sensors["sensorReader"]["cpu_time"]  # the unit is us
     floor_us = sensors["plainReadFloor"]["cpu_time"]
     table.add("one reading of 11 sensors (12 sysfs files and /proc/stat)",

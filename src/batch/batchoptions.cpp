@@ -14,7 +14,8 @@ const QString Usage =
                    "                       [--leave-out-warm-up] [--until-steady[=PERCENT]]\n"
                    "                       [--max-runs N] [--dry-run]\n"
                    "                       [--help] QUEUE.json\n"
-                   "       quillmark-batch --find-games [--save] [--json FILE]\n");
+                   "       quillmark-batch --find-games [--save] [--json FILE]\n"
+                   "       quillmark-batch --report FILE.html --history FILE|FOLDER ...\n");
 
 } // namespace
 
@@ -44,6 +45,9 @@ Options:
   --report FILE.html     write a report to share: one self-contained web page with the
                          machine, the launch set-up, the results, their charts and the
                          queue file that runs the same jobs again
+  --history FILE|FOLDER  with --report and no queue file: a lab report that puts the
+                         machines of these results histories side by side (a folder:
+                         every results.csv below it); give it once per history
   --sensors FILE.csv     write the sensors' readings of every run, one line a second
                          (job, run, seconds, then one column per sensor)
   --baseline FILE        compare with the records of this results history (another
@@ -146,10 +150,12 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption warmUp(QStringLiteral("leave-out-warm-up"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption history(QStringLiteral("history"), QString(),
+                                     QStringLiteral("FILE|FOLDER"));
     const QCommandLineOption findGames(QStringLiteral("find-games"));
     const QCommandLineOption save(QStringLiteral("save"));
     parser.addOptions({json, csv, chart, report, sensors, baseline, failOnSlower, wait, maxJobs,
-                       maxRuns, tick, warmUp, dryRun, resume, help, findGames, save});
+                       maxRuns, tick, warmUp, dryRun, resume, help, history, findGames, save});
     if (!parser.parse(rest)) {
         options.error = parser.errorText();
         return options;
@@ -214,6 +220,14 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
         return options;
     }
     const QStringList positional = parser.positionalArguments();
+    options.historyPaths = parser.values(history);
+    if (!options.historyPaths.isEmpty()) {
+        if (options.reportPath.isEmpty())
+            options.error = QStringLiteral("--history goes with --report FILE.html");
+        else if (!positional.isEmpty() || options.findGames)
+            options.error = QStringLiteral("--history makes a lab report: no queue file");
+        return options;
+    }
     if (options.findGames) {
         if (!positional.isEmpty())
             options.error = QStringLiteral("--find-games takes no queue file");

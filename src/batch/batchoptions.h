@@ -27,8 +27,10 @@ struct BatchOptions
     bool untilSteady = false;
     double steadyPercent = -1; // -1: the queue file's or the run options' threshold
     int maxRuns = -1;          // -1: the queue file's or the run options' maximum
-    bool findGames = false;    // list the games' installations instead of running a queue
-    bool save = false;         // with findGames: store each game found exactly once
+    // --history: the results histories (files or folders) of a lab report; instead of a queue
+    QStringList historyPaths;
+    bool findGames = false; // list the games' installations instead of running a queue
+    bool save = false;      // with findGames: store each game found exactly once
     bool help = false;
     QString error; // why the command line cannot be used; empty when it can
 };

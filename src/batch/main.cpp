@@ -5,6 +5,7 @@
 #include "findgames.h"
 #include "gamestarts.h"
 #include "interruptwatch.h"
+#include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/regularfile.h"
 #include "queue/jobqueue.h"
@@ -362,6 +363,8 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     if (const std::optional<int> code = answerCommandLine(options, out, err))
         return *code;
+    if (!options.historyPaths.isEmpty())
+        return labReportCommand(options.historyPaths, options.reportPath, out, err);
     if (options.findGames) {
         return findGamesCommand(*openSettingsStore(), options.jsonPath, options.save, out, err);
     }

@@ -4,6 +4,7 @@
 #include "csvreader.h"
 #include "fakesysfs.h"
 #include "jobfixtures.h"
+#include "labhistories.h"
 #include "os/host.h"
 #include "results/csvfields.h"
 #include "results/historyreader.h"
@@ -290,6 +291,75 @@ private slots:
         QCOMPARE(html.count(QStringLiteral("<path class=\"line2\" d=\"M40 ")), 2);
     }
 
+    // --report with --history: the lab report of the histories found in a folder, two
+    // machines side by side; a history that is not there or not one is named, nothing
+    // written.
+    void labReportOfHistories_data()
+    {
+        QTest::addColumn<QStringList>("histories"); // below the test's lab folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("a folder") << QStringList{"lab"} << 0
+                                  << QStringLiteral("(2 machines; 1 settings side by side, 1 on "
+                                                    "one machine only)");
+        QTest::newRow("two files")
+            << QStringList{"lab/a/results.csv", "lab/b/results.csv"} << 0
+            << QStringLiteral("(2 machines; 1 settings side by side, 1 on one machine only)");
+        QTest::newRow("a missing history")
+            << QStringList{"lab", "lab/c/results.csv"} << 2
+            << QStringLiteral("--history %1/lab/c/results.csv: no such file or folder");
+        QTest::newRow("not a history")
+            << QStringList{"lab/a/notes.txt"} << 2 << QStringLiteral("not a results history");
+        QTest::newRow("a folder without one")
+            << QStringList{"lab/empty"} << 2 << QStringLiteral("the folder holds no results.csv");
+    }
+    void labReportOfHistories()
+    {
+        QFETCH(QStringList, histories);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+
+        const QString high = QStringLiteral("V:V:V 1920x1080 3runs");
+        const QDir lab(dir.filePath(QStringLiteral("lab")));
+        QVERIFY(lab.mkpath(QStringLiteral("a")) && lab.mkpath(QStringLiteral("b")) &&
+                lab.mkpath(QStringLiteral("empty")));
+        const auto write = [&lab](const QString &name, const QByteArray &bytes) {
+            QFile file(lab.filePath(name));
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(QStringLiteral("a/results.csv"),
+                      historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), high,
+                                           QStringLiteral("50.00"))})));
+        QVERIFY(write(
+            QStringLiteral("b/results.csv"),
+            historyOf(
+                {labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("45.00")),
+                 labRecord(QStringLiteral("Core i5-12400"), QStringLiteral("L:L:L 1280x720 3runs"),
+                           QStringLiteral("90.00"))})));
+        QVERIFY(write(QStringLiteral("a/notes.txt"), "not,a,history\r\n1,2,3\r\n"));
+
+        const QString report = dir.filePath(QStringLiteral("lab.html"));
+        QFile::remove(report);
+        QStringList arguments{QStringLiteral("--report"), report};
+        for (const QString &history : histories)
+            arguments << QStringLiteral("--history") << dir.filePath(history);
+        const Outcome outcome = run(arguments);
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY2((exitCode == 0 ? outcome.out : outcome.err).contains(said.arg(dir.path())),
+                 qPrintable(outcome.out + outcome.err));
+        QCOMPARE(QFile::exists(report), exitCode == 0);
+        if (exitCode != 0)
+            return;
+        QFile page(report);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("<td class=\"num\">90.0 %</td>"
+                                             "<td class=\"num\">-10.0 %</td>")));
+        QVERIFY(html.contains(QStringLiteral("Core i5-12400")));
+    }
+
     // --leave-out-warm-up: every run stays in the table and "averageFps", the mean's runs are
     // the others, in the JSON and in the history.
     void warmUpRunIsLeftOutOfTheMean()
@@ -411,6 +481,14 @@ private slots:
         QTest::newRow("report without a file") << QStringList{QStringLiteral("--report")}
                                                << QStringLiteral("Missing value after '--report'");
         QTest::newRow("no file") << QStringList() << QStringLiteral("no queue file given");
+        QTest::newRow("history without a report")
+            << QStringList{QStringLiteral("--history"), QStringLiteral("good.json")}
+            << QStringLiteral("--history goes with --report FILE.html");
+        QTest::newRow("history and a queue file")
+            << QStringList{QStringLiteral("--report"), QStringLiteral("lab.html"),
+                           QStringLiteral("--history"), QStringLiteral("lab"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("--history makes a lab report: no queue file");
         QTest::newRow("missing baseline")
             << QStringList{QStringLiteral("--baseline"), QStringLiteral("nowhere.csv"),
                            QStringLiteral("good.json")}
