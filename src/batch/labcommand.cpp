@@ -2,13 +2,10 @@
 
 #include "os/atomicfile.h"
 #include "report/labreport.h"
-#include "results/historyreader.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-
-#include <deque>
 
 namespace {
 
@@ -32,41 +29,31 @@ QStringList historyFiles(const QString &path)
 int labReportCommand(const QStringList &historyPaths, const QString &reportPath, QTextStream &out,
                      QTextStream &err)
 {
-    std::deque<HistoryTable> tables; // stays in place as it grows
-    QList<LabHistory> histories;
+    QStringList files;
     for (const QString &path : historyPaths) {
         if (!QFileInfo::exists(path)) {
             err << "quillmark-batch: --history " << path << ": no such file or folder\n";
             return 2;
         }
-        const QStringList files = historyFiles(path);
-        if (files.isEmpty()) {
+        const QStringList found = historyFiles(path);
+        if (found.isEmpty()) {
             err << "quillmark-batch: --history " << path << ": the folder holds no results.csv\n";
             return 2;
         }
-        for (const QString &file : files) {
-            QString why;
-            tables.push_back(HistoryTable::readFile(file, &why));
-            if (!why.isEmpty()) {
-                err << "quillmark-batch: --history " << file << ": " << why << '\n';
-                return 2;
-            }
-            if (tables.back().column(QStringLiteral("fps_mean")) < 0) {
-                err << "quillmark-batch: --history " << file
-                    << ": not a results history (no fps_mean column)\n";
-                return 2;
-            }
-            histories.append({QDir::toNativeSeparators(file), &tables.back()});
-        }
+        files << found;
     }
-    const LabReport report = labReport(histories);
     QString why;
-    if (!atomicfile::write(reportPath, labReportHtml(report), &why)) {
+    const std::optional<LabReport> report = labReportOfFiles(files, &why);
+    if (!report) {
+        err << "quillmark-batch: --history " << why << '\n';
+        return 2;
+    }
+    if (!atomicfile::write(reportPath, labReportHtml(*report), &why)) {
         err << "quillmark-batch: cannot write " << reportPath << ": " << why << '\n';
         return 1;
     }
     out << "Lab report: " << QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath())
-        << " (" << report.machines.size() << " machines; " << report.compared.size()
-        << " settings side by side, " << report.single.size() << " on one machine only)\n";
+        << " (" << report->machines.size() << " machines; " << report->compared.size()
+        << " settings side by side, " << report->single.size() << " on one machine only)\n";
     return 0;
 }

@@ -42,6 +42,11 @@ QString Dialogs::chooseOpenFile(QWidget *parent, const QString &caption, const Q
     return QFileDialog::getOpenFileName(parent, caption, documentsFolder(), filter);
 }
 
+QStringList Dialogs::chooseOpenFiles(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, documentsFolder(), filter);
+}
+
 bool Dialogs::editRunOptions(QWidget *parent, RunOptions *options)
 {
     RunOptionsDialog dialog(*options, parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 struct FindResult;
@@ -27,6 +28,9 @@ public:
 
     // An existing file to read, or empty when the user cancels.
     virtual QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter);
+    // Existing files to read, or none when the user cancels.
+    virtual QStringList chooseOpenFiles(QWidget *parent, const QString &caption,
+                                        const QString &filter);
 
     // The run options dialog on *options; true with the edited options in *options when it
     // was closed with OK, false (and *options unchanged) when it was cancelled.

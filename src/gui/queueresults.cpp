@@ -7,6 +7,7 @@
 #include "queue/queuefile.h"
 #include "queue/storedsettings.h"
 #include "report/htmlreport.h"
+#include "report/labreport.h"
 #include "results/framestatsrow.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
@@ -54,6 +55,8 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueu
     connect(exportFrameTimesAction, &QAction::triggered, this, &QueueResults::exportFrameTimes);
     connect(addAction(menu, view, QStringLiteral("Export report..."), "exportReportAction"),
             &QAction::triggered, this, &QueueResults::exportReport);
+    connect(addAction(menu, view, QStringLiteral("Add machines..."), "addMachinesAction"),
+            &QAction::triggered, this, &QueueResults::exportLabReport);
     connect(addAction(menu, view, QStringLiteral("Chart..."), "chartAction"), &QAction::triggered,
             this, &QueueResults::showChart);
     connect(addAction(menu, view, QStringLiteral("Open results folder"), "openResultsFolderAction"),
@@ -135,6 +138,32 @@ void QueueResults::exportReport()
     if (path.isEmpty())
         return;
     saveFile(path, htmlReport(reportOfQueue(queue, reportSetup())), QStringLiteral("report"));
+}
+
+// A report that puts this machine's results history beside other machines' histories.
+void QueueResults::exportLabReport()
+{
+    const QStringList others = Dialogs::current().chooseOpenFiles(
+        window, QStringLiteral("Add machines: their results histories"),
+        QStringLiteral("Results histories (*.csv);;All files (*)"));
+    if (others.isEmpty())
+        return;
+    const QString path = Dialogs::current().chooseSaveFile(
+        window, QStringLiteral("Export lab report"), QStringLiteral("quillmark-lab.html"));
+    if (path.isEmpty())
+        return;
+    // This machine's own history, once it has one.
+    const QStringList files =
+        (QFileInfo::exists(historyPath) ? QStringList{historyPath} : QStringList()) + others;
+    QString why;
+    const std::optional<LabReport> report = labReportOfFiles(files, &why);
+    if (!report) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The lab report was not written: %1").arg(why),
+            QStringLiteral("Choose results histories (results.csv) that Quillmark wrote."));
+        return;
+    }
+    saveFile(path, labReportHtml(*report), QStringLiteral("lab report"));
 }
 
 // The launch set-up the runs of the table used: the options their run began with (before

@@ -41,6 +41,7 @@ private:
     void exportResults();
     void exportFrameTimes(); // of the selected row
     void exportReport();
+    void exportLabReport();
     ReportSetup reportSetup() const;
     int selectedRow() const; // the first selected row, or -1
     void showChart();

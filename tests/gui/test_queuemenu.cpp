@@ -5,6 +5,7 @@
 #include "fakehost.h"
 #include "guitestmain.h"
 #include "jobfields.h"
+#include "labhistories.h"
 #include "mainwindow.h"
 #include "plaintooltips.h"
 #include "queue/jobqueue.h"
@@ -139,8 +140,9 @@ private slots:
             if (item->isVisible())
                 texts << item->text();
         }
-        QCOMPARE(texts, QStringList({"Copy", "Export results...", "Export report...", "Chart...",
-                                     "Open results folder", "", "Save queue...", "Load queue..."}));
+        QCOMPARE(texts, QStringList({"Copy", "Export results...", "Export report...",
+                                     "Add machines...", "Chart...", "Open results folder", "",
+                                     "Save queue...", "Load queue..."}));
         // Only a row with frame times offers them.
         QVERIFY(action("exportFrameTimesAction"));
         QVERIFY(!action("exportFrameTimesAction")->isVisible());
@@ -448,6 +450,53 @@ private slots:
         QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != image.pixelColor(2, 2) ||
                 image.pixelColor(image.width() / 3, image.height() / 2) != image.pixelColor(2, 2));
         dialog->close();
+    }
+
+    // "Add machines...": other machines' histories beside this machine's in one page; a file
+    // that is no results history is named and nothing is written.
+    void addMachinesWritesALabReport()
+    {
+        const auto write = [this](const QString &name, const QByteArray &bytes) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                           file.write(bytes) == bytes.size()
+                       ? file.fileName()
+                       : QString();
+        };
+        const QString description = QStringLiteral("V:V:V 1920x1080 3runs");
+        const QString first = write(QStringLiteral("a.csv"),
+                                    historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"),
+                                                         description, QStringLiteral("50.00"))}));
+        const QString second = write(QStringLiteral("b.csv"),
+                                     historyOf({labRecord(QStringLiteral("Core i5-12400"),
+                                                          description, QStringLiteral("40.00"))}));
+        const QString path = dir.filePath(QStringLiteral("lab.html"));
+        dialogs->openFilesAnswers << QStringList{first, second};
+        dialogs->saveAnswers << path;
+        action("addMachinesAction")->trigger();
+        QCOMPARE(dialogs->saveCaptions, QStringList({"Export lab report"}));
+        QCOMPARE(dialogs->suggestedNames, QStringList({"quillmark-lab.html"}));
+        const QString html = fileText(path);
+        QVERIFY(html.contains(QLatin1String("<h1>Quillmark lab report</h1>")));
+        QVERIFY(html.contains(QLatin1String("<td class=\"num\">80.0 %</td>"
+                                            "<td class=\"num\">-20.0 %</td>")));
+
+        QFile::remove(path);
+        dialogs->openFilesAnswers << QStringList{first, dir.filePath(QStringLiteral("q.json"))};
+        write(QStringLiteral("q.json"), "{\"jobs\": []}\n");
+        dialogs->saveAnswers << path;
+        action("addMachinesAction")->trigger();
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY2(dialogs->messages.first().startsWith(QStringLiteral("The lab report was not "
+                                                                     "written: ")) &&
+                     dialogs->messages.first().endsWith(
+                         QStringLiteral("q.json: not a results history (no fps_mean column)")),
+                 qPrintable(dialogs->messages.first()));
+
+        // Cancelled: nothing asked further.
+        action("addMachinesAction")->trigger();
+        QCOMPARE(dialogs->saveCaptions.size(), 2);
     }
 
     void resultsFolderIsTheProgramsDataFolder()

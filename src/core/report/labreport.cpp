@@ -4,7 +4,11 @@
 #include "results/historyreader.h"
 #include "results/runstats.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+
+#include <deque>
 
 #include <algorithm>
 #include <cmath>
@@ -132,4 +136,25 @@ LabReport labReport(const QList<LabHistory> &histories)
         (settings.results.size() > 1 ? report.compared : report.single) << settings;
     }
     return report;
+}
+
+std::optional<LabReport> labReportOfFiles(const QStringList &files, QString *error)
+{
+    std::deque<HistoryTable> tables; // stays in place as it grows
+    QList<LabHistory> histories;
+    for (const QString &file : files) {
+        const QString name = QDir::toNativeSeparators(file);
+        QString why;
+        tables.push_back(HistoryTable::readFile(file, &why));
+        if (why.isEmpty() && !QFileInfo::exists(file))
+            why = QStringLiteral("no such file");
+        else if (why.isEmpty() && tables.back().column(QStringLiteral("fps_mean")) < 0)
+            why = QStringLiteral("not a results history (no fps_mean column)");
+        if (!why.isEmpty()) {
+            *error = name + QStringLiteral(": ") + why;
+            return std::nullopt;
+        }
+        histories.append({name, &tables.back()});
+    }
+    return labReport(histories);
 }

@@ -74,6 +74,10 @@ struct LabHistory
 // The finished records of the histories, by settings and machine.
 LabReport labReport(const QList<LabHistory> &histories);
 
+// The lab report of history files; none, with the file and why in *error, when one cannot be
+// read or is no results history.
+std::optional<LabReport> labReportOfFiles(const QStringList &files, QString *error);
+
 // The report as one self-contained page, as the run report is.
 QByteArray labReportHtml(const LabReport &report);
 

@@ -47,6 +47,11 @@ public:
         openCaptions << caption;
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
+    QStringList chooseOpenFiles(QWidget *, const QString &caption, const QString &) override
+    {
+        openCaptions << caption;
+        return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.takeFirst();
+    }
     bool editRunOptions(QWidget *, RunOptions *options) override
     {
         runOptionsShown << *options;
@@ -72,6 +77,7 @@ public:
     QStringList directoryAnswers;
     QStringList saveAnswers;
     QStringList openAnswers;
+    QList<QStringList> openFilesAnswers;
     std::function<void()> duringDirectoryDialog;
     std::optional<RunOptions> runOptionsAnswer; // the run options dialog's OK; none: Cancel
 
