@@ -22,7 +22,8 @@ QByteArray historyBytes(int records)
                    QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"),
                    QStringLiteral("32011"),
                    QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)"),
-                   QStringLiteral("nvidia 545.29.06")};
+                   QStringLiteral("nvidia 545.29.06"),
+                   QString()};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
     end.job.game = GameWarhead64;
     end.job.width = QStringLiteral("1920");

@@ -27,11 +27,13 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # through qemu-i386 (qemu-user) where the kernel runs no 32-bit programs itself, and the layer's
 # test the 32-bit Vulkan program on lavapipe's i386 driver and loader; the 32-bit
 # Windows test game is built with the i686 MinGW-w64 compiler (it runs where wine32 can, see
-# ensure_wine32).
+# ensure_wine32). The lab's playbook runs for real against sshd's on loopback addresses:
+# ansible-core and openssh-server (with its client) are for that test alone.
 TEST_PACKAGES=(bsdutils dbus-daemon xvfb xauth imagemagick x11-utils python3 libx11-6
     fonts-dejavu-core fonts-dejavu-extra
     vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine chromium tidy
-    qemu-user g++-mingw-w64-i686-posix mesa-vulkan-drivers:i386 libvulkan1:i386)
+    qemu-user g++-mingw-w64-i686-posix mesa-vulkan-drivers:i386 libvulkan1:i386
+    ansible-core openssh-server openssh-client)
 # scripts/bench: Google Benchmark, and the tools that time and measure whole programs.
 # The frame-time layer's cost is measured with vkcube on lavapipe in a virtual display.
 BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-vulkan-drivers)

@@ -4,11 +4,14 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 namespace {
 
 const QString Usage =
     QStringLiteral("Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.svg|FILE.png]\n"
                    "                       [--report FILE.html] [--sensors FILE.csv]\n"
+                   "                       [--machine-name NAME]\n"
                    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
                    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
                    "                       [--leave-out-warm-up] [--until-steady[=PERCENT]]\n"
@@ -50,6 +53,9 @@ Options:
                          every results.csv below it); give it once per history
   --sensors FILE.csv     write the sensors' readings of every run, one line a second
                          (job, run, seconds, then one column per sensor)
+  --machine-name NAME    record NAME as this machine's name in the results history, so a
+                         lab report tells machines of the same make apart (a lab's
+                         Ansible role gives each host its inventory name)
   --baseline FILE        compare with the records of this results history (another
                          machine's, an older copy) instead of this machine's own
   --fail-on-slower PERCENT
@@ -146,6 +152,8 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
                                           QStringLiteral("PERCENT"));
     const QCommandLineOption maxJobs(QStringLiteral("max-jobs"), QString(), QStringLiteral("N"));
     const QCommandLineOption maxRuns(QStringLiteral("max-runs"), QString(), QStringLiteral("N"));
+    const QCommandLineOption machineName(QStringLiteral("machine-name"), QString(),
+                                         QStringLiteral("NAME"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption warmUp(QStringLiteral("leave-out-warm-up"));
@@ -155,7 +163,8 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     const QCommandLineOption findGames(QStringLiteral("find-games"));
     const QCommandLineOption save(QStringLiteral("save"));
     parser.addOptions({json, csv, chart, report, sensors, baseline, failOnSlower, wait, maxJobs,
-                       maxRuns, tick, warmUp, dryRun, resume, help, history, findGames, save});
+                       maxRuns, tick, warmUp, dryRun, resume, help, history, findGames, save,
+                       machineName});
     if (!parser.parse(rest)) {
         options.error = parser.errorText();
         return options;
@@ -168,6 +177,15 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.chartPath = parser.value(chart);
     options.reportPath = parser.value(report);
     options.sensorsPath = parser.value(sensors);
+    options.machineName = parser.value(machineName).trimmed();
+    if (parser.isSet(machineName) &&
+        (options.machineName.isEmpty() || options.machineName.size() > 200 ||
+         std::any_of(options.machineName.cbegin(), options.machineName.cend(),
+                     [](QChar c) { return c.category() == QChar::Other_Control; }))) {
+        options.error = QStringLiteral("--machine-name takes a name of one line, 1 to 200 "
+                                       "characters");
+        return options;
+    }
     options.dryRun = parser.isSet(dryRun);
     options.resume = parser.isSet(resume);
     options.leaveOutWarmUp = parser.isSet(warmUp);

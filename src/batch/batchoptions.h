@@ -14,6 +14,7 @@ struct BatchOptions
     QString chartPath;
     QString reportPath;         // the shareable HTML report
     QString sensorsPath;        // the sensors' readings, one line a second
+    QString machineName;        // recorded in the history as the machine's name; empty: none
     int launchWaitSeconds = -1; // -1: the usual 30 s
     int tickMs = 1000;          // the poll interval; shorter only for tests
     QString baselinePath;       // another history to compare with; empty: the machine's own

@@ -53,7 +53,6 @@ int labReportCommand(const QStringList &historyPaths, const QString &reportPath,
         return 1;
     }
     out << "Lab report: " << QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath())
-        << " (" << report->machines.size() << " machines; " << report->compared.size()
-        << " settings side by side, " << report->single.size() << " on one machine only)\n";
+        << " (" << labReportCounts(*report) << ")\n";
     return 0;
 }

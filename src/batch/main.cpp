@@ -7,6 +7,7 @@
 #include "interruptwatch.h"
 #include "labcommand.h"
 #include "os/atomicfile.h"
+#include "os/machinefacts.h"
 #include "os/regularfile.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
@@ -410,6 +411,8 @@ int main(int argc, char **argv)
     Host::setCurrent(&host);
     const auto restoreHost = qScopeGuard([] { Host::setCurrent(nullptr); });
 
+    if (!options.machineName.isEmpty())
+        setMachineName(options.machineName);
     JobQueue jobs;
     fillQueue(jobs, queue, options, journal);
     const RunEnd end =

@@ -269,7 +269,8 @@ private slots:
         QVERIFY2(rows.at(1).startsWith(QStringLiteral("1,1,0.0,61.3,4000.0,,")),
                  qPrintable(rows.at(1)));
         QVERIFY(rows.at(1).endsWith(QStringLiteral(",71.0,88.0,80.0,255.0,2450.0,97.0,4096.0")));
-        QVERIFY2(rows.filter(QRegularExpression(QStringLiteral("^1,2,0\\.0,"))).size() == 1,
+        const QStringList secondRun = rows.filter(QRegularExpression(QStringLiteral("^1,2,")));
+        QVERIFY2(!secondRun.isEmpty() && secondRun.first().startsWith(QStringLiteral("1,2,0.0,")),
                  qPrintable(rows.join(QLatin1Char('\n'))));
 
         QFile results(csv);
@@ -301,11 +302,11 @@ private slots:
         QTest::addColumn<QString>("said");
 
         QTest::newRow("a folder") << QStringList{"lab"} << 0
-                                  << QStringLiteral("(2 machines; 1 settings side by side, 1 on "
+                                  << QStringLiteral("(2 machines, 1 setting side by side, 1 on "
                                                     "one machine only)");
         QTest::newRow("two files")
             << QStringList{"lab/a/results.csv", "lab/b/results.csv"} << 0
-            << QStringLiteral("(2 machines; 1 settings side by side, 1 on one machine only)");
+            << QStringLiteral("(2 machines, 1 setting side by side, 1 on one machine only)");
         QTest::newRow("a missing history")
             << QStringList{"lab", "lab/c/results.csv"} << 2
             << QStringLiteral("--history %1/lab/c/results.csv: no such file or folder");
@@ -347,7 +348,8 @@ private slots:
             arguments << QStringLiteral("--history") << dir.filePath(history);
         const Outcome outcome = run(arguments);
         QCOMPARE(outcome.exitCode, exitCode);
-        QVERIFY2((exitCode == 0 ? outcome.out : outcome.err).contains(said.arg(dir.path())),
+        said.replace(QStringLiteral("%1"), dir.path());
+        QVERIFY2((exitCode == 0 ? outcome.out : outcome.err).contains(said),
                  qPrintable(outcome.out + outcome.err));
         QCOMPARE(QFile::exists(report), exitCode == 0);
         if (exitCode != 0)
@@ -489,6 +491,10 @@ private slots:
                            QStringLiteral("--history"), QStringLiteral("lab"),
                            QStringLiteral("good.json")}
             << QStringLiteral("--history makes a lab report: no queue file");
+        QTest::newRow("machine name of two lines")
+            << QStringList{QStringLiteral("--machine-name"), QStringLiteral("lab\nb"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("--machine-name takes a name of one line");
         QTest::newRow("missing baseline")
             << QStringList{QStringLiteral("--baseline"), QStringLiteral("nowhere.csv"),
                            QStringLiteral("good.json")}

@@ -5,10 +5,24 @@
 #include <QHash>
 #include <QRegularExpression>
 
+namespace {
+
+MachineFacts &gatheredFacts()
+{
+    static MachineFacts facts = machine::gather();
+    return facts;
+}
+
+} // namespace
+
 const MachineFacts &machineFacts()
 {
-    static const MachineFacts facts = machine::gather();
-    return facts;
+    return gatheredFacts();
+}
+
+void setMachineName(const QString &name)
+{
+    gatheredFacts().name = name;
 }
 
 QString wineVersionFor(const QString &executablePath)

@@ -15,10 +15,16 @@ struct MachineFacts
     // The graphics drivers in use, as far as the system tells them cheaply: "nvidia 535.154.05",
     // "amdgpu; Mesa 22.3.6-1+deb12u1"; empty when unknown.
     QString graphicsDriver;
+    // The name a lab gives the machine (quillmark-batch --machine-name, an Ansible inventory's
+    // host name), so that two machines of the same make stay apart; empty when none was given.
+    QString name;
 };
 
 // Gathered on the first call, then kept for the life of the program.
 const MachineFacts &machineFacts();
+
+// Sets the name of machineFacts() for the rest of the program's life.
+void setMachineName(const QString &name);
 
 // The version of the Wine that starts this executable ("wine-8.0"), or empty when the
 // executable is not started through Wine on this host. Asked once per Wine program.

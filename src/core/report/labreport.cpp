@@ -33,10 +33,11 @@ struct Columns
           driver(table.column(historycolumn::graphicsDriver)),
           memory(table.column(QStringLiteral("memory_mib"))),
           os(table.column(QStringLiteral("os"))), kernel(table.column(QStringLiteral("kernel"))),
-          wine(table.column(QStringLiteral("wine_version")))
+          wine(table.column(QStringLiteral("wine_version"))),
+          name(table.column(historycolumn::machineName))
     {}
     int endedAt, status, game, description, mean, minimum, maximum, deviation, runFps, meanRuns,
-        low1, cpu, graphics, driver, memory, os, kernel, wine;
+        low1, cpu, graphics, driver, memory, os, kernel, wine, name;
 };
 
 std::optional<double> number(const QString &text)
@@ -68,9 +69,29 @@ int runCount(const QString &meanRuns, const QString &runFps)
 
 } // namespace
 
-QString labMachineName(int machine)
+QString labMachineName(const LabReport &report, int machine)
 {
-    return QStringLiteral("Machine %1").arg(machine + 1);
+    const QString numbered = QStringLiteral("Machine %1").arg(machine + 1);
+    const QString &name = report.machines.at(machine).name;
+    if (name.isEmpty())
+        return numbered;
+    const auto named =
+        std::count_if(report.machines.cbegin(), report.machines.cend(),
+                      [&name](const LabMachine &other) { return other.name == name; });
+    return named == 1 ? name : name + QStringLiteral(" (") + numbered + QLatin1Char(')');
+}
+
+QString labReportCounts(const LabReport &report)
+{
+    const auto counted = [](qsizetype count, const char *one, const char *many) -> QString {
+        return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+    };
+    QString text = counted(report.machines.size(), "machine", "machines") + QStringLiteral(", ") +
+                   counted(report.compared.size(), "setting", "settings") +
+                   QStringLiteral(" side by side");
+    if (!report.single.isEmpty())
+        text += QStringLiteral(", %1 on one machine only").arg(report.single.size());
+    return text;
 }
 
 LabReport labReport(const QList<LabHistory> &histories)
@@ -88,10 +109,10 @@ LabReport labReport(const QList<LabHistory> &histories)
             const std::optional<double> mean = number(field(column.mean));
             if (field(column.status) != QLatin1String("Finished") || !mean)
                 continue;
-            const LabMachine machine{field(column.cpu),    field(column.graphics),
-                                     field(column.driver), field(column.memory),
-                                     field(column.os),     field(column.kernel),
-                                     field(column.wine),   {}};
+            const LabMachine machine{
+                field(column.cpu),    field(column.graphics), field(column.driver),
+                field(column.memory), field(column.os),       field(column.kernel),
+                field(column.wine),   field(column.name),     {}};
             auto known = std::find(report.machines.begin(), report.machines.end(), machine);
             if (known == report.machines.end()) {
                 report.machines << machine;

@@ -2,8 +2,8 @@
 
 // The results of several machines side by side: the records of their results histories
 // grouped by the settings they ran, each machine told apart by the machine the history
-// recorded (processor, graphics adapter and driver, memory, system, Wine build), never by
-// the file's name.
+// recorded (processor, graphics adapter and driver, memory, system, Wine build, and the name
+// a lab's run gave it), never by the file's name.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -24,13 +24,15 @@ struct LabMachine
     QString os;
     QString kernel;
     QString wineVersion;
+    QString name;        // given by the lab's run; empty for a machine that was not named
     QStringList sources; // the history files its records came from
 
     bool operator==(const LabMachine &other) const
     {
         return cpu == other.cpu && graphics == other.graphics &&
                graphicsDriver == other.graphicsDriver && memoryMib == other.memoryMib &&
-               os == other.os && kernel == other.kernel && wineVersion == other.wineVersion;
+               os == other.os && kernel == other.kernel && wineVersion == other.wineVersion &&
+               name == other.name;
     }
 };
 
@@ -78,8 +80,12 @@ LabReport labReport(const QList<LabHistory> &histories);
 // read or is no results history.
 std::optional<LabReport> labReportOfFiles(const QStringList &files, QString *error);
 
+// "2 machines, 1 setting side by side, 1 on one machine only".
+QString labReportCounts(const LabReport &report);
+
 // The report as one self-contained page, as the run report is.
 QByteArray labReportHtml(const LabReport &report);
 
-// "Machine 2".
-QString labMachineName(int machine);
+// The machine's name when it has one no other machine of the report has ("lab-2"); else
+// "Machine 2", or "lab-2 (Machine 2)" for one of two machines of that name.
+QString labMachineName(const LabReport &report, int machine);

@@ -42,8 +42,9 @@ QString machinesSection(const LabReport &report)
         "<th>History</th></tr></thead><tbody>");
     for (int i = 0; i < report.machines.size(); ++i) {
         const LabMachine &machine = report.machines.at(i);
-        html += QStringLiteral("<tr>") + cell(esc(labMachineName(i))) + cell(orDash(machine.cpu)) +
-                cell(orDash(machine.graphics)) + cell(orDash(machine.graphicsDriver)) +
+        html += QStringLiteral("<tr>") + cell(esc(labMachineName(report, i))) +
+                cell(orDash(machine.cpu)) + cell(orDash(machine.graphics)) +
+                cell(orDash(machine.graphicsDriver)) +
                 cell(machine.memoryMib.isEmpty() ? QStringLiteral("–")
                                                  : esc(machine.memoryMib) + QStringLiteral(" MiB"),
                      true) +
@@ -73,9 +74,11 @@ QString comparedSettings(const LabReport &report, const LabSettings &settings)
         const LabMachine &machine = report.machines.at(result.machine);
         html +=
             QStringLiteral("<tr>") +
-            cell(esc(labMachineName(result.machine)) +
-                 QStringLiteral("<br><span class=\"muted\">") + esc(machine.graphics) +
-                 QStringLiteral("</span>")) +
+            cell(esc(labMachineName(report, result.machine)) +
+                 (machine.graphics.isEmpty()
+                      ? QString()
+                      : QStringLiteral("<br><span class=\"muted\">") + esc(machine.graphics) +
+                            QStringLiteral("</span>"))) +
             cell(esc(formatFps(result.mean)), true) +
             cell(QStringLiteral("%1 (%2 – %3)")
                      .arg(result.runs)
@@ -88,10 +91,10 @@ QString comparedSettings(const LabReport &report, const LabSettings &settings)
                  true) +
             QStringLiteral("</tr>");
         bars += QStringLiteral("<div class=\"barrow\"><div class=\"barlabel\">") +
-                esc(labMachineName(result.machine)) + QStringLiteral(" <b>") +
+                esc(labMachineName(report, result.machine)) + QStringLiteral(" <b>") +
                 esc(formatFps(result.mean)) + QStringLiteral(" FPS</b></div>") +
                 meanBarSvg(result.mean, result.minimum, result.maximum, top,
-                           labMachineName(result.machine) + QStringLiteral(": ") +
+                           labMachineName(report, result.machine) + QStringLiteral(": ") +
                                formatFps(result.mean) + QStringLiteral(" FPS")) +
                 QStringLiteral("</div>");
     }
@@ -126,7 +129,7 @@ QString singleSection(const LabReport &report)
     for (const LabSettings &settings : report.single) {
         const LabResult &result = settings.results.first();
         html += QStringLiteral("<tr>") + cell(esc(settings.description)) +
-                cell(esc(labMachineName(result.machine))) +
+                cell(esc(labMachineName(report, result.machine))) +
                 cell(esc(formatFps(result.mean)), true) + QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</tbody></table></div></section>");
@@ -145,10 +148,7 @@ QByteArray labReportHtml(const LabReport &report)
                    esc(when) + QStringLiteral("</title><style>") + reportStyle() +
                    QStringLiteral("</style></head><body><main><h1>Quillmark lab report</h1>"
                                   "<p class=\"muted\">") +
-                   esc(when) +
-                   QStringLiteral(" · %1 machines, %2 settings side by side")
-                       .arg(report.machines.size())
-                       .arg(report.compared.size()) +
+                   esc(when) + QStringLiteral(" · ") + labReportCounts(report) +
                    QStringLiteral("</p>");
     for (const QString &note : report.notes)
         html += QStringLiteral("<p class=\"note\">") + esc(note) + QStringLiteral("</p>");

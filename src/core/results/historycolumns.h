@@ -52,5 +52,7 @@ inline constexpr QLatin1String cpuClockMhz{"cpu_clock_mhz"};
 inline constexpr QLatin1String cpuTempC{"cpu_temp_c"};
 inline constexpr QLatin1String throttledRuns{"throttled_runs"};
 inline constexpr QLatin1String sensorNotes{"sensor_notes"};
+// The name the machine was given for a lab's run; empty when none was.
+inline constexpr QLatin1String machineName{"machine_name"};
 
 } // namespace historycolumn

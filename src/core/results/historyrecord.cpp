@@ -87,7 +87,8 @@ QStringList historyHeader()
                         << historycolumn::durationSeconds << historycolumn::gpuClockMhz
                         << historycolumn::gpuTempC << historycolumn::gpuPowerW
                         << historycolumn::cpuClockMhz << historycolumn::cpuTempC
-                        << historycolumn::throttledRuns << historycolumn::sensorNotes;
+                        << historycolumn::throttledRuns << historycolumn::sensorNotes
+                        << historycolumn::machineName;
 }
 
 QStringList historyRecord(const JobEnd &end)
@@ -158,7 +159,8 @@ QStringList historyRecord(const JobEnd &end)
         const std::optional<double> mean = countedMean(end.runSensors, QLatin1String(id), first);
         fields << (mean ? QString::number(*mean, 'f', 1) : QString());
     }
-    fields << throttledRunsField(end.runSensors) << end.sensorNotes.join(QStringLiteral(" | "));
+    fields << throttledRunsField(end.runSensors) << end.sensorNotes.join(QStringLiteral(" | "))
+           << end.machine.name;
     return fields;
 }
 

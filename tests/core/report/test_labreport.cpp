@@ -58,6 +58,34 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<h2>On one machine only</h2>")));
     }
 
+    // Two machines of the same make stay apart by the names a lab's run gave them; a machine
+    // renamed after a rebuild and a machine without a name are told apart by number.
+    void namedMachinesOfOneMake()
+    {
+        const QString high = QStringLiteral("V:V:V 1920x1080 3runs");
+        const auto named = [&high](const QString &name, const QString &mean, const QString &cpu) {
+            HistoryFields record = labRecord(cpu, high, mean);
+            record[QStringLiteral("machine_name")] = name;
+            return record;
+        };
+        const QString same = QStringLiteral("Ryzen 7 5800X");
+        const HistoryTable a = HistoryTable::fromBytes(historyOf({named("lab-a", "50.00", same)}));
+        const HistoryTable b = HistoryTable::fromBytes(historyOf({named("lab-b", "40.00", same)}));
+        const HistoryTable c = HistoryTable::fromBytes(
+            historyOf({named("lab-c", "30.00", same),
+                       named("lab-c", "35.00", QStringLiteral("Ryzen 9 7950X")),
+                       labRecord(same, high, QStringLiteral("20.00"))}));
+        const LabReport report = labReport({{"a.csv", &a}, {"b.csv", &b}, {"c.csv", &c}});
+
+        QCOMPARE(report.machines.size(), 5);
+        QStringList names;
+        for (int machine = 0; machine < report.machines.size(); ++machine)
+            names << labMachineName(report, machine);
+        QCOMPARE(names, QStringList({"lab-a", "lab-b", "lab-c (Machine 3)", "lab-c (Machine 4)",
+                                     "Machine 5"}));
+        QCOMPARE(report.compared.first().results.size(), 5);
+    }
+
     // Outside text reads as text: a machine name with markup.
     void textIsEscaped()
     {

@@ -33,7 +33,8 @@ JobEnd sampleEnd()
                    QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"),
                    QStringLiteral("32011"),
                    QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)"),
-                   QStringLiteral("nvidia 545.2")};
+                   QStringLiteral("nvidia 545.2"),
+                   QString()};
     end.wineVersion = QStringLiteral("wine-8.0");
     end.programVersion = QStringLiteral("1.1");
     return end;

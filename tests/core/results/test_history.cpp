@@ -70,7 +70,8 @@ JobEnd sampleEnd()
                    QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"),
                    QStringLiteral("32011"),
                    QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)"),
-                   QStringLiteral("nvidia 535.154.05")};
+                   QStringLiteral("nvidia 535.154.05"),
+                   QStringLiteral("lab-3")};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
     end.programVersion = QStringLiteral("1.0");
     // Frame times of three runs too short for the 0.1 % figures.
@@ -226,7 +227,7 @@ private slots:
                 header.indexOf(QLatin1String("verdict")));
         QVERIFY(header.indexOf(QLatin1String("duration_s")) <
                 header.indexOf(QLatin1String("gpu_clock_mhz")));
-        QCOMPARE(header.last(), QStringLiteral("sensor_notes"));
+        QCOMPARE(header.last(), QStringLiteral("machine_name"));
     }
 
     void timeCarriesItsOffset_data()
