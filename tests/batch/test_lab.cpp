@@ -391,6 +391,9 @@ private slots:
     {
         QVERIFY2(play.exitCode == 4 || play.exitCode == 2, qPrintable(play.out + play.err));
         const QString output = play.out;
+        // The role's expressions draw no warning from Ansible.
+        QVERIFY2(!play.err.contains(QStringLiteral("warning"), Qt::CaseInsensitive),
+                 qPrintable(play.err));
         QVERIFY2(recapOf(output, QStringLiteral("lab-a"))
                      .contains(QStringLiteral("unreachable=0 failed=0")),
                  qPrintable(output));
