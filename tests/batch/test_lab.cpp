@@ -238,14 +238,14 @@ class TestLab : public QObject
             if (value.isEmpty())
                 continue;
             const QRegularExpressionMatch file =
-                QRegularExpression(QStringLiteral("suppressions=([^:]+)")).match(value);
+                QRegularExpression(QStringLiteral("(?:^|:)suppressions=([^:]+)")).match(value);
             if (file.hasMatch()) {
                 const QString copy = path(QStringLiteral("lsan.supp"));
                 QFile::remove(copy);
                 QFile::copy(file.captured(1), copy);
                 QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadOther |
                                            QFileDevice::ReadGroup);
-                value.replace(file.captured(1), copy);
+                value.replace(file.capturedStart(1), file.capturedLength(1), copy);
             }
             environment.insert(QLatin1String(name), value);
         }
