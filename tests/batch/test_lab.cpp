@@ -5,6 +5,7 @@
 // come back and the lab report (tidy, headless Chromium) are checked. The machines' users are
 // made and removed by the test, so it needs root; it also needs sshd, ansible-playbook,
 // chromium and tidy, and is skipped without them.
+#include "headlesschromium.h"
 #include "jobfixtures.h"
 #include "results/historyreader.h"
 
@@ -460,15 +461,7 @@ private slots:
         QVERIFY2(tidied.exitCode == 0, qPrintable(tidied.err));
 
         QTemporaryDir browserHome;
-        const QStringList flags{QStringLiteral("--headless"),
-                                QStringLiteral("--no-sandbox"),
-                                QStringLiteral("--disable-gpu"),
-                                QStringLiteral("--disable-quic"),
-                                QStringLiteral("--no-first-run"),
-                                QStringLiteral("--disable-background-networking"),
-                                QStringLiteral("--disable-component-update"),
-                                QStringLiteral("--disable-sync"),
-                                QStringLiteral("--user-data-dir=") + browserHome.path()};
+        const QStringList flags = headlessChromiumFlags(browserHome.path());
         const QString url = QUrl::fromLocalFile(report).toString();
         const Output dom = runProgram(chromium, flags + QStringList{"--dump-dom", url}, 120000);
         QVERIFY2(dom.exitCode == 0, qPrintable(dom.err.right(2000)));

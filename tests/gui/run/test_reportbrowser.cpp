@@ -4,6 +4,7 @@
 // they stand, the summary's text is in the browser's DOM, and the HTML has no errors for
 // tidy. Skipped without vkcube, Xvfb, lavapipe, chromium or tidy.
 #include "guitestmain.h"
+#include "headlesschromium.h"
 #include "results/framestatsrow.h"
 #include "results/resultsfolder.h"
 #include "results/runstats.h"
@@ -99,19 +100,7 @@ class TestReportBrowser : public QObject
     QString tidy;
     QTemporaryDir browserHome;
 
-    QStringList chromiumFlags() const
-    {
-        return {QStringLiteral("--headless"),
-                QStringLiteral("--no-sandbox"),
-                QStringLiteral("--disable-gpu"),
-                QStringLiteral("--disable-quic"),
-                QStringLiteral("--no-first-run"),
-                QStringLiteral("--disable-background-networking"),
-                QStringLiteral("--disable-component-update"),
-                QStringLiteral("--disable-sync"),
-                QStringLiteral("--hide-scrollbars"),
-                QStringLiteral("--user-data-dir=") + browserHome.path()};
-    }
+    QStringList chromiumFlags() const { return headlessChromiumFlags(browserHome.path()); }
 
 private slots:
     void initTestCase()
