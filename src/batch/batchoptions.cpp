@@ -1,5 +1,7 @@
 #include "batchoptions.h"
 
+#include "report/htmltext.h"
+
 #include "queue/steadyrule.h"
 
 #include <QCommandLineParser>
@@ -7,6 +9,15 @@
 #include <algorithm>
 
 namespace {
+
+// Whether a character may stand in a machine's name. Controls, line and paragraph separators
+// and the direction marks and overrides are refused: a name with U+202E reads backwards, and
+// turns the text after it around where the name is shown.
+bool isNameCharacter(QChar c)
+{
+    return !isDirectionControl(c) && c.category() != QChar::Other_Control &&
+           c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph;
+}
 
 const QString Usage =
     QStringLiteral("Usage: quillmark-batch [--json FILE] [--csv FILE] [--chart FILE.svg|FILE.png]\n"
@@ -181,9 +192,10 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     if (parser.isSet(machineName) &&
         (options.machineName.isEmpty() || options.machineName.size() > 200 ||
          std::any_of(options.machineName.cbegin(), options.machineName.cend(),
-                     [](QChar c) { return c.category() == QChar::Other_Control; }))) {
+                     [](QChar c) { return !isNameCharacter(c); }))) {
         options.error = QStringLiteral("--machine-name takes a name of one line, 1 to 200 "
-                                       "characters");
+                                       "characters, without control characters or direction "
+                                       "marks");
         return options;
     }
     options.dryRun = parser.isSet(dryRun);

@@ -1,6 +1,7 @@
 #include "labcommand.h"
 
 #include "os/atomicfile.h"
+#include "outputpaths.h"
 #include "report/labreport.h"
 
 #include <QDir>
@@ -10,14 +11,15 @@
 namespace {
 
 // The history files a path names: the file itself, or every "results.csv" below a folder, in
-// name order (results/<host>/results.csv as a lab's runs bring them home).
+// name order (results/<host>/results.csv as a lab's runs bring them home). What is found is
+// read as a regular file or refused, whatever it is.
 QStringList historyFiles(const QString &path)
 {
     if (!QFileInfo(path).isDir())
         return {path};
     QStringList files;
-    QDirIterator found(path, {QStringLiteral("results.csv")}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator found(path, {QStringLiteral("results.csv")},
+                       QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
     while (found.hasNext())
         files << found.next();
     files.sort();
@@ -42,17 +44,31 @@ int labReportCommand(const QStringList &historyPaths, const QString &reportPath,
         }
         files << found;
     }
-    QString why;
-    const std::optional<LabReport> report = labReportOfFiles(files, &why);
-    if (!report) {
-        err << "quillmark-batch: --history " << why << '\n';
+    QList<NamedPath> inputs;
+    for (const QString &file : std::as_const(files))
+        inputs.append({QStringLiteral("a results history given to --history"), file});
+    if (const QString clash = outputOverInput({{QStringLiteral("--report"), reportPath}}, inputs);
+        !clash.isEmpty()) {
+        err << "quillmark-batch: " << clash << '\n';
         return 2;
     }
-    if (!atomicfile::write(reportPath, labReportHtml(*report), &why)) {
+    const LabReport report = labReportOfFiles(files);
+    for (const QString &note : report.notes)
+        err << "quillmark-batch: --history " << note << '\n';
+    if (report.historiesRead == 0) {
+        err << "quillmark-batch: no history could be read; no lab report was written\n";
+        return 2;
+    }
+    QString why;
+    if (!atomicfile::write(reportPath, labReportHtml(report), &why)) {
         err << "quillmark-batch: cannot write " << reportPath << ": " << why << '\n';
         return 1;
     }
     out << "Lab report: " << QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath())
-        << " (" << labReportCounts(*report) << ")\n";
+        << " (" << labReportCounts(report) << ")\n";
+    if (!report.notes.isEmpty()) {
+        err << "quillmark-batch: the lab report leaves out what is named above\n";
+        return 1;
+    }
     return 0;
 }

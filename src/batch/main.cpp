@@ -8,14 +8,14 @@
 #include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
-#include "os/regularfile.h"
+#include "outputpaths.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 #include "queue/storedsettings.h"
 #include "report/resultschart.h"
 #include "results/comparison.h"
 #include "results/historycolumns.h"
-#include "results/historymend.h"
+#include "results/foreignhistory.h"
 #include "results/historyreader.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
@@ -52,6 +52,9 @@ enum ExitCode
     SomeFailed = 1,
     BadInput = 2,
     SlowerThanAllowed = 3, // wins over SomeFailed: a regression is not hidden by a failure
+    // With --fail-on-slower, a finished job that could not be compared (no earlier run of its
+    // settings): the gate checked nothing for it, which must not read as passed.
+    NotCompared = 4,
     Interrupted = 130,
 };
 
@@ -65,37 +68,39 @@ bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
 }
 
 // Another machine's history (or an older copy) to compare with; false, saying why, when it
-// is missing, unreadable or no results history.
+// is missing, unreadable, no results history, or not readable whole: a comparison with half
+// a history, or with figures that are no frame rates, would pass the gate on whatever was
+// left out.
 bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err)
 {
     if (!QFileInfo::exists(path)) {
         err << "quillmark-batch: the baseline history " << path << " does not exist\n";
         return false;
     }
-    QString error;
-    const QByteArray bytes = regularfile::read(path, regularfile::MostHistoryBytes, &error);
-    if (!error.isEmpty()) {
-        err << "quillmark-batch: cannot read the baseline history: " << error << '\n';
+    ForeignHistory history = readForeignHistory(
+        path, {historycolumn::status, historycolumn::runFps, historycolumn::endedAt});
+    if (!history.refusal.isEmpty()) {
+        err << "quillmark-batch: cannot read the baseline history: " << history.refusal << '\n';
         return false;
     }
-    const MendedHistory mended = mendedHistory(bytes);
-    *table = HistoryTable::fromBytes(mended.bytes);
-    if (table->column(historycolumn::status) < 0 || table->column(historycolumn::runFps) < 0 ||
-        table->column(historycolumn::endedAt) < 0) {
-        err << "quillmark-batch: " << path << " is not a results history (no "
-            << historycolumn::status << ", " << historycolumn::runFps << " or "
-            << historycolumn::endedAt << " column)\n";
+    if (!history.problems.isEmpty()) {
+        err << "quillmark-batch: the baseline history cannot be read whole: "
+            << history.problems.first() << "; mend or remove it\n";
         return false;
     }
-    // Read whole or not at all: a comparison with half a history would pass the gate on
-    // whatever records were left out.
-    if (mended.firstUnreadLine > 0) {
-        err << "quillmark-batch: the baseline history " << path << " cannot be read whole: line "
-            << mended.firstUnreadLine
-            << " is no complete record (a quote that is never closed, or a record cut off); "
-               "mend or remove it\n";
-        return false;
+    const int status = history.table.column(historycolumn::status);
+    for (qsizetype record = 0; record < history.table.size(); ++record) {
+        if (history.table.field(record, status) != QLatin1String("Finished"))
+            continue;
+        if (const QString problem = figureProblem(history.table, record, false);
+            !problem.isEmpty()) {
+            err << "quillmark-batch: the baseline history cannot be read whole: "
+                << history.path << ": line " << history.lineOf(record) << ": " << problem
+                << "; mend or remove it\n";
+            return false;
+        }
     }
+    *table = std::move(history.table);
     return true;
 }
 
@@ -332,12 +337,34 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
     return written;
 }
 
-int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written, QTextStream &err)
+// The finished jobs the gate could not compare, each named on err with where its earlier run
+// was looked for; their number.
+int namedUncompared(const BatchOptions &options, const JobQueue &jobs, const QString &historyPath,
+                    QTextStream &err)
 {
+    const QString lookedIn = QFileInfo(options.baselinePath.isEmpty() ? historyPath
+                                                                      : options.baselinePath)
+                                 .fileName();
+    int count = 0;
+    for (const QueuedJob &job : jobs.all()) {
+        if (job.job.status != StatusFinished || job.comparison.valid)
+            continue;
+        err << "quillmark-batch: not compared: " << visible(job.description.trimmed())
+            << ": no earlier run of these settings in " << lookedIn << '\n';
+        ++count;
+    }
+    return count;
+}
+
+int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written,
+             const QString &historyPath, QTextStream &err)
+{
+    bool uncompared = false;
     if (options.failOnSlower >= 0) {
         QList<Comparison> comparisons;
         for (const QueuedJob &job : jobs.all())
             comparisons << job.comparison;
+        uncompared = namedUncompared(options, jobs, historyPath, err) > 0;
         if (anySlowerThan(comparisons, options.failOnSlower)) {
             err << "quillmark-batch: a job is slower than its earlier run by more than "
                 << options.failOnSlower << " %\n";
@@ -348,7 +375,14 @@ int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written, QT
     bool allFinished = true;
     for (const QueuedJob &job : jobs.all())
         allFinished = allFinished && job.job.status == StatusFinished;
-    return allFinished && written ? AllFinished : SomeFailed;
+    if (!allFinished || !written)
+        return SomeFailed;
+    if (uncompared) {
+        err << "quillmark-batch: --fail-on-slower could not check every job\n";
+        err.flush();
+        return NotCompared;
+    }
+    return AllFinished;
 }
 
 } // namespace
@@ -368,6 +402,20 @@ int main(int argc, char **argv)
         return labReportCommand(options.historyPaths, options.reportPath, out, err);
     if (options.findGames) {
         return findGamesCommand(*openSettingsStore(), options.jsonPath, options.save, out, err);
+    }
+
+    if (const QString clash = outputOverInput(
+            {{QStringLiteral("--report"), options.reportPath},
+             {QStringLiteral("--json"), options.jsonPath},
+             {QStringLiteral("--csv"), options.csvPath},
+             {QStringLiteral("--sensors"), options.sensorsPath},
+             {QStringLiteral("--chart"), options.chartPath}},
+            {{QStringLiteral("the queue file"), options.queuePath},
+             {QStringLiteral("the baseline history given to --baseline"), options.baselinePath},
+             {QStringLiteral("this machine's results history"), resultsHistoryPath()}});
+        !clash.isEmpty()) {
+        err << "quillmark-batch: " << clash << "\nNothing was run.\n";
+        return BadInput;
     }
 
     const std::unique_ptr<QSettings> settingsStore = openSettingsStore();
@@ -420,5 +468,5 @@ int main(int argc, char **argv)
     if (end.refused)
         return BadInput;
     const bool written = reportResults(options, jobs, end, out, err);
-    return end.interrupted ? Interrupted : exitCode(options, jobs, written, err);
+    return end.interrupted ? Interrupted : exitCode(options, jobs, written, end.historyPath, err);
 }

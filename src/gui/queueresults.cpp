@@ -155,15 +155,21 @@ void QueueResults::exportLabReport()
     // This machine's own history, once it has one.
     const QStringList files =
         (QFileInfo::exists(historyPath) ? QStringList{historyPath} : QStringList()) + others;
-    QString why;
-    const std::optional<LabReport> report = labReportOfFiles(files, &why);
-    if (!report) {
+    const LabReport report = labReportOfFiles(files);
+    if (report.historiesRead == 0) {
         Dialogs::current().showMessage(
-            window, QStringLiteral("The lab report was not written: %1").arg(why),
+            window,
+            QStringLiteral("The lab report was not written: %1").arg(report.notes.join(QLatin1Char('\n'))),
             QStringLiteral("Choose results histories (results.csv) that Quillmark wrote."));
         return;
     }
-    saveFile(path, labReportHtml(*report), QStringLiteral("lab report"));
+    saveFile(path, labReportHtml(report), QStringLiteral("lab report"));
+    // What was left out is in the page; said here too, so that it is not missed.
+    if (!report.notes.isEmpty()) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("The lab report leaves out:\n%1").arg(report.notes.join(QLatin1Char('\n'))),
+            QStringLiteral("The other machines' results are in the report."));
+    }
 }
 
 // The launch set-up the runs of the table used: the options their run began with (before

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -275,13 +276,18 @@ class TestLab : public QObject
         bad.insert(QStringLiteral("quillmark_batch_options"),
                    QJsonArray{"--fail-on-slower", "many"});
         const quint16 closed = freePort(QStringLiteral("127.0.0.4"));
+        const QJsonObject down{{"ansible_host", "127.0.0.4"},
+                               {"ansible_port", int(closed)},
+                               {"ansible_user", machines.at(0)->user}};
+        // A host whose name would lead its fetched files out of the results folder.
         const QJsonObject hosts{{"lab-a", hostOf(*machines.at(0), common)},
                                 {"lab-b", hostOf(*machines.at(1), slower)},
                                 {"lab-bad", bad},
-                                {"lab-down", QJsonObject{{"ansible_host", "127.0.0.4"},
-                                                         {"ansible_port", int(closed)},
-                                                         {"ansible_user", machines.at(0)->user}}}};
+                                {"lab-down", down},
+                                {"../../escape", hostOf(*machines.at(0), common)}};
+        // The results folder set as a lab sets it, in the group's variables.
         const QJsonObject vars{
+            {"quillmark_results_dir", "lab-results"},
             {"ansible_ssh_private_key_file", path(QStringLiteral("id"))},
             {"ansible_python_interpreter", "/usr/bin/python3"},
             {"quillmark_poll_seconds", 1},
@@ -405,6 +411,10 @@ private slots:
         QVERIFY(recapOf(output, QStringLiteral("lab-down"))
                     .contains(QStringLiteral("unreachable=1 failed=0")));
         QVERIFY(recapOf(output, QStringLiteral("localhost")).contains(QStringLiteral("failed=0")));
+        QVERIFY(recapOf(output, QStringLiteral("../../escape"))
+                    .contains(QStringLiteral("unreachable=0 failed=1")));
+        QVERIFY(output.contains(QStringLiteral(
+            "The host name \\\"../../escape\\\" cannot name a results folder")));
         // The runner's own message, without its usage text.
         QVERIFY(output.contains(QStringLiteral(
             "quillmark-batch exited with 2: quillmark-batch: --fail-on-slower takes a percentage, "
@@ -417,10 +427,14 @@ private slots:
                                                "directory.")));
     }
 
-    // results/<host>/ of the two machines that ran, and nothing of the others.
+    // <results>/<host>/ of the two machines that ran, in the folder the inventory names, and
+    // nothing of the others, nor outside that folder.
     void resultsComeHome()
     {
-        QDir results(path(QStringLiteral("results")));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("results"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("../escape"))));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/escape")));
+        QDir results(path(QStringLiteral("lab-results")));
         QCOMPARE(results.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"lab-a", "lab-b", "lab.html"}));
         for (const QString &host : {QStringLiteral("lab-a"), QStringLiteral("lab-b")})
@@ -454,7 +468,7 @@ private slots:
     // failed hosts nowhere.
     void labReportComparesTheMachines()
     {
-        const QString report = path(QStringLiteral("results/lab.html"));
+        const QString report = path(QStringLiteral("lab-results/lab.html"));
         const Output tidied =
             runProgram(tidy, {QStringLiteral("-q"), QStringLiteral("-e"),
                               QStringLiteral("--doctype"), QStringLiteral("html5"), report});

@@ -12,12 +12,11 @@ namespace {
 
 QString readVersion(const QString &folder)
 {
-    // A pipe or a device in its place is not read: it could block or never end.
-    QFile file(folder + QStringLiteral("/version"));
-    if (!regularfile::refusal(file.fileName(), regularfile::MostLauncherFileBytes).isEmpty() ||
-        !file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.read(4096)).trimmed();
+    // A pipe, a device or a kernel file in its place is not read: it could block or never end.
+    QString why;
+    const QByteArray text = regularfile::read(folder + QStringLiteral("/version"),
+                                              regularfile::MostLauncherFileBytes, &why);
+    return QString::fromUtf8(text.left(4096)).trimmed();
 }
 
 // 900 for "proton-9.0-2", 513 for "proton-5.13-6"; -1 for anything else.

@@ -12,6 +12,7 @@ set(QUILLMARK_OS_SOURCES_LINUX
     ${QUILLMARK_PROCESS_TABLE_LINUX}
     os/launchcommand.cpp
     os/regularfile.cpp
+    os/regularfile_linux.cpp
     os/atomicfile.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
@@ -25,6 +26,7 @@ set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}
     os/launchcommand.cpp
     os/regularfile.cpp
+    os/regularfile_win.cpp
     os/atomicfile.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp

@@ -38,10 +38,11 @@ QByteArray read(const QString &path, qint64 limit, QString *error)
             *error = native + QLatin1Char(' ') + why;
         return QByteArray();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString why;
+    if (!openChecked(file, path, &why)) {
         if (error)
-            *error = native + QStringLiteral(": ") + file.errorString();
+            *error = native + why;
         return QByteArray();
     }
     // Read at most one byte past the limit: a file that grew since it was looked at is

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 // Files the program reads from the user's folders (timedemos, the launchers' files, another
 // history): only a regular file of a bounded size is read. A pipe in a file's place would
 // block the reader for ever, a device such as /dev/zero would never end, and a file of
@@ -21,5 +23,11 @@ QString refusal(const QString &path, qint64 limit);
 // The bytes of a regular file of at most limit bytes. For anything else returns nothing and
 // says in *error why, naming the path: "<path> is a pipe..." or "<path>: <read error>".
 QByteArray read(const QString &path, qint64 limit, QString *error);
+
+// Opens path into file for reading when what opens is a regular file on an ordinary file
+// system: never a pipe (without waiting for a writer), a device, or a file of the kernel's
+// own file systems (procfs, sysfs, devtmpfs). Otherwise false, with *why the words that
+// follow the path: " is not a regular file ...", ": <error>".
+bool openChecked(QFile &file, const QString &path, QString *why);
 
 } // namespace regularfile

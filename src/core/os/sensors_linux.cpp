@@ -9,25 +9,64 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// A sysfs or procfs attribute opened without waiting: a pipe in its place (a crafted tree
+// under QUILLMARK_SYSFS_ROOT) must not block, and anything but a regular file is not read.
+int openAttribute(const QString &path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// At most size bytes of an attribute from its start; empty when it cannot be read.
+QByteArray attributeText(int fd, qsizetype size)
+{
+    QByteArray text(size, Qt::Uninitialized);
+    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text.data(), std::size_t(size), 0);
+    text.truncate(n > 0 ? qsizetype(n) : 0);
+    return text;
+}
+
+// The first bytes of a small attribute file (a name, a uevent): a few KiB at the most.
+QByteArray smallFile(const QString &path, qsizetype size = 4096)
+{
+    const int fd = openAttribute(path);
+    const QByteArray text = attributeText(fd, size);
+    if (fd >= 0)
+        ::close(fd);
+    return text;
+}
+
 QString firstLine(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readLine(256)).trimmed();
+    const QByteArray text = smallFile(path, 256);
+    return QString::fromUtf8(text.left(text.indexOf('\n'))).trimmed();
+}
+
+// A finite number: strtod takes "nan" and "inf" too, which no sensor means.
+std::optional<double> finiteNumber(const char *text)
+{
+    char *end = nullptr;
+    const double value = std::strtod(text, &end);
+    return end != text && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 std::optional<double> numberIn(const QString &path)
 {
-    bool ok = false;
-    const double value = firstLine(path).toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return finiteNumber(firstLine(path).toUtf8().constData());
 }
 
 // The entries of a folder whose names match, in natural order (hwmon2 before hwmon10).
@@ -50,9 +89,7 @@ QStringList entries(const QString &folder, const QString &pattern)
 class OpenFile
 {
 public:
-    explicit OpenFile(const QString &path)
-        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
-    {}
+    explicit OpenFile(const QString &path) : fd(openAttribute(path)) {}
     ~OpenFile()
     {
         if (fd >= 0)
@@ -72,11 +109,7 @@ public:
     std::optional<double> number() const
     {
         const std::string read = text();
-        if (read.empty())
-            return std::nullopt;
-        char *end = nullptr;
-        const double value = std::strtod(read.c_str(), &end);
-        return end != read.c_str() ? std::optional<double>(value) : std::nullopt;
+        return read.empty() ? std::nullopt : finiteNumber(read.c_str());
     }
 
 private:
@@ -101,26 +134,39 @@ struct FileSource : SensorReader::Source
 };
 
 // The mean of several files' values, times a scale: the clocks of the online processors.
+// The first files stay open; past MostKeptOpen (a machine of hundreds of processors, or a
+// crafted tree of thousands) each is opened at its read, so the descriptors stay bounded.
 struct MeanSource : SensorReader::Source
 {
+    static constexpr int MostKeptOpen = 256;
+
     MeanSource(const QStringList &paths, double factor) : scale(factor)
     {
-        for (const QString &path : paths)
-            files.push_back(std::make_unique<OpenFile>(path));
+        for (const QString &path : paths) {
+            if (files.size() < std::size_t(MostKeptOpen))
+                files.push_back(std::make_unique<OpenFile>(path));
+            else
+                others << path;
+        }
     }
     std::optional<double> read(qint64) override
     {
         double sum = 0;
         int count = 0;
-        for (const auto &file : files) {
-            if (const auto value = file->number()) {
+        const auto add = [&](std::optional<double> value) {
+            if (value) {
                 sum += *value;
                 ++count;
             }
-        }
+        };
+        for (const auto &file : files)
+            add(file->number());
+        for (const QString &path : std::as_const(others))
+            add(finiteNumber(smallFile(path, 64).constData()));
         return count > 0 ? std::optional<double>(sum / count * scale) : std::nullopt;
     }
     std::vector<std::unique_ptr<OpenFile>> files;
+    QStringList others;
     double scale;
 };
 
@@ -167,7 +213,7 @@ struct ProcStatSource : SensorReader::Source
         for (int field = 0; field < 8; ++field) {
             char *end = nullptr;
             const double value = std::strtod(p, &end);
-            if (end == p)
+            if (end == p || !std::isfinite(value))
                 break;
             total += value;
             if (field == 3 || field == 4)
@@ -321,10 +367,9 @@ struct CardIdentity
 
 CardIdentity identityOf(const QString &device)
 {
-    QFile uevent(device + QStringLiteral("/uevent"));
     CardIdentity identity;
-    if (uevent.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : uevent.readAll().split('\n')) {
+    {
+        for (const QByteArray &line : smallFile(device + QStringLiteral("/uevent")).split('\n')) {
             const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
             if (line.startsWith("DRIVER="))
                 identity.driver = value;

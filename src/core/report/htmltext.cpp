@@ -1,5 +1,7 @@
 #include "report/htmltext.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t Replacement = 0xFFFD;
@@ -63,4 +65,27 @@ QString htmlEscaped(const QString &text)
         }
     }
     return out;
+}
+
+bool isDirectionControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+QString directionControlsShown(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isDirectionControl))
+        return text;
+    QString shown;
+    for (const QChar c : text) {
+        if (isDirectionControl(c))
+            shown += QStringLiteral("[U+") +
+                     QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') +
+                     QLatin1Char(']');
+        else
+            shown += c;
+    }
+    return shown;
 }

@@ -16,6 +16,47 @@ QString esc(const QString &text)
     return htmlEscaped(text);
 }
 
+// Text from a history, isolated from the text around it: a name with direction controls
+// (U+202E) cannot turn the rest of its line around.
+QString outside(const QString &text)
+{
+    return QStringLiteral("<bdi>") + htmlEscaped(text) + QStringLiteral("</bdi>");
+}
+
+// The same in SVG text, which has no element for it: first strong isolate ... pop isolate.
+QString isolated(const QString &text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
+// When a machine's newest record ended ("2026-12-01 20:00"), marked when it is more than a
+// day older than the newest record of the report: a machine whose run failed last night
+// shows its older results, and says so.
+QString newestCell(const LabMachine &machine)
+{
+    if (machine.newestAt.isEmpty())
+        return QStringLiteral("–");
+    QString html = outside(machine.newestAt.left(16).replace(QLatin1Char('T'), QLatin1Char(' ')));
+    if (machine.stale)
+        html += QStringLiteral("<br><span class=\"note\">more than a day older than the "
+                               "newest record of the report</span>");
+    return html;
+}
+
+QString historyCell(const LabMachine &machine)
+{
+    QString html = outside(machine.source);
+    if (!machine.sameAs.isEmpty()) {
+        QStringList others;
+        for (const QString &other : machine.sameAs)
+            others << outside(other);
+        html += QStringLiteral("<br><span class=\"note\">its records name the same machine as "
+                               "those of ") +
+                others.join(QStringLiteral(", ")) + QStringLiteral("</span>");
+    }
+    return html;
+}
+
 QString cell(const QString &html, bool numeric = false)
 {
     return (numeric ? QStringLiteral("<td class=\"num\">") : QStringLiteral("<td>")) + html +
@@ -24,7 +65,7 @@ QString cell(const QString &html, bool numeric = false)
 
 QString orDash(const QString &text)
 {
-    return text.isEmpty() ? QStringLiteral("–") : esc(text);
+    return text.isEmpty() ? QStringLiteral("–") : outside(text);
 }
 
 QString percent(double value, bool sign = false)
@@ -39,18 +80,19 @@ QString machinesSection(const LabReport &report)
         "<section id=\"machines\"><h2>Machines</h2><div class=\"scroll\"><table><thead><tr>"
         "<th>Machine</th><th>CPU</th><th>Graphics adapter</th><th>Graphics driver</th>"
         "<th class=\"num\">Memory</th><th>Operating system</th><th>Wine or Proton build</th>"
-        "<th>History</th></tr></thead><tbody>");
+        "<th>Newest record</th><th>History</th></tr></thead><tbody>");
     for (int i = 0; i < report.machines.size(); ++i) {
         const LabMachine &machine = report.machines.at(i);
-        html += QStringLiteral("<tr>") + cell(esc(labMachineName(report, i))) +
+        html += QStringLiteral("<tr>") + cell(outside(labMachineName(report, i))) +
                 cell(orDash(machine.cpu)) + cell(orDash(machine.graphics)) +
                 cell(orDash(machine.graphicsDriver)) +
-                cell(machine.memoryMib.isEmpty() ? QStringLiteral("–")
-                                                 : esc(machine.memoryMib) + QStringLiteral(" MiB"),
+                cell(machine.memoryMib.isEmpty()
+                         ? QStringLiteral("–")
+                         : outside(machine.memoryMib) + QStringLiteral(" MiB"),
                      true) +
                 cell(orDash(QString(machine.os + QLatin1Char(' ') + machine.kernel).trimmed())) +
                 cell(orDash(machine.wineVersion)) +
-                cell(esc(machine.sources.join(QStringLiteral(", ")))) + QStringLiteral("</tr>");
+                cell(newestCell(machine)) + cell(historyCell(machine)) + QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</tbody></table></div></section>");
 }
@@ -62,7 +104,7 @@ QString comparedSettings(const LabReport &report, const LabSettings &settings)
     for (const LabResult &result : settings.results)
         top = std::max(top, result.maximum);
     top = niceCeiling(top);
-    QString html = QStringLiteral("<article><h3>") + esc(settings.description) +
+    QString html = QStringLiteral("<article><h3>") + outside(settings.description) +
                    QStringLiteral("</h3><div class=\"scroll\"><table><thead><tr><th>Machine</th>"
                                   "<th class=\"num\">Mean FPS</th><th class=\"num\">Runs</th>"
                                   "<th class=\"num\">Spread</th><th class=\"num\">1 % low</th>"
@@ -74,10 +116,10 @@ QString comparedSettings(const LabReport &report, const LabSettings &settings)
         const LabMachine &machine = report.machines.at(result.machine);
         html +=
             QStringLiteral("<tr>") +
-            cell(esc(labMachineName(report, result.machine)) +
+            cell(outside(labMachineName(report, result.machine)) +
                  (machine.graphics.isEmpty()
                       ? QString()
-                      : QStringLiteral("<br><span class=\"muted\">") + esc(machine.graphics) +
+                      : QStringLiteral("<br><span class=\"muted\">") + outside(machine.graphics) +
                             QStringLiteral("</span>"))) +
             cell(esc(formatFps(result.mean)), true) +
             cell(QStringLiteral("%1 (%2 – %3)")
@@ -91,11 +133,12 @@ QString comparedSettings(const LabReport &report, const LabSettings &settings)
                  true) +
             QStringLiteral("</tr>");
         bars += QStringLiteral("<div class=\"barrow\"><div class=\"barlabel\">") +
-                esc(labMachineName(report, result.machine)) + QStringLiteral(" <b>") +
+                outside(labMachineName(report, result.machine)) + QStringLiteral(" <b>") +
                 esc(formatFps(result.mean)) + QStringLiteral(" FPS</b></div>") +
                 meanBarSvg(result.mean, result.minimum, result.maximum, top,
-                           labMachineName(report, result.machine) + QStringLiteral(": ") +
-                               formatFps(result.mean) + QStringLiteral(" FPS")) +
+                           isolated(labMachineName(report, result.machine)) +
+                               QStringLiteral(": ") + formatFps(result.mean) +
+                               QStringLiteral(" FPS")) +
                 QStringLiteral("</div>");
     }
     return html + QStringLiteral("</tbody></table></div>") + bars + QStringLiteral("</article>");
@@ -111,7 +154,7 @@ QString comparedSection(const LabReport &report)
     for (const LabSettings &settings : report.compared) {
         if (settings.game != game) {
             game = settings.game;
-            html += QStringLiteral("<h3 class=\"group\">") + esc(game) + QStringLiteral("</h3>");
+            html += QStringLiteral("<h3 class=\"group\">") + outside(game) + QStringLiteral("</h3>");
         }
         html += comparedSettings(report, settings);
     }
@@ -128,8 +171,8 @@ QString singleSection(const LabReport &report)
         "</thead><tbody>");
     for (const LabSettings &settings : report.single) {
         const LabResult &result = settings.results.first();
-        html += QStringLiteral("<tr>") + cell(esc(settings.description)) +
-                cell(esc(labMachineName(report, result.machine))) +
+        html += QStringLiteral("<tr>") + cell(outside(settings.description)) +
+                cell(outside(labMachineName(report, result.machine))) +
                 cell(esc(formatFps(result.mean)), true) + QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</tbody></table></div></section>");
@@ -151,7 +194,7 @@ QByteArray labReportHtml(const LabReport &report)
                    esc(when) + QStringLiteral(" · ") + labReportCounts(report) +
                    QStringLiteral("</p>");
     for (const QString &note : report.notes)
-        html += QStringLiteral("<p class=\"note\">") + esc(note) + QStringLiteral("</p>");
+        html += QStringLiteral("<p class=\"note\">") + outside(note) + QStringLiteral("</p>");
     html += machinesSection(report) + comparedSection(report) + singleSection(report);
     html += QStringLiteral("<footer>Written by Quillmark " QUILLMARK_VERSION
                            ".</footer></main></body></html>\n");

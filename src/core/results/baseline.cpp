@@ -1,5 +1,6 @@
 #include "results/baseline.h"
 
+#include "results/foreignhistory.h"
 #include "results/historycolumns.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
@@ -280,7 +281,11 @@ Baseline BaselineFinder::find(const QStringList &header, const QStringList &fiel
         const QList<double> rates = countedRunValues(
             runFrameRates(value(it->record, historycolumn::runFps).value_or(QString())),
             value(it->record, historycolumn::meanRuns).value_or(QString()));
-        if (rates.isEmpty())
+        // Figures that are no frame rates (a hand-edited or damaged record) compare with
+        // nothing: their mean would be infinite, or a negative rate would read as slower.
+        if (rates.isEmpty() || std::any_of(rates.cbegin(), rates.cend(), [](double rate) {
+                return !(rate > 0 && rate <= MostFrameRate);
+            }))
             continue;
         baseline.found = true;
         baseline.record = it->record;

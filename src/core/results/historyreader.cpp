@@ -212,3 +212,12 @@ QByteArrayView HistoryTable::rawRecord(qsizetype record) const
     return QByteArrayView(bytes.constData() + start,
                           fieldStarts[first + std::size_t(count)] - 1 - start);
 }
+
+int HistoryTable::lineOf(qsizetype record) const
+{
+    const std::size_t r = std::size_t(record + 1);
+    if (record < -1 || r + 1 >= recordStarts.size())
+        return 0;
+    const qsizetype start = fieldStarts[recordStarts[r]];
+    return int(QByteArrayView(bytes.constData(), start).count('\n')) + 1;
+}

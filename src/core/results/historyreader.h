@@ -55,6 +55,10 @@ public:
     // and including the line end of its last whole record.
     qsizetype completeLength() const { return complete; }
 
+    // The line a record begins on, from 1 for the header: the line ends before it, counted.
+    // It costs a pass over the bytes before the record; for naming a few records.
+    int lineOf(qsizetype record) const;
+
     // The bytes of a record's line without its line end, as they stand in the file.
     QByteArrayView rawRecord(qsizetype record) const;
 

@@ -17,29 +17,31 @@ private slots:
     {
         const QString high = QStringLiteral("V:V:V 1920x1080 (island/benchmark_gpu) 3runs");
         const QString low = QStringLiteral("L:L:L 1280x720 (island/benchmark_gpu) 3runs");
-        // Two files of one machine (an old and a new copy) and one of another; a failed
-        // record and a setting only the second machine ran.
+        // Within one file the later record of a setting counts; a failed record is not one.
+        // The first machine's newest record is two days older than the second's.
         HistoryFields failed = labRecord(QStringLiteral("Ryzen 7 5800X"), low, QString());
         failed[QStringLiteral("status")] = QStringLiteral("Failed");
-        const HistoryTable a1 = HistoryTable::fromBytes(
-            historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), high, QStringLiteral("40.00"),
-                                 QStringLiteral("2026-11-01T20:00:00+01:00")),
-                       failed}));
-        const HistoryTable a2 = HistoryTable::fromBytes(
-            historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), high, QStringLiteral("50.00"))}));
-        const HistoryTable b = HistoryTable::fromBytes(
-            historyOf({labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("45.00")),
-                       labRecord(QStringLiteral("Core i5-12400"), low, QStringLiteral("90.00"))}));
-        const LabReport report =
-            labReport({{"a/results.csv", &a1}, {"a-new/results.csv", &a2}, {"b/results.csv", &b}});
+        const HistoryTable a = HistoryTable::fromBytes(historyOf(
+            {labRecord(QStringLiteral("Ryzen 7 5800X"), high, QStringLiteral("50.00")),
+             labRecord(QStringLiteral("Ryzen 7 5800X"), high, QStringLiteral("40.00"),
+                       QStringLiteral("2026-11-01T20:00:00+01:00")),
+             failed}));
+        const HistoryTable b = HistoryTable::fromBytes(historyOf(
+            {labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("45.00"),
+                       QStringLiteral("2026-12-03T20:00:00+01:00")),
+             labRecord(QStringLiteral("Core i5-12400"), low, QStringLiteral("90.00"),
+                       QStringLiteral("2026-12-03T21:00:00+01:00"))}));
+        const LabReport report = labReport({{"a/results.csv", &a}, {"b/results.csv", &b}});
 
         QCOMPARE(report.machines.size(), 2);
-        QCOMPARE(report.machines.at(0).sources,
-                 QStringList({"a/results.csv", "a-new/results.csv"}));
+        QCOMPARE(report.machines.at(0).source, QStringLiteral("a/results.csv"));
+        QCOMPARE(report.machines.at(0).newestAt, QStringLiteral("2026-12-01T20:00:00+01:00"));
+        QVERIFY(report.machines.at(0).stale);
+        QVERIFY(!report.machines.at(1).stale);
+        QVERIFY(report.notes.isEmpty());
         QCOMPARE(report.compared.size(), 1);
         const LabSettings &compared = report.compared.first();
         QCOMPARE(compared.description, high);
-        // The later record of machine 1 (50 FPS), first as the fastest.
         QCOMPARE(compared.results.size(), 2);
         QCOMPARE(compared.results.at(0).machine, 0);
         QCOMPARE(compared.results.at(0).mean, 50.0);
@@ -56,6 +58,143 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<td class=\"num\">90.0 %</td>"
                                              "<td class=\"num\">-10.0 %</td>")));
         QVERIFY(html.contains(QStringLiteral("<h2>On one machine only</h2>")));
+        QCOMPARE(html.count(QStringLiteral("more than a day older than the newest record")), 1);
+    }
+
+    // A file that restates another machine's facts is a machine of its own, under its own
+    // file and marked; the other machine keeps its own result.
+    void aFileCannotSpeakForAnother()
+    {
+        const QString high = QStringLiteral("V:V:V 1920x1080 3runs");
+        HistoryFields own = labRecord(QStringLiteral("Ryzen 7 5800X"), high, QStringLiteral("50.00"));
+        own[QStringLiteral("machine_name")] = QStringLiteral("lab-1");
+        HistoryFields claimed = own;
+        claimed[QStringLiteral("fps_mean")] = claimed[QStringLiteral("fps_min")] =
+            claimed[QStringLiteral("fps_max")] = QStringLiteral("10.00");
+        claimed[QStringLiteral("run_fps")] = QStringLiteral("10.00;10.00;10.00");
+        claimed[QStringLiteral("ended_at")] = QStringLiteral("2026-12-02T20:00:00+01:00");
+        const HistoryTable lab1 = HistoryTable::fromBytes(historyOf({own}));
+        const HistoryTable other = HistoryTable::fromBytes(historyOf({claimed}));
+        const LabReport report =
+            labReport({{"lab-1/results.csv", &lab1}, {"lab-2/results.csv", &other}});
+
+        QCOMPARE(report.machines.size(), 2);
+        QCOMPARE(report.machines.at(0).sameAs, QStringList{"lab-2/results.csv"});
+        QCOMPARE(report.machines.at(1).sameAs, QStringList{"lab-1/results.csv"});
+        QCOMPARE(labMachineName(report, 0), QStringLiteral("lab-1 (Machine 1)"));
+        const LabSettings &compared = report.compared.first();
+        QCOMPARE(compared.results.at(0).machine, 0);
+        QCOMPARE(compared.results.at(0).mean, 50.0);
+        QCOMPARE(compared.results.at(1).mean, 10.0);
+        QVERIFY(QString::fromUtf8(labReportHtml(report))
+                    .contains(QStringLiteral("its records name the same machine as those of "
+                                             "<bdi>lab-2/results.csv</bdi>")));
+    }
+
+    // A record whose figures are no frame rates is named with its line and not used; the
+    // rest of the file still counts.
+    void figuresThatAreNoFrameRates_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("named");
+
+        QTest::newRow("huge") << "fps_mean" << "1e308" << "fps_mean \"1e308\" is not a frame rate";
+        QTest::newRow("nan") << "fps_mean" << "nan" << "fps_mean \"nan\" is not a frame rate";
+        QTest::newRow("inf") << "fps_max" << "inf" << "fps_max \"inf\" is not a frame rate";
+        QTest::newRow("negative run") << "run_fps" << "30.00;-30.00;30.00"
+                                      << "run_fps \"30.00;-30.00;30.00\" is not a frame rate";
+        QTest::newRow("outside its range")
+            << "fps_min" << "35.00" << "fps_mean 30.00 lies outside fps_min 35.00";
+        QTest::newRow("play time") << "run_play_times" << "0s;0s;0s"
+                                   << "run_play_times \"0s;0s;0s\" is not a play time";
+        QTest::newRow("no time") << "ended_at" << "yesterday" << "ended_at \"yesterday\" is not a time";
+        QTest::newRow("the future") << "ended_at" << "2099-01-01T00:00:00Z"
+                                    << "ended_at 2099-01-01T00:00:00Z lies in the future";
+    }
+    void figuresThatAreNoFrameRates()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+
+        const QString high = QStringLiteral("V:V:V 1920x1080 3runs");
+        HistoryFields bad = labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("30.00"));
+        bad[column] = value;
+        const HistoryTable good = HistoryTable::fromBytes(
+            historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), high, QStringLiteral("50.00"))}));
+        const HistoryTable other = HistoryTable::fromBytes(historyOf(
+            {labRecord(QStringLiteral("Core i5-12400"), QStringLiteral("L"), QStringLiteral("60.00")),
+             bad}));
+        const LabReport report = labReport({{"good.csv", &good}, {"other.csv", &other}});
+
+        QCOMPARE(report.notes.size(), 1);
+        QCOMPARE(report.notes.first(),
+                 QStringLiteral("other.csv: line 3: %1").arg(named) +
+                     report.notes.first().mid(QStringLiteral("other.csv: line 3: ").size() +
+                                              named.size()));
+        QVERIFY(report.notes.first().endsWith(QStringLiteral("; the record was not used")));
+        QCOMPARE(report.compared.size(), 0);
+        QCOMPARE(report.single.size(), 2);
+        QCOMPARE(report.single.first().results.first().mean, 50.0);
+    }
+
+    // Names that look alike are told apart: a direction override is written out, and names
+    // that differ only in compatibility forms, case or invisible characters get numbers.
+    void lookAlikeNames_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("override") << "lab-2" << QStringLiteral("\u202E2-bal")
+                                  << QStringList{"lab-2", "[U+202E]2-bal"};
+        QTest::newRow("full width") << "lab-2" << QStringLiteral("\uFF4C\uFF41\uFF42-2")
+                                    << QStringList{"lab-2 (Machine 1)",
+                                                   QStringLiteral("\uFF4C\uFF41\uFF42-2 (Machine 2)")};
+        QTest::newRow("zero width") << "lab-2" << QStringLiteral("lab\u200B-2")
+                                    << QStringList{"lab-2 (Machine 1)",
+                                                   QStringLiteral("lab\u200B-2 (Machine 2)")};
+        QTest::newRow("case") << "lab-2" << "LAB-2"
+                              << QStringList{"lab-2 (Machine 1)", "LAB-2 (Machine 2)"};
+    }
+    void lookAlikeNames()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, shown);
+
+        const QString high = QStringLiteral("V:V:V 1920x1080 3runs");
+        HistoryFields a = labRecord(QStringLiteral("Ryzen 7 5800X"), high, QStringLiteral("12.00"));
+        a[QStringLiteral("machine_name")] = first;
+        HistoryFields b = a;
+        b[QStringLiteral("machine_name")] = second;
+        const HistoryTable one = HistoryTable::fromBytes(historyOf({a}));
+        const HistoryTable two = HistoryTable::fromBytes(historyOf({b}));
+        const LabReport report = labReport({{"a.csv", &one}, {"b.csv", &two}});
+        QCOMPARE(report.names, shown);
+        // Every outside text is isolated from what stands around it, in HTML and in SVG.
+        const QString html = QString::fromUtf8(labReportHtml(report));
+        QVERIFY(html.contains(QStringLiteral("<bdi>") + shown.at(1).toHtmlEscaped() +
+                              QStringLiteral("</bdi> <b>12.00 FPS</b>")));
+        QVERIFY(html.contains(QStringLiteral("<title>\u2068") + shown.at(1).toHtmlEscaped() +
+                              QStringLiteral("\u2069: 12.00 FPS</title>")));
+        QVERIFY(!html.contains(QChar(0x202E)));
+    }
+
+    // A field of a megabyte is shown cut, once per setting, and the page stays small.
+    void longFieldsAreCut()
+    {
+        const QString huge(1000000, QLatin1Char('x'));
+        const HistoryTable a = HistoryTable::fromBytes(
+            historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), huge, QStringLiteral("50.00"))}));
+        const HistoryTable b = HistoryTable::fromBytes(
+            historyOf({labRecord(huge, huge, QStringLiteral("40.00"))}));
+        const LabReport report = labReport({{"a.csv", &a}, {"b.csv", &b}});
+        QCOMPARE(report.compared.size(), 1);
+        const QByteArray html = labReportHtml(report);
+        QVERIFY2(html.size() < 100000, QByteArray::number(html.size()).constData());
+        QVERIFY(html.contains("... (cut: 1000000 characters)"));
     }
 
     // Two machines of the same make stay apart by the names a lab's run gave them; a machine

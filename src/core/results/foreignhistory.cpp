@@ -1,0 +1,137 @@
+#include "results/foreignhistory.h"
+
+#include "os/regularfile.h"
+#include "results/historycolumns.h"
+#include "results/historymend.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace {
+
+// The figures of a record that are frame rates: a per-run list or one value.
+struct FigureColumn
+{
+    QLatin1String name;
+    bool perRun;     // "48.6;48.9": every value checked; an empty value is a run without it
+    bool playTime;   // seconds, as "52.24" or "52.24s", not a frame rate
+    bool deviation;  // 0 is a value too
+};
+
+const FigureColumn FigureColumns[] = {
+    {historycolumn::runFps, true, false, false},
+    {QLatin1String("run_play_times"), true, true, false},
+    {QLatin1String("fps_mean"), false, false, false},
+    {QLatin1String("fps_min"), false, false, false},
+    {QLatin1String("fps_max"), false, false, false},
+    {QLatin1String("fps_stddev"), false, false, true},
+    {historycolumn::low1Fps, true, false, false},
+    {historycolumn::low01Fps, true, false, false},
+    {historycolumn::frameFps, true, false, false},
+};
+
+bool acceptable(QStringView text, const FigureColumn &column)
+{
+    if (column.playTime && text.endsWith(u's'))
+        text.chop(1);
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return false;
+    if (column.deviation)
+        return value >= 0 && value <= MostFrameRate;
+    return value > 0 && value <= (column.playTime ? MostPlaySeconds : MostFrameRate);
+}
+
+QString shortened(const QString &text)
+{
+    constexpr int Most = 40;
+    return text.size() > Most ? text.left(Most) + QStringLiteral("...") : text;
+}
+
+QString whatIsWrong(const FigureColumn &column)
+{
+    if (column.playTime)
+        return QStringLiteral("is not a play time (a number of seconds above 0 and at most %1)")
+            .arg(MostPlaySeconds);
+    if (column.deviation)
+        return QStringLiteral("is not a spread (a number from 0 to %1)").arg(MostFrameRate);
+    return QStringLiteral("is not a frame rate (a number above 0 and at most %1)")
+        .arg(MostFrameRate);
+}
+
+} // namespace
+
+int ForeignHistory::lineOf(qsizetype record) const
+{
+    const int line = table.lineOf(record);
+    return firstUnreadLine > 0 && line >= firstUnreadLine ? line + unreadLines : line;
+}
+
+ForeignHistory readForeignHistory(const QString &path, const QList<QLatin1String> &columns)
+{
+    ForeignHistory history;
+    history.path = QDir::toNativeSeparators(path);
+    QString error;
+    const QByteArray bytes = regularfile::read(path, regularfile::MostHistoryBytes, &error);
+    if (!error.isEmpty()) {
+        history.refusal = error;
+        return history;
+    }
+    const MendedHistory mended = mendedHistory(bytes);
+    history.table = HistoryTable::fromBytes(mended.bytes);
+    for (const QLatin1String &column : columns) {
+        if (history.table.column(column) < 0) {
+            history.refusal = QStringLiteral("%1 is not a results history (no %2 column)")
+                                  .arg(history.path, column);
+            history.table = HistoryTable();
+            return history;
+        }
+    }
+    history.firstUnreadLine = mended.firstUnreadLine;
+    history.unreadLines = mended.unreadLines;
+    if (mended.firstUnreadLine > 0) {
+        history.problems << QStringLiteral(
+                                "%1: line %2 is no complete record (a quote that is never "
+                                "closed, or a record cut off); %3 not read")
+                                .arg(history.path)
+                                .arg(mended.firstUnreadLine)
+                                .arg(mended.unreadLines == 1
+                                         ? QStringLiteral("that line was")
+                                         : QStringLiteral("%1 lines from there were")
+                                               .arg(mended.unreadLines));
+    }
+    return history;
+}
+
+QString figureProblem(const HistoryTable &table, qsizetype record, bool needMean)
+{
+    const int meanColumn = table.column(QStringLiteral("fps_mean"));
+    if (needMean && table.field(record, meanColumn).trimmed().isEmpty())
+        return QStringLiteral("fps_mean is empty");
+    for (const FigureColumn &column : FigureColumns) {
+        const QString field = table.field(record, table.column(column.name));
+        if (field.trimmed().isEmpty())
+            continue;
+        const QList<QStringView> values =
+            column.perRun ? QStringView(field).split(u';') : QList<QStringView>{field};
+        for (const QStringView value : values) {
+            if ((column.perRun && value.trimmed().isEmpty()) || acceptable(value, column))
+                continue;
+            return QStringLiteral("%1 \"%2\" %3")
+                .arg(column.name, shortened(field), whatIsWrong(column));
+        }
+    }
+    // The mean lies within the runs' minimum and maximum (as written, to two decimals).
+    const QString meanText = table.field(record, meanColumn);
+    const QString minimum = table.field(record, table.column(QStringLiteral("fps_min")));
+    const QString maximum = table.field(record, table.column(QStringLiteral("fps_max")));
+    const double mean = meanText.toDouble();
+    const bool belowMinimum = !minimum.isEmpty() && mean < minimum.toDouble();
+    const bool aboveMaximum = !maximum.isEmpty() && mean > maximum.toDouble();
+    if (!meanText.isEmpty() && (belowMinimum || aboveMaximum))
+        return QStringLiteral("fps_mean %1 lies outside fps_min %2 and fps_max %3")
+            .arg(shortened(meanText), shortened(minimum), shortened(maximum));
+    return QString();
+}
