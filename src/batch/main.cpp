@@ -83,9 +83,11 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
         err << "quillmark-batch: cannot read the baseline history: " << history.refusal << '\n';
         return false;
     }
+    const QString unreadable = QStringLiteral("quillmark-batch: the baseline history %1 cannot be "
+                                              "read whole: ")
+                                   .arg(history.path);
     if (!history.problems.isEmpty()) {
-        err << "quillmark-batch: the baseline history cannot be read whole: "
-            << history.problems.first() << "; mend or remove it\n";
+        err << unreadable << history.problems.first() << "; mend or remove it\n";
         return false;
     }
     const int status = history.table.column(historycolumn::status);
@@ -94,8 +96,7 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
             continue;
         if (const QString problem = figureProblem(history.table, record, false);
             !problem.isEmpty()) {
-            err << "quillmark-batch: the baseline history cannot be read whole: "
-                << history.path << ": line " << history.lineOf(record) << ": " << problem
+            err << unreadable << "line " << history.lineOf(record) << ": " << problem
                 << "; mend or remove it\n";
             return false;
         }

@@ -293,31 +293,56 @@ private slots:
     }
 
     // --report with --history: the lab report of the histories found in a folder, two
-    // machines side by side; a history that is not there or not one is named, nothing
-    // written.
+    // machines side by side. A history that is no readable results history (a pipe, a link
+    // to a device, a file too large, one without fps_mean) is named and left out, its text
+    // that is no record named by line, and the rest reported with exit code 1; a path that is
+    // not there, no readable history at all or a report over a history is refused (2).
     void labReportOfHistories_data()
     {
         QTest::addColumn<QStringList>("histories"); // below the test's lab folder
+        QTest::addColumn<QString>("report");        // the --report path below the test's folder
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
 
-        QTest::newRow("a folder") << QStringList{"lab"} << 0
-                                  << QStringLiteral("(2 machines, 1 setting side by side, 1 on "
-                                                    "one machine only)");
+        const QString html = QStringLiteral("lab.html");
+        const QString counts =
+            QStringLiteral("(2 machines, 1 setting side by side, 1 on one machine only)");
+        QTest::newRow("a folder") << QStringList{"lab"} << html << 0 << counts;
         QTest::newRow("two files")
-            << QStringList{"lab/a/results.csv", "lab/b/results.csv"} << 0
-            << QStringLiteral("(2 machines, 1 setting side by side, 1 on one machine only)");
+            << QStringList{"lab/a/results.csv", "lab/b/results.csv"} << html << 0 << counts;
         QTest::newRow("a missing history")
-            << QStringList{"lab", "lab/c/results.csv"} << 2
+            << QStringList{"lab", "lab/c/results.csv"} << html << 2
             << QStringLiteral("--history %1/lab/c/results.csv: no such file or folder");
-        QTest::newRow("not a history")
-            << QStringList{"lab/a/notes.txt"} << 2 << QStringLiteral("not a results history");
+        QTest::newRow("not a history alone")
+            << QStringList{"lab/a/notes.txt"} << html << 2 << QStringLiteral("not a results history");
+        QTest::newRow("not a history among good ones")
+            << QStringList{"lab", "lab/a/notes.txt"} << html << 1
+            << QStringLiteral("%1/lab/a/notes.txt is not a results history (no fps_mean column); "
+                              "it was left out");
         QTest::newRow("a folder without one")
-            << QStringList{"lab/empty"} << 2 << QStringLiteral("the folder holds no results.csv");
+            << QStringList{"lab/empty"} << html << 2 << QStringLiteral("the folder holds no results.csv");
+        QTest::newRow("a pipe")
+            << QStringList{"lab", "pipe.csv"} << html << 1
+            << QStringLiteral("%1/pipe.csv is not a regular file (a pipe, a socket or a device)");
+        QTest::newRow("a link to /dev/zero in a host's folder")
+            << QStringList{"lab", "zero"} << html << 1
+            << QStringLiteral("%1/zero/c/results.csv is not a regular file");
+        QTest::newRow("too large")
+            << QStringList{"lab", "large.csv"} << html << 1
+            << QStringLiteral("%1/large.csv is larger than 1 GB");
+        QTest::newRow("a quote never closed")
+            << QStringList{"lab", "unclosed.csv"} << html << 1
+            << QStringLiteral("%1/unclosed.csv: line 3 is no complete record (a quote that is "
+                              "never closed, or a record cut off); that line was not read");
+        QTest::newRow("a report over a history")
+            << QStringList{"lab"} << "lab/b/results.csv" << 2
+            << QStringLiteral("--report %1/lab/b/results.csv is a results history given to "
+                              "--history");
     }
     void labReportOfHistories()
     {
         QFETCH(QStringList, histories);
+        QFETCH(QString, report);
         QFETCH(int, exitCode);
         QFETCH(QString, said);
 
@@ -325,25 +350,42 @@ private slots:
         const QDir lab(dir.filePath(QStringLiteral("lab")));
         QVERIFY(lab.mkpath(QStringLiteral("a")) && lab.mkpath(QStringLiteral("b")) &&
                 lab.mkpath(QStringLiteral("empty")));
-        const auto write = [&lab](const QString &name, const QByteArray &bytes) {
-            QFile file(lab.filePath(name));
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
             return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                    file.write(bytes) == bytes.size();
         };
-        QVERIFY(write(QStringLiteral("a/results.csv"),
+        const QByteArray b = historyOf(
+            {labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("45.00")),
+             labRecord(QStringLiteral("Core i5-12400"), QStringLiteral("L:L:L 1280x720 3runs"),
+                       QStringLiteral("90.00"))});
+        QVERIFY(write(lab.filePath(QStringLiteral("a/results.csv")),
                       historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), high,
                                            QStringLiteral("50.00"))})));
-        QVERIFY(write(
-            QStringLiteral("b/results.csv"),
-            historyOf(
-                {labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("45.00")),
-                 labRecord(QStringLiteral("Core i5-12400"), QStringLiteral("L:L:L 1280x720 3runs"),
-                           QStringLiteral("90.00"))})));
-        QVERIFY(write(QStringLiteral("a/notes.txt"), "not,a,history\r\n1,2,3\r\n"));
+        QVERIFY(write(lab.filePath(QStringLiteral("b/results.csv")), b));
+        QVERIFY(write(lab.filePath(QStringLiteral("a/notes.txt")), "not,a,history\r\n1,2,3\r\n"));
+        // Outside files of every kind the lab report must survive.
+        const QString pipe = dir.filePath(QStringLiteral("pipe.csv"));
+        QVERIFY(QFile::exists(pipe) || ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("zero/c"))));
+        QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero/c/results.csv")));
+        QFile large(dir.filePath(QStringLiteral("large.csv")));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.write(b) == b.size() &&
+                large.resize(1024LL * 1024 * 1024 + 1)); // sparse: no disk used
+        large.close();
+        // Ten records of a third machine, the second of them with a quote never closed.
+        QList<HistoryFields> ten;
+        for (int i = 0; i < 10; ++i)
+            ten << labRecord(QStringLiteral("Core i9-13900K"), high, QStringLiteral("60.00"));
+        QByteArray unclosed = historyOf(ten);
+        const qsizetype second = unclosed.indexOf('\n', unclosed.indexOf('\n') + 1) + 1;
+        unclosed.insert(second, "\"");
+        QVERIFY(write(dir.filePath(QStringLiteral("unclosed.csv")), unclosed));
 
-        const QString report = dir.filePath(QStringLiteral("lab.html"));
-        QFile::remove(report);
-        QStringList arguments{QStringLiteral("--report"), report};
+        const QString page = dir.filePath(report);
+        if (report == QLatin1String("lab.html"))
+            QFile::remove(page);
+        QStringList arguments{QStringLiteral("--report"), page};
         for (const QString &history : histories)
             arguments << QStringLiteral("--history") << dir.filePath(history);
         const Outcome outcome = run(arguments);
@@ -351,15 +393,29 @@ private slots:
         said.replace(QStringLiteral("%1"), dir.path());
         QVERIFY2((exitCode == 0 ? outcome.out : outcome.err).contains(said),
                  qPrintable(outcome.out + outcome.err));
-        QCOMPARE(QFile::exists(report), exitCode == 0);
-        if (exitCode != 0)
+        QCOMPARE(QFile::exists(page), exitCode < 2 || report != QLatin1String("lab.html"));
+        if (exitCode == 2) {
+            if (report != QLatin1String("lab.html")) { // the history is as it was
+                QFile history(page);
+                QVERIFY(history.open(QIODevice::ReadOnly));
+                QCOMPARE(history.readAll(), b);
+            }
             return;
-        QFile page(report);
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(page.readAll());
-        QVERIFY(html.contains(QStringLiteral("<td class=\"num\">90.0 %</td>"
-                                             "<td class=\"num\">-10.0 %</td>")));
+        }
+        QFile written(page);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(written.readAll());
+        // The good machines are reported, and what was left out is named in the page too.
+        if (!histories.contains(QStringLiteral("unclosed.csv")))
+            QVERIFY(html.contains(QStringLiteral("<td class=\"num\">90.0 %</td>"
+                                                 "<td class=\"num\">-10.0 %</td>")));
         QVERIFY(html.contains(QStringLiteral("Core i5-12400")));
+        if (exitCode == 1)
+            QVERIFY(html.contains(QStringLiteral("<p class=\"note\"><bdi>") +
+                                  said.toHtmlEscaped()));
+        // Nine of the ten records past the open quote are read.
+        if (histories.contains(QStringLiteral("unclosed.csv")))
+            QVERIFY(html.contains(QStringLiteral("Core i9-13900K")));
     }
 
     // --leave-out-warm-up: every run stays in the table and "averageFps", the mean's runs are
@@ -693,8 +749,12 @@ private slots:
         const QStringList check = {QStringLiteral("--fail-on-slower"), QStringLiteral("2")};
         const QString firstJson = dir.filePath(QStringLiteral("first.json"));
         const Outcome first = run(check + QStringList{QStringLiteral("--json"), firstJson, queue});
-        QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
-        // Nothing earlier to compare with.
+        // Nothing earlier to compare with: the gate says so and does not pass.
+        QVERIFY2(first.exitCode == 4, qPrintable(first.out + first.err));
+        QVERIFY2(first.err.contains(QRegularExpression(
+                     QStringLiteral("not compared: Crysis - .*: no earlier run of these "
+                                    "settings in results.csv\n"))),
+                 qPrintable(first.err));
         QVERIFY2(firstJobLine(first.out).contains(
                      QRegularExpression(QStringLiteral("Finished") + judged())),
                  qPrintable(first.out));
@@ -795,6 +855,90 @@ private slots:
         QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.out + allowed.err));
         QVERIFY(firstJobLine(allowed.out)
                     .contains(QRegularExpression(QStringLiteral("slower") + judged())));
+    }
+
+    // The gate with a baseline it cannot compare with: figures that are no frame rates are
+    // refused before anything runs, and a baseline without the job's settings is named and
+    // never passes.
+    void gateThatComparesNothing_data()
+    {
+        QTest::addColumn<QString>("runFps");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("huge") << "1e308;1e308;1e308" << 2
+                              << "other.csv cannot be read whole: line 2: run_fps "
+                                 "\"1e308;1e308;1e308\" is not a frame rate";
+        QTest::newRow("negative") << "-40.00;-40.00;-40.00" << 2
+                                  << "other.csv cannot be read whole: line 2: run_fps "
+                                     "\"-40.00;-40.00;-40.00\" is not a frame rate";
+        QTest::newRow("other settings")
+            << "40.00;40.00;40.00" << 4
+            << "no earlier run of these settings in other.csv\n";
+    }
+    void gateThatComparesNothing()
+    {
+        QFETCH(QString, runFps);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+
+        HistoryFields record = labRecord(QStringLiteral("Ryzen 7 5800X"),
+                                         QStringLiteral("V:V:V 1920x1080 3runs"),
+                                         QStringLiteral("40.00"));
+        record[QStringLiteral("run_fps")] = runFps;
+        const QString baseline = dir.filePath(QStringLiteral("other.csv"));
+        QFile file(baseline);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(historyOf({record}));
+        file.close();
+        const QString queue =
+            queueFile(QStringLiteral("gate.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        const Outcome outcome = run({QStringLiteral("--fail-on-slower"), QStringLiteral("5"),
+                                     QStringLiteral("--baseline"), baseline, queue});
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
+        QCOMPARE(outcome.out.contains(QStringLiteral("Finished")), exitCode == 4);
+    }
+
+    // An output over an input is refused before anything runs, naming both.
+    void outputOverAnInputIsRefused_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("over"); // "queue", "baseline" or "history"
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("--json over the queue") << "--json" << "queue" << "is the queue file";
+        QTest::newRow("--report over the baseline")
+            << "--report" << "baseline" << "is the baseline history given to --baseline";
+        QTest::newRow("--csv over the history")
+            << "--csv" << "history" << "is this machine's results history";
+    }
+    void outputOverAnInputIsRefused()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, over);
+        QFETCH(QString, said);
+
+        const QString queue = queueFile(QStringLiteral("over.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        QFile queueText(queue);
+        QVERIFY(queueText.open(QIODevice::ReadOnly));
+        const QByteArray queueBytes = queueText.readAll();
+        const QString baseline = dir.filePath(QStringLiteral("over-baseline.csv"));
+        QFile file(baseline);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(historyOf({}));
+        file.close();
+        const QString target = over == QLatin1String("queue")      ? queue
+                               : over == QLatin1String("baseline") ? baseline
+                                                                   : resultsHistoryPath();
+        const Outcome outcome = run({option, target, QStringLiteral("--baseline"), baseline, queue});
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY2(outcome.err.contains(option + QLatin1Char(' ')) && outcome.err.contains(said),
+                 qPrintable(outcome.err));
+        QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
+        QFile kept(queue);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), queueBytes);
     }
 
     void secondRunIsRefused()

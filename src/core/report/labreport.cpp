@@ -324,7 +324,7 @@ LabReport labReportOfFiles(const QStringList &files)
             continue;
         }
         for (const QString &problem : history.problems)
-            builder.note(problem);
+            builder.note(history.path + QStringLiteral(": ") + problem);
         builder.add({history.path, &history.table, history.firstUnreadLine, history.unreadLines});
     }
     return builder.take();

@@ -93,9 +93,8 @@ ForeignHistory readForeignHistory(const QString &path, const QList<QLatin1String
     history.unreadLines = mended.unreadLines;
     if (mended.firstUnreadLine > 0) {
         history.problems << QStringLiteral(
-                                "%1: line %2 is no complete record (a quote that is never "
-                                "closed, or a record cut off); %3 not read")
-                                .arg(history.path)
+                                "line %1 is no complete record (a quote that is never "
+                                "closed, or a record cut off); %2 not read")
                                 .arg(mended.firstUnreadLine)
                                 .arg(mended.unreadLines == 1
                                          ? QStringLiteral("that line was")

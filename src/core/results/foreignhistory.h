@@ -24,7 +24,7 @@ struct ForeignHistory
     QString path;         // as given, in native separators
     HistoryTable table;   // empty when refused
     QString refusal;      // why nothing of the file was read; empty when it was
-    QStringList problems; // what of it was not read: "<path>: line 3 is no complete record ..."
+    QStringList problems; // what of it was not read: "line 3 is no complete record ..."
     // The lines taken out (from 1), so that a record's line in the table maps to the file's.
     int firstUnreadLine = 0;
     int unreadLines = 0;
