@@ -288,6 +288,18 @@ def main():
     report_mb = int(report["report_bytes"]) / 1e6
     table.add("size of that report", "%.2f MB" % report_mb, "goal < 2 MB", "-", report_mb < 2)
 
+    # The lab report of a large lab, read from disk and written, in a process of its own.
+    lab_dir = os.path.join(base, "lab")
+    run([os.path.join(bench, "bench-labreport"), "--make", lab_dir])
+    lab = key_values(run([os.path.join(bench, "bench-labreport"), "--report", lab_dir]))
+    lab_ms = float(lab["lab_ms"])
+    table.add("lab report of %s records across %s machines" % (lab["records"], lab["machines"]),
+              "%.0f ms (CPU %.0f ms)" % (lab_ms, float(lab["lab_cpu_ms"])), "goal < 2000 ms",
+              "-", lab_ms < 2000)
+    lab_mib = float(lab["peak_mib"])
+    table.add("peak memory of that lab report", "%.0f MiB" % lab_mib, "goal < 300 MiB", "-",
+              lab_mib < 300)
+
     subprocess.run(["rm", "-rf", base], check=False)
     print()
     table.print()

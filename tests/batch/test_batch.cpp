@@ -551,6 +551,14 @@ private slots:
             << QStringList{QStringLiteral("--machine-name"), QStringLiteral("lab\nb"),
                            QStringLiteral("good.json")}
             << QStringLiteral("--machine-name takes a name of one line");
+        QTest::newRow("machine name with a direction override")
+            << QStringList{QStringLiteral("--machine-name"), QStringLiteral("\u202E2-bal"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("without control characters or direction marks");
+        QTest::newRow("machine name with a line separator")
+            << QStringList{QStringLiteral("--machine-name"), QStringLiteral("lab\u2028b"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("--machine-name takes a name of one line");
         QTest::newRow("missing baseline")
             << QStringList{QStringLiteral("--baseline"), QStringLiteral("nowhere.csv"),
                            QStringLiteral("good.json")}

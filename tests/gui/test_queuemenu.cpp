@@ -453,7 +453,7 @@ private slots:
     }
 
     // "Add machines...": other machines' histories beside this machine's in one page; a file
-    // that is no results history is named and nothing is written.
+    // that is no results history is named, and without a readable one nothing is written.
     void addMachinesWritesALabReport()
     {
         const auto write = [this](const QString &name, const QByteArray &bytes) {
@@ -481,22 +481,31 @@ private slots:
         QVERIFY(html.contains(QLatin1String("<td class=\"num\">80.0 %</td>"
                                             "<td class=\"num\">-20.0 %</td>")));
 
+        // A file that is no results history among them: the others' report, and what was
+        // left out said. Alone: nothing written.
         QFile::remove(path);
-        dialogs->openFilesAnswers << QStringList{first, dir.filePath(QStringLiteral("q.json"))};
-        write(QStringLiteral("q.json"), "{\"jobs\": []}\n");
-        dialogs->saveAnswers << path;
+        const QString queue = write(QStringLiteral("q.json"), "{\"jobs\": []}\n");
+        dialogs->openFilesAnswers << QStringList{first, queue} << QStringList{queue};
+        dialogs->saveAnswers << path << path;
+        action("addMachinesAction")->trigger();
+        QVERIFY(QFile::exists(path));
+        QVERIFY(fileText(path).contains(QLatin1String("Ryzen 7 5800X")));
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY2(dialogs->messages.first().startsWith(QStringLiteral("The lab report leaves out:")) &&
+                     dialogs->messages.first().endsWith(QStringLiteral(
+                         "q.json is not a results history (no fps_mean column); it was left out")),
+                 qPrintable(dialogs->messages.first()));
+        QFile::remove(path);
         action("addMachinesAction")->trigger();
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages.first().startsWith(QStringLiteral("The lab report was not "
-                                                                     "written: ")) &&
-                     dialogs->messages.first().endsWith(
-                         QStringLiteral("q.json: not a results history (no fps_mean column)")),
-                 qPrintable(dialogs->messages.first()));
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY2(dialogs->messages.last().startsWith(QStringLiteral("The lab report was not "
+                                                                    "written: ")),
+                 qPrintable(dialogs->messages.last()));
 
         // Cancelled: nothing asked further.
         action("addMachinesAction")->trigger();
-        QCOMPARE(dialogs->saveCaptions.size(), 2);
+        QCOMPARE(dialogs->saveCaptions.size(), 3);
     }
 
     void resultsFolderIsTheProgramsDataFolder()

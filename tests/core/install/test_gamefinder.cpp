@@ -120,6 +120,9 @@ void build(const QString &layout, const QString &home)
         ::mkfifo(QString(home + "/.config/lutris/games/crysis-1.yml").toLocal8Bit().constData(),
                  0600);
         QFile::link("/dev/zero", home + "/.config/heroic/GamesConfig/Crysis.json");
+        // A kernel file passes for a regular one: /proc/kmsg would block, and hand out the
+        // system log.
+        QFile::link("/proc/self/status", home + "/.config/heroic/GamesConfig/Warhead.json");
     } else if (layout == "library path missing") {
         write(root + "/steamapps/libraryfolders.vdf", libraryFolders({root, home + "/gone"}));
         steamGame(root, "17330", "Crysis Warhead", 1);
@@ -430,7 +433,9 @@ void TestGameFinder::layouts_data()
                        "~/.local/share/Steam/config/config.vdf is not a regular file (a pipe, a "
                        "socket or a device)",
                        "?|~/.config/heroic/GamesConfig/Crysis.json|~/.config/heroic/GamesConfig/"
-                       "Crysis.json is not a regular file (a pipe, a socket or a device)"};
+                       "Crysis.json is not a regular file (a pipe, a socket or a device)",
+                       "?|~/.config/heroic/GamesConfig/Warhead.json|~/.config/heroic/GamesConfig/"
+                       "Warhead.json is a file of the kernel's procfs, not a file of the user's"};
     QTest::newRow("library path missing, folder without marker")
         << "library path missing" << QStringList{}
         << QStringList{"?|~/gone|library folder does not exist",

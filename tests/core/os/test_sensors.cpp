@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <dlfcn.h>
 
 using Values = QList<std::optional<double>>;
@@ -176,6 +178,47 @@ private slots:
         if (const qsizetype power = found.indexOf(QStringLiteral("gpu0.power"));
             power >= 0 && files == IntelMachine)
             QCOMPARE(second.at(power), std::optional<double>(40.0));
+    }
+
+    // A crafted tree: a pipe where a temperature should be, a uevent of megabytes, thousands
+    // of processors, "nan" and "inf" as values. The reader neither blocks nor keeps a
+    // descriptor per processor, and takes no value that is not a finite number.
+    void craftedTree()
+    {
+        QTemporaryDir sys;
+        QStringList files = {"class/hwmon/hwmon2/name=k10temp",
+                             "class/drm/card1/device/hwmon/hwmon4/name=amdgpu",
+                             "class/drm/card1/device/hwmon/hwmon4/temp1_input=inf",
+                             "class/drm/card1/device/hwmon/hwmon4/freq1_input=2450000000",
+                             "class/drm/card1/device/hwmon/hwmon4/freq1_label=sclk",
+                             "class/drm/card1/device/uevent=DRIVER=amdgpu\nPCI_ID=1002:73BF\n" +
+                                 QString(8 * 1024 * 1024, QLatin1Char('x'))};
+        constexpr int Processors = 3000;
+        for (int cpu = 0; cpu < Processors; ++cpu) {
+            files << QStringLiteral("devices/system/cpu/cpu%1/cpufreq/scaling_cur_freq=%2")
+                         .arg(cpu)
+                         .arg(cpu == 0 ? QStringLiteral("nan") : QStringLiteral("3000000"));
+        }
+        QVERIFY(layOutSysfs(sys.path(), files));
+        const QString pipe = sys.filePath(QStringLiteral("class/hwmon/hwmon2/temp1_input"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+
+        const auto openDescriptors = [] {
+            return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        };
+        const qsizetype before = openDescriptors();
+        SensorReader reader(sys.path(), procStat(sys.path(), "cpu  1 0 1 1 0 0 0 0 0 0"));
+        QVERIFY2(openDescriptors() - before < 300,
+                 qPrintable(QString::number(openDescriptors() - before)));
+        QStringList ids;
+        for (const SensorChannel &channel : reader.channels())
+            ids << channel.id;
+        QCOMPARE(ids, QStringList({"cpu.clock", "cpu.load", "gpu0.clock"}));
+        QCOMPARE(reader.channels().at(0).label, QStringLiteral("CPU clock (mean of %1)").arg(Processors));
+        const Values values = reader.read(1000);
+        QCOMPARE(values.at(0), std::optional<double>(3000.0)); // "nan" is no clock
+        QCOMPARE(values.at(2), std::optional<double>(2450.0));
+        QCOMPARE(reader.channels().at(2).device, QStringLiteral("GPU 0 (1002:73BF, amdgpu)"));
     }
 
     // The labels name the device and the limits come from the kernel's crit and cap files.
