@@ -110,6 +110,9 @@ public:
 private:
     int machineOf(const HistoryTable &table, qsizetype record, const Columns &column,
                   const QString &source);
+    int decodedMachineOf(const HistoryTable &table, qsizetype record, const Columns &column,
+                         const QString &source);
+    int settingsOf(const HistoryTable &table, qsizetype record, const Columns &column);
     void addResult(const HistoryTable &table, qsizetype record, const Columns &column,
                    int machine, qint64 endedSeconds);
 
@@ -122,6 +125,8 @@ private:
 
     LabReport report;
     QHash<QString, int> machines;           // by source and facts
+    QHash<QByteArray, int> rawMachines;     // by the facts' bytes in the file being added
+    QHash<QByteArray, int> rawSettings;     // by the game's and description's bytes
     QHash<QString, QList<int>> machineFacts; // by facts alone
     std::vector<qint64> newest;             // per machine
     QHash<QString, int> settingsIndex;      // by game and description
@@ -130,6 +135,24 @@ private:
 
 int LabReportBuilder::machineOf(const HistoryTable &table, qsizetype record,
                                 const Columns &column, const QString &source)
+{
+    // Most records of a file name the machine of the record before them: known by their
+    // bytes, they are decoded once.
+    QByteArray raw;
+    for (const int at : column.facts) {
+        raw += table.rawField(record, at);
+        raw += '\x1f';
+    }
+    const auto seen = rawMachines.constFind(raw);
+    if (seen != rawMachines.cend())
+        return *seen;
+    const int index = decodedMachineOf(table, record, column, source);
+    rawMachines.insert(raw, index);
+    return index;
+}
+
+int LabReportBuilder::decodedMachineOf(const HistoryTable &table, qsizetype record,
+                                       const Columns &column, const QString &source)
 {
     QString facts[8];
     QString factsKey;
@@ -152,18 +175,31 @@ int LabReportBuilder::machineOf(const HistoryTable &table, qsizetype record,
     return index;
 }
 
-void LabReportBuilder::addResult(const HistoryTable &table, qsizetype record,
-                                 const Columns &column, int machine, qint64 endedSeconds)
+int LabReportBuilder::settingsOf(const HistoryTable &table, qsizetype record,
+                                 const Columns &column)
 {
-    const auto field = [&](int at) { return table.field(record, at); };
-    const QString game = field(column.game);
-    const QString description = field(column.description);
+    const QByteArray raw = table.rawField(record, column.game).toByteArray() + '\n' +
+                           table.rawField(record, column.description).toByteArray();
+    const auto seen = rawSettings.constFind(raw);
+    if (seen != rawSettings.cend())
+        return *seen;
+    const QString game = table.field(record, column.game);
+    const QString description = table.field(record, column.description);
     const QString key = keyOf(game) + QLatin1Char('\n') + keyOf(description);
     auto at = settingsIndex.constFind(key);
     if (at == settingsIndex.cend()) {
         at = settingsIndex.insert(key, int(settings.size()));
         settings.push_back({labShownText(game), labShownText(description), {}});
     }
+    rawSettings.insert(raw, *at);
+    return *at;
+}
+
+void LabReportBuilder::addResult(const HistoryTable &table, qsizetype record,
+                                 const Columns &column, int machine, qint64 endedSeconds)
+{
+    const auto field = [&](int at) { return table.field(record, at); };
+    const int at = settingsOf(table, record, column);
     LabResult result;
     result.machine = machine;
     result.mean = number(field(column.mean)).value_or(0);
@@ -174,7 +210,7 @@ void LabReportBuilder::addResult(const HistoryTable &table, qsizetype record,
     result.low1 = meanOfRuns(field(column.low1));
     result.endedAt = labShownText(field(column.endedAt));
     result.endedSeconds = endedSeconds;
-    QHash<int, LabResult> &results = settings[std::size_t(*at)].results;
+    QHash<int, LabResult> &results = settings[std::size_t(at)].results;
     const auto earlier = results.constFind(machine);
     // A later record of the same machine and settings replaces an earlier one.
     if (earlier == results.cend() || earlier->endedSeconds <= endedSeconds)
@@ -190,11 +226,13 @@ void LabReportBuilder::add(const LabHistory &history)
     const HistoryTable &table = *history.table;
     const Columns column(table);
     ++report.historiesRead;
+    rawMachines.clear(); // a machine is its file's: bytes of another file name another
     // A record cannot have ended after now; a day is left for clocks set wrong.
     const qint64 latestAccepted = QDateTime::currentSecsSinceEpoch() + DaySeconds;
     int unusable = 0;
     for (qsizetype record = 0; record < table.size(); ++record) {
-        if (table.field(record, column.status) != QLatin1String("Finished"))
+        if (table.rawField(record, column.status) != "Finished" &&
+            table.field(record, column.status) != QLatin1String("Finished"))
             continue;
         bool timeOk = false;
         const QString endedAt = table.field(record, column.endedAt);

@@ -6,7 +6,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -31,13 +33,20 @@ const FigureColumn FigureColumns[] = {
     {historycolumn::frameFps, true, false, false},
 };
 
-bool acceptable(QStringView text, const FigureColumn &column)
+bool acceptable(QByteArrayView text, const FigureColumn &column)
 {
-    if (column.playTime && text.endsWith(u's'))
+    text = text.trimmed();
+    if (column.playTime && text.endsWith('s'))
         text.chop(1);
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // A figure is a short plain number; anything long is not one.
+    char buffer[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
+        return false;
+    std::copy_n(text.data(), text.size(), buffer);
+    buffer[text.size()] = '\0';
+    char *end = nullptr;
+    const double value = std::strtod(buffer, &end);
+    if (end != buffer + text.size() || !std::isfinite(value))
         return false;
     if (column.deviation)
         return value >= 0 && value <= MostFrameRate;
@@ -110,16 +119,28 @@ QString figureProblem(const HistoryTable &table, qsizetype record, bool needMean
     if (needMean && table.field(record, meanColumn).trimmed().isEmpty())
         return QStringLiteral("fps_mean is empty");
     for (const FigureColumn &column : FigureColumns) {
-        const QString field = table.field(record, table.column(column.name));
-        if (field.trimmed().isEmpty())
+        const int at = table.column(column.name);
+        // Figures are plain ASCII numbers as the program writes them: read from the file's
+        // bytes; a quoted field is decoded first.
+        QByteArrayView raw = table.rawField(record, at);
+        QByteArray decoded;
+        if (raw.startsWith('"')) {
+            decoded = table.field(record, at).toUtf8();
+            raw = decoded;
+        }
+        if (raw.trimmed().isEmpty())
             continue;
-        const QList<QStringView> values =
-            column.perRun ? QStringView(field).split(u';') : QList<QStringView>{field};
-        for (const QStringView value : values) {
+        qsizetype start = 0;
+        while (start <= raw.size()) {
+            qsizetype end = column.perRun ? raw.indexOf(';', start) : -1;
+            if (end < 0)
+                end = raw.size();
+            const QByteArrayView value = raw.sliced(start, end - start);
+            start = end + 1;
             if ((column.perRun && value.trimmed().isEmpty()) || acceptable(value, column))
                 continue;
             return QStringLiteral("%1 \"%2\" %3")
-                .arg(column.name, shortened(field), whatIsWrong(column));
+                .arg(column.name, shortened(table.field(record, at)), whatIsWrong(column));
         }
     }
     // The mean lies within the runs' minimum and maximum (as written, to two decimals).
