@@ -1,5 +1,6 @@
 // Bottles' bottles: <data>/bottles/bottles/<name>/bottle.yml (native, and Flatpak's under
-// ~/.var/app/com.usebottles.bottles), each a Wine prefix whose External_Programs are the
+// ~/.var/app/com.usebottles.bottles), and <library>/<name>/bottle.yml where data.yml names a
+// library path of its own (custom_bottles_path), each a Wine prefix whose External_Programs are the
 // programs added to it. A program that is one of the games is an installation; it starts with
 // the bottle's runner: <data>/bottles/runners/<Runner>/bin/wine, a Proton runner's
 // files/bin/wine, or the system's Wine for a "sys-" runner.
@@ -91,6 +92,36 @@ void readBottle(const QString &data, const QString &file, FindResult &result)
     }
 }
 
+// The folders an installation of Bottles keeps bottles in: <data>/bottles, and the library
+// path chosen in its preferences (custom_bottles_path in <data>/data.yml, as a games drive is
+// set for Flatpak's Bottles). A path of the document portal is one Bottles itself passes over.
+QStringList bottleFolders(const QString &data, FindResult &result)
+{
+    QStringList folders{data + QStringLiteral("/bottles")};
+    const QString dataFile = data + QStringLiteral("/data.yml");
+    if (!QFileInfo::exists(dataFile))
+        return folders;
+    result.looked << dataFile;
+    const YamlFile yaml = readYaml(dataFile);
+    if (!yaml.error.isEmpty()) {
+        result.reject(-1, dataFile, yaml.error);
+        return folders;
+    }
+    const QString custom = scalar(yaml.node, "custom_bottles_path");
+    const bool portal = custom.startsWith(QLatin1String("/run/user/")) &&
+                        custom.contains(QLatin1String("/doc/"));
+    if (custom.isEmpty() || portal)
+        return folders;
+    if (!QFileInfo(custom).isDir()) {
+        result.reject(-1, custom, QStringLiteral("Bottles' library path (custom_bottles_path in "
+                                                 "%1) does not exist")
+                                      .arg(dataFile));
+        return folders;
+    }
+    folders << findcommon::canonical(custom);
+    return folders;
+}
+
 } // namespace
 
 void findBottlesGames(const FindPlaces &places, FindResult &result)
@@ -100,13 +131,19 @@ void findBottlesGames(const FindPlaces &places, FindResult &result)
         (xdgData.isEmpty() ? places.home + QStringLiteral("/.local/share") : xdgData) +
             QStringLiteral("/bottles"),
         places.home + QStringLiteral("/.var/app/com.usebottles.bottles/data/bottles")};
+    QStringList seen; // a bottle linked from both folders is read once
     for (const QString &data : datas) {
-        const QDir bottles(data + QStringLiteral("/bottles"));
-        result.looked << bottles.path();
-        for (const QString &name : bottles.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString file = bottles.filePath(name) + QStringLiteral("/bottle.yml");
-            if (QFileInfo::exists(file))
+        for (const QString &folder : bottleFolders(data, result)) {
+            const QDir bottles(folder);
+            result.looked << bottles.path();
+            for (const QString &name : bottles.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QString file = bottles.filePath(name) + QStringLiteral("/bottle.yml");
+                const QString real = findcommon::canonical(file);
+                if (!QFileInfo::exists(file) || seen.contains(real))
+                    continue;
+                seen << real;
                 readBottle(data, file, result);
+            }
         }
     }
 }

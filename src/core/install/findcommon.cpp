@@ -23,8 +23,10 @@ QString noMarkerReason(int game)
         return QString(gameiface::marker(g)).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'));
     };
     if (game < 0)
-        return QStringLiteral("no marker file (%1 or %2)").arg(shown(0), shown(1));
-    return QStringLiteral("no marker file %1").arg(shown(game));
+        return QStringLiteral("the folder holds no installed game (looked for %1 or %2)")
+            .arg(shown(0), shown(1));
+    return QStringLiteral("the folder holds no installed %1 (looked for %2)")
+        .arg(gameiface::displayName(game), shown(game));
 }
 
 QString folderOfExecutable(const QString &executable)
@@ -99,6 +101,30 @@ QString steamappsFolder(const QString &library)
             return library + QLatin1Char('/') + name;
     }
     return usual;
+}
+
+QString folderIgnoringCase(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!QDir::isAbsolutePath(clean))
+        return QString();
+    QString found = QStringLiteral("/");
+    for (const QString &part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString exact = QDir(found).filePath(part);
+        if (QFileInfo(exact).isDir()) {
+            found = exact;
+            continue;
+        }
+        QStringList matches;
+        for (const QString &name : QDir(found).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (name.compare(part, Qt::CaseInsensitive) == 0)
+                matches << name;
+        }
+        if (matches.size() != 1)
+            return QString();
+        found = QDir(found).filePath(matches.first());
+    }
+    return found;
 }
 
 } // namespace findcommon

@@ -12,7 +12,8 @@ namespace findcommon {
 // The game whose marker file the folder holds (0 Crysis, 1 Crysis Warhead), else -1.
 int gameInFolder(const QString &folder);
 
-// "no marker file <marker>" for the game, or for either game when game is -1.
+// "the folder holds no installed Crysis (looked for Game/ZPatch1.pak)" for the game, or for
+// either game when game is -1.
 QString noMarkerReason(int game);
 
 // The game folder of an executable path such as ".../Crysis/Bin32/Crysis.exe" or a Windows
@@ -40,7 +41,16 @@ int lineAt(const QByteArray &text, qsizetype offset);
 // ("SteamApps", as older installs and libraries brought from Windows have it).
 QString steamappsFolder(const QString &library);
 
+// The folder a path names when it is not found as written but one path matches it, each of
+// its parts ignoring letter case; empty when none or more than one does.
+QString folderIgnoringCase(const QString &path);
+
 } // namespace findcommon
+
+// The folders Steam keeps Proton builds in, over every Steam root of the home (native, the
+// Debian package's, Flatpak's, Snap's): each root's compatibilitytools.d and every library's
+// steamapps/common. Lutris finds a Proton build named in its settings in any of them.
+QStringList steamProtonParents(const FindPlaces &places);
 
 // A Steam app manifest's game folder (<library>/steamapps/common/<installdir>), or empty when
 // there is no manifest or it is rejected: unreadable, without installdir, or not fully

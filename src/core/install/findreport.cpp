@@ -13,6 +13,12 @@ QString gameName(int game)
     return game < 0 ? QStringLiteral("?") : gameiface::displayName(game);
 }
 
+// What a rejected candidate is, in the Game column: a game, "?" when unknown, or a library.
+QString candidateKind(const RejectedCandidate &rejected)
+{
+    return rejected.library ? QStringLiteral("Steam library") : gameName(rejected.game);
+}
+
 // Rows as columns padded to their widest cell, two blanks apart.
 QString columns(const QList<QStringList> &rows)
 {
@@ -68,7 +74,7 @@ QString table(const FindResult &result)
         QList<QStringList> rows{
             {QStringLiteral("Game"), QStringLiteral("Candidate"), QStringLiteral("Reason")}};
         for (const RejectedCandidate &rejected : result.rejected)
-            rows << QStringList{gameName(rejected.game), rejected.candidate, rejected.reason};
+            rows << QStringList{candidateKind(rejected), rejected.candidate, rejected.reason};
         text += QStringLiteral("\nRejected:\n") + columns(rows);
     }
     if (result.found.isEmpty()) {
@@ -96,7 +102,7 @@ QJsonObject json(const FindResult &result)
     }
     QJsonArray rejected;
     for (const RejectedCandidate &candidate : result.rejected) {
-        rejected << QJsonObject{{QStringLiteral("game"), gameName(candidate.game)},
+        rejected << QJsonObject{{QStringLiteral("game"), candidateKind(candidate)},
                                 {QStringLiteral("candidate"), candidate.candidate},
                                 {QStringLiteral("reason"), candidate.reason}};
     }

@@ -34,6 +34,7 @@ struct RejectedCandidate
     int game = -1;     // -1 when the candidate is not known to be one of the games
     QString candidate; // a folder or file
     QString reason;
+    bool library = false; // a Steam library rather than a game's folder or file
 };
 
 struct FindResult
@@ -45,6 +46,10 @@ struct FindResult
     void reject(int game, const QString &candidate, const QString &reason)
     {
         rejected << RejectedCandidate{game, candidate, reason};
+    }
+    void rejectLibrary(const QString &candidate, const QString &reason)
+    {
+        rejected << RejectedCandidate{-1, candidate, reason, true};
     }
 };
 

@@ -93,16 +93,15 @@ QString umuRun(const FindPlaces &places, const LutrisHome &lutris)
 }
 
 // A Proton build's folder for a Lutris Wine version: one in Lutris's Wine runners that holds
-// "proton" (Lutris counts any such folder as Proton), else one of Steam's of that name.
+// "proton" (Lutris counts any such folder as Proton), else one of that name in any of Steam's
+// roots (compatibilitytools.d) or libraries (steamapps/common), as Lutris looks for them.
 QString protonFolderFor(const QString &version, const FindPlaces &places, const LutrisHome &lutris)
 {
-    const QStringList candidates = {
-        lutris.data + QStringLiteral("/runners/wine/") + version,
-        lutris.data + QStringLiteral("/runners/proton/") + version,
-        places.home + QStringLiteral("/.local/share/Steam/steamapps/common/") + version,
-        places.home + QStringLiteral("/.local/share/Steam/compatibilitytools.d/") + version,
-    };
-    for (const QString &folder : candidates) {
+    QStringList parents = {lutris.data + QStringLiteral("/runners/wine"),
+                           lutris.data + QStringLiteral("/runners/proton")};
+    parents << steamProtonParents(places);
+    for (const QString &parent : std::as_const(parents)) {
+        const QString folder = parent + QLatin1Char('/') + version;
         if (QFileInfo(folder + QStringLiteral("/proton")).isFile())
             return folder;
     }
@@ -171,7 +170,9 @@ std::optional<LaunchProfile> lutrisLaunch(const QString &version, const FindPlac
     }
     const QString wine = runner + QStringLiteral("/bin/wine");
     if (!QFileInfo(wine).isFile()) {
-        *why = QStringLiteral("Lutris's Wine runner %1 not found: %2").arg(version, wine);
+        *why = QStringLiteral("Lutris's Wine version %1 is neither a Wine runner of Lutris's "
+                              "(%2) nor a Proton build of Lutris's or Steam's")
+                   .arg(version, wine);
         return std::nullopt;
     }
     LaunchProfile profile = wineProfile(wine, prefix);

@@ -62,10 +62,27 @@ QString hostLibraryPath(const QString &path, const SteamRoot &root, const QStrin
     return root.flatpak && sandboxRoot ? root.path : path;
 }
 
+// The library folders of one root, and the libraries already turned down, so that a library
+// both of Steam's files list is named once.
+struct Libraries
+{
+    QStringList folders;
+    QStringList refused;
+};
+
+void refuseLibrary(Libraries &libraries, const QString &path, const QString &reason,
+                   FindResult &result)
+{
+    if (libraries.refused.contains(path))
+        return;
+    libraries.refused << path;
+    result.rejectLibrary(path, reason);
+}
+
 // The library entries of a libraryfolders.vdf in either format: numeric keys only, each a
 // path or a block with "path" (and "mounted").
 void readLibraryFile(const QString &file, const SteamRoot &root, const QString &home,
-                     QStringList &libraries, FindResult &result)
+                     Libraries &libraries, FindResult &result)
 {
     if (!QFileInfo::exists(file))
         return;
@@ -92,27 +109,36 @@ void readLibraryFile(const QString &file, const SteamRoot &root, const QString &
             continue;
         }
         if (entry.isBlock && entry.text(QStringLiteral("mounted")) == QLatin1String("0")) {
-            result.reject(-1, path, QStringLiteral("library not mounted"));
+            refuseLibrary(libraries, path, QStringLiteral("library not mounted"), result);
             continue;
         }
-        if (!QFileInfo(path).isDir()) {
-            result.reject(-1, path, QStringLiteral("library folder does not exist"));
-            continue;
+        QString folder = path;
+        if (!QFileInfo(folder).isDir()) {
+            // A drive mounted under another letter case than Steam wrote it (/mnt/GAMES as
+            // /mnt/games): the one folder that matches it but for case, said so.
+            folder = findcommon::folderIgnoringCase(path);
+            if (folder.isEmpty()) {
+                refuseLibrary(libraries, path, QStringLiteral("library folder does not exist"),
+                              result);
+                continue;
+            }
+            result.looked << QStringLiteral("%1 (found as %2: the letter case differs)")
+                                 .arg(path, folder);
         }
-        const QString canonicalPath = findcommon::canonical(path);
-        if (!libraries.contains(canonicalPath))
-            libraries << canonicalPath;
+        const QString canonicalPath = findcommon::canonical(folder);
+        if (!libraries.folders.contains(canonicalPath))
+            libraries.folders << canonicalPath;
     }
 }
 
 QStringList libraryFolders(const SteamRoot &root, const QString &home, FindResult &result)
 {
-    QStringList libraries{root.path};
+    Libraries libraries{{root.path}, {}};
     readLibraryFile(findcommon::steamappsFolder(root.path) + QStringLiteral("/libraryfolders.vdf"),
                     root, home, libraries, result);
     readLibraryFile(root.path + QStringLiteral("/config/libraryfolders.vdf"), root, home, libraries,
                     result);
-    return libraries;
+    return libraries.folders;
 }
 
 // The compatdata folder of the app: the first library that holds its prefix, else the game's
@@ -244,6 +270,19 @@ QString steamManifestFolder(const QString &manifest, int game, FindResult &resul
     }
     // The manifest sits in <library>/steamapps; the game in <library>/steamapps/common.
     return QFileInfo(manifest).path() + QStringLiteral("/common/") + installDir;
+}
+
+QStringList steamProtonParents(const FindPlaces &places)
+{
+    FindResult unused; // what the Steam finder says of these files, it says itself
+    QStringList parents;
+    for (const SteamRoot &root : steamRoots(places, unused)) {
+        parents << root.path + QStringLiteral("/compatibilitytools.d");
+        for (const QString &library : libraryFolders(root, places.home, unused))
+            parents << findcommon::steamappsFolder(library) + QStringLiteral("/common");
+    }
+    parents.removeDuplicates();
+    return parents;
 }
 
 void findSteamGames(const FindPlaces &places, FindResult &result)

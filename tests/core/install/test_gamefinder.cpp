@@ -124,7 +124,9 @@ void build(const QString &layout, const QString &home)
         // system log.
         QFile::link("/proc/self/status", home + "/.config/heroic/GamesConfig/Warhead.json");
     } else if (layout == "library path missing") {
+        // Steam lists the library in both of its files: it is named once.
         write(root + "/steamapps/libraryfolders.vdf", libraryFolders({root, home + "/gone"}));
+        write(root + "/config/libraryfolders.vdf", libraryFolders({root, home + "/gone"}));
         steamGame(root, "17330", "Crysis Warhead", 1);
         QFile::remove(root + "/steamapps/common/Crysis Warhead/Game/VPatch1.pak");
     }
@@ -215,6 +217,49 @@ void buildSetup(const QString &setup, const QString &home)
         QDir(home + "/extra").rename("compatibilitytools.d/Kron4ek-9.0", "Kron4ek-9.0");
         write(root + "/config/config.vdf",
               steamConfig({"17300", "proton_tkg", "17330", "Kron4ek-9.0"}));
+    } else if (setup == "Lutris, Steam's Proton builds") {
+        // Debian's steam package keeps its root in ~/.steam/debian-installation, with a second
+        // library; Lutris's games name a build of its compatibilitytools.d and Valve's build in
+        // that library, as Lutris's Proton list offers them.
+        const QString deb = home + "/.steam/debian-installation";
+        const QString second = home + "/SteamLibrary";
+        write(deb + "/config/libraryfolders.vdf", libraryFolders({deb, second}));
+        protonBuild(deb + "/compatibilitytools.d/GE-Proton9-20");
+        protonBuild(second + "/steamapps/common/Proton 9.0 (Beta)");
+        gameFolder(home + "/Games/crysis/drive_c/Crysis", 0);
+        write(home + "/.local/share/lutris/games/crysis-1700000000.yml",
+              lutrisGame(home + "/Games/crysis",
+                         home + "/Games/crysis/drive_c/Crysis/Bin64/Crysis64.exe",
+                         "GE-Proton9-20"));
+        gameFolder(home + "/Games/warhead/drive_c/Warhead", 1);
+        write(home + "/.local/share/lutris/games/crysis-warhead-1700000001.yml",
+              lutrisGame(home + "/Games/warhead",
+                         home + "/Games/warhead/drive_c/Warhead/Bin64/Crysis64.exe",
+                         "Proton 9.0 (Beta)"));
+    } else if (setup == "Bottles library path") {
+        // Flatpak's Bottles with its library on a games drive (Preferences, "Bottles
+        // directory"), a Proton-based runner, one program by a Unix path and one by C:.
+        const QString data = home + "/.var/app/com.usebottles.bottles/data/bottles";
+        const QString library = home + "/GamesDrive/Bottles";
+        write(data + "/data.yml", ("custom_bottles_path: " + library + "\n").toUtf8());
+        protonBuild(data + "/runners/ge-proton10-26");
+        gameFolder(library + "/Crysis/drive_c/Games/Crysis", 0);
+        write(library + "/Crysis/bottle.yml",
+              bottleFile("Crysis", "ge-proton10-26",
+                         library + "/Crysis/drive_c/Games/Crysis/Bin64/Crysis64.exe"));
+        gameFolder(library + "/Warhead/drive_c/Games/Crysis Warhead", 1);
+        write(library + "/Warhead/bottle.yml",
+              bottleFile("Warhead", "ge-proton10-26",
+                         "C:\\Games\\Crysis Warhead\\Bin32\\Crysis.exe"));
+    } else if (setup == "Library of another letter case") {
+        // Steam wrote the library as /mnt/GAMES; the drive now mounts as /mnt/games.
+        nativeSteam(home);
+        QDir(home).rename("mnt", "mnt-old");
+        write(root + "/steamapps/libraryfolders.vdf",
+              libraryFolders({root, home + "/media/GAMES/SteamLibrary"}));
+        write(root + "/config/libraryfolders.vdf",
+              libraryFolders({root, home + "/media/GAMES/SteamLibrary"}));
+        steamGame(home + "/media/games/SteamLibrary", "17300", "Crysis", 0);
     } else if (setup == "Lutris default, no umu") {
         gameFolder(home + "/Games/crysis/drive_c/Crysis", 0);
         write(home + "/.local/share/lutris/games/crysis-1700000000.yml",
@@ -320,7 +365,9 @@ QStringList rejectedRowsOf(const FindResult &result, const QString &home)
     QStringList rows;
     for (const RejectedCandidate &candidate : result.rejected) {
         rows << withHome(
-            QStringList{candidate.game < 0 ? "?" : gameiface::displayName(candidate.game),
+            QStringList{candidate.library     ? "Steam library"
+                        : candidate.game < 0 ? "?"
+                                             : gameiface::displayName(candidate.game),
                         candidate.candidate, candidate.reason}
                 .join('|'),
             home);
@@ -367,7 +414,7 @@ void TestGameFinder::layouts_data()
                        "/steamapps/compatdata/17330"}
         << QStringList{};
     QTest::newRow("unmounted library")
-        << "unmounted library" << QStringList{} << QStringList{"?|~/usb|library not mounted"};
+        << "unmounted library" << QStringList{} << QStringList{"Steam library|~/usb|library not mounted"};
     QTest::newRow("not fully installed")
         << "not fully installed" << QStringList{}
         << QStringList{"Crysis|" + root +
@@ -391,8 +438,9 @@ void TestGameFinder::layouts_data()
         << QStringList{};
     QTest::newRow("Lutris runner missing")
         << "Lutris runner missing" << QStringList{}
-        << QStringList{"Crysis|~/g/Crysis|Lutris's Wine runner wine-ge-8 not found: "
-                       "~/.local/share/lutris/runners/wine/wine-ge-8/bin/wine"};
+        << QStringList{"Crysis|~/g/Crysis|Lutris's Wine version wine-ge-8 is neither a Wine "
+                       "runner of Lutris's (~/.local/share/lutris/runners/wine/wine-ge-8/bin/wine) "
+                       "nor a Proton build of Lutris's or Steam's"};
     QTest::newRow("Heroic, Proton and Wine")
         << "Heroic"
         << QStringList{"Crysis|Heroic|~/Games/Heroic/Crysis|~/proton/GE-Proton9-20/proton run, "
@@ -404,8 +452,9 @@ void TestGameFinder::layouts_data()
         << "Windows Steam in a prefix"
         << QStringList{"Crysis Warhead|Wine|~/.wine/drive_c/Program Files (x86)/Steam/steamapps/"
                        "common/Crysis Warhead|wine, WINEPREFIX ~/.wine"}
-        << QStringList{"?|~/.wine/drive_c/Program Files/Electronic Arts/Crytek/Crysis|no marker "
-                       "file (Game/ZPatch1.pak or Game/VPatch1.pak)"};
+        << QStringList{"?|~/.wine/drive_c/Program Files/Electronic Arts/Crytek/Crysis|the folder "
+                       "holds no installed game (looked for Game/ZPatch1.pak or "
+                       "Game/VPatch1.pak)"};
     QTest::newRow("garbled files")
         << "garbled files" << QStringList{}
         << QStringList{
@@ -438,10 +487,10 @@ void TestGameFinder::layouts_data()
                        "Warhead.json is a file of the kernel's procfs, not a file of the user's"};
     QTest::newRow("library path missing, folder without marker")
         << "library path missing" << QStringList{}
-        << QStringList{"?|~/gone|library folder does not exist",
+        << QStringList{"Steam library|~/gone|library folder does not exist",
                        "Crysis Warhead|" + root +
-                           "/steamapps/common/Crysis Warhead|no marker file "
-                           "Game/VPatch1.pak"};
+                           "/steamapps/common/Crysis Warhead|the folder holds no installed "
+                           "Crysis Warhead (looked for Game/VPatch1.pak)"};
 }
 
 void TestGameFinder::layouts()
@@ -567,6 +616,31 @@ void TestGameFinder::launcherSetups_data()
         << QStringList{"Crysis|Steam|~/.local/share/Steam/SteamApps/common/Crysis|Proton "
                        "9.0|\"~/.local/share/Steam/SteamApps/common/Proton 9.0/proton\" run, "
                        "prefix ~/.local/share/Steam/SteamApps/compatdata/17300"}
+        << QStringList{};
+    QTest::newRow("Lutris, Steam's Proton builds")
+        << "Lutris, Steam's Proton builds"
+        << QStringList{"Crysis|Lutris|~/Games/crysis/drive_c/Crysis|GE-Proton9-20 (its own Wine: "
+                       "no umu-run found)|~/.steam/debian-installation/compatibilitytools.d/"
+                       "GE-Proton9-20/files/bin/wine, WINEPREFIX ~/Games/crysis",
+                       "Crysis Warhead|Lutris|~/Games/warhead/drive_c/Warhead|Proton 9.0 (Beta) "
+                       "(its own Wine: no umu-run found)|\"~/SteamLibrary/steamapps/common/Proton "
+                       "9.0 (Beta)/files/bin/wine\", WINEPREFIX ~/Games/warhead"}
+        << QStringList{};
+    QTest::newRow("Bottles library path")
+        << "Bottles library path"
+        << QStringList{"Crysis|Bottles|~/GamesDrive/Bottles/Crysis/drive_c/Games/Crysis|Bottles "
+                       "ge-proton10-26|~/.var/app/com.usebottles.bottles/data/bottles/runners/"
+                       "ge-proton10-26/files/bin/wine, WINEPREFIX ~/GamesDrive/Bottles/Crysis",
+                       "Crysis Warhead|Bottles|~/GamesDrive/Bottles/Warhead/drive_c/Games/Crysis "
+                       "Warhead|Bottles ge-proton10-26|~/.var/app/com.usebottles.bottles/data/"
+                       "bottles/runners/ge-proton10-26/files/bin/wine, WINEPREFIX "
+                       "~/GamesDrive/Bottles/Warhead"}
+        << QStringList{};
+    QTest::newRow("Library of another letter case")
+        << "Library of another letter case"
+        << QStringList{"Crysis|Steam|~/media/games/SteamLibrary/steamapps/common/Crysis|Proton "
+                       "9.0|\"~/.local/share/Steam/steamapps/common/Proton 9.0/proton\" run, "
+                       "prefix ~/.local/share/Steam/steamapps/compatdata/17300"}
         << QStringList{};
     QTest::newRow("Steam, only Experimental")
         << "Steam, only Experimental"
