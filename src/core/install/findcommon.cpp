@@ -103,6 +103,52 @@ QString steamappsFolder(const QString &library)
     return usual;
 }
 
+QString umuRun(const FindPlaces &places, const QStringList &ownFolders)
+{
+    const QString path = places.environment.value(QStringLiteral("PATH"));
+    for (const QString &folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QFileInfo candidate(folder + QStringLiteral("/umu-run"));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.filePath();
+    }
+    for (const QString &folder : places.umuFolders + ownFolders) {
+        for (const QString &name : {QStringLiteral("umu-run"), QStringLiteral("umu_run.py")}) {
+            const QFileInfo candidate(folder + QLatin1Char('/') + name);
+            if (candidate.isFile() && candidate.isExecutable())
+                return candidate.filePath();
+        }
+    }
+    return QString();
+}
+
+QString umuGameId(int game)
+{
+    return QStringLiteral("umu-") + (game == 1 ? QStringLiteral("17330") : QStringLiteral("17300"));
+}
+
+QStringList storeGameFolders(const QString &prefix, FindResult &result)
+{
+    QStringList folders;
+    const QStringList programs = {QStringLiteral("/drive_c/Program Files (x86)"),
+                                  QStringLiteral("/drive_c/Program Files")};
+    const auto scan = [&](const QString &parent, bool namedOnly) {
+        result.looked << parent;
+        for (const QString &name : QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!namedOnly || name.contains(QLatin1String("crysis"), Qt::CaseInsensitive))
+                folders << parent + QLatin1Char('/') + name;
+        }
+    };
+    for (const QString &program : programs)
+        scan(prefix + program + QStringLiteral("/Electronic Arts/Crytek"), false);
+    for (const QString &program : programs) {
+        scan(prefix + program + QStringLiteral("/Origin Games"), true);
+        scan(prefix + program + QStringLiteral("/EA Games"), true);
+    }
+    scan(prefix + QStringLiteral("/drive_c/GOG Games"), true);
+    scan(prefix + QStringLiteral("/drive_c/Program Files (x86)/GOG Galaxy/Games"), true);
+    return folders;
+}
+
 QString folderIgnoringCase(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);

@@ -41,6 +41,20 @@ int lineAt(const QByteArray &text, qsizetype offset);
 // ("SteamApps", as older installs and libraries brought from Windows have it).
 QString steamappsFolder(const QString &library);
 
+// umu-launcher's umu-run, where the launchers look for it: on the PATH, in the system's umu
+// folders (FindPlaces::umuFolders), then in the launcher's own folders; empty when none.
+QString umuRun(const FindPlaces &places, const QStringList &ownFolders);
+
+// The GAMEID umu's database knows the game by: "umu-17300", "umu-17330" (its Steam app id),
+// which applies Proton's fixes for it.
+QString umuGameId(int game);
+
+// The folders in a Wine prefix where the stores and the DVD put the games: the retail folder
+// (Electronic Arts/Crytek/*), Origin's and the EA app's (the games' own folders), GOG's.
+// Each folder of the retail and GOG places is a candidate; of the stores', only those named
+// for the games.
+QStringList storeGameFolders(const QString &prefix, FindResult &result);
+
 // The folder a path names when it is not found as written but one path matches it, each of
 // its parts ignoring letter case; empty when none or more than one does.
 QString folderIgnoringCase(const QString &path);

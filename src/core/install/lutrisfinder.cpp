@@ -70,28 +70,6 @@ QList<LutrisHome> lutrisHomes(const FindPlaces &places, FindResult &result)
     return homes;
 }
 
-// umu-launcher's umu-run, where Lutris looks for it: on the PATH, in the system's umu folders,
-// then in Lutris's own runtime folder; empty when there is none.
-QString umuRun(const FindPlaces &places, const LutrisHome &lutris)
-{
-    const QString path = places.environment.value(QStringLiteral("PATH"));
-    for (const QString &folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        const QFileInfo candidate(folder + QStringLiteral("/umu-run"));
-        if (candidate.isFile() && candidate.isExecutable())
-            return candidate.filePath();
-    }
-    QStringList folders = places.umuFolders;
-    folders << lutris.data + QStringLiteral("/runtime/umu");
-    for (const QString &folder : folders) {
-        for (const QString &name : {QStringLiteral("umu-run"), QStringLiteral("umu_run.py")}) {
-            const QFileInfo candidate(folder + QLatin1Char('/') + name);
-            if (candidate.isFile() && candidate.isExecutable())
-                return candidate.filePath();
-        }
-    }
-    return QString();
-}
-
 // A Proton build's folder for a Lutris Wine version: one in Lutris's Wine runners that holds
 // "proton" (Lutris counts any such folder as Proton), else one of that name in any of Steam's
 // roots (compatibilitytools.d) or libraries (steamapps/common), as Lutris looks for them.
@@ -124,8 +102,7 @@ QString protonWine(const QString &folder)
 std::optional<LaunchProfile> protonLaunch(const QString &version, const QString &folder,
                                           const QString &umu, int game, const QString &prefix)
 {
-    const QString gameId =
-        QStringLiteral("umu-") + (game == 1 ? QStringLiteral("17330") : QStringLiteral("17300"));
+    const QString gameId = findcommon::umuGameId(game);
     if (!umu.isEmpty()) {
         LaunchProfile profile = umuProfile(
             umu, folder.isEmpty() ? QStringLiteral("GE-Proton") : folder, gameId, prefix);
@@ -146,7 +123,7 @@ std::optional<LaunchProfile> lutrisLaunch(const QString &version, const FindPlac
                                           const LutrisHome &lutris, int game, const QString &prefix,
                                           QString *why)
 {
-    const QString umu = umuRun(places, lutris);
+    const QString umu = findcommon::umuRun(places, {lutris.data + QStringLiteral("/runtime/umu")});
     // No version anywhere: Lutris 0.5.20 and later run GE-Proton (Latest) through umu; earlier
     // ones, and any without umu, the system's Wine.
     const bool latest = version.isEmpty() || version == QLatin1String("ge-proton") ||
@@ -180,6 +157,21 @@ std::optional<LaunchProfile> lutrisLaunch(const QString &version, const FindPlac
     return profile;
 }
 
+// The games a store installed in the prefix of another Lutris game (the EA app's "EA Games"),
+// each started as Lutris starts that game.
+void addStoreGames(const QString &prefix, const QString &source, const QString &version,
+                   const FindPlaces &places, const LutrisHome &lutris, FindResult &result)
+{
+    if (prefix.isEmpty() || !QFileInfo(prefix + QStringLiteral("/drive_c")).isDir())
+        return;
+    for (const QString &folder : findcommon::storeGameFolders(prefix, result)) {
+        QString why;
+        const auto profile = lutrisLaunch(version, places, lutris,
+                                          findcommon::gameInFolder(folder), prefix, &why);
+        findcommon::addStarted(result, folder, Launcher::Lutris, source, profile, why);
+    }
+}
+
 void findGamesOf(const LutrisHome &lutris, const FindPlaces &places, FindResult &result)
 {
     // Settings that hold for every game unless its own file says otherwise.
@@ -206,13 +198,17 @@ void findGamesOf(const LutrisHome &lutris, const FindPlaces &places, FindResult 
         QString exe = textAt(file.node, "game", "exe");
         if (!exe.isEmpty() && QDir::isRelativePath(exe) && !prefix.isEmpty())
             exe = prefix + QLatin1Char('/') + exe;
-        const QString gameFolder = findcommon::folderOfExecutable(exe);
-        if (gameFolder.isEmpty())
-            continue; // another game
         QString version = textAt(file.node, "wine", "version");
         for (const YAML::Node &node : shared) {
             if (version.isEmpty())
                 version = textAt(node, "wine", "version");
+        }
+        const QString gameFolder = findcommon::folderOfExecutable(exe);
+        if (gameFolder.isEmpty()) {
+            // Another program: the EA app (Lutris's EA app service) keeps the games it installs
+            // in its own prefix, each started with the app's Wine.
+            addStoreGames(prefix, path, version, places, lutris, result);
+            continue;
         }
         QString why;
         const auto profile = lutrisLaunch(version, places, lutris,

@@ -1,59 +1,38 @@
-// Plain Wine prefixes ($WINEPREFIX, else ~/.wine): the retail installations under
-// Electronic Arts/Crytek, Origin's and the EA app's folders, and the games of a Windows Steam
-// installed in the prefix.
+// Plain Wine prefixes: $WINEPREFIX (else ~/.wine), every prefix a Wine menu entry names
+// (winemenubuilder writes one for each Start menu shortcut of a program installed in a
+// prefix, and for a DVD installed into a prefix of its own it is the one trace), and umu's
+// own prefixes (~/Games/umu/<GAMEID>, where umu-run puts a game started without WINEPREFIX).
+// In each: the retail installations under Electronic Arts/Crytek, Origin's, the EA app's and
+// GOG's folders, and the games of a Windows Steam installed in the prefix.
 #include "install/findcommon.h"
+#include "install/winemenu.h"
+#include "os/regularfile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
 
-const QStringList ProgramFolders = {QStringLiteral("drive_c/Program Files (x86)"),
-                                    QStringLiteral("drive_c/Program Files")};
-
-void addInstallation(const QString &prefix, const QString &folder, const QString &source,
+void addInstallation(const QString &folder, const QString &source, const LaunchProfile &profile,
                      int expectedGame, FindResult &result)
 {
     Installation found;
     found.folder = folder;
     found.launcher = Launcher::Wine;
     found.source = source;
-    found.profile = wineProfile(QStringLiteral("wine"), prefix);
-    found.profile.label = QStringLiteral("System Wine");
+    found.profile = profile;
     findcommon::addFolder(result, found, expectedGame);
 }
 
-void findRetail(const QString &prefix, FindResult &result)
+LaunchProfile systemWine(const QString &prefix)
 {
-    for (const QString &programs : ProgramFolders) {
-        const QString crytek =
-            prefix + QLatin1Char('/') + programs + QStringLiteral("/Electronic Arts/Crytek");
-        result.looked << crytek;
-        const QDir folder(crytek);
-        for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            addInstallation(prefix, folder.filePath(name), crytek, -1, result);
-    }
+    LaunchProfile profile = wineProfile(QStringLiteral("wine"), prefix);
+    profile.label = QStringLiteral("System Wine");
+    return profile;
 }
 
-// Origin ("Origin Games") and the EA app ("EA Games") keep each game in a folder of its name,
-// among every other game of the account: only the games' own folders are candidates.
-void findEaApps(const QString &prefix, FindResult &result)
-{
-    for (const QString &programs : ProgramFolders) {
-        for (const QString &library :
-             {QStringLiteral("Origin Games"), QStringLiteral("EA Games")}) {
-            const QString games = prefix + QLatin1Char('/') + programs + QLatin1Char('/') + library;
-            result.looked << games;
-            const QDir folder(games);
-            for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                if (name.contains(QLatin1String("crysis"), Qt::CaseInsensitive))
-                    addInstallation(prefix, folder.filePath(name), games, -1, result);
-            }
-        }
-    }
-}
-
-void findWindowsSteam(const QString &prefix, FindResult &result)
+void findWindowsSteam(const QString &prefix, const LaunchProfile &profile, FindResult &result)
 {
     const QString steamapps =
         prefix + QStringLiteral("/drive_c/Program Files (x86)/Steam/steamapps");
@@ -64,7 +43,79 @@ void findWindowsSteam(const QString &prefix, FindResult &result)
         const QString folder = steamManifestFolder(manifest, game, result);
         if (folder.isEmpty())
             continue;
-        addInstallation(prefix, folder, manifest, game, result);
+        addInstallation(folder, manifest, profile, game, result);
+    }
+}
+
+// Every game a prefix holds, started with profile.
+void findInPrefix(const QString &prefix, const QString &source, const LaunchProfile &profile,
+                  FindResult &result)
+{
+    for (const QString &folder : findcommon::storeGameFolders(prefix, result))
+        addInstallation(folder, source.isEmpty() ? QFileInfo(folder).path() : source, profile, -1,
+                        result);
+    findWindowsSteam(prefix, profile, result);
+}
+
+// The menu entries winemenubuilder wrote, below <data>/applications/wine.
+void findMenuEntries(const FindPlaces &places, QStringList &prefixes, FindResult &result)
+{
+    const QString xdgData = places.environment.value(QStringLiteral("XDG_DATA_HOME"));
+    const QString menus =
+        (xdgData.isEmpty() ? places.home + QStringLiteral("/.local/share") : xdgData) +
+        QStringLiteral("/applications/wine");
+    result.looked << menus + QStringLiteral(" (Wine's menu entries)");
+    QDirIterator entries(menus, {QStringLiteral("*.desktop")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    QStringList files;
+    while (entries.hasNext())
+        files << entries.next();
+    files.sort();
+    for (const QString &file : std::as_const(files)) {
+        QString error;
+        const QByteArray bytes =
+            regularfile::read(file, regularfile::MostLauncherFileBytes, &error);
+        if (!error.isEmpty()) {
+            result.reject(-1, file, error);
+            continue;
+        }
+        const WineMenuEntry entry = parseWineMenuEntry(bytes);
+        if (entry.prefix.isEmpty())
+            continue;
+        const QString prefix = findcommon::canonical(entry.prefix);
+        const QString folder = entry.gameFolder();
+        if (folder.isEmpty() || prefixes.contains(prefix))
+            continue; // another program, or a prefix read already
+        prefixes << prefix;
+        addInstallation(folder, file, systemWine(entry.prefix), -1, result);
+    }
+}
+
+// umu's prefixes, each named for the GAMEID it was made with; its games start through
+// umu-run with that GAMEID and umu's own Proton (UMU-Latest, umu-run's default).
+void findUmuPrefixes(const FindPlaces &places, const QStringList &prefixes, FindResult &result)
+{
+    const QString umuFolder = places.home + QStringLiteral("/Games/umu");
+    result.looked << umuFolder + QStringLiteral(" (umu's prefixes)");
+    const QString umu = findcommon::umuRun(places, {});
+    for (const QString &name : QDir(umuFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString prefix = umuFolder + QLatin1Char('/') + name;
+        if (prefixes.contains(findcommon::canonical(prefix)) ||
+            !QFileInfo(prefix + QStringLiteral("/drive_c")).isDir())
+            continue;
+        if (umu.isEmpty()) {
+            for (const QString &folder : findcommon::storeGameFolders(prefix, result)) {
+                if (findcommon::gameInFolder(folder) >= 0)
+                    result.reject(findcommon::gameInFolder(folder), folder,
+                                  QStringLiteral("in umu's prefix %1, but no umu-run found to "
+                                                 "start it (on the PATH or in %2)")
+                                      .arg(prefix, places.umuFolders.join(QStringLiteral(", "))));
+            }
+            continue;
+        }
+        LaunchProfile profile = umuProfile(umu, QStringLiteral("UMU-Latest"), name, prefix);
+        profile.label = QStringLiteral("UMU-Proton (Latest) through umu");
+        findInPrefix(prefix, QString(), profile, result);
     }
 }
 
@@ -75,9 +126,9 @@ void findWineGames(const FindPlaces &places, FindResult &result)
     const QString prefix = places.environment.value(QStringLiteral("WINEPREFIX"));
     const QString path = prefix.isEmpty() ? places.home + QStringLiteral("/.wine") : prefix;
     result.looked << path;
-    if (!QFileInfo(path + QStringLiteral("/drive_c")).isDir())
-        return;
-    findRetail(path, result);
-    findEaApps(path, result);
-    findWindowsSteam(path, result);
+    QStringList prefixes{findcommon::canonical(path)};
+    if (QFileInfo(path + QStringLiteral("/drive_c")).isDir())
+        findInPrefix(path, QString(), systemWine(path), result);
+    findMenuEntries(places, prefixes, result);
+    findUmuPrefixes(places, prefixes, result);
 }

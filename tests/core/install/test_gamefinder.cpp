@@ -260,6 +260,61 @@ void buildSetup(const QString &setup, const QString &home)
         write(root + "/config/libraryfolders.vdf",
               libraryFolders({root, home + "/media/GAMES/SteamLibrary"}));
         steamGame(home + "/media/games/SteamLibrary", "17300", "Crysis", 0);
+    } else if (setup == "Wine menu entries") {
+        // DVDs installed each into a prefix of its own; the menu entries winemenubuilder wrote
+        // are their one trace: the current form (the program, quoted) and an older one (the
+        // Start menu shortcut, with its working folder).
+        const QString dvd = home + "/Games/crysis-dvd";
+        const QString crytek = "/drive_c/Program Files (x86)/Electronic Arts/Crytek";
+        gameFolder(dvd + crytek + "/Crysis", 0);
+        QDir().mkpath(dvd + "/dosdevices");
+        QFile::link("../drive_c", dvd + "/dosdevices/c:");
+        const QString menus = home + "/.local/share/applications/wine/Programs";
+        write(menus + "/Electronic Arts/Crytek/Crysis/Play Crysis 64bit.desktop",
+              ("[Desktop Entry]\nName=Play Crysis 64bit\nExec=env \"WINEPREFIX=" + dvd +
+               "\" wine \"C:\\\\\\\\Program Files (x86)\\\\\\\\Electronic Arts\\\\\\\\Crytek"
+               "\\\\\\\\Crysis\\\\\\\\Bin64\\\\\\\\Crysis64.exe\"\nType=Application\n"
+               "StartupNotify=true\nPath=" +
+               dvd + "/dosdevices/c:/Program Files (x86)/Electronic Arts/Crytek/Crysis/Bin64\n"
+               "Icon=4A1B_Crysis64.0\nStartupWMClass=crysis64.exe\n")
+                  .toUtf8());
+        const QString old = home + "/Games/warhead-dvd";
+        gameFolder(old + crytek + "/Crysis WARHEAD", 1);
+        QDir().mkpath(old + "/dosdevices");
+        QFile::link("../drive_c", old + "/dosdevices/c:");
+        write(menus + "/Crysis WARHEAD/Play Crysis WARHEAD.desktop",
+              ("[Desktop Entry]\nName=Play Crysis WARHEAD\nExec=env WINEPREFIX=\"" + old +
+               "\" wine C:\\\\\\\\ProgramData\\\\\\\\Microsoft\\\\\\\\Windows\\\\\\\\Start\\ "
+               "Menu\\\\\\\\Programs\\\\\\\\Crysis\\ WARHEAD\\\\\\\\Play\\ Crysis\\ WARHEAD.lnk\n"
+               "Type=Application\nStartupNotify=true\nPath=" +
+               old + "/dosdevices/c:/Program Files (x86)/Electronic Arts/Crytek/Crysis "
+               "WARHEAD/Bin32\nIcon=7F2C_Crysis.0\n")
+                  .toUtf8());
+        // Another program's entry, in ~/.wine.
+        write(menus + "/Notepad++/Notepad++.desktop",
+              ("[Desktop Entry]\nName=Notepad++\nExec=env \"WINEPREFIX=" + home +
+               "/.wine\" wine \"C:\\\\\\\\Program Files\\\\\\\\Notepad++\\\\\\\\notepad++.exe\"\n"
+               "Type=Application\n")
+                  .toUtf8());
+    } else if (setup == "umu's own prefix") {
+        // A GOG copy started with GAMEID=umu-17300 and no WINEPREFIX: umu-run made the prefix
+        // ~/Games/umu/umu-17300.
+        gameFolder(home + "/Games/umu/umu-17300/drive_c/GOG Games/Crysis", 0);
+        executable(home + "/bin/umu-run");
+    } else if (setup == "Lutris EA app") {
+        // Lutris's EA app service: the EA app is a Lutris game in its own prefix, and the games
+        // it installs live in that prefix's "EA Games".
+        const QString prefix = home + "/Games/ea-app";
+        gameFolder(prefix + "/drive_c/Program Files/EA Games/Crysis", 0);
+        QDir().mkpath(prefix + "/drive_c/Program Files/EA Games/Battlefield 4");
+        executable(home + "/.local/share/lutris/runners/wine/wine-ge-8-26-x86_64/bin/wine");
+        write(home + "/.local/share/lutris/games/ea-app-1700000002.yml",
+              "game:\n  exe: drive_c/Program Files/Electronic Arts/EA Desktop/EA Desktop/"
+              "EALauncher.exe\n  prefix: " +
+                  prefix.toUtf8() +
+                  "\ngame_slug: ea-app\nname: EA App\nrequires: null\nrunner: wine\n"
+                  "slug: ea-app-1700000002\nsystem: {}\nversion: Installer\n"
+                  "wine:\n  version: wine-ge-8-26-x86_64\n");
     } else if (setup == "Lutris default, no umu") {
         gameFolder(home + "/Games/crysis/drive_c/Crysis", 0);
         write(home + "/.local/share/lutris/games/crysis-1700000000.yml",
@@ -641,6 +696,26 @@ void TestGameFinder::launcherSetups_data()
         << QStringList{"Crysis|Steam|~/media/games/SteamLibrary/steamapps/common/Crysis|Proton "
                        "9.0|\"~/.local/share/Steam/steamapps/common/Proton 9.0/proton\" run, "
                        "prefix ~/.local/share/Steam/steamapps/compatdata/17300"}
+        << QStringList{};
+    QTest::newRow("Wine menu entries")
+        << "Wine menu entries"
+        << QStringList{"Crysis Warhead|Wine|~/Games/warhead-dvd/drive_c/Program Files "
+                       "(x86)/Electronic Arts/Crytek/Crysis WARHEAD|System Wine|wine, WINEPREFIX "
+                       "~/Games/warhead-dvd",
+                       "Crysis|Wine|~/Games/crysis-dvd/drive_c/Program Files (x86)/Electronic "
+                       "Arts/Crytek/Crysis|System Wine|wine, WINEPREFIX ~/Games/crysis-dvd"}
+        << QStringList{};
+    QTest::newRow("umu's own prefix")
+        << "umu's own prefix"
+        << QStringList{"Crysis|Wine|~/Games/umu/umu-17300/drive_c/GOG Games/Crysis|UMU-Proton "
+                       "(Latest) through umu|~/bin/umu-run, PROTONPATH UMU-Latest, WINEPREFIX "
+                       "~/Games/umu/umu-17300"}
+        << QStringList{};
+    QTest::newRow("Lutris EA app")
+        << "Lutris EA app"
+        << QStringList{"Crysis|Lutris|~/Games/ea-app/drive_c/Program Files/EA Games/Crysis|Lutris "
+                       "wine-ge-8-26-x86_64|~/.local/share/lutris/runners/wine/wine-ge-8-26-x86_64/"
+                       "bin/wine, WINEPREFIX ~/Games/ea-app"}
         << QStringList{};
     QTest::newRow("Steam, only Experimental")
         << "Steam, only Experimental"
