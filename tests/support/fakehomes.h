@@ -146,4 +146,50 @@ inline void lutrisAndWine(const QString &home, QString configHome = QString(),
                1);
 }
 
+// A non-Steam game of shortcuts.vdf, as Steam writes it.
+struct Shortcut
+{
+    qint32 appId;
+    QString name;
+    QString exe; // as Steam keeps it: quoted
+    QString startDir;
+};
+
+// userdata/<id>/config/shortcuts.vdf: Steam's binary KeyValues, a block "shortcuts" of one
+// numbered block per game with Steam's own keys.
+inline QByteArray shortcutsVdf(const QList<Shortcut> &shortcuts)
+{
+    const auto text = [](const char *key, const QString &value) -> QByteArray {
+        QByteArray bytes(1, '\x01');
+        bytes.append(key).append('\0').append(value.toUtf8()).append('\0');
+        return bytes;
+    };
+    const auto number = [](const char *key, qint32 value) -> QByteArray {
+        QByteArray bytes(1, '\x02');
+        bytes.append(key).append('\0');
+        for (int i = 0; i < 4; ++i)
+            bytes += char((quint32(value) >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    QByteArray out(1, '\0');
+    out.append("shortcuts").append('\0');
+    for (int i = 0; i < shortcuts.size(); ++i) {
+        const Shortcut &shortcut = shortcuts.at(i);
+        out.append('\0').append(QByteArray::number(i)).append('\0');
+        for (const QByteArray &pair :
+             {number("appid", shortcut.appId), text("AppName", shortcut.name),
+              text("Exe", shortcut.exe), text("StartDir", shortcut.startDir),
+              text("icon", QString()), text("ShortcutPath", QString()),
+              text("LaunchOptions", QString()), number("IsHidden", 0),
+              number("AllowDesktopConfig", 1), number("AllowOverlay", 1), number("OpenVR", 0),
+              number("Devkit", 0), text("DevkitGameID", QString()),
+              number("DevkitOverrideAppID", 0), number("LastPlayTime", 1733000000),
+              text("FlatpakAppID", QString())})
+            out.append(pair);
+        out.append('\0').append("tags").append('\0').append('\x08'); // an empty block
+        out.append('\x08');
+    }
+    return out.append('\x08').append('\x08');
+}
+
 } // namespace fakehomes

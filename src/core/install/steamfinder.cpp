@@ -1,5 +1,6 @@
 // Steam's games: the Steam roots in a home, the library folders each root names, the app
 // manifests of the two games in each library, and the Proton build and prefix for each.
+#include "install/binarykeyvalues.h"
 #include "install/findcommon.h"
 #include "install/keyvalues.h"
 #include "install/protonbuilds.h"
@@ -224,6 +225,85 @@ void readManifest(const RootContext &context, const QString &library, const Stea
     findcommon::addFolder(result, found, app.game);
 }
 
+// The id Steam gives a non-Steam game that has none recorded: the CRC-32 of its target and
+// name, with the top bit set.
+quint32 shortcutAppId(const QString &target, const QString &name)
+{
+    const QByteArray data = target.toUtf8() + name.toUtf8();
+    quint32 crc = 0xffffffffU;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    return ~crc | 0x80000000U;
+}
+
+// A non-Steam game added to Steam (the Steam Deck's way for GOG or EA copies): started with
+// the Proton chosen for it (or as the default) in config.vdf, its prefix in compatdata under
+// its app id.
+void addShortcut(const RootContext &context, const KvNode &shortcut, const QString &file,
+                 FindResult &result)
+{
+    const QString target = shortcut.text(QStringLiteral("Exe"));
+    const QString folder = findcommon::folderOfExecutable(
+        target.size() > 1 && target.startsWith(QLatin1Char('"')) && target.endsWith(QLatin1Char('"'))
+            ? target.mid(1, target.size() - 2)
+            : target);
+    if (folder.isEmpty())
+        return; // another program
+    const KvNode *recorded = shortcut.child(QStringLiteral("appid"));
+    const quint32 appId = recorded != nullptr && !recorded->isBlock
+                              ? quint32(recorded->value.toLongLong())
+                              : shortcutAppId(target, shortcut.text(QStringLiteral("AppName")));
+    Installation found;
+    found.folder = folder;
+    found.launcher = Launcher::Steam;
+    found.source = file;
+    found.appId = QString::number(appId);
+    const int game = findcommon::gameInFolder(folder);
+    const QString tool = chosenTool(context.config, found.appId);
+    const ProtonBuild *build = tool.isEmpty() ? nullptr : buildNamed(context.builds, tool);
+    if (build == nullptr) {
+        result.reject(game, folder,
+                      tool.isEmpty()
+                          ? QStringLiteral("a non-Steam game (%1) with no Proton chosen for it or "
+                                           "as the default in Steam")
+                                .arg(shortcut.text(QStringLiteral("AppName")))
+                          : QStringLiteral("a non-Steam game: no Proton build matches \"%1\"")
+                                .arg(tool));
+        return;
+    }
+    found.profile = protonProfile(build->script,
+                                  compatDataPath(context.libraries, context.root.path, found.appId),
+                                  context.root.path, found.appId);
+    found.profile.label = build->displayName + QStringLiteral(" (non-Steam game)");
+    findcommon::addFolder(result, found, -1);
+}
+
+void readShortcuts(const RootContext &context, FindResult &result)
+{
+    const QDir users(context.root.path + QStringLiteral("/userdata"));
+    for (const QString &user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = users.filePath(user) + QStringLiteral("/config/shortcuts.vdf");
+        if (!QFileInfo::exists(file))
+            continue;
+        result.looked << file + QStringLiteral(" (non-Steam games)");
+        const KvDocument document = readBinaryKeyValuesFile(file);
+        if (!document.error.isEmpty()) {
+            result.reject(-1, file, document.error);
+            continue;
+        }
+        const KvNode *shortcuts = document.root.child(QStringLiteral("shortcuts"));
+        if (shortcuts == nullptr)
+            continue;
+        for (const KvNode &shortcut : shortcuts->children) {
+            if (shortcut.isBlock)
+                addShortcut(context, shortcut, file, result);
+        }
+    }
+}
+
 // Where Steam looks for compatibility tools besides its own compatibilitytools.d: the
 // system's folders, then those STEAM_EXTRA_COMPAT_TOOLS_PATHS names (Flatpak's Steam sets it).
 QStringList compatToolFolders(const FindPlaces &places)
@@ -304,5 +384,6 @@ void findSteamGames(const FindPlaces &places, FindResult &result)
             for (const SteamApp &app : SteamApps)
                 readManifest(context, library, app, result);
         }
+        readShortcuts(context, result);
     }
 }

@@ -315,6 +315,23 @@ void buildSetup(const QString &setup, const QString &home)
                   "\ngame_slug: ea-app\nname: EA App\nrequires: null\nrunner: wine\n"
                   "slug: ea-app-1700000002\nsystem: {}\nversion: Installer\n"
                   "wine:\n  version: wine-ge-8-26-x86_64\n");
+    } else if (setup == "Steam shortcuts") {
+        // A Steam Deck's GOG copies added as non-Steam games: one with GE-Proton chosen for it,
+        // one on the default Proton; each prefix in compatdata under its app id.
+        gameFolder(home + "/Games/gog/Crysis", 0);
+        gameFolder(home + "/Games/gog/Crysis Warhead", 1);
+        customProton(root, "GE-Proton9-20");
+        valveProton(root, "Proton 9.0", "1718032341 proton-9.0-2");
+        QDir().mkpath(root + "/steamapps/compatdata/3060399406/pfx");
+        write(root + "/config/config.vdf",
+              steamConfig({"3060399406", "GE-Proton9-20", "0", "proton_9"}));
+        write(root + "/userdata/123456789/config/shortcuts.vdf",
+              shortcutsVdf({{-1234567890, "Crysis", "\"" + home + "/Games/gog/Crysis/Bin64/Crysis64.exe\"",
+                             "\"" + home + "/Games/gog/Crysis/Bin64/\""},
+                            {-1000000000, "Crysis Warhead",
+                             "\"" + home + "/Games/gog/Crysis Warhead/Bin32/Crysis.exe\"",
+                             "\"" + home + "/Games/gog/Crysis Warhead/Bin32/\""},
+                            {-2000000000, "Firefox", "\"/usr/bin/firefox\"", "\"/usr/bin/\""}}));
     } else if (setup == "Lutris default, no umu") {
         gameFolder(home + "/Games/crysis/drive_c/Crysis", 0);
         write(home + "/.local/share/lutris/games/crysis-1700000000.yml",
@@ -716,6 +733,15 @@ void TestGameFinder::launcherSetups_data()
         << QStringList{"Crysis|Lutris|~/Games/ea-app/drive_c/Program Files/EA Games/Crysis|Lutris "
                        "wine-ge-8-26-x86_64|~/.local/share/lutris/runners/wine/wine-ge-8-26-x86_64/"
                        "bin/wine, WINEPREFIX ~/Games/ea-app"}
+        << QStringList{};
+    QTest::newRow("Steam shortcuts")
+        << "Steam shortcuts"
+        << QStringList{"Crysis|Steam|~/Games/gog/Crysis|GE-Proton9-20 (non-Steam "
+                       "game)|~/.local/share/Steam/compatibilitytools.d/GE-Proton9-20/proton run, "
+                       "prefix ~/.local/share/Steam/steamapps/compatdata/3060399406",
+                       "Crysis Warhead|Steam|~/Games/gog/Crysis Warhead|Proton 9.0 (non-Steam "
+                       "game)|\"~/.local/share/Steam/steamapps/common/Proton 9.0/proton\" run, "
+                       "prefix ~/.local/share/Steam/steamapps/compatdata/3294967296"}
         << QStringList{};
     QTest::newRow("Steam, only Experimental")
         << "Steam, only Experimental"
