@@ -68,9 +68,11 @@ QStringList steamProtonParents(const FindPlaces &places);
 
 // A Steam app manifest's game folder (<library>/steamapps/common/<installdir>), or empty when
 // there is no manifest or it is rejected: unreadable, without installdir, or not fully
-// installed (StateFlags without bit 4).
+// installed (StateFlags without bit 4). *updateWaiting: Steam has an update of the game
+// waiting (bit 2), which it installs before it starts the game.
 QString steamManifestPath(const QString &library, const QString &appId);
-QString steamManifestFolder(const QString &manifest, int game, FindResult &result);
+QString steamManifestFolder(const QString &manifest, int game, FindResult &result,
+                            bool *updateWaiting = nullptr);
 
 // The launchers' finders; findGames() calls them in this order.
 void findSteamGames(const FindPlaces &places, FindResult &result);

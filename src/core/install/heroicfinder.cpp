@@ -82,8 +82,9 @@ struct HeroicGame
 
 // The way Heroic starts a game with its settings (GamesConfig/<app name>.json), or nothing,
 // rejected with the reason.
-std::optional<LaunchProfile> heroicLaunch(const FindPlaces &places, const QJsonObject &settings,
-                                          const HeroicGame &game, FindResult &result)
+std::optional<LaunchProfile> heroicLaunch(const FindPlaces &places, const QString &heroic,
+                                          const QJsonObject &settings, const HeroicGame &game,
+                                          FindResult &result)
 {
     const QString prefix = settings.value(QStringLiteral("winePrefix")).toString();
     const QJsonObject wine = settings.value(QStringLiteral("wineVersion")).toObject();
@@ -96,10 +97,23 @@ std::optional<LaunchProfile> heroicLaunch(const FindPlaces &places, const QJsonO
                                binary.isEmpty() ? QStringLiteral("(none set)") : binary));
         return std::nullopt;
     }
+    const QString name = wine.value(QStringLiteral("name")).toString();
+    if (type == QLatin1String("proton")) {
+        // With umu-run at hand Heroic starts a Proton game through it, with the game's umu
+        // id, so that Proton's fixes for the game apply.
+        const QString umu = findcommon::umuRun(places, {heroic + QStringLiteral("/tools/runtimes/umu")});
+        if (!umu.isEmpty()) {
+            LaunchProfile profile = umuProfile(umu, QFileInfo(binary).absolutePath(),
+                                               findcommon::umuGameId(findcommon::gameInFolder(game.folder)),
+                                               prefix);
+            profile.label = name + QStringLiteral(" through umu");
+            return profile;
+        }
+    }
     LaunchProfile profile = type == QLatin1String("proton")
                                 ? protonProfile(binary, prefix, steamRootFor(places), QString())
                                 : wineProfile(binary, prefix);
-    profile.label = wine.value(QStringLiteral("name")).toString();
+    profile.label = name;
     return profile;
 }
 
@@ -122,7 +136,8 @@ void addGames(const FindPlaces &places, const QString &heroic, const QList<Heroi
         const QJsonObject top = readJson(settingsPath, result);
         if (top.isEmpty())
             continue;
-        const auto profile = heroicLaunch(places, gameSettings(top, game.appName), game, result);
+        const auto profile =
+            heroicLaunch(places, heroic, gameSettings(top, game.appName), game, result);
         if (!profile)
             continue;
         Installation found;

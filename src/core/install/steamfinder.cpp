@@ -187,9 +187,16 @@ void addProtonProfile(const RootContext &context, const QString &library, Instal
         return;
     }
     if (build == nullptr) {
-        result.reject(
-            found.game, found.folder,
-            QStringLiteral("no Proton build matches \"%1\" (chosen in %2)").arg(tool, configFile));
+        // Chosen in Steam but not downloaded yet: Steam fetches it at the game's first start,
+        // so the game starts through Steam, and only that way.
+        const QString note = QStringLiteral("downloads %1 at the first start: it is chosen in "
+                                            "Steam but not installed")
+                                 .arg(tool);
+        QString &label = found.profile.label;
+        label = label.endsWith(QLatin1Char(')')) ? label.chopped(1) + QStringLiteral("; ") + note +
+                                                       QLatin1Char(')')
+                                                 : label + QStringLiteral(" (") + note +
+                                                       QLatin1Char(')');
         return;
     }
     LaunchProfile proton =
@@ -209,7 +216,8 @@ void readManifest(const RootContext &context, const QString &library, const Stea
     if (context.seenManifests->contains(findcommon::canonical(manifest)))
         return; // the same library through another root (Flatpak's sandbox path, a link)
     *context.seenManifests << findcommon::canonical(manifest);
-    const QString folder = steamManifestFolder(manifest, app.game, result);
+    bool updateWaiting = false;
+    const QString folder = steamManifestFolder(manifest, app.game, result, &updateWaiting);
     if (folder.isEmpty())
         return;
     Installation found;
@@ -219,7 +227,9 @@ void readManifest(const RootContext &context, const QString &library, const Stea
     found.source = manifest;
     found.appId = app.appId;
     found.profile = steamProfile(context.root.steamCommand, app.appId);
-    found.profile.label = QStringLiteral("Steam");
+    found.profile.label = updateWaiting
+                              ? QStringLiteral("Steam (updates the game first: an update is waiting)")
+                              : QStringLiteral("Steam");
     if (findcommon::gameInFolder(found.folder) == app.game)
         addProtonProfile(context, library, found, result);
     findcommon::addFolder(result, found, app.game);
@@ -324,7 +334,8 @@ QString steamManifestPath(const QString &library, const QString &appId)
            QStringLiteral(".acf");
 }
 
-QString steamManifestFolder(const QString &manifest, int game, FindResult &result)
+QString steamManifestFolder(const QString &manifest, int game, FindResult &result,
+                            bool *updateWaiting)
 {
     result.looked << manifest;
     if (!QFileInfo::exists(manifest))
@@ -348,6 +359,8 @@ QString steamManifestFolder(const QString &manifest, int game, FindResult &resul
                       QStringLiteral("not fully installed (StateFlags %1)").arg(flags));
         return QString();
     }
+    if (updateWaiting)
+        *updateWaiting = (flags.toUInt() & 2U) != 0; // StateFlags 6: installed, update required
     // The manifest sits in <library>/steamapps; the game in <library>/steamapps/common.
     return QFileInfo(manifest).path() + QStringLiteral("/common/") + installDir;
 }

@@ -332,6 +332,33 @@ void buildSetup(const QString &setup, const QString &home)
                              "\"" + home + "/Games/gog/Crysis Warhead/Bin32/Crysis.exe\"",
                              "\"" + home + "/Games/gog/Crysis Warhead/Bin32/\""},
                             {-2000000000, "Firefox", "\"/usr/bin/firefox\"", "\"/usr/bin/\""}}));
+    } else if (setup == "Steam, update waiting, Proton not downloaded") {
+        // Crysis has an update waiting (StateFlags 6); both games have a Proton chosen that
+        // Steam has not downloaded yet.
+        steamGame(root, "17300", "Crysis", 0, 6);
+        steamGame(root, "17330", "Crysis Warhead", 1);
+        write(root + "/config/config.vdf", steamConfig({"0", "GE-Proton9-25"}));
+    } else if (setup == "Heroic, Proton through umu") {
+        // Heroic with umu in its runtimes starts a Proton game through umu-run.
+        const QString heroic = home + "/.config/heroic";
+        gameFolder(home + "/Games/Heroic/Crysis", 0);
+        protonBuild(heroic + "/tools/proton/GE-Proton9-20");
+        executable(heroic + "/tools/runtimes/umu/umu_run.py");
+        write(heroic + "/gog_store/installed.json",
+              ("{\"installed\": [{\"platform\": \"windows\", \"executable\": \"\", "
+               "\"install_path\": \"" +
+               home +
+               "/Games/Heroic/Crysis\", \"install_size\": \"6.1 GiB\", \"is_dlc\": false, "
+               "\"version\": \"1.2\", \"appName\": \"1207658835\", \"installedWithDLCs\": "
+               "false, \"language\": \"en-US\"}]}")
+                  .toUtf8());
+        write(heroic + "/GamesConfig/1207658835.json",
+              "{\"1207658835\": {\"winePrefix\": \"" +
+                  (home + "/Games/Heroic/Prefixes/default/Crysis").toUtf8() +
+                  "\", \"wineVersion\": {\"bin\": \"" +
+                  (heroic + "/tools/proton/GE-Proton9-20/proton").toUtf8() +
+                  "\", \"name\": \"Proton - GE-Proton9-20\", \"type\": \"proton\"}}, "
+                  "\"version\": \"v0\"}");
     } else if (setup == "Lutris default, no umu") {
         gameFolder(home + "/Games/crysis/drive_c/Crysis", 0);
         write(home + "/.local/share/lutris/games/crysis-1700000000.yml",
@@ -495,11 +522,7 @@ void TestGameFinder::layouts_data()
         << "no Proton build matches"
         << QStringList{"Crysis|Steam|" + root + "/steamapps/common/Crysis|steam -applaunch 17300"}
         << QStringList{"?|" + root +
-                           "/steamapps/common/Proton 8.0|Proton folder without a proton script",
-                       "Crysis|" + root +
-                           "/steamapps/common/Crysis|no Proton build matches "
-                           "\"proton_8\" (chosen in " +
-                           root + "/config/config.vdf)"};
+                       "/steamapps/common/Proton 8.0|Proton folder without a proton script"};
     QTest::newRow("Lutris and a plain prefix")
         << "Lutris and a plain prefix"
         << QStringList{"Crysis|Lutris|~/Games/crysis/drive_c/Program Files (x86)/Electronic "
@@ -742,6 +765,23 @@ void TestGameFinder::launcherSetups_data()
                        "Crysis Warhead|Steam|~/Games/gog/Crysis Warhead|Proton 9.0 (non-Steam "
                        "game)|\"~/.local/share/Steam/steamapps/common/Proton 9.0/proton\" run, "
                        "prefix ~/.local/share/Steam/steamapps/compatdata/3294967296"}
+        << QStringList{};
+    QTest::newRow("Steam, update waiting, Proton not downloaded")
+        << "Steam, update waiting, Proton not downloaded"
+        << QStringList{"Crysis|Steam|~/.local/share/Steam/steamapps/common/Crysis|Steam (updates "
+                       "the game first: an update is waiting; downloads GE-Proton9-25 at the "
+                       "first start: it is chosen in Steam but not installed)|steam -applaunch "
+                       "17300",
+                       "Crysis Warhead|Steam|~/.local/share/Steam/steamapps/common/Crysis "
+                       "Warhead|Steam (downloads GE-Proton9-25 at the first start: it is chosen "
+                       "in Steam but not installed)|steam -applaunch 17330"}
+        << QStringList{};
+    QTest::newRow("Heroic, Proton through umu")
+        << "Heroic, Proton through umu"
+        << QStringList{"Crysis|Heroic|~/Games/Heroic/Crysis|Proton - GE-Proton9-20 through "
+                       "umu|~/.config/heroic/tools/runtimes/umu/umu_run.py, PROTONPATH "
+                       "~/.config/heroic/tools/proton/GE-Proton9-20, WINEPREFIX "
+                       "~/Games/Heroic/Prefixes/default/Crysis"}
         << QStringList{};
     QTest::newRow("Steam, only Experimental")
         << "Steam, only Experimental"
