@@ -79,8 +79,8 @@ void TestBatchFind::table_data()
                        "Arts/Crytek/Crysis WARHEAD System Wine wine, WINEPREFIX ~/.wine"};
     QTest::newRow("nothing") << "empty"
                              << QStringList{"No installation of Crysis or Crysis Warhead found.",
-                                            "Looked in:",
-                                            "~/.steam/root",
+                                            "Looked in (nothing found in any):",
+                                            "~/.steam/root (Steam root, not there)",
                                             "~/.local/share/Steam",
                                             "~/.config/lutris/games",
                                             "~/.config/heroic/GamesConfig",

@@ -101,7 +101,7 @@ QStringList bottleFolders(const QString &data, FindResult &result)
     const QString dataFile = data + QStringLiteral("/data.yml");
     if (!QFileInfo::exists(dataFile))
         return folders;
-    result.looked << dataFile;
+    result.look(dataFile, QStringLiteral("Bottles' settings (its library path)"));
     const YamlFile yaml = readYaml(dataFile);
     if (!yaml.error.isEmpty()) {
         result.reject(-1, dataFile, yaml.error);
@@ -135,7 +135,7 @@ void findBottlesGames(const FindPlaces &places, FindResult &result)
     for (const QString &data : datas) {
         for (const QString &folder : bottleFolders(data, result)) {
             const QDir bottles(folder);
-            result.looked << bottles.path();
+            result.look(bottles.path(), QStringLiteral("Bottles' bottles"));
             for (const QString &name : bottles.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                 const QString file = bottles.filePath(name) + QStringLiteral("/bottle.yml");
                 const QString real = findcommon::canonical(file);

@@ -132,7 +132,7 @@ QStringList storeGameFolders(const QString &prefix, FindResult &result)
     const QStringList programs = {QStringLiteral("/drive_c/Program Files (x86)"),
                                   QStringLiteral("/drive_c/Program Files")};
     const auto scan = [&](const QString &parent, bool namedOnly) {
-        result.looked << parent;
+        result.look(parent, QStringLiteral("a prefix's store folder"));
         for (const QString &name : QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (!namedOnly || name.contains(QLatin1String("crysis"), Qt::CaseInsensitive))
                 folders << parent + QLatin1Char('/') + name;

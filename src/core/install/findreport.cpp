@@ -2,6 +2,7 @@
 
 #include "game/gameinterface.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace findreport {
@@ -78,9 +79,18 @@ QString table(const FindResult &result)
         text += QStringLiteral("\nRejected:\n") + columns(rows);
     }
     if (result.found.isEmpty()) {
-        text += QStringLiteral("\nLooked in:\n");
-        for (const QString &place : result.looked)
-            text += QStringLiteral("  ") + place + QLatin1Char('\n');
+        // Each place with what it is, and whether it was there to be read: nothing found is
+        // then nothing in any of them.
+        text += QStringLiteral("\nLooked in (nothing found in any):\n");
+        for (qsizetype i = 0; i < result.looked.size(); ++i) {
+            const QString &place = result.looked.at(i);
+            const QString kind = result.lookedKinds.value(i);
+            const QString there = QFileInfo::exists(place) ? QString() : QStringLiteral(", not there");
+            text += QStringLiteral("  ") + place +
+                    (kind.isEmpty() && there.isEmpty() ? QString()
+                                                       : QStringLiteral("  (") + kind + there + QLatin1Char(')')) +
+                    QLatin1Char('\n');
+        }
     }
     return text;
 }

@@ -172,7 +172,7 @@ QList<HeroicGame> chosenExecutables(const QString &heroic, FindResult &result)
 QList<HeroicGame> sideloadedGames(const QString &heroic, FindResult &result)
 {
     const QString path = heroic + QStringLiteral("/sideload_apps/library.json");
-    result.looked << path;
+    result.look(path, QStringLiteral("Heroic's added games"));
     if (!QFileInfo::exists(path))
         return {};
     QList<HeroicGame> games;
@@ -194,7 +194,7 @@ QList<HeroicGame> sideloadedGames(const QString &heroic, FindResult &result)
 QList<HeroicGame> gogGames(const QString &heroic, FindResult &result)
 {
     const QString path = heroic + QStringLiteral("/gog_store/installed.json");
-    result.looked << path;
+    result.look(path, QStringLiteral("Heroic's GOG games"));
     if (!QFileInfo::exists(path))
         return {};
     QList<HeroicGame> games;
@@ -212,7 +212,7 @@ QList<HeroicGame> gogGames(const QString &heroic, FindResult &result)
 void findHeroicGames(const FindPlaces &places, FindResult &result)
 {
     for (const QString &heroic : heroicFolders(places)) {
-        result.looked << heroic + QStringLiteral("/GamesConfig");
+        result.look(heroic + QStringLiteral("/GamesConfig"), QStringLiteral("Heroic's game settings"));
         if (!QFileInfo(heroic).isDir())
             continue;
         addGames(places, heroic,

@@ -41,7 +41,14 @@ struct FindResult
 {
     QList<Installation> found;
     QList<RejectedCandidate> rejected;
-    QStringList looked; // every place read or checked, in order
+    QStringList looked;      // every place read or checked, in order
+    QStringList lookedKinds; // what each of them is: "Steam root", "Wine's menu entries"
+
+    void look(const QString &place, const QString &kind)
+    {
+        looked << place;
+        lookedKinds << kind;
+    }
 
     void reject(int game, const QString &candidate, const QString &reason)
     {

@@ -60,7 +60,7 @@ QList<LutrisHome> lutrisHomes(const FindPlaces &places, FindResult &result)
     QList<LutrisHome> homes;
     QStringList dataFolders;
     for (const LutrisHome &candidate : candidates) {
-        result.looked << candidate.config + QStringLiteral("/games");
+        result.look(candidate.config + QStringLiteral("/games"), QStringLiteral("Lutris's games"));
         if (!QFileInfo(candidate.config + QStringLiteral("/games")).isDir() ||
             dataFolders.contains(candidate.data))
             continue;

@@ -96,7 +96,7 @@ void addToolBuilds(const QString &toolsFolder, QList<ProtonBuild> &builds, FindR
     const QDir tools(toolsFolder);
     if (!tools.exists())
         return;
-    result.looked << toolsFolder;
+    result.look(toolsFolder, QStringLiteral("Proton builds"));
     QStringList files;
     if (QFileInfo::exists(tools.filePath(QStringLiteral("compatibilitytool.vdf"))))
         files << tools.filePath(QStringLiteral("compatibilitytool.vdf"));

@@ -43,7 +43,7 @@ QList<SteamRoot> steamRoots(const FindPlaces &places, FindResult &result)
     QList<SteamRoot> roots;
     QStringList seen;
     for (const SteamRoot &candidate : candidates) {
-        result.looked << candidate.path;
+        result.look(candidate.path, QStringLiteral("Steam root"));
         if (!QFileInfo(candidate.path).isDir())
             continue;
         const QString path = findcommon::canonical(candidate.path);
@@ -87,7 +87,7 @@ void readLibraryFile(const QString &file, const SteamRoot &root, const QString &
 {
     if (!QFileInfo::exists(file))
         return;
-    result.looked << file;
+    result.look(file, QStringLiteral("Steam's library list"));
     const KvDocument document = readKeyValuesFile(file);
     if (!document.error.isEmpty()) {
         result.reject(-1, file, document.error);
@@ -123,8 +123,9 @@ void readLibraryFile(const QString &file, const SteamRoot &root, const QString &
                               result);
                 continue;
             }
-            result.looked << QStringLiteral("%1 (found as %2: the letter case differs)")
-                                 .arg(path, folder);
+            result.look(path, QStringLiteral("Steam library, found as %1: the letter case "
+                                             "differs")
+                                  .arg(folder));
         }
         const QString canonicalPath = findcommon::canonical(folder);
         if (!libraries.folders.contains(canonicalPath))
@@ -298,7 +299,7 @@ void readShortcuts(const RootContext &context, FindResult &result)
         const QString file = users.filePath(user) + QStringLiteral("/config/shortcuts.vdf");
         if (!QFileInfo::exists(file))
             continue;
-        result.looked << file + QStringLiteral(" (non-Steam games)");
+        result.look(file, QStringLiteral("Steam's non-Steam games"));
         const KvDocument document = readBinaryKeyValuesFile(file);
         if (!document.error.isEmpty()) {
             result.reject(-1, file, document.error);
@@ -337,7 +338,7 @@ QString steamManifestPath(const QString &library, const QString &appId)
 QString steamManifestFolder(const QString &manifest, int game, FindResult &result,
                             bool *updateWaiting)
 {
-    result.looked << manifest;
+    result.look(manifest, QStringLiteral("Steam app manifest"));
     if (!QFileInfo::exists(manifest))
         return QString();
     const KvDocument document = readKeyValuesFile(manifest);
@@ -389,7 +390,7 @@ void findSteamGames(const FindPlaces &places, FindResult &result)
         context.builds =
             protonBuilds(root.path, context.libraries, compatToolFolders(places), result);
         const QString configFile = root.path + QStringLiteral("/config/config.vdf");
-        result.looked << configFile;
+        result.look(configFile, QStringLiteral("Steam's Proton choices"));
         const KvDocument config = readKeyValuesFile(configFile);
         context.config = config.root;
         context.configError = config.error;

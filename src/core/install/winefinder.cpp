@@ -64,7 +64,7 @@ void findMenuEntries(const FindPlaces &places, QStringList &prefixes, FindResult
     const QString menus =
         (xdgData.isEmpty() ? places.home + QStringLiteral("/.local/share") : xdgData) +
         QStringLiteral("/applications/wine");
-    result.looked << menus + QStringLiteral(" (Wine's menu entries)");
+    result.look(menus, QStringLiteral("Wine's menu entries"));
     QDirIterator entries(menus, {QStringLiteral("*.desktop")}, QDir::Files,
                          QDirIterator::Subdirectories);
     QStringList files;
@@ -96,7 +96,7 @@ void findMenuEntries(const FindPlaces &places, QStringList &prefixes, FindResult
 void findUmuPrefixes(const FindPlaces &places, const QStringList &prefixes, FindResult &result)
 {
     const QString umuFolder = places.home + QStringLiteral("/Games/umu");
-    result.looked << umuFolder + QStringLiteral(" (umu's prefixes)");
+    result.look(umuFolder, QStringLiteral("umu's prefixes"));
     const QString umu = findcommon::umuRun(places, {});
     for (const QString &name : QDir(umuFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString prefix = umuFolder + QLatin1Char('/') + name;
@@ -125,7 +125,7 @@ void findWineGames(const FindPlaces &places, FindResult &result)
 {
     const QString prefix = places.environment.value(QStringLiteral("WINEPREFIX"));
     const QString path = prefix.isEmpty() ? places.home + QStringLiteral("/.wine") : prefix;
-    result.looked << path;
+    result.look(path, QStringLiteral("Wine prefix"));
     QStringList prefixes{findcommon::canonical(path)};
     if (QFileInfo(path + QStringLiteral("/drive_c")).isDir())
         findInPrefix(path, QString(), systemWine(path), result);

@@ -856,9 +856,13 @@ void TestGameFinder::nothingFoundNamesEveryPlace()
           "/.var/app/com.valvesoftware.Steam/.local/share/Steam",
           "/.var/app/com.valvesoftware.Steam/data/Steam", "/snap/steam/common/.local/share/Steam",
           "/.config/lutris/games", "/.local/share/lutris/games", "/.config/heroic/GamesConfig",
-          "/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", "/.wine"}) {
-        QVERIFY2(table.contains("\n  " + home + place + "\n"), place);
+          "/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", "/.wine",
+          "/.local/share/bottles/bottles", "/.local/share/applications/wine", "/Games/umu"}) {
+        QVERIFY2(table.contains("\n  " + home + place + "  ("), place);
     }
+    // Each place says what it is and whether it was there.
+    QVERIFY(table.contains("\n  " + home + "/.steam/root  (Steam root, not there)\n"));
+    QVERIFY(table.contains("\n  " + home + "/Games/umu  (umu's prefixes, not there)\n"));
     const QJsonObject json = findreport::json(result);
     QCOMPARE(json.value("looked").toArray().size(), result.looked.size());
 }
