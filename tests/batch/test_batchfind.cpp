@@ -81,10 +81,11 @@ void TestBatchFind::table_data()
                              << QStringList{"No installation of Crysis or Crysis Warhead found.",
                                             "Looked in (nothing found in any):",
                                             "~/.steam/root (Steam root, not there)",
-                                            "~/.local/share/Steam",
-                                            "~/.config/lutris/games",
-                                            "~/.config/heroic/GamesConfig",
-                                            "~/.wine"};
+                                            "~/.local/share/Steam (Steam root, not there)",
+                                            "~/.config/lutris/games (Lutris's games, not there)",
+                                            "~/.config/heroic/GamesConfig (Heroic's game "
+                                            "settings, not there)",
+                                            "~/.wine (Wine prefix, not there)"};
     QTest::newRow("broken manifest")
         << "broken"
         << QStringList{"No installation of Crysis or Crysis Warhead found.", "Rejected:",
