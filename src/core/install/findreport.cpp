@@ -78,6 +78,11 @@ QString table(const FindResult &result)
             rows << QStringList{candidateKind(rejected), rejected.candidate, rejected.reason};
         text += QStringLiteral("\nRejected:\n") + columns(rows);
     }
+    if (!result.notes.isEmpty()) {
+        text += QStringLiteral("\nNotes:\n");
+        for (const QString &note : result.notes)
+            text += QStringLiteral("  ") + note + QLatin1Char('\n');
+    }
     if (result.found.isEmpty()) {
         // Each place with what it is, and whether it was there to be read: nothing found is
         // then nothing in any of them.
@@ -118,7 +123,8 @@ QJsonObject json(const FindResult &result)
     }
     return {{QStringLiteral("found"), found},
             {QStringLiteral("rejected"), rejected},
-            {QStringLiteral("looked"), QJsonArray::fromStringList(result.looked)}};
+            {QStringLiteral("looked"), QJsonArray::fromStringList(result.looked)},
+            {QStringLiteral("notes"), QJsonArray::fromStringList(result.notes)}};
 }
 
 } // namespace findreport

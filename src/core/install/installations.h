@@ -43,6 +43,7 @@ struct FindResult
     QList<RejectedCandidate> rejected;
     QStringList looked;      // every place read or checked, in order
     QStringList lookedKinds; // what each of them is: "Steam root", "Wine's menu entries"
+    QStringList notes;       // what was found other than written: a path in another case
 
     void look(const QString &place, const QString &kind)
     {

@@ -123,9 +123,12 @@ void readLibraryFile(const QString &file, const SteamRoot &root, const QString &
                               result);
                 continue;
             }
-            result.look(path, QStringLiteral("Steam library, found as %1: the letter case "
-                                             "differs")
-                                  .arg(folder));
+            result.look(path, QStringLiteral("Steam library"));
+            const QString note =
+                QStringLiteral("Steam's library %1 is %2: the letter case differs.")
+                    .arg(path, folder);
+            if (!result.notes.contains(note))
+                result.notes << note;
         }
         const QString canonicalPath = findcommon::canonical(folder);
         if (!libraries.folders.contains(canonicalPath))

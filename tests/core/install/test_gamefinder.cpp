@@ -8,6 +8,7 @@
 #include "testenvironment.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -731,6 +732,8 @@ void TestGameFinder::launcherSetups_data()
                        "bottles/runners/ge-proton10-26/files/bin/wine, WINEPREFIX "
                        "~/GamesDrive/Bottles/Warhead"}
         << QStringList{};
+    // ("Steam's library ~/media/GAMES/SteamLibrary is ~/media/games/SteamLibrary: the letter
+    // case differs." among the notes, once.)
     QTest::newRow("Library of another letter case")
         << "Library of another letter case"
         << QStringList{"Crysis|Steam|~/media/games/SteamLibrary/steamapps/common/Crysis|Proton "
@@ -805,6 +808,13 @@ void TestGameFinder::launcherSetups()
     FindPlaces places{home, environment, {}};
     places.umuFolders.clear();
     const FindResult result = findGames(places);
+    // What "Find games" prints for the set-up, kept for the record.
+    const QString artefacts = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
+    if (!artefacts.isEmpty() && QDir().mkpath(artefacts + "/find-games")) {
+        QFile printed(artefacts + "/find-games/" + QString(setup).replace(QRegularExpression("[^A-Za-z0-9]+"), "-") + ".txt");
+        if (printed.open(QIODevice::WriteOnly))
+            printed.write(withHome(findreport::table(result), home).toUtf8());
+    }
     QStringList foundRows;
     for (const Installation &installation : result.found) {
         QStringList row{gameiface::displayName(installation.game),
