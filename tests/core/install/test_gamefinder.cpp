@@ -732,8 +732,6 @@ void TestGameFinder::launcherSetups_data()
                        "bottles/runners/ge-proton10-26/files/bin/wine, WINEPREFIX "
                        "~/GamesDrive/Bottles/Warhead"}
         << QStringList{};
-    // ("Steam's library ~/media/GAMES/SteamLibrary is ~/media/games/SteamLibrary: the letter
-    // case differs." among the notes, once.)
     QTest::newRow("Library of another letter case")
         << "Library of another letter case"
         << QStringList{"Crysis|Steam|~/media/games/SteamLibrary/steamapps/common/Crysis|Proton "
@@ -825,6 +823,11 @@ void TestGameFinder::launcherSetups()
     const QStringList rejectedRows = rejectedRowsOf(result, home);
     QTEST(foundRows, "found");
     QTEST(rejectedRows, "rejected");
+    if (setup == QLatin1String("Library of another letter case")) { // said once, of both files
+        QCOMPARE(withHome(result.notes.join('\n'), home),
+                 QStringLiteral("Steam's library ~/media/GAMES/SteamLibrary is "
+                                "~/media/games/SteamLibrary: the letter case differs."));
+    }
 }
 
 // A Steam installation with a Proton build starts through Proton with the two variables
