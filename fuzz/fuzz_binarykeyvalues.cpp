@@ -3,6 +3,8 @@
 // written out again as binary KeyValues (every value as text), reads back to the same pairs.
 #include "install/binarykeyvalues.h"
 
+#include "kvtree.h"
+
 #include <cstdlib>
 
 namespace {
@@ -18,18 +20,6 @@ QByteArray written(const KvNode &block)
             out.append(node.value.toUtf8()).append('\0');
     }
     return out;
-}
-
-bool same(const KvNode &a, const KvNode &b)
-{
-    if (a.key != b.key || a.value != b.value || a.isBlock != b.isBlock ||
-        a.children.size() != b.children.size())
-        return false;
-    for (qsizetype i = 0; i < a.children.size(); ++i) {
-        if (!same(a.children.at(i), b.children.at(i)))
-            return false;
-    }
-    return true;
 }
 
 // Text that holds a NUL cannot be written back as binary KeyValues text.
@@ -58,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!writable(document.root))
         return 0;
     const KvDocument again = readBinaryKeyValues(written(document.root), QStringLiteral("t.vdf"));
-    if (!again.error.isEmpty() || !same(again.root, document.root))
+    if (!again.error.isEmpty() || !sameTree(again.root, document.root))
         std::abort();
     return 0;
 }

@@ -3,6 +3,8 @@
 // to the same pairs.
 #include "install/keyvalues.h"
 
+#include "kvtree.h"
+
 #include <cstdlib>
 
 namespace {
@@ -31,18 +33,6 @@ QByteArray written(const KvNode &block)
     return out;
 }
 
-bool same(const KvNode &a, const KvNode &b)
-{
-    if (a.key != b.key || a.value != b.value || a.isBlock != b.isBlock ||
-        a.children.size() != b.children.size())
-        return false;
-    for (qsizetype i = 0; i < a.children.size(); ++i) {
-        if (!same(a.children.at(i), b.children.at(i)))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -56,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const KvDocument again = readKeyValues(written(document.root), QStringLiteral("g.vdf"));
-    if (!again.error.isEmpty() || !same(again.root, document.root))
+    if (!again.error.isEmpty() || !sameTree(again.root, document.root))
         std::abort();
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "install/binarykeyvalues.h"
 
-#include "os/regularfile.h"
-
 #include <QtEndian>
 
 #include <cstring>
@@ -119,13 +117,5 @@ KvDocument readBinaryKeyValues(const QByteArray &bytes, const QString &path)
 
 KvDocument readBinaryKeyValuesFile(const QString &path)
 {
-    QString error;
-    const QByteArray bytes = regularfile::read(path, regularfile::MostLauncherFileBytes, &error);
-    if (!error.isEmpty()) {
-        KvDocument document;
-        document.root.isBlock = true;
-        document.error = error;
-        return document;
-    }
-    return readBinaryKeyValues(bytes, path);
+    return readKeyValuesFileWith(path, readBinaryKeyValues);
 }

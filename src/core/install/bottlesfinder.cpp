@@ -27,17 +27,6 @@ QString scalar(const YAML::Node &map, const char *key)
     }
 }
 
-// The Unix path of a program's path: a Unix path as it is, "C:\..." inside the bottle.
-QString programPath(const QString &path, const QString &bottle)
-{
-    if (path.size() > 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) {
-        QString rest = path.mid(2);
-        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return bottle + QStringLiteral("/drive_") + path.at(0).toLower() + rest;
-    }
-    return path;
-}
-
 // How the bottle's runner starts a program, or why it cannot.
 std::optional<LaunchProfile> bottleLaunch(const QString &data, const QString &runner,
                                           const QString &bottle, QString *why)
@@ -83,7 +72,8 @@ void readBottle(const QString &data, const QString &file, FindResult &result)
         return;
     for (const auto &entry : programs) {
         const QString folder =
-            findcommon::folderOfExecutable(programPath(scalar(entry.second, "path"), bottle));
+            findcommon::folderOfExecutable(
+                findcommon::unixPathInPrefix(scalar(entry.second, "path"), bottle));
         if (folder.isEmpty())
             continue; // another program
         QString why;

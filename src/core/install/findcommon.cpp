@@ -149,6 +149,16 @@ QStringList storeGameFolders(const QString &prefix, FindResult &result)
     return folders;
 }
 
+QString unixPathInPrefix(const QString &path, const QString &prefix)
+{
+    if (path.size() > 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) {
+        QString rest = path.mid(2);
+        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return prefix + QStringLiteral("/drive_") + path.at(0).toLower() + rest;
+    }
+    return path;
+}
+
 QString folderIgnoringCase(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);

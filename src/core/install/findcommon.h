@@ -55,6 +55,10 @@ QString umuGameId(int game);
 // for the games.
 QStringList storeGameFolders(const QString &prefix, FindResult &result);
 
+// The Unix path of a program's path in a Wine prefix: a Unix path as it is, "C:\Games\x.exe"
+// as <prefix>/drive_c/Games/x.exe.
+QString unixPathInPrefix(const QString &path, const QString &prefix);
+
 // The folder a path names when it is not found as written but one path matches it, each of
 // its parts ignoring letter case; empty when none or more than one does.
 QString folderIgnoringCase(const QString &path);

@@ -267,7 +267,8 @@ KvDocument readKeyValues(const QByteArray &text, const QString &path)
     return Parser(text, path).run();
 }
 
-KvDocument readKeyValuesFile(const QString &path)
+KvDocument readKeyValuesFileWith(const QString &path,
+                                 KvDocument (*parse)(const QByteArray &, const QString &))
 {
     QString error;
     const QByteArray bytes = regularfile::read(path, regularfile::MostLauncherFileBytes, &error);
@@ -277,5 +278,10 @@ KvDocument readKeyValuesFile(const QString &path)
         document.error = error;
         return document;
     }
-    return readKeyValues(bytes, path);
+    return parse(bytes, path);
+}
+
+KvDocument readKeyValuesFile(const QString &path)
+{
+    return readKeyValuesFileWith(path, readKeyValues);
 }

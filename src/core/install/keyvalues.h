@@ -36,4 +36,9 @@ struct KvDocument
 KvDocument readKeyValues(const QByteArray &text, const QString &path);
 KvDocument readKeyValuesFile(const QString &path);
 
+// A launcher's file read as a regular file of a bounded size, then parsed by parse; a file
+// that cannot be read is an error naming its path, with no pairs.
+KvDocument readKeyValuesFileWith(const QString &path,
+                                 KvDocument (*parse)(const QByteArray &, const QString &));
+
 constexpr int MaxKvDepth = 64;

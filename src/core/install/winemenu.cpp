@@ -46,17 +46,6 @@ QString entryValue(const QList<QByteArray> &lines, const QByteArray &key)
     return QString();
 }
 
-// A Windows path of the prefix as a Unix path: "C:\Program Files\x" as <prefix>/drive_c/...
-QString unixPathOf(const QString &path, const QString &prefix)
-{
-    if (path.size() > 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) {
-        QString rest = path.mid(2);
-        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return prefix + QStringLiteral("/drive_") + path.at(0).toLower() + rest;
-    }
-    return path;
-}
-
 } // namespace
 
 QStringList execWords(const QString &exec)
@@ -121,7 +110,7 @@ WineMenuEntry parseWineMenuEntry(const QByteArray &bytes)
         if (lower.endsWith(QLatin1String("start.exe")))
             continue;
         if (lower.endsWith(QLatin1String(".exe"))) {
-            entry.program = unixPathOf(word, entry.prefix);
+            entry.program = findcommon::unixPathInPrefix(word, entry.prefix);
             break;
         }
         if (lower.endsWith(QLatin1String(".lnk")))
