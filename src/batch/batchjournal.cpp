@@ -1,4 +1,5 @@
 #include "batchjournal.h"
+#include "os/freename.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,11 +16,7 @@ QString shown(const QString &path)
 // A journal of a run that is not to be continued, kept beside under a name of its own.
 QString keepAside(const QString &path)
 {
-    const QString base = path + QStringLiteral(".earlier-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
+    const QString name = freeTimeStampedPath(path + QStringLiteral(".earlier-"));
     return QFile::rename(path, name) ? name : QString();
 }
 

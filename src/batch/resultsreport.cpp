@@ -30,32 +30,17 @@ bool judged(const QueuedJob &job)
 
 QStringList rowCells(const QueuedJob &job)
 {
-    QStringList texts = queuedJobTexts(job);
-    for (QString &text : texts)
-        text = text.trimmed();
-    return texts + QStringList{statusReason(job)} + comparisonColumnTexts(job.comparison);
+    const RunResults results = job.results.value_or(RunResults());
+    return QStringList{job.description.trimmed(), joinedOrDash(results.fpsTexts()).trimmed(),
+                       joinedOrDash(results.playTimeTexts()).trimmed(), statusText(job.job.status),
+                       statusReason(job)} +
+           comparisonColumnTexts(job.comparison);
 }
 
 // Whether the job's figures can be trusted: after every other column.
 QString verdictCellOf(const QueuedJob &job)
 {
     return judged(job) ? verdictCell(job.verdict) : QString();
-}
-
-// The numbers of a job's results: its frame rates, or its play times without their "s".
-QJsonArray numbers(const QStringList &texts)
-{
-    QJsonArray values;
-    for (QString part : texts) {
-        part = part.trimmed();
-        if (part.endsWith(QLatin1Char('s')))
-            part.chop(1);
-        bool ok = false;
-        const double value = part.toDouble(&ok);
-        if (ok)
-            values << value;
-    }
-    return values;
 }
 
 // The frame-time figures of the rows when any job asked for them: the columns of
@@ -114,100 +99,6 @@ QString table(const JobQueue &jobs)
                                "percentile\n")
                     .arg(LowConfidenceMark);
     return text;
-}
-
-QByteArray json(const JobQueue &jobs)
-{
-    QJsonArray list;
-    for (const QueuedJob &job : jobs.all()) {
-        const QStringList cells = rowCells(job);
-        const RunResults results = job.results.value_or(RunResults());
-        QJsonObject object;
-        object.insert(QStringLiteral("settings"), cells.at(0));
-        const QJsonArray rates = numbers(results.averageFps);
-        object.insert(QStringLiteral("averageFps"), rates);
-        object.insert(QStringLiteral("runtimes"), numbers(results.playTimes));
-        // The runs the job's mean and comparison were taken over, counted from 1.
-        QJsonArray meanRuns;
-        for (qsizetype run = firstCountedRun(rates.size(), job.warmUpLeftOut); run < rates.size();
-             ++run)
-            meanRuns << int(run + 1);
-        object.insert(QStringLiteral("meanRuns"), meanRuns);
-        object.insert(QStringLiteral("status"), cells.at(3));
-        object.insert(QStringLiteral("reason"), cells.at(4));
-        const Comparison &compared = job.comparison;
-        object.insert(QStringLiteral("beforeFps"),
-                      compared.valid ? QJsonValue(compared.beforeMean) : QJsonValue());
-        object.insert(QStringLiteral("changePercent"),
-                      compared.valid ? QJsonValue(compared.changePercent) : QJsonValue());
-        object.insert(QStringLiteral("verdict"),
-                      compared.valid ? verdictText(compared.verdict) : QString());
-        // When the job's run began and ended, local time with its offset, and its seconds.
-        const bool timed = job.startedAt.isValid() && job.endedAt.isValid();
-        object.insert(QStringLiteral("startedAt"),
-                      timed ? QJsonValue(isoTimeWithOffset(job.startedAt)) : QJsonValue());
-        object.insert(QStringLiteral("endedAt"),
-                      timed ? QJsonValue(isoTimeWithOffset(job.endedAt)) : QJsonValue());
-        object.insert(QStringLiteral("durationSeconds"),
-                      timed ? QJsonValue(job.startedAt.secsTo(job.endedAt)) : QJsonValue());
-        // Whether the job's own figures can be trusted.
-        object.insert(QStringLiteral("resultVerdict"),
-                      judged(job) ? verdictName(job.verdict.kind) : QString());
-        object.insert(QStringLiteral("resultVerdictReason"),
-                      judged(job) ? job.verdict.reason : QString());
-        object.insert(QStringLiteral("spreadPercent"), judged(job) && job.verdict.spreadPercent
-                                                           ? QJsonValue(*job.verdict.spreadPercent)
-                                                           : QJsonValue());
-        // What the sensors said per run: each sensor's least, mean and most, and whether the
-        // run was throttled.
-        if (!job.runSensors.isEmpty()) {
-            QJsonArray runs;
-            for (const RunSensors &run : job.runSensors) {
-                QJsonObject sensors;
-                for (const SensorFigure &figure : run.figures)
-                    sensors.insert(figure.id, QJsonArray{figure.min, figure.mean, figure.max});
-                QJsonObject entry{{QStringLiteral("sensors"), sensors},
-                                  {QStringLiteral("throttled"), run.throttled}};
-                if (run.throttled)
-                    entry.insert(QStringLiteral("throttleReason"), run.throttleReason);
-                runs << entry;
-            }
-            object.insert(QStringLiteral("runSensors"), runs);
-        }
-        if (!job.sensorNotes.isEmpty())
-            object.insert(QStringLiteral("sensorNotes"),
-                          QJsonArray::fromStringList(job.sensorNotes));
-        const RecordedFrameTimes &frameTimes = job.frameTimes;
-        if (frameTimes.recorded()) {
-            const QStringList keys = {
-                QStringLiteral("frameFps"),        QStringLiteral("low1Fps"),
-                QStringLiteral("low01Fps"),        QStringLiteral("frameTimeSdMs"),
-                QStringLiteral("slowFrames"),      QStringLiteral("low1AverageFps"),
-                QStringLiteral("low01AverageFps"), QStringLiteral("frameTimes")};
-            const QList<QStringList> values = frameStatsRunValues(frameTimes);
-            for (int key = 0; key < keys.size(); ++key) {
-                QJsonArray runs;
-                for (const QString &value : values.at(key)) // an absent low is null
-                    runs << (value.isEmpty() ? QJsonValue() : QJsonValue(value.toDouble()));
-                object.insert(keys.at(key), runs);
-            }
-            // Per run, the names of its low-confidence lows.
-            QJsonArray lowConfidence;
-            for (const QList<bool> &run : frameStatsLowConfidence(frameTimes)) {
-                QJsonArray names;
-                for (int key = 0; key < run.size(); ++key) {
-                    if (run.at(key))
-                        names << keys.at(key);
-                }
-                lowConfidence << names;
-            }
-            object.insert(QStringLiteral("lowConfidence"), lowConfidence);
-        } else if (!frameTimes.note.isEmpty()) {
-            object.insert(QStringLiteral("frameTimesNote"), frameTimes.note);
-        }
-        list << object;
-    }
-    return QJsonDocument(list).toJson(QJsonDocument::Indented);
 }
 
 QByteArray csv(const JobQueue &jobs)

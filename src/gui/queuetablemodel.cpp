@@ -14,7 +14,7 @@ namespace {
 // be trusted, the earlier run, the frame times.
 QString resultsTooltip(const QueuedJob &job)
 {
-    const QList<double> rates = job.results ? frameRates(job.results->averageFps) : QList<double>();
+    const QList<double> rates = job.results ? job.results->frameRates() : QList<double>();
     const bool warmUpLeftOut = job.warmUpLeftOut && rates.size() >= 2;
     QStringList paragraphs{
         frameRateTooltip(runStats(countedRuns(rates, warmUpLeftOut)), warmUpLeftOut),

@@ -313,23 +313,22 @@ private slots:
         QTest::newRow("a missing history")
             << QStringList{"lab", "lab/c/results.csv"} << html << 2
             << QStringLiteral("--history %1/lab/c/results.csv: no such file or folder");
-        QTest::newRow("not a history alone")
-            << QStringList{"lab/a/notes.txt"} << html << 2 << QStringLiteral("not a results history");
+        QTest::newRow("not a history alone") << QStringList{"lab/a/notes.txt"} << html << 2
+                                             << QStringLiteral("not a results history");
         QTest::newRow("not a history among good ones")
             << QStringList{"lab", "lab/a/notes.txt"} << html << 1
             << QStringLiteral("%1/lab/a/notes.txt is not a results history (no fps_mean column); "
                               "it was left out");
-        QTest::newRow("a folder without one")
-            << QStringList{"lab/empty"} << html << 2 << QStringLiteral("the folder holds no results.csv");
+        QTest::newRow("a folder without one") << QStringList{"lab/empty"} << html << 2
+                                              << QStringLiteral("the folder holds no results.csv");
         QTest::newRow("a pipe")
             << QStringList{"lab", "pipe.csv"} << html << 1
             << QStringLiteral("%1/pipe.csv is not a regular file (a pipe, a socket or a device)");
         QTest::newRow("a link to /dev/zero in a host's folder")
             << QStringList{"lab", "zero"} << html << 1
             << QStringLiteral("%1/zero/c/results.csv is not a regular file");
-        QTest::newRow("too large")
-            << QStringList{"lab", "large.csv"} << html << 1
-            << QStringLiteral("%1/large.csv is larger than 1 GB");
+        QTest::newRow("too large") << QStringList{"lab", "large.csv"} << html << 1
+                                   << QStringLiteral("%1/large.csv is larger than 1 GB");
         QTest::newRow("a quote never closed")
             << QStringList{"lab", "unclosed.csv"} << html << 1
             << QStringLiteral("%1/unclosed.csv: line 3 is no complete record (a quote that is "
@@ -355,10 +354,10 @@ private slots:
             return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                    file.write(bytes) == bytes.size();
         };
-        const QByteArray b = historyOf(
-            {labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("45.00")),
-             labRecord(QStringLiteral("Core i5-12400"), QStringLiteral("L:L:L 1280x720 3runs"),
-                       QStringLiteral("90.00"))});
+        const QByteArray b =
+            historyOf({labRecord(QStringLiteral("Core i5-12400"), high, QStringLiteral("45.00")),
+                       labRecord(QStringLiteral("Core i5-12400"),
+                                 QStringLiteral("L:L:L 1280x720 3runs"), QStringLiteral("90.00"))});
         QVERIFY(write(lab.filePath(QStringLiteral("a/results.csv")),
                       historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), high,
                                            QStringLiteral("50.00"))})));
@@ -368,7 +367,8 @@ private slots:
         const QString pipe = dir.filePath(QStringLiteral("pipe.csv"));
         QVERIFY(QFile::exists(pipe) || ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("zero/c"))));
-        QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero/c/results.csv")));
+        QFile::link(QStringLiteral("/dev/zero"),
+                    dir.filePath(QStringLiteral("zero/c/results.csv")));
         QFile large(dir.filePath(QStringLiteral("large.csv")));
         QVERIFY(large.open(QIODevice::WriteOnly) && large.write(b) == b.size() &&
                 large.resize(1024LL * 1024 * 1024 + 1)); // sparse: no disk used
@@ -411,8 +411,8 @@ private slots:
                                                  "<td class=\"num\">-10.0 %</td>")));
         QVERIFY(html.contains(QStringLiteral("Core i5-12400")));
         if (exitCode == 1)
-            QVERIFY(html.contains(QStringLiteral("<p class=\"note\"><bdi>") +
-                                  said.toHtmlEscaped()));
+            QVERIFY(
+                html.contains(QStringLiteral("<p class=\"note\"><bdi>") + said.toHtmlEscaped()));
         // Nine of the ten records past the open quote are read.
         if (histories.contains(QStringLiteral("unclosed.csv")))
             QVERIFY(html.contains(QStringLiteral("Core i9-13900K")));
@@ -881,8 +881,7 @@ private slots:
                                   << "other.csv cannot be read whole: line 2: run_fps "
                                      "\"-40.00;-40.00;-40.00\" is not a frame rate";
         QTest::newRow("other settings")
-            << "40.00;40.00;40.00" << 4
-            << "no earlier run of these settings in other.csv\n";
+            << "40.00;40.00;40.00" << 4 << "no earlier run of these settings in other.csv\n";
     }
     void gateThatComparesNothing()
     {
@@ -890,9 +889,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, said);
 
-        HistoryFields record = labRecord(QStringLiteral("Ryzen 7 5800X"),
-                                         QStringLiteral("V:V:V 1920x1080 3runs"),
-                                         QStringLiteral("40.00"));
+        HistoryFields record =
+            labRecord(QStringLiteral("Ryzen 7 5800X"), QStringLiteral("V:V:V 1920x1080 3runs"),
+                      QStringLiteral("40.00"));
         record[QStringLiteral("run_fps")] = runFps;
         const QString baseline = dir.filePath(QStringLiteral("other.csv"));
         QFile file(baseline);
@@ -915,11 +914,16 @@ private slots:
         QTest::addColumn<QString>("over"); // "queue", "baseline" or "history"
         QTest::addColumn<QString>("said");
 
-        QTest::newRow("--json over the queue") << "--json" << "queue" << "is the queue file";
+        QTest::newRow("--json over the queue") << "--json"
+                                               << "queue"
+                                               << "is the queue file";
         QTest::newRow("--report over the baseline")
-            << "--report" << "baseline" << "is the baseline history given to --baseline";
-        QTest::newRow("--csv over the history")
-            << "--csv" << "history" << "is this machine's results history";
+            << "--report"
+            << "baseline"
+            << "is the baseline history given to --baseline";
+        QTest::newRow("--csv over the history") << "--csv"
+                                                << "history"
+                                                << "is this machine's results history";
     }
     void outputOverAnInputIsRefused()
     {
@@ -927,7 +931,8 @@ private slots:
         QFETCH(QString, over);
         QFETCH(QString, said);
 
-        const QString queue = queueFile(QStringLiteral("over.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        const QString queue =
+            queueFile(QStringLiteral("over.json"), QStringLiteral(R"([{"demoloops": 1}])"));
         QFile queueText(queue);
         QVERIFY(queueText.open(QIODevice::ReadOnly));
         const QByteArray queueBytes = queueText.readAll();
@@ -939,7 +944,8 @@ private slots:
         const QString target = over == QLatin1String("queue")      ? queue
                                : over == QLatin1String("baseline") ? baseline
                                                                    : resultsHistoryPath();
-        const Outcome outcome = run({option, target, QStringLiteral("--baseline"), baseline, queue});
+        const Outcome outcome =
+            run({option, target, QStringLiteral("--baseline"), baseline, queue});
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY2(outcome.err.contains(option + QLatin1Char(' ')) && outcome.err.contains(said),
                  qPrintable(outcome.err));
@@ -1020,7 +1026,7 @@ private slots:
         QCOMPARE(left.journal.rows.size(), 3);
         QCOMPARE(left.journal.rows.at(0).job.status, StatusFinished);
         QCOMPARE(left.journal.rows.at(2).job.status, StatusQueued);
-        const QString firstFps = left.journal.rows.at(0).averageFps;
+        const QString firstFps = queuedJobTexts(left.journal.rows.at(0)).at(FpsColumn);
         QVERIFY(!firstFps.isEmpty() && firstFps != QStringLiteral("-"));
 
         const Outcome resumed = run({QStringLiteral("--resume"), queue});

@@ -79,7 +79,7 @@ class TestQueueMenu : public QObject
                 return text == QLatin1String("-") ? QStringList()
                                                   : text.split(QStringLiteral(", "));
             };
-            job.results = RunResults{values(fps), values(runtime)};
+            job.results = runResultsOf(values(fps), values(runtime));
             job.job.status = status;
             const bool finished = status == StatusFinished;
             job.attempts = {{finished ? JobOutcome::Finished : JobOutcome::Failed,
@@ -491,10 +491,11 @@ private slots:
         QVERIFY(QFile::exists(path));
         QVERIFY(fileText(path).contains(QLatin1String("Ryzen 7 5800X")));
         QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages.first().startsWith(QStringLiteral("The lab report leaves out:")) &&
-                     dialogs->messages.first().endsWith(QStringLiteral(
-                         "q.json is not a results history (no fps_mean column); it was left out")),
-                 qPrintable(dialogs->messages.first()));
+        QVERIFY2(
+            dialogs->messages.first().startsWith(QStringLiteral("The lab report leaves out:")) &&
+                dialogs->messages.first().endsWith(QStringLiteral(
+                    "q.json is not a results history (no fps_mean column); it was left out")),
+            qPrintable(dialogs->messages.first()));
         QFile::remove(path);
         action("addMachinesAction")->trigger();
         QVERIFY(!QFile::exists(path));
@@ -527,7 +528,7 @@ private slots:
         QVERIFY(tooltip(0, 1).startsWith(QStringLiteral("Mean 48.76 FPS over 3 runs\n")));
         QVERIFY(!tooltip(0, 1).contains(QStringLiteral("Unsteady")));
         const auto setRates = [this](const QStringList &rates) {
-            queue().change(0, [&](QueuedJob &job) { job.results->averageFps = rates; });
+            queue().change(0, [&](QueuedJob &job) { job.results = runResultsOf(rates, {}); });
         };
         setRates({QStringLiteral("40.00"), QStringLiteral("45.00")});
         QVERIFY(tooltip(0, 1).contains(QStringLiteral("Unsteady: the runs differ by 11.76 %")));

@@ -93,8 +93,8 @@ private slots:
                  QStringLiteral("Attempt 1: Failed: crashed"));
         queue.change(0, [](QueuedJob &queued) {
             queued.job.status = StatusFinished;
-            queued.results = RunResults{{QStringLiteral("50.00"), QStringLiteral("52.00")},
-                                        {QStringLiteral("40.00s"), QStringLiteral("39.00s")}};
+            queued.results = runResultsOf({QStringLiteral("50.00"), QStringLiteral("52.00")},
+                                          {QStringLiteral("40.00s"), QStringLiteral("39.00s")});
             queued.attempts << JobEnding{JobOutcome::Finished, EndReason::Ran, QString(),
                                          queued.results};
             queued.comparison.valid = true;

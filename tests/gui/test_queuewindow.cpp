@@ -83,7 +83,7 @@ private:
     // The row shows these results, as a run would have left them.
     void setResults(int row, const QString &fps, const QString &playTime)
     {
-        queue().change(row, [&](QueuedJob &job) { job.results = RunResults{{fps}, {playTime}}; });
+        queue().change(row, [&](QueuedJob &job) { job.results = runResultsOf({fps}, {playTime}); });
     }
     void click(const char *button) { widget<QPushButton>(button)->click(); }
     void selectRow(int row)

@@ -17,6 +17,11 @@ public:
     int tickIntervalMs() override { return tickMs < 0 ? Host::tickIntervalMs() : tickMs; }
     int launchWaitMs() override { return launchWait < 0 ? Host::launchWaitMs() : launchWait; }
     qint64 clockMs() override { return Host::clockMs() + clockAheadMs; }
+    // The wall clock: from wallStart on, it goes as the test moves the clock; else the real one.
+    QDateTime now() override
+    {
+        return wallStart.isValid() ? wallStart.addMSecs(clockAheadMs) : Host::now();
+    }
     // A machine that is ready to run and where nothing else works, unless the test says so.
     PowerState powerState() override { return power; }
     std::vector<proc::ProcessCpu> processCpuTimes() override { return {}; }
@@ -37,6 +42,7 @@ public:
     int launchWait = 0;            // -1: the real launch wait
     PowerState power;
     QString sensorsRoot; // a fake sysfs tree; empty: no sensors
+    QDateTime wallStart; // invalid: the real wall clock
 
 private:
     qint64 clockAheadMs = 0;

@@ -74,7 +74,7 @@ inline void fill(JobQueue &queue, int jobs, int runs, int frames)
             times << QString::number(seconds, 'f', 2) + QLatin1Char('s');
             start = stamps.last() + 2'000'000'000;
         }
-        queued.results = RunResults{fps, times};
+        queued.results = runResultsOf(fps, times);
         queued.job.status = StatusFinished;
         queued.attempts << JobEnding{JobOutcome::Finished, EndReason::Ran, QString(),
                                      queued.results};

@@ -19,8 +19,7 @@ inline RunResults referenceResultLog(const QByteArray &bytes)
     QRegularExpressionMatchIterator matches = resultLine.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        results.playTimes << match.captured(1);
-        results.averageFps << match.captured(2);
+        results.runs << runFigure(match.captured(2), match.captured(1));
     }
     return results;
 }

@@ -290,14 +290,15 @@ void StandInTest::playsRunsAndRecordsLaunch()
              written.constData());
 
     const RunResults results = parseResultLog(written);
-    QCOMPARE(results.averageFps.size(), runs);
-    const QList<double> fps = numbers(results.averageFps);
-    const QList<double> times = numbers(results.playTimes);
+    QCOMPARE(results.count(), runs);
+    const QList<double> fps = results.frameRates();
+    const QList<double> times = results.playSeconds();
     for (int i = 0; i < runs; ++i) {
         QVERIFY(fps.at(i) > 1 && fps.at(i) < 1000);
         // A fixed number of frames: play time times rate is the same for every run.
-        QVERIFY2(qAbs(fps.at(i) * times.at(i) / (fps.first() * times.first()) - 1) < 0.002,
-                 qPrintable(results.averageFps.join(", ") + " / " + results.playTimes.join(", ")));
+        QVERIFY2(
+            qAbs(fps.at(i) * times.at(i) / (fps.first() * times.first()) - 1) < 0.002,
+            qPrintable(results.fpsTexts().join(", ") + " / " + results.playTimeTexts().join(", ")));
     }
 }
 
@@ -326,7 +327,7 @@ void StandInTest::ratesDropForHigherSettings()
         if (QTest::currentTestFailed())
             return;
         QVERIFY(game->waitForFinished(30000));
-        const QStringList rates = parseResultLog(log(job)).averageFps;
+        const QStringList rates = parseResultLog(log(job)).fpsTexts();
         QCOMPARE(rates.size(), 3);
         const QList<double> fps = numbers(rates);
         const double highest = *std::max_element(fps.begin(), fps.end());
@@ -374,12 +375,12 @@ void StandInTest::staysAfterLastRun()
     start(job);
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE_WITH_TIMEOUT(parseResultLog(log(job)).averageFps.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(parseResultLog(log(job)).count(), 2, 20000);
     QCOMPARE(game->state(), QProcess::Running);
     QVERIFY(game->waitForFinished(30000));
     QCOMPARE(game->exitStatus(), QProcess::NormalExit);
     QCOMPARE(game->exitCode(), 0);
-    QCOMPARE(parseResultLog(log(job)).averageFps.size(), 2);
+    QCOMPARE(parseResultLog(log(job)).count(), 2);
 }
 
 void StandInTest::partialLastLineIsNotCounted()
@@ -394,7 +395,7 @@ void StandInTest::partialLastLineIsNotCounted()
     const QByteArray written = log(job);
     QCOMPARE(written.count("Play Time: "), 3);
     QVERIFY2(!written.endsWith('\n'), written.constData());
-    QCOMPARE(parseResultLog(written).averageFps.size(), 2);
+    QCOMPARE(parseResultLog(written).count(), 2);
 }
 
 void StandInTest::handoverPassesRunToSecondCopy()
@@ -418,9 +419,9 @@ void StandInTest::handoverPassesRunToSecondCopy()
     QCOMPARE(copies.size(), 1);
     QVERIFY(copies.first() != first);
 
-    QTRY_COMPARE_WITH_TIMEOUT(parseResultLog(log(job)).averageFps.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(parseResultLog(log(job)).count(), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(runningcopies::processesOf(executable(job)).isEmpty(), 20000);
-    QCOMPARE(parseResultLog(log(job)).averageFps.size(), 2); // no third hand
+    QCOMPARE(parseResultLog(log(job)).count(), 2); // no third hand
     QCOMPARE(record(job), expectedRecord(job, DefaultArguments));
 }
 

@@ -127,6 +127,11 @@ int Host::launchWaitMs()
     return 30000;
 }
 
+QDateTime Host::now()
+{
+    return QDateTime::currentDateTime();
+}
+
 qint64 Host::clockMs()
 {
     static const QElapsedTimer origin = [] {

@@ -4,6 +4,7 @@
 #include "os/processload.h"
 #include "os/processprobe.h"
 
+#include <QDateTime>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,8 @@ public:
 
     // Milliseconds on a clock that only goes forward; its zero is arbitrary.
     virtual qint64 clockMs();
+    // The wall clock's time, local: when a job began and ended, when a journal was written.
+    virtual QDateTime now();
 
     static Host &current();
     // Installs a replacement (not owned); nullptr restores the real one.

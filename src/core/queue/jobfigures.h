@@ -12,12 +12,45 @@
 
 #include <optional>
 
-// What a game's result log held.
+// One result line of a game's log: its values as the log wrote them, which the table and the
+// history show, and the same values as numbers, read once where the log is read.
+struct RunFigure
+{
+    QString fpsText;               // "48.54"
+    QString playTimeText;          // "30.21s"
+    std::optional<double> fps;     // when fpsText is a finite number
+    std::optional<double> seconds; // when playTimeText is a finite number of seconds, 0 or more
+};
+
+// What a game's result log held, one figure per result line in file order.
+//
+// The one rule for a value that is not a number: its line is kept as text (shown, written to
+// the history) and named by problem(), and the job has no frame rates (or no play times) as
+// numbers at all: a mean, a spread or a comparison is never taken over some of its runs.
 struct RunResults
 {
-    QStringList averageFps; // one per result line, in file order
-    QStringList playTimes;  // the matching play times, with their "s"
+    QList<RunFigure> runs;
+
+    bool isEmpty() const { return runs.isEmpty(); }
+    int count() const { return int(runs.size()); }
+    // Every run's frame rate, or none when any run's is not a number.
+    QList<double> frameRates() const;
+    // Every run's play time in seconds, or none when any run's is not a number.
+    QList<double> playSeconds() const;
+    QStringList fpsTexts() const;
+    QStringList playTimeTexts() const;
+    // The first value that is not a number, named by its run: "run 2: Average FPS "n/a" is
+    // not a number"; empty when every value is one.
+    QString problem() const;
 };
+
+// The cell texts: values joined by ", ", or "-" when there is none.
+QString joinedOrDash(const QStringList &values);
+
+// A result line's figure from its two texts.
+RunFigure runFigure(const QString &fpsText, const QString &playTimeText);
+// The results of texts paired by index (a missing text counts as empty).
+RunResults runResultsOf(const QStringList &fpsTexts, const QStringList &playTimeTexts);
 
 enum class EndReason
 {

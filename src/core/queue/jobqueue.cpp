@@ -4,11 +4,6 @@
 
 namespace {
 
-QString joinedOrDash(const QStringList &values)
-{
-    return values.isEmpty() ? QStringLiteral("-") : values.join(QStringLiteral(", "));
-}
-
 QString attemptLine(qsizetype number, const JobEnding &attempt)
 {
     const QString outcome = attempt.outcome == JobOutcome::Failed
@@ -53,8 +48,8 @@ QStringList queueColumnTitles()
 QStringList queuedJobTexts(const QueuedJob &job)
 {
     return {job.description,
-            job.results ? joinedOrDash(job.results->averageFps) : QStringLiteral("-"),
-            job.results ? joinedOrDash(job.results->playTimes) : QStringLiteral("-"),
+            job.results ? joinedOrDash(job.results->fpsTexts()) : QStringLiteral("-"),
+            job.results ? joinedOrDash(job.results->playTimeTexts()) : QStringLiteral("-"),
             statusText(job.job.status)};
 }
 

@@ -60,22 +60,21 @@ QList<ReportFigure> lowsOf(const FrameStats &stats)
 
 // The runs of a finished job: the game's figures, and where frame times were recorded, each
 // run's frame times and lows.
-void addRuns(ReportJob &job, const QStringList &fps, const QStringList &playTimes,
-             const RecordedFrameTimes &frameTimes, bool warmUpLeftOut)
+void addRuns(ReportJob &job, const RunResults &results, const RecordedFrameTimes &frameTimes,
+             bool warmUpLeftOut)
 {
-    const int firstCounted = firstCountedRun(fps.size(), warmUpLeftOut);
+    const int firstCounted = firstCountedRun(results.count(), warmUpLeftOut);
     JobFrameStats stats;
     if (frameTimes.recorded()) {
         stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans,
                               firstCountedRun(frameTimes.spans.size(), warmUpLeftOut));
         job.lows = lowsOf(stats.job);
     }
-    const qsizetype count = std::max(fps.size(), playTimes.size());
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < results.runs.size(); ++i) {
         ReportRun run{i < firstCounted ? QStringLiteral("Run %1 (warm-up, left out)").arg(i + 1)
                                        : QStringLiteral("Run %1").arg(i + 1),
-                      fps.value(i).trimmed(),
-                      playTimes.value(i).trimmed(),
+                      results.runs.at(i).fpsText.trimmed(),
+                      results.runs.at(i).playTimeText.trimmed(),
                       {},
                       {}};
         if (i < stats.runs.size()) {
@@ -103,9 +102,9 @@ ReportJob reportJobOf(const QueuedJob &queued)
         return report;
     // The job's mean and range leave out a warm-up run as the window's do.
     const RunResults &results = *queued.results;
-    report.fps = countedRuns(frameRates(results.averageFps), queued.warmUpLeftOut);
+    report.fps = countedRuns(results.frameRates(), queued.warmUpLeftOut);
     report.frameTimesNote = queued.frameTimes.note;
-    addRuns(report, results.averageFps, results.playTimes, queued.frameTimes, queued.warmUpLeftOut);
+    addRuns(report, results, queued.frameTimes, queued.warmUpLeftOut);
     for (qsizetype i = 0; i < report.runs.size() && i < queued.runSensors.size(); ++i) {
         const RunSensors &sensors = queued.runSensors.at(i);
         ReportRun &run = report.runs[i];

@@ -90,26 +90,19 @@ QString noFramesNote()
                           "without DXVK draws with OpenGL)");
 }
 
-QList<FrameSpan> runSpans(const QList<qint64> &lineTimes, const QStringList &playTimes)
+QList<FrameSpan> runSpans(const QList<qint64> &lineTimes, const QList<double> &playSeconds)
 {
     QList<FrameSpan> spans;
-    const qsizetype runs = qMin(lineTimes.size(), playTimes.size());
+    const qsizetype runs = qMin(lineTimes.size(), playSeconds.size());
     for (qsizetype i = 0; i < runs; ++i) {
-        QString text = playTimes.at(i).trimmed();
-        if (text.endsWith(QLatin1Char('s')))
-            text.chop(1);
-        bool ok = false;
-        const double seconds = text.toDouble(&ok);
-        if (!ok || !std::isfinite(seconds) || seconds < 0)
-            break;
         const qint64 end = lineTimes.at(i);
-        spans.append({end - qint64(std::llround(seconds * 1e9)), end});
+        spans.append({end - qint64(std::llround(playSeconds.at(i) * 1e9)), end});
     }
     return spans;
 }
 
 RecordedFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64> &lineTimes,
-                                 const QStringList &playTimes)
+                                 const QList<double> &playSeconds)
 {
     RecordedFrameTimes frameTimes;
     if (timestamps.isEmpty()) {
@@ -117,7 +110,7 @@ RecordedFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qi
         return frameTimes;
     }
     frameTimes.timestamps = timestamps;
-    frameTimes.spans = runSpans(lineTimes, playTimes);
+    frameTimes.spans = runSpans(lineTimes, playSeconds);
     if (frameTimes.spans.isEmpty())
         frameTimes.note = QStringLiteral("No frame times: no run's end was seen in the log");
     return frameTimes;

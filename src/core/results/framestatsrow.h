@@ -15,14 +15,14 @@ class JobQueue;
 // a frame through Vulkan.
 QString noFramesNote();
 
-// The runs' spans: run i ends when its result line appeared and lasted its play time
-// ("41.20s"). Runs without a line time or a readable play time are left out at the end.
-QList<FrameSpan> runSpans(const QList<qint64> &lineTimes, const QStringList &playTimes);
+// The runs' spans: run i ends when its result line appeared and lasted its play time in
+// seconds. Runs without a line time are left out at the end.
+QList<FrameSpan> runSpans(const QList<qint64> &lineTimes, const QList<double> &playSeconds);
 
 // The frame times of a job that asked for them: its timestamps and spans, or, when its game
 // presented nothing, the note why.
 RecordedFrameTimes jobFrameTimes(const QList<qint64> &timestamps, const QList<qint64> &lineTimes,
-                                 const QStringList &playTimes);
+                                 const QList<double> &playSeconds);
 
 // Whether any job of the queue asked for frame times: the exports add their columns then,
 // and keep their own columns only otherwise.

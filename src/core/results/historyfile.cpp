@@ -2,6 +2,7 @@
 
 #include "os/atomicfile.h"
 #include "os/filesync.h"
+#include "os/freename.h"
 #include "results/csvfields.h"
 #include "results/historylayout.h"
 #include "results/historymend.h"
@@ -33,14 +34,9 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
 QString keptCopyPath(const QString &path)
 {
     const QFileInfo info(path);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = info.completeBaseName() + QStringLiteral("-before-repair-") + stamp;
-    if (!info.suffix().isEmpty())
-        name += QLatin1Char('.') + info.suffix();
-    QString copy = info.dir().filePath(name);
-    for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = info.dir().filePath(name + QStringLiteral(".%1").arg(n));
-    return copy;
+    return freeTimeStampedPath(
+        info.dir().filePath(info.completeBaseName() + QStringLiteral("-before-repair-")),
+        info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
 }
 
 } // namespace

@@ -117,12 +117,12 @@ QStringList historyRecord(const JobEnd &end)
         job.customCvars,
         statusText(job.status),
         end.reason,
-        joinedRunValues(end.frameRates),
-        joinedRunValues(end.playTimes),
+        joinedRunValues(end.results.fpsTexts()),
+        joinedRunValues(end.results.playTimeTexts()),
     };
 
     // The statistics of the counted runs: the warm-up run left out stays in run_fps only.
-    const QList<double> rates = frameRates(end.frameRates);
+    const QList<double> rates = end.results.frameRates();
     const RunStats stats = runStats(countedRuns(rates, end.warmUpLeftOut));
     if (stats.count > 0) {
         fields << formatFps(stats.mean) << formatFps(stats.minimum) << formatFps(stats.maximum)
@@ -172,10 +172,8 @@ JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
     end.description = job.description;
     end.startedAt = attempt.startedAt;
     if (attempt.outcome == JobOutcome::Finished) {
-        if (attempt.results) {
-            end.frameRates = attempt.results->averageFps;
-            end.playTimes = attempt.results->playTimes;
-        }
+        if (attempt.results)
+            end.results = *attempt.results;
         end.frameValues = frameStatsRunValues(job.frameTimes);
         end.warmUpLeftOut = job.warmUpLeftOut;
         end.verdict = job.verdict;

@@ -20,10 +20,9 @@ struct JobEnd
     QDateTime endedAt;
     QDateTime startedAt; // of the attempt; invalid when not known
     BenchmarkJob job;
-    QString description;    // the "Settings" cell
-    QString reason;         // why it failed; empty for a finished job
-    QStringList frameRates; // per run, as the log gave them; none for a failed job
-    QStringList playTimes;  // per run, with their "s"
+    QString description; // the "Settings" cell
+    QString reason;      // why it failed; empty for a finished job
+    RunResults results;  // per run, as the log gave them; none for a failed job
     MachineFacts machine;
     QString wineVersion;                         // empty when the game did not run under Wine
     QString programVersion = quillmarkVersion(); // of the program that ran the job

@@ -1,6 +1,7 @@
 #include "results/resultshistory.h"
 
 #include "game/gameinterface.h"
+#include "os/host.h"
 #include "os/machinefacts.h"
 #include "queue/jobqueue.h"
 #include "results/historyrecord.h"
@@ -17,7 +18,7 @@ bool ResultsHistory::append(const QStringList &record, QString *error)
 QStringList ResultsHistory::recordOf(const QueuedJob &job, const JobEnding &attempt) const
 {
     JobEnd end = jobEndOf(job, attempt);
-    end.endedAt = QDateTime::currentDateTime();
+    end.endedAt = Host::current().now();
     end.machine = machineFacts();
     end.wineVersion = wineVersionFor(gameiface::executablePath(
         gameiface::launchDirectory(end.job.gameDir, end.job.binDir), end.job.executable));

@@ -62,7 +62,7 @@ QList<ChartBar> finishedJobBars(const JobQueue &jobs)
     for (const QueuedJob &job : jobs.all()) {
         if (job.job.status != StatusFinished || !job.results)
             continue;
-        const QList<double> rates = frameRates(job.results->averageFps);
+        const QList<double> rates = job.results->frameRates();
         const bool warmUpLeftOut = job.warmUpLeftOut && rates.size() >= 2;
         const RunStats stats = runStats(countedRuns(rates, warmUpLeftOut));
         if (stats.count == 0)

@@ -37,14 +37,15 @@ FrameTimesEnd FrameTimesStep::jobEnded(const RunResults *finished)
     watch.stop();
     FrameTimesEnd end;
     if (finished)
-        end.warmUpLeftOut = leaveOutWarmUp && frameRates(finished->averageFps).size() >= 2;
+        end.warmUpLeftOut = leaveOutWarmUp && finished->frameRates().size() >= 2;
     if (file.isEmpty())
         return end;
     if (finished) {
         // The timestamps stay with the job (for the plot and the per-frame export); the file
         // is not needed any more.
         const FrameTimesFile recorded = readFrameTimesFile(file);
-        end.frameTimes = jobFrameTimes(recorded.timestamps, watch.lineTimes(), finished->playTimes);
+        end.frameTimes =
+            jobFrameTimes(recorded.timestamps, watch.lineTimes(), finished->playSeconds());
     }
     QFile::remove(file);
     file.clear();

@@ -34,9 +34,9 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
     sample.gamePid = pid;
     sample.cpuTimeMs = Host::current().processCpuTimeMs(pid);
     const RunResults results = readResultLogFile(logPath);
-    lines = int(results.averageFps.size());
+    lines = results.count();
     sample.resultLines = lines;
-    sample.runFps = frameRates(results.averageFps);
+    sample.runFps = results.frameRates();
     if (sensors)
         samples << SensorSample{sample.nowMs, sensors->read(sample.nowMs)};
     noteRunSensors(sample.nowMs);
@@ -51,7 +51,7 @@ WatchVerdict GameWatch::observe(std::uint32_t pid)
 void GameWatch::gameGone()
 {
     const qint64 nowMs = Host::current().clockMs();
-    lines = int(readResultLogFile(logPath).averageFps.size());
+    lines = readResultLogFile(logPath).count();
     noteRunSensors(nowMs);
     noteRunLoads(nowMs);
 }

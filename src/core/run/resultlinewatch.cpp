@@ -56,7 +56,7 @@ void ResultLineWatch::poll()
     while ((lineEnd = pending.indexOf('\n')) >= 0) {
         const QByteArray line = pending.left(lineEnd + 1);
         pending.remove(0, lineEnd + 1);
-        if (!parseResultLog(line).averageFps.isEmpty())
+        if (!parseResultLog(line).isEmpty())
             times << lineTime;
     }
 }

@@ -102,13 +102,14 @@ RunResults parseResultStream(QIODevice &device, qint64 chunkBytes)
         const qint64 lineEnd = log.find(QByteArrayLiteral("\n"), rateStart);
         if (lineEnd < 0)
             break;
-        results.playTimes << QString::fromLatin1(log.bytes(start + PlayTime.size(), separator + 1));
+        const QString playTime =
+            QString::fromLatin1(log.bytes(start + PlayTime.size(), separator + 1));
         QByteArray rate = log.bytes(rateStart, lineEnd);
         // The game writes its log in text mode: each line ends in CR LF, and the CR is no
         // part of the value.
         if (rate.endsWith('\r'))
             rate.chop(1);
-        results.averageFps << QString::fromLatin1(rate);
+        results.runs << runFigure(QString::fromLatin1(rate), playTime);
         position = lineEnd + 1;
     }
     return results;
@@ -131,9 +132,4 @@ RunResults readResultLogFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return parseResultStream(file);
-}
-
-QString joinedOrDash(const QStringList &values)
-{
-    return values.isEmpty() ? QStringLiteral("-") : values.join(QStringLiteral(", "));
 }

@@ -20,6 +20,3 @@ RunResults parseResultStream(QIODevice &device, qint64 chunkBytes = 64 * 1024);
 // Reads and parses a log file (nothing but a regular file is read); a missing or unreadable file
 // gives no results.
 RunResults readResultLogFile(const QString &path);
-
-// The cell texts: values joined by ", ", or "-" when there is none.
-QString joinedOrDash(const QStringList &values);

@@ -268,7 +268,7 @@ void RunController::goOnToNextJob()
 // Checks the game directory of the job, prepares its files and launches its game.
 RunController::Start RunController::startJob(int index)
 {
-    attemptStart = QDateTime::currentDateTime();
+    attemptStart = Host::current().now();
     attemptStartMs = Host::current().clockMs();
     const JobQueue::Id id = jobs.at(index).id;
     const Game game = jobs.at(index).job.game;
@@ -420,18 +420,24 @@ JobEnding RunController::endOfGame(const WatchVerdict *verdict) const
     end.results = readResultLogFile(logPath);
     if (verdict && verdict->action == WatchVerdict::EndAsFailed) {
         end.text = verdict->text;
-    } else if (end.results->averageFps.isEmpty()) {
+    } else if (end.results->isEmpty()) {
         if (!verdict)
             end.reason = EndReason::NoResult;
         end.text = QStringLiteral("No result in %1").arg(logPath);
     } else {
         end.outcome = JobOutcome::Finished;
         end.text = verdict ? verdict->text : QString();
+        // A value that is no number is named here, where the log is read; the job keeps its
+        // texts but has no figures.
+        if (const QString problem = end.results->problem(); !problem.isEmpty()) {
+            const QString note = problem + QStringLiteral(": the job has no mean");
+            end.text = end.text.isEmpty() ? note : end.text + QStringLiteral("; ") + note;
+        }
         // A job run until steady that the watch did not end as steady: its runs say whether
         // it got there at the last run.
         if (options.steady.untilSteady && end.reason != EndReason::Steady) {
-            const QString note = steadyNote(options.steady, frameRates(end.results->averageFps),
-                                            options.leaveOutWarmUp);
+            const QString note =
+                steadyNote(options.steady, end.results->frameRates(), options.leaveOutWarmUp);
             end.text = end.text.isEmpty() ? note : note + QStringLiteral("; ") + end.text;
         }
     }
@@ -454,7 +460,7 @@ void RunController::markEnd(int index, const JobEnding &end)
             job.results = end.results;
         if (job.attempts.isEmpty())
             job.startedAt = attemptStart;
-        job.endedAt = QDateTime::currentDateTime();
+        job.endedAt = Host::current().now();
         job.attempts.append(attempt);
         job.job.status = finished ? StatusFinished : StatusFailed;
         if (finished) {
@@ -464,10 +470,9 @@ void RunController::markEnd(int index, const JobEnding &end)
             job.runSensors = watch ? watch->runSensors() : QList<RunSensors>();
             job.sensorNotes = watch ? watch->missingSensors() : QStringList();
             job.sensorChannels = watch ? watch->sensorChannels() : QList<SensorChannel>();
-            job.verdict =
-                judgeResult(frameRates(end.results ? end.results->averageFps : QStringList()),
-                            job.warmUpLeftOut, options.steady.normalized().thresholdPercent,
-                            job.runLoads, job.runSensors);
+            job.verdict = judgeResult(
+                end.results ? end.results->frameRates() : QList<double>(), job.warmUpLeftOut,
+                options.steady.normalized().thresholdPercent, job.runLoads, job.runSensors);
         }
     });
     recordEnd(index, attempt);
@@ -483,9 +488,8 @@ void RunController::markEnd(int index, const JobEnding &end)
         endedJobs.insert(jobs.at(index).id);
     if (finished) {
         // The runs its game played: up to the most for a job run until steady.
-        const int runs = end.results && !end.results->averageFps.isEmpty()
-                             ? int(end.results->averageFps.size())
-                             : jobs.at(index).job.demoLoops;
+        const int runs = end.results && !end.results->isEmpty() ? end.results->count()
+                                                                : jobs.at(index).job.demoLoops;
         finishedTimes << FinishedTime{Host::current().clockMs() - attemptStartMs, runs};
     }
     markJournalChanged();
@@ -531,7 +535,7 @@ void RunController::writeChangedJournal()
         journalCache = std::make_unique<JournalRowCache>(jobs);
     }
     reportJournalFailure();
-    journalWriter->write(journal.path, {QDateTime::currentDateTime(), journal.queueFile,
+    journalWriter->write(journal.path, {Host::current().now(), journal.queueFile,
                                         journal.queueDigest, journalCache->rows()});
 }
 

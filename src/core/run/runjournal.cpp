@@ -1,9 +1,12 @@
 #include "run/runjournal.h"
 
 #include "os/atomicfile.h"
+#include "os/freename.h"
+#include "os/host.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 #include "results/resultsfolder.h"
+#include "run/journaljob.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -49,22 +52,49 @@ bool fail(QString *why, const QString &text)
     return false;
 }
 
-// The rows' jobs, read back by the queue file reader; false, saying why, when any is bad.
-bool parseRows(const QJsonArray &array, QList<JournalRow> *rows, QString *why)
+// Version 1 kept a row's results and reason as its cell texts.
+void readVersion1Row(const QJsonObject &object, JournalRow *row)
+{
+    const auto values = [&](const char *name) {
+        const QString text = object.value(QLatin1String(name)).toString();
+        return text.isEmpty() || text == QLatin1String("-") ? QStringList()
+                                                            : text.split(QStringLiteral(", "));
+    };
+    const QStringList fps = values("averageFps");
+    const QStringList playTimes = values("runtime");
+    if (!fps.isEmpty() || !playTimes.isEmpty())
+        row->results = runResultsOf(fps, playTimes);
+    row->note = object.value(QStringLiteral("reason")).toString();
+}
+
+// One row: its settings text and, by the version, what it gathered; its job is read with the
+// others by the queue file reader.
+bool parseRow(const QJsonValue &value, int version, JournalRow *row, QString *why)
+{
+    const QJsonObject object = value.toObject();
+    row->job.status = statusOfText(object.value(QStringLiteral("status")).toString());
+    if (!value.isObject() || !object.value(QStringLiteral("job")).isObject() ||
+        row->job.status == StatusNone)
+        return fail(why, QString());
+    row->description = object.value(QStringLiteral("settings")).toString();
+    if (version == 1) {
+        readVersion1Row(object, row);
+        return true;
+    }
+    return readJournalFigures(object.value(QStringLiteral("figures")).toObject(), row, why);
+}
+
+// The rows, their jobs read back by the queue file reader; false, saying why, when any is bad.
+bool parseRows(const QJsonArray &array, int version, QList<JournalRow> *rows, QString *why)
 {
     QJsonArray jobs;
     for (const QJsonValue &value : array) {
-        const QJsonObject object = value.toObject();
         JournalRow row;
-        row.job.status = statusOfText(object.value(QStringLiteral("status")).toString());
-        if (!value.isObject() || !object.value(QStringLiteral("job")).isObject() ||
-            row.job.status == StatusNone)
-            return fail(why, QStringLiteral("row %1 is garbled").arg(rows->size() + 1));
-        row.settings = object.value(QStringLiteral("settings")).toString();
-        row.averageFps = object.value(QStringLiteral("averageFps")).toString();
-        row.runtime = object.value(QStringLiteral("runtime")).toString();
-        row.reason = object.value(QStringLiteral("reason")).toString();
-        jobs.append(object.value(QStringLiteral("job")));
+        QString rowWhy;
+        if (!parseRow(value, version, &row, &rowWhy))
+            return fail(why, QStringLiteral("row %1 is garbled").arg(rows->size() + 1) +
+                                 (rowWhy.isEmpty() ? QString() : QStringLiteral(": ") + rowWhy));
+        jobs.append(value.toObject().value(QStringLiteral("job")));
         rows->append(row);
     }
     const QueueFile queue = parseQueueFile(
@@ -84,12 +114,7 @@ bool parseRows(const QJsonArray &array, QList<JournalRow> *rows, QString *why)
 // A name beside path that is not taken: "<path>.unreadable-<time>", numbered if need be.
 QString asideName(const QString &path)
 {
-    const QString base = path + QStringLiteral(".unreadable-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
+    return freeTimeStampedPath(path + QStringLiteral(".unreadable-"));
 }
 
 } // namespace
@@ -113,41 +138,22 @@ QList<JournalRow> journalRows(const JobQueue &jobs)
 
 JournalRow journalRowOf(const QueuedJob &job)
 {
-    const QStringList texts = queuedJobTexts(job);
-    return JournalRow{job.job, job.description, texts.at(FpsColumn), texts.at(RuntimeColumn),
-                      statusReason(job)};
+    return job;
 }
-
-namespace {
-
-// A column's values as the journal keeps them: ", "-separated, "-" for none.
-QStringList journalValues(const QString &text)
-{
-    if (text.isEmpty() || text == QLatin1String("-"))
-        return {};
-    return text.split(QStringLiteral(", "));
-}
-
-} // namespace
 
 void restoreJournalRows(JobQueue &jobs, const QList<JournalRow> &rows)
 {
     QList<QueuedJob> restored;
     restored.reserve(rows.size());
-    for (const JournalRow &row : rows) {
-        QueuedJob job;
-        job.job = row.job;
-        job.description = row.settings;
-        const bool cutShort = row.job.status == StatusRunning;
-        if (cutShort)
+    for (QueuedJob job : rows) {
+        // A job cut short runs again from the start: what its cut run gathered no longer
+        // holds, and its tooltip says why it is queued.
+        if (job.job.status == StatusRunning) {
             job.job.status = StatusQueued;
-        const QStringList fps = journalValues(row.averageFps);
-        const QStringList playTimes = journalValues(row.runtime);
-        if (!fps.isEmpty() || !playTimes.isEmpty())
-            job.results = RunResults{fps, playTimes};
-        job.note = cutShort ? (row.reason.isEmpty() ? CutShortNote
-                                                    : row.reason + QLatin1Char('\n') + CutShortNote)
-                            : row.reason;
+            job.attempts.clear();
+            job.note =
+                job.note.isEmpty() ? CutShortNote : job.note + QLatin1Char('\n') + CutShortNote;
+        }
         restored.append(std::move(job));
     }
     jobs.appendJobs(std::move(restored));
@@ -161,10 +167,8 @@ QByteArray journalBytes(const RunJournal &journal)
         const JournalRow &row = journal.rows.at(i);
         rows.append(QJsonObject{{QStringLiteral("job"), jobs.at(i)},
                                 {QStringLiteral("status"), statusText(row.job.status)},
-                                {QStringLiteral("settings"), row.settings},
-                                {QStringLiteral("averageFps"), row.averageFps},
-                                {QStringLiteral("runtime"), row.runtime},
-                                {QStringLiteral("reason"), row.reason}});
+                                {QStringLiteral("settings"), row.description},
+                                {QStringLiteral("figures"), journalFigures(row)}});
     }
     QJsonObject root{{QStringLiteral("format"), FormatName},
                      {QStringLiteral("version"), RunJournal::Version},
@@ -201,7 +205,7 @@ bool parseJournal(const QByteArray &bytes, RunJournal *journal, QString *why)
         return fail(why, QStringLiteral("it is garbled"));
     read.queueFile = root.value(QStringLiteral("queueFile")).toString();
     read.queueDigest = root.value(QStringLiteral("queueDigest")).toString();
-    if (!parseRows(root.value(QStringLiteral("rows")).toArray(), &read.rows, why))
+    if (!parseRows(root.value(QStringLiteral("rows")).toArray(), version, &read.rows, why))
         return false;
     *journal = read;
     return true;
@@ -229,7 +233,7 @@ bool writeRunJournal(const JournalTarget &target, const JobQueue &jobs, QString 
 RunJournal runJournal(const JournalTarget &target, const JobQueue &jobs)
 {
     RunJournal journal;
-    journal.writtenAt = QDateTime::currentDateTime();
+    journal.writtenAt = Host::current().now();
     journal.queueFile = target.queueFile;
     journal.queueDigest = target.queueDigest;
     journal.rows = journalRows(jobs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "queue/benchmarkjob.h"
+#include "queue/jobqueue.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,22 +13,19 @@ class JobQueue;
 struct QueuedJob;
 
 // The run journal: from "Begin Benchmark" until the run ends, the queue as it stands (every
-// row's job, status, results and reason) is kept in a file in the data folder, so that a run
-// cut short by a power cut, a driver reset or a killed Quillmark can be taken up again. Each
-// write replaces the file whole (written beside, flushed to the disk, renamed over it): a
-// crash leaves the old journal or the new one, never a torn one.
-struct JournalRow
-{
-    BenchmarkJob job; // status included
-    QString settings; // the "Settings" cell
-    QString averageFps;
-    QString runtime;
-    QString reason; // the Status cell's tooltip
-};
+// job whole: its settings and status, its attempts, results, comparison, verdict, frame times,
+// sensors and times) is kept in a file in the data folder, so that a run cut short by a power
+// cut, a driver reset or a killed Quillmark can be taken up again, each job that ended before
+// the cut exactly as it was. Each write replaces the file whole (written beside, flushed to
+// the disk, renamed over it): a crash leaves the old journal or the new one, never a torn one.
+//
+// Version 1 kept each job's settings, status and cell texts only; such a journal still
+// restores, its jobs with the figures their texts give.
+using JournalRow = QueuedJob;
 
 struct RunJournal
 {
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
 
     QDateTime writtenAt;
     QString queueFile;   // the runner's queue file; empty for the window's run

@@ -192,7 +192,7 @@ void GameInterfaceTest::preparesIntoLowerCaseInstallation()
 
     QVERIFY(fixtures::writeBytes(root + "/game/levels/island/quillmark.log",
                                  "Play Time: 41.20s, Average FPS: 48.54\n"));
-    QCOMPARE(readResultLogFile(gameiface::resultLogPath(root, job.level)).averageFps,
+    QCOMPARE(readResultLogFile(gameiface::resultLogPath(root, job.level)).fpsTexts(),
              QStringList{QStringLiteral("48.54")});
 }
 

@@ -27,7 +27,8 @@ JobEnd sampleEnd()
     job.level = QStringLiteral("ambush");
     job.demoName = QStringLiteral("warhead_demo2");
     job.customCvars = QStringLiteral("r_MotionBlur=0\nsay \"fast, please\"");
-    end.frameRates = {QStringLiteral("45.00"), QStringLiteral("45.10"), QStringLiteral("45.20")};
+    end.results = runResultsOf(
+        {QStringLiteral("45.00"), QStringLiteral("45.10"), QStringLiteral("45.20")}, {});
     end.machine = {QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
                    QStringLiteral("Linux 6.1.0-28-amd64"),
                    QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"),

@@ -159,15 +159,15 @@ private slots:
         JobEnd end;
         end.job.status = StatusFinished;
         end.endedAt = QDateTime(QDate(2026, 12, 10), QTime(20, 0), QTimeZone(3600));
-        end.frameRates = {QStringLiteral("47.20"), QStringLiteral("47.45"),
-                          QStringLiteral("47.70")};
+        end.results = runResultsOf(
+            {QStringLiteral("47.20"), QStringLiteral("47.45"), QStringLiteral("47.70")}, {});
         end.machine.graphicsDriver = QStringLiteral("535.1");
         const QByteArray history =
             (csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8();
 
         end.endedAt = end.endedAt.addDays(4);
-        end.frameRates = {QStringLiteral("45.00"), QStringLiteral("45.125"),
-                          QStringLiteral("45.25")};
+        end.results = runResultsOf(
+            {QStringLiteral("45.00"), QStringLiteral("45.125"), QStringLiteral("45.25")}, {});
         end.machine.graphicsDriver = QStringLiteral("545.2");
         const JobComparison compared = compareWithHistory(
             BaselineFinder(HistoryTable::fromBytes(history)), historyHeader(), historyRecord(end));
@@ -208,12 +208,14 @@ private slots:
         JobEnd end;
         end.job.status = StatusFinished;
         end.endedAt = QDateTime(QDate(2026, 12, 10), QTime(20, 0), QTimeZone(3600));
-        end.frameRates = {QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("52")};
+        end.results =
+            runResultsOf({QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("52")}, {});
         end.warmUpLeftOut = baselineLeftOut;
         const QByteArray history =
             (csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8();
         end.endedAt = end.endedAt.addDays(4);
-        end.frameRates = {QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("52")};
+        end.results =
+            runResultsOf({QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("52")}, {});
         end.warmUpLeftOut = jobLeftOut;
         const JobComparison compared = compareWithHistory(
             BaselineFinder(HistoryTable::fromBytes(history)), historyHeader(), historyRecord(end));

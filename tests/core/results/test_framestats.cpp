@@ -314,7 +314,8 @@ private slots:
         QFETCH(QStringList, absent);
         // The line appeared 5 ms after the last present.
         const qint64 lineTime = presents(repeated(199, 10)).last() + 5'000'000;
-        const RecordedFrameTimes frameTimes = jobFrameTimes(timestamps, {lineTime}, {playTime});
+        const RecordedFrameTimes frameTimes =
+            jobFrameTimes(timestamps, {lineTime}, runResultsOf({}, {playTime}).playSeconds());
         const QString tooltip = frameTimesTooltip(frameTimes, {gameFps});
         for (const QString &text : expected)
             QVERIFY2(tooltip.contains(text), qPrintable(tooltip));

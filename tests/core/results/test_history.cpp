@@ -63,8 +63,9 @@ JobEnd sampleEnd()
     job.customCvars = QStringLiteral("r_MotionBlur=0\nsay \"fast, please\"");
     end.description = QStringLiteral("Warhead 64bit - V:H:M:L:V:H:M:L:V:H:M 1920x1080 8xQ DX 10 "
                                      "Vsync (ambush/warhead_demo2) 3runs ");
-    end.frameRates = {QStringLiteral("48.54"), QStringLiteral("48.84"), QStringLiteral("48.89")};
-    end.playTimes = {QStringLiteral("41.20s"), QStringLiteral("40.95s"), QStringLiteral("40.91s")};
+    end.results = runResultsOf(
+        {QStringLiteral("48.54"), QStringLiteral("48.84"), QStringLiteral("48.89")},
+        {QStringLiteral("41.20s"), QStringLiteral("40.95s"), QStringLiteral("40.91s")});
     end.machine = {QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
                    QStringLiteral("Linux 6.1.0-18-amd64"),
                    QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"),
@@ -173,8 +174,7 @@ private slots:
         JobEnd end = sampleEnd();
         end.job.status = StatusFailed;
         end.reason = QStringLiteral("Aborted");
-        end.frameRates.clear();
-        end.playTimes.clear();
+        end.results = RunResults();
         end.frameValues.clear();
         const QStringList header = historyHeader();
         const QStringList fields = historyRecord(end);
@@ -213,7 +213,7 @@ private slots:
         QFETCH(bool, warmUpLeftOut);
         QFETCH(QStringList, expected);
         JobEnd end = sampleEnd();
-        end.frameRates = frameRates;
+        end.results = runResultsOf(frameRates, {});
         end.warmUpLeftOut = warmUpLeftOut;
         const QStringList header = historyHeader();
         const QStringList fields = historyRecord(end);

@@ -47,7 +47,7 @@ JobEnd newJobEnd()
     end.job.game = GameWarhead64;
     end.job.width = QStringLiteral("1920");
     end.job.height = QStringLiteral("1080");
-    end.frameRates = {QStringLiteral("45.10"), QStringLiteral("45.20")};
+    end.results = runResultsOf({QStringLiteral("45.10"), QStringLiteral("45.20")}, {});
     end.machine.cpu = QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor");
     end.machine.graphicsDriver = QStringLiteral("nvidia 545.29.06");
     end.programVersion = QStringLiteral("1.1");

@@ -12,6 +12,6 @@ int main(int argc, char **argv)
     const RunResults results = readResultLogFile(QString::fromLocal8Bit(argv[1]));
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%lld %ld\n", static_cast<long long>(results.averageFps.size()), usage.ru_maxrss);
+    std::printf("%lld %ld\n", static_cast<long long>(results.count()), usage.ru_maxrss);
     return 0;
 }

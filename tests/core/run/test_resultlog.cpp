@@ -67,6 +67,8 @@ class ResultLogTest : public QObject
 private slots:
     void parsesResultLines_data();
     void parsesResultLines();
+    void figuresAreNumbersOrNone_data();
+    void figuresAreNumbersOrNone();
     void missingLogGivesDashes();
     void parsesLargeLog();
     void noisyLogsReadInChunksAsAWhole_data();
@@ -170,27 +172,65 @@ void ResultLogTest::parsesResultLines()
     QFETCH(QString, runtimeCell);
 
     const RunResults results = parseResultLog(log);
-    QCOMPARE(results.averageFps.size(), results.playTimes.size());
-    QCOMPARE(joinedOrDash(results.averageFps), fpsCell);
-    QCOMPARE(joinedOrDash(results.playTimes), runtimeCell);
+    QCOMPARE(results.fpsTexts().size(), results.playTimeTexts().size());
+    QCOMPARE(joinedOrDash(results.fpsTexts()), fpsCell);
+    QCOMPARE(joinedOrDash(results.playTimeTexts()), runtimeCell);
 
     // The file reader reads the same bytes untranslated.
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/quillmark.log");
     QVERIFY(fixtures::writeBytes(path, log));
     const RunResults fromFile = readResultLogFile(path);
-    QCOMPARE(fromFile.averageFps, results.averageFps);
-    QCOMPARE(fromFile.playTimes, results.playTimes);
+    QCOMPARE(fromFile.fpsTexts(), results.fpsTexts());
+    QCOMPARE(fromFile.playTimeTexts(), results.playTimeTexts());
+}
+
+// Each line's values are read as numbers once, where the log is read: a job has every run's
+// frame rate (and play time) or none, and the first value that is no number is named.
+void ResultLogTest::figuresAreNumbersOrNone_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QList<double>>("rates");
+    QTest::addColumn<QList<double>>("seconds");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("two runs") << QByteArray("Play Time: 41.20s, Average FPS: 48.54\r\n"
+                                            "Play Time: 40.95s, Average FPS: 48.84\r\n")
+                              << QList<double>{48.54, 48.84} << QList<double>{41.20, 40.95}
+                              << QString();
+    QTest::newRow("a rate that is no number")
+        << QByteArray("Play Time: 41.20s, Average FPS: 48.54\n"
+                      "Play Time: 40.95s, Average FPS: 1.#INF\n")
+        << QList<double>() << QList<double>{41.20, 40.95}
+        << QStringLiteral("run 2: Average FPS \"1.#INF\" is not a number");
+    QTest::newRow("an infinite rate")
+        << QByteArray("Play Time: 41.20s, Average FPS: inf\n") << QList<double>()
+        << QList<double>{41.20} << QStringLiteral("run 1: Average FPS \"inf\" is not a number");
+    QTest::newRow("a play time that is no time")
+        << QByteArray("Play Time: -3s, Average FPS: 48.54\n") << QList<double>{48.54}
+        << QList<double>() << QStringLiteral("run 1: Play Time \"-3s\" is not a number of seconds");
+}
+
+void ResultLogTest::figuresAreNumbersOrNone()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QList<double>, rates);
+    QFETCH(QList<double>, seconds);
+    QFETCH(QString, problem);
+    const RunResults results = parseResultLog(log);
+    QCOMPARE(results.frameRates(), rates);
+    QCOMPARE(results.playSeconds(), seconds);
+    QCOMPARE(results.problem(), problem);
 }
 
 void ResultLogTest::missingLogGivesDashes()
 {
     QTemporaryDir folder;
     const RunResults results = readResultLogFile(folder.path() + QStringLiteral("/quillmark.log"));
-    QCOMPARE(joinedOrDash(results.averageFps), QStringLiteral("-"));
-    QCOMPARE(joinedOrDash(results.playTimes), QStringLiteral("-"));
+    QCOMPARE(joinedOrDash(results.fpsTexts()), QStringLiteral("-"));
+    QCOMPARE(joinedOrDash(results.playTimeTexts()), QStringLiteral("-"));
     // A folder where the log should be reads as no log.
-    QVERIFY(readResultLogFile(folder.path()).averageFps.isEmpty());
+    QVERIFY(readResultLogFile(folder.path()).fpsTexts().isEmpty());
 }
 
 void ResultLogTest::parsesLargeLog()
@@ -209,13 +249,13 @@ void ResultLogTest::parsesLargeLog()
     QVERIFY(fixtures::writeBytes(path, log));
 
     const RunResults results = readResultLogFile(path);
-    QCOMPARE(results.averageFps.size(), lines);
-    QCOMPARE(results.playTimes.size(), lines);
-    QCOMPARE(results.playTimes.first(), QStringLiteral("0.50s"));
-    QCOMPARE(results.averageFps.first(), QStringLiteral("10.0"));
-    QCOMPARE(results.playTimes.last(), QString::number(lines - 1) + QStringLiteral(".50s"));
+    QCOMPARE(results.fpsTexts().size(), lines);
+    QCOMPARE(results.playTimeTexts().size(), lines);
+    QCOMPARE(results.playTimeTexts().first(), QStringLiteral("0.50s"));
+    QCOMPARE(results.fpsTexts().first(), QStringLiteral("10.0"));
+    QCOMPARE(results.playTimeTexts().last(), QString::number(lines - 1) + QStringLiteral(".50s"));
     const int lastFps = 1000 + (lines - 1) % 9000;
-    QCOMPARE(results.averageFps.last(),
+    QCOMPARE(results.fpsTexts().last(),
              QString::number(lastFps / 100) + '.' + QString::number(lastFps % 100));
 }
 
@@ -263,8 +303,8 @@ void ResultLogTest::noisyLogsReadInChunksAsAWhole()
         QBuffer buffer(&log);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         const RunResults results = parseResultStream(buffer, chunk);
-        QCOMPARE(results.playTimes, expected.playTimes);
-        QCOMPARE(results.averageFps, expected.averageFps);
+        QCOMPARE(results.playTimeTexts(), expected.playTimeTexts());
+        QCOMPARE(results.fpsTexts(), expected.fpsTexts());
     }
 }
 

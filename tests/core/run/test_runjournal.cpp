@@ -57,11 +57,84 @@ void fillQueue(JobQueue *jobs)
     for (const BenchmarkJob &job : {finished, running, queued})
         jobs->append(job, describeQueueJob(job));
     jobs->change(0, [](QueuedJob &job) {
-        job.results = RunResults{{QStringLiteral("48.54"), QStringLiteral("48.84")},
-                                 {QStringLiteral("41.20s"), QStringLiteral("40.95s")}};
-        job.attempts = {{JobOutcome::Failed, EndReason::Crashed, QStringLiteral("crashed"), {}},
-                        {JobOutcome::Finished, EndReason::Ran, QString(), job.results}};
+        job.results = runResultsOf({QStringLiteral("48.54"), QStringLiteral("48.84")},
+                                   {QStringLiteral("41.20s"), QStringLiteral("40.95s")});
+        const QDateTime began(QDate(2026, 12, 15), QTime(14, 2, 3, 250));
+        job.attempts = {
+            {JobOutcome::Failed, EndReason::Crashed, QStringLiteral("crashed"), {}, began},
+            {JobOutcome::Finished, EndReason::Ran, QString(), job.results, began.addSecs(95)}};
+        job.startedAt = began;
+        job.endedAt = began.addSecs(190);
+        job.comparison = Comparison{true, 50.0, 48.69, -2.6, Verdict::Slower, false, false, 3,
+                                    2,    2.0,  0.4,   0.6,  false,           false, false};
+        job.comparisonText = QStringLiteral("-2.6 % against the run of 2026-12-14 21:00");
+        job.frameTimes.timestamps = {1'000'000'000, 1'016'000'000, 1'033'500'000, 1'050'000'000};
+        job.frameTimes.spans = {{1'000'000'000, 1'033'500'000}, {1'033'500'000, 1'050'000'000}};
+        job.warmUpLeftOut = true;
+        job.runLoads = {{true, 0.25, QStringLiteral("steamwebhelper"), 0.2}, {}};
+        const SensorChannel clock{QStringLiteral("gpu0.clock"), QStringLiteral("GPU clock"),
+                                  QStringLiteral("GPU 0"), SensorKind::Clock, std::nullopt};
+        const SensorChannel temp{QStringLiteral("gpu0.temp"), QStringLiteral("GPU temperature"),
+                                 QStringLiteral("GPU 0"), SensorKind::Temperature, 110.0};
+        job.sensorChannels = {clock, temp};
+        RunSensors run;
+        run.figures = {{clock.id, clock.kind, 1650, 2250, 2450}};
+        run.throttled = true;
+        run.throttleReason = QStringLiteral("GPU clock fell to 1650 MHz at 108 °C");
+        run.samples = {{1000, {2450.0, 88.0}}, {2000, {std::nullopt, 108.0}}};
+        job.runSensors = {RunSensors(), run};
+        job.sensorNotes = {QStringLiteral("no CPU temperature")};
+        job.verdict = {ResultVerdict::Throttled, QStringLiteral("run 2: throttled"), 0.62};
     });
+}
+
+// Everything a job gathered as it ran, compared field by field.
+void expectSameFigures(const QueuedJob &after, const QueuedJob &before)
+{
+    QCOMPARE(after.attempts.size(), before.attempts.size());
+    for (qsizetype i = 0; i < before.attempts.size(); ++i) {
+        const JobEnding &a = after.attempts.at(i);
+        const JobEnding &b = before.attempts.at(i);
+        QCOMPARE(a.outcome, b.outcome);
+        QCOMPARE(a.reason, b.reason);
+        QCOMPARE(a.text, b.text);
+        QCOMPARE(a.startedAt, b.startedAt);
+        QCOMPARE(a.results.has_value(), b.results.has_value());
+        if (b.results)
+            QCOMPARE(a.results->fpsTexts(), b.results->fpsTexts());
+    }
+    QCOMPARE(after.results->frameRates(), before.results->frameRates());
+    QCOMPARE(after.results->playSeconds(), before.results->playSeconds());
+    QCOMPARE(after.startedAt, before.startedAt);
+    QCOMPARE(after.endedAt, before.endedAt);
+    QCOMPARE(after.startedAt.offsetFromUtc(), before.startedAt.offsetFromUtc());
+    const Comparison &c = after.comparison;
+    const Comparison &d = before.comparison;
+    QCOMPARE(QList<double>({c.beforeMean, c.afterMean, c.changePercent, c.thresholdPercent,
+                            c.beforeSpread, c.afterSpread}),
+             QList<double>({d.beforeMean, d.afterMean, d.changePercent, d.thresholdPercent,
+                            d.beforeSpread, d.afterSpread}));
+    QCOMPARE(QList<int>({c.valid, int(c.verdict), c.oneRun, c.rangesOverlap, c.beforeRuns,
+                         c.afterRuns, c.beforeNoisy, c.afterNoisy, c.withinNoise}),
+             QList<int>({d.valid, int(d.verdict), d.oneRun, d.rangesOverlap, d.beforeRuns,
+                         d.afterRuns, d.beforeNoisy, d.afterNoisy, d.withinNoise}));
+    QCOMPARE(after.comparisonText, before.comparisonText);
+    QCOMPARE(after.frameTimes.timestamps, before.frameTimes.timestamps);
+    QCOMPARE(after.frameTimes.spans.size(), before.frameTimes.spans.size());
+    QCOMPARE(after.frameTimes.spans.last().start, before.frameTimes.spans.last().start);
+    QCOMPARE(after.warmUpLeftOut, before.warmUpLeftOut);
+    QCOMPARE(after.runLoads.first().heaviest, before.runLoads.first().heaviest);
+    QCOMPARE(after.runLoads.first().otherCores, before.runLoads.first().otherCores);
+    QCOMPARE(after.sensorChannels.last().limit, before.sensorChannels.last().limit);
+    QCOMPARE(after.sensorChannels.last().kind, before.sensorChannels.last().kind);
+    const RunSensors &s = after.runSensors.last();
+    QCOMPARE(s.figures.first().max, before.runSensors.last().figures.first().max);
+    QCOMPARE(s.throttleReason, before.runSensors.last().throttleReason);
+    QCOMPARE(s.samples.last().values, before.runSensors.last().samples.last().values);
+    QCOMPARE(after.sensorNotes, before.sensorNotes);
+    QCOMPARE(after.verdict.kind, before.verdict.kind);
+    QCOMPARE(after.verdict.reason, before.verdict.reason);
+    QCOMPARE(after.verdict.spreadPercent, before.verdict.spreadPercent);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -88,6 +161,7 @@ private slots:
     void cachedRowsFollowEveryChange_data();
     void cachedRowsFollowEveryChange();
     void writerLeavesTheNewestOrNothing();
+    void releasedFormatRestores();
     void unreadableJournalIsSetAside_data();
     void unreadableJournalIsSetAside();
     void missingJournalIsNoNews();
@@ -128,6 +202,34 @@ void RunJournalTest::queueComesBackFromTheFile()
     QCOMPARE(statusReason(after.at(0)), statusReason(before.at(0)));
     QCOMPARE(statusReason(after.at(1)), CutShortNote);
     QCOMPARE(statusReason(after.at(2)), QString());
+    expectSameFigures(after.at(0), before.at(0));
+}
+
+// A journal of the released format (the cell texts of each row) still restores: its jobs,
+// their results as the texts give them, and its reasons.
+void RunJournalTest::releasedFormatRestores()
+{
+    const QByteArray released = R"({"format": "quillmark-run-journal", "version": 1,
+        "written": "2026-12-15T14:32:10", "rows": [
+        {"job": {"game": "Crysis", "timedemo": "benchmark_gpu"}, "status": "Finished",
+         "settings": "Crysis High", "averageFps": "48.54, 48.84",
+         "runtime": "41.20s, 40.95s", "reason": "Attempt 1: Failed: crashed"},
+        {"job": {"game": "Crysis", "timedemo": "benchmark_gpu"}, "status": "Running",
+         "settings": "Crysis High", "averageFps": "-", "runtime": "-", "reason": ""}]})";
+    RunJournal journal;
+    QString why;
+    QVERIFY2(parseJournal(released, &journal, &why), qPrintable(why));
+    JobQueue jobs;
+    restoreJournalRows(jobs, journal.rows);
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(queuedJobTexts(jobs.at(0)),
+             QStringList({QStringLiteral("Crysis High"), QStringLiteral("48.54, 48.84"),
+                          QStringLiteral("41.20s, 40.95s"), QStringLiteral("Finished")}));
+    QCOMPARE(jobs.at(0).results->frameRates(), QList<double>({48.54, 48.84}));
+    QCOMPARE(jobs.at(0).results->playSeconds(), QList<double>({41.20, 40.95}));
+    QCOMPARE(statusReason(jobs.at(0)), QStringLiteral("Attempt 1: Failed: crashed"));
+    QCOMPARE(jobs.at(1).job.status, StatusQueued);
+    QCOMPARE(statusReason(jobs.at(1)), CutShortNote);
 }
 
 // Written beside and renamed over: a reader that has the old journal open still reads the
@@ -187,9 +289,8 @@ void RunJournalTest::cachedRowsFollowEveryChange()
                 {JobOutcome::Failed, EndReason::Crashed, QStringLiteral("crashed"), {}}};
         });
     } else if (change == QLatin1String("result")) {
-        jobs.change(2, [](QueuedJob &job) {
-            job.results = RunResults{{QStringLiteral("30.10")}, {}};
-        });
+        jobs.change(
+            2, [](QueuedJob &job) { job.results = runResultsOf({QStringLiteral("30.10")}, {}); });
     } else if (change == QLatin1String("remove")) {
         jobs.remove(0);
     } else if (change == QLatin1String("insert at the top")) {
@@ -268,7 +369,7 @@ void RunJournalTest::unreadableJournalIsSetAside_data()
     QTest::newRow("garbled") << QByteArray(good).replace("\"rows\"", "\"rows\" 7")
                              << "cut off or garbled";
     QTest::newRow("another program's JSON") << QByteArray("{\"jobs\": []}") << "not a run journal";
-    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 1", "\"version\": 7")
+    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 2", "\"version\": 7")
                                    << "newer Quillmark (journal version 7)";
     QTest::newRow("no time") << QByteArray(good).replace("\"written\"", "\"w\"") << "garbled";
     QTest::newRow("unknown status")

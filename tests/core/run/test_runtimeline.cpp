@@ -19,6 +19,7 @@
 #include "results/resultshistory.h"
 #include "results/runsensors.h"
 #include "run/runcontroller.h"
+#include "run/runjournal.h"
 #include "run/timeleft.h"
 #include "run/watchdog.h"
 
@@ -65,6 +66,7 @@ private slots:
     void progress_data();
     void progress();
     void sensors();
+    void resumedRunMatchesUninterrupted();
 };
 
 void TestRunTimeline::timeline_data()
@@ -424,8 +426,8 @@ void TestRunTimeline::progress()
         JobEnding earlier;
         earlier.outcome = JobOutcome::Finished;
         // The rates the jobs get: whichever record a job is compared with, it is not slower.
-        earlier.results = RunResults{{QStringLiteral("48.50"), QStringLiteral("48.51")},
-                                     {QStringLiteral("100s"), QStringLiteral("100s")}};
+        earlier.results = runResultsOf({QStringLiteral("48.50"), QStringLiteral("48.51")},
+                                       {QStringLiteral("100s"), QStringLiteral("100s")});
         JobEnd end = jobEndOf(queue.at(0), earlier);
         end.machine = machineFacts();
         end.endedAt = QDateTime::currentDateTime().addDays(-1);
@@ -568,4 +570,125 @@ void TestRunTimeline::sensors()
     QVERIFY(html.contains(QStringLiteral(
         "Run 3: GPU shader clock in MHz, <span class=\"second\">GPU temperature (edge) in °C, "
         "its limit dashed</span>")));
+}
+
+namespace {
+
+// Ticks the run through the steps ("lines N", "quit", "" to wait a tick) until it is idle or
+// until stopWhen holds.
+void tickThrough(FakeProcessHost &host, RunController &controller, JobQueue &queue,
+                 const QStringList &steps, const std::function<bool()> &stopWhen = {})
+{
+    for (int tick = 0; tick < steps.size() + 40 && controller.state() != RunState::Idle; ++tick) {
+        if (stopWhen && stopWhen())
+            return;
+        const QStringList step = steps.value(tick).split(QLatin1Char(' '));
+        FakeProcessHost::Process *game = host.game();
+        if (step.first() == QLatin1String("lines") && game) {
+            const BenchmarkJob &job = queue.at(queue.firstWithStatus(StatusRunning)).job;
+            QFile log(gameiface::resultLogPath(job.gameDir, job.level));
+            QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            log.write(resultLines(step.value(1).toInt()));
+        } else if (step.first() == QLatin1String("quit") && game) {
+            host.quit(game->pid);
+        }
+        host.passTick();
+        controller.tick();
+    }
+}
+
+// A history with one earlier finished run of the job, the day before the run: the jobs are
+// compared with it.
+void writeEarlierRun(const QString &path, const QueuedJob &job)
+{
+    JobEnding earlier;
+    earlier.outcome = JobOutcome::Finished;
+    earlier.results = runResultsOf({QStringLiteral("50.00"), QStringLiteral("50.10")},
+                                   {QStringLiteral("100s"), QStringLiteral("100s")});
+    JobEnd end = jobEndOf(job, earlier);
+    end.machine = machineFacts();
+    end.endedAt = QDateTime(QDate(2026, 12, 14), QTime(20, 0));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8());
+}
+
+QByteArray reportOf(const JobQueue &queue)
+{
+    ReportData report = reportOfQueue(queue, ReportSetup());
+    report.createdAt = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+    return htmlReport(report);
+}
+
+} // namespace
+
+// A run cut short while its second job runs, and taken up again from its journal: the first
+// job (retried once, then finished and compared) comes back whole, the second runs again,
+// and the report of the two equals that of the same run never cut short.
+void TestRunTimeline::resumedRunMatchesUninterrupted()
+{
+    QTemporaryDir folder;
+    const QString historyPath = folder.filePath(QStringLiteral("results.csv"));
+    const QString resumedHistory = folder.filePath(QStringLiteral("resumed.csv"));
+    JobQueue whole;
+    for (int i = 0; i < 2; ++i) {
+        const BenchmarkJob job = fixtures::crysisAllHighJob();
+        whole.append(job, describeJob(job, QStringLiteral("4x")));
+    }
+    writeEarlierRun(historyPath, whole.at(0));
+    RunOptions options;
+    options.watch.retries = 1;
+    QByteArray journal;
+    QDateTime secondStarted;
+    {
+        FakeProcessHost host;
+        host.appDir = install.appDir;
+        host.wallStart = QDateTime(QDate(2026, 12, 15), QTime(20, 0));
+        RecordingOwner owner;
+        owner.roots = {install.crysisDir, install.warheadDir};
+        ResultsHistory history(historyPath);
+        RunController controller(owner, whole, &history);
+        controller.setOptions(options);
+        controller.begin();
+        const auto secondRuns = [&whole] { return whole.at(1).job.status == StatusRunning; };
+        tickThrough(host, controller, whole, {"", "quit", "", "lines 2", "quit"}, secondRuns);
+        QVERIFY(secondRuns());
+        journal = journalBytes(runJournal(JournalTarget(), whole));
+        secondStarted = host.now(); // the second job began at this tick
+        QVERIFY(QFile::copy(historyPath, resumedHistory));
+        tickThrough(host, controller, whole, {"lines 2", "quit"});
+        QCOMPARE(controller.state(), RunState::Idle);
+    }
+    QCOMPARE(whole.at(0).attempts.size(), 2);
+    QVERIFY(whole.at(0).comparison.valid);
+
+    RunJournal left;
+    QString why;
+    QVERIFY2(parseJournal(journal, &left, &why), qPrintable(why));
+    JobQueue resumed;
+    restoreJournalRows(resumed, left.rows);
+    QCOMPARE(resumed.at(1).job.status, StatusQueued);
+    {
+        FakeProcessHost host;
+        host.appDir = install.appDir;
+        host.wallStart = secondStarted;
+        RecordingOwner owner;
+        owner.roots = {install.crysisDir, install.warheadDir};
+        ResultsHistory history(resumedHistory);
+        RunController controller(owner, resumed, &history);
+        controller.setOptions(options);
+        controller.begin();
+        tickThrough(host, controller, resumed, {"lines 2", "quit"});
+        QCOMPARE(controller.state(), RunState::Idle);
+    }
+    QCOMPARE(statusText(resumed.at(1).job.status), QStringLiteral("Finished"));
+    const QByteArray expected = reportOf(whole);
+    const QByteArray actual = reportOf(resumed);
+    if (actual != expected) {
+        qsizetype at = 0;
+        while (at < actual.size() && at < expected.size() && actual.at(at) == expected.at(at))
+            ++at;
+        QFAIL(qPrintable("the reports differ from byte " + QString::number(at) + ": " +
+                         actual.mid(at - 80, 240) + "\n / " + expected.mid(at - 80, 240)));
+    }
 }

@@ -36,7 +36,7 @@ bool layOutGame(const QString &root, const QByteArray &consoleLines)
 int resultLines(const QString &root)
 {
     QFile log(root + "/Game/Levels/x/quillmark.log");
-    return log.open(QIODevice::ReadOnly) ? int(parseResultLog(log.readAll()).averageFps.size()) : 0;
+    return log.open(QIODevice::ReadOnly) ? parseResultLog(log.readAll()).count() : 0;
 }
 
 } // namespace

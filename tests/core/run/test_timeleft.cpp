@@ -99,7 +99,7 @@ private slots:
         JobEnd end;
         end.job.status = StatusFinished;
         end.job.demoLoops = 3;
-        end.frameRates = {QStringLiteral("50")};
+        end.results = runResultsOf({QStringLiteral("50")}, {});
         QString csv = csv::record(historyHeader());
         for (int seconds : {100, 140, 120}) {
             end.endedAt =

@@ -116,7 +116,7 @@ public:
     QList<double> rates(int row)
     {
         const QueuedJob &queued = job(row);
-        return queued.results ? frameRates(queued.results->averageFps) : QList<double>();
+        return queued.results ? queued.results->frameRates() : QList<double>();
     }
     QString reason(int row) { return tooltip(row, StatusColumn); }
     bool beginEnabled() { return widget<QPushButton>("launchBenchmark")->isEnabled(); }

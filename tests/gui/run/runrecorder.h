@@ -37,12 +37,12 @@ private:
         if ((before.isEmpty() ? QStringLiteral("Queued") : before.last()) != status)
             statuses[id] << status;
         const QString shown =
-            job.results ? job.results->averageFps.join(QStringLiteral(", ")) : QString();
+            job.results ? job.results->fpsTexts().join(QStringLiteral(", ")) : QString();
         if (job.results && shown != shownResults.value(id)) {
             shownResults[id] = shown;
             logs[id] = joinedOrDash(
                 readResultLogFile(gameiface::resultLogPath(job.job.gameDir, job.job.level))
-                    .averageFps);
+                    .fpsTexts());
         }
     }
 

@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(left.journal.rows.size(), 3);
         QCOMPARE(left.journal.rows.at(0).job.status, StatusFinished);
         QCOMPARE(left.journal.rows.at(2).job.status, StatusQueued);
-        const QString firstFps = left.journal.rows.at(0).averageFps;
+        const QString firstFps = queuedJobTexts(left.journal.rows.at(0)).at(FpsColumn);
 
         startRunner({QStringLiteral("--restore")});
         QTRY_VERIFY_WITH_TIMEOUT(historyRecords().size() == 4 && !QFileInfo::exists(journalPath),
@@ -151,7 +151,8 @@ private slots:
                                   .arg(left.journal.writtenAt.toString(QStringLiteral("HH:mm")))),
                  qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("row 1: %1 | ").arg(firstFps) +
-                              left.journal.rows.at(0).runtime + QStringLiteral(" | Finished")),
+                              queuedJobTexts(left.journal.rows.at(0)).at(RuntimeColumn) +
+                              QStringLiteral(" | Finished")),
                  qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("row 2: - | - | Queued | ") + CutShortNote),
                  qPrintable(out));

@@ -123,7 +123,7 @@ private slots:
         run.queue().setStatus(0, StatusSkip);
         run.queue().change(1, [](QueuedJob &job) {
             job.job.status = StatusFinished;
-            job.results = RunResults{{QStringLiteral("old")}, {}};
+            job.results = runResultsOf({QStringLiteral("old")}, {});
         });
         run.begin();
         QVERIFY(run.runToFinished());
