@@ -8,14 +8,11 @@
 
 namespace {
 
-const char *const FolderKeys[] = {"crysisPath", "crysisWarheadPath", "crysisWarheadPath"};
-
 QString startLine(Game game, const QueueFile &queue, const QSettings &store,
                   const RunOptions &options)
 {
-    const QString fromQueue = game == GameCrysis ? queue.crysisPath : queue.crysisWarheadPath;
-    const QString stored = store.value(QLatin1String(FolderKeys[game])).toString();
-    const QString root = fromQueue.isEmpty() ? stored : fromQueue;
+    const RunFolder folder = runFolder(queue, folderOf(game), store);
+    const QString &root = folder.path;
     QString line = gameiface::displayName(game);
     if (game != GameCrysis)
         line += game == GameWarhead64 ? QStringLiteral(" (64-bit)") : QStringLiteral(" (32-bit)");
@@ -23,13 +20,13 @@ QString startLine(Game game, const QueueFile &queue, const QSettings &store,
         return line + QStringLiteral(": no game folder (set one with --find-games --save or "
                                      "in the window)");
     line += QStringLiteral(": game folder %1 (%2)")
-                .arg(QDir::toNativeSeparators(root), fromQueue.isEmpty()
-                                                         ? QStringLiteral("stored")
-                                                         : QStringLiteral("from the queue file"));
+                .arg(QDir::toNativeSeparators(root), folder.fromQueue
+                                                         ? QStringLiteral("from the queue file")
+                                                         : QStringLiteral("stored"));
     const gameiface::LaunchFields fields = gameiface::launchFields(game);
     const QString program = gameiface::executablePath(
         gameiface::launchDirectory(root, fields.binDir), fields.executable);
-    const LaunchProfile profile = options.launchFor(game == GameCrysis ? 0 : 1);
+    const LaunchProfile profile = options.launchFor(folderIndex(folderOf(game)));
     // The command as the launch will build it, the game's own arguments aside.
     QString missing;
     const LaunchCommand command = wrappedCommand(profileCommand(profile, program, {}, &missing),
@@ -40,12 +37,23 @@ QString startLine(Game game, const QueueFile &queue, const QSettings &store,
                      launchKindName(profile.kind));
     if (!missing.isEmpty())
         line += QStringLiteral("; %1 is not there").arg(missing);
-    if (!fromQueue.isEmpty() && !stored.isEmpty() && QDir(fromQueue) != QDir(stored))
-        line += QStringLiteral("; the stored folder is %1").arg(QDir::toNativeSeparators(stored));
+    if (folder.fromQueue && !folder.stored.isEmpty() && QDir(root) != QDir(folder.stored))
+        line += QStringLiteral("; the stored folder is %1")
+                    .arg(QDir::toNativeSeparators(folder.stored));
     return line;
 }
 
 } // namespace
+
+RunFolder runFolder(const QueueFile &queue, GameFolder folder, const QSettings &store)
+{
+    const bool crysis = folder == GameFolder::Crysis;
+    const QString &own = crysis ? queue.crysisPath : queue.crysisWarheadPath;
+    const QString stored =
+        store.value(crysis ? QStringLiteral("crysisPath") : QStringLiteral("crysisWarheadPath"))
+            .toString();
+    return {own.isEmpty() ? stored : own, !own.isEmpty(), stored};
+}
 
 QStringList gameStartLines(const QueueFile &queue, const QSettings &store,
                            const RunOptions &options)

@@ -14,8 +14,8 @@
 #include "queue/storedsettings.h"
 #include "report/resultschart.h"
 #include "results/comparison.h"
-#include "results/historycolumns.h"
 #include "results/foreignhistory.h"
+#include "results/historycolumns.h"
 #include "results/historyreader.h"
 #include "results/resultsfolder.h"
 #include "results/resultshistory.h"
@@ -214,11 +214,8 @@ bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
 // The queue file's directories, or the stored ones where it gives none.
 GameRoots gameRoots(const QueueFile &queue, const QSettings &store)
 {
-    return {queue.crysisPath.isEmpty() ? store.value(QStringLiteral("crysisPath")).toString()
-                                       : queue.crysisPath,
-            queue.crysisWarheadPath.isEmpty()
-                ? store.value(QStringLiteral("crysisWarheadPath")).toString()
-                : queue.crysisWarheadPath};
+    return {runFolder(queue, GameFolder::Crysis, store).path,
+            runFolder(queue, GameFolder::Warhead, store).path};
 }
 
 struct RunEnd
@@ -343,9 +340,8 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
 int namedUncompared(const BatchOptions &options, const JobQueue &jobs, const QString &historyPath,
                     QTextStream &err)
 {
-    const QString lookedIn = QFileInfo(options.baselinePath.isEmpty() ? historyPath
-                                                                      : options.baselinePath)
-                                 .fileName();
+    const QString lookedIn =
+        QFileInfo(options.baselinePath.isEmpty() ? historyPath : options.baselinePath).fileName();
     int count = 0;
     for (const QueuedJob &job : jobs.all()) {
         if (job.job.status != StatusFinished || job.comparison.valid)

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace filesync {
 

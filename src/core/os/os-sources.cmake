@@ -19,6 +19,7 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/filesync_linux.cpp
     os/monotonicclock_linux.cpp
     os/processload_linux.cpp
+    os/sysfsfile_linux.cpp
     os/powerstate_linux.cpp
     os/sensors_linux.cpp
     os/nvmlsensors_linux.cpp)

@@ -2,19 +2,14 @@
 // supplies (class/power_supply/NAME with "type", "scope" and "status") of sysfs, as the
 // kernel's ABI documents them; the memory of /proc/meminfo.
 #include "os/powerstate.h"
+#include "os/sysfsfile_linux.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-QString firstLine(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readLine(256)).trimmed();
-}
+using sysfs::firstLine;
 
 QStringList governors(const QString &sys)
 {

@@ -17,8 +17,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <sys/types.h>
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace proc {

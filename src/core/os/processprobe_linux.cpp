@@ -356,8 +356,8 @@ bool isOwnUser(ProcessId pid)
 
 bool isCrashReporterOf(ProcessId pid, const GameOwner &owner, ProcessId gamePid)
 {
-    if (!validPid(pid) || !validPid(gamePid) || pid == gamePid ||
-        pid == ProcessId(::getpid()) || !firstArgumentIsDebugger(pid))
+    if (!validPid(pid) || !validPid(gamePid) || pid == gamePid || pid == ProcessId(::getpid()) ||
+        !firstArgumentIsDebugger(pid))
         return false;
     const auto started = processStartTime(pid);
     return started && *started > owner.launch && isOwnUser(pid) &&

@@ -24,10 +24,10 @@ struct PseudoFileSystem
     const char *name;
 };
 constexpr PseudoFileSystem PseudoFileSystems[] = {
-    {0x9fa0, "procfs"},          {0x62656572, "sysfs"},   {0x64626720, "debugfs"},
-    {0x74726163, "tracefs"},     {0x73636673, "securityfs"}, {0x27e0eb, "cgroupfs"},
-    {0x63677270, "cgroup2fs"},   {0x62656570, "configfs"}, {0xde5e81e4, "efivarfs"},
-    {0xcafe4a11, "bpffs"},       {0x6165676c, "pstorefs"},
+    {0x9fa0, "procfs"},        {0x62656572, "sysfs"},      {0x64626720, "debugfs"},
+    {0x74726163, "tracefs"},   {0x73636673, "securityfs"}, {0x27e0eb, "cgroupfs"},
+    {0x63677270, "cgroup2fs"}, {0x62656570, "configfs"},   {0xde5e81e4, "efivarfs"},
+    {0xcafe4a11, "bpffs"},     {0x6165676c, "pstorefs"},
 };
 constexpr unsigned long TmpfsMagic = 0x01021994;
 
@@ -39,7 +39,8 @@ QByteArray mountType(dev_t device)
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly))
         return QByteArray();
-    const QByteArray id = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    const QByteArray id =
+        QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
     const QList<QByteArray> lines = table.read(4 * 1024 * 1024).split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> fields = line.split(' ');
@@ -84,7 +85,8 @@ bool openChecked(QFile &file, const QString &path, QString *why)
     else if (!S_ISREG(info.st_mode))
         refused = QStringLiteral(" is not a regular file (a pipe, a socket or a device)");
     else if (const QString pseudo = pseudoFileSystem(fd, info); !pseudo.isEmpty())
-        refused = QStringLiteral(" is a file of the kernel's %1, not a file of the user's").arg(pseudo);
+        refused =
+            QStringLiteral(" is a file of the kernel's %1, not a file of the user's").arg(pseudo);
     if (!refused.isEmpty()) {
         ::close(fd);
         *why = refused;

@@ -4,6 +4,7 @@
 // and memory in bytes, i915's and xe's actual GT frequency in MHz); and /proc/stat.
 #include "os/sensors.h"
 #include "os/sensorsource_linux.h"
+#include "os/sysfsfile_linux.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,44 +18,10 @@
 
 namespace {
 
-// A sysfs or procfs attribute opened without waiting: a pipe in its place (a crafted tree
-// under QUILLMARK_SYSFS_ROOT) must not block, and anything but a regular file is not read.
-int openAttribute(const QString &path)
-{
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info;
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// At most size bytes of an attribute from its start; empty when it cannot be read.
-QByteArray attributeText(int fd, qsizetype size)
-{
-    QByteArray text(size, Qt::Uninitialized);
-    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text.data(), std::size_t(size), 0);
-    text.truncate(n > 0 ? qsizetype(n) : 0);
-    return text;
-}
-
-// The first bytes of a small attribute file (a name, a uevent): a few KiB at the most.
-QByteArray smallFile(const QString &path, qsizetype size = 4096)
-{
-    const int fd = openAttribute(path);
-    const QByteArray text = attributeText(fd, size);
-    if (fd >= 0)
-        ::close(fd);
-    return text;
-}
-
-QString firstLine(const QString &path)
-{
-    const QByteArray text = smallFile(path, 256);
-    return QString::fromUtf8(text.left(text.indexOf('\n'))).trimmed();
-}
+using sysfs::attributeText;
+using sysfs::firstLine;
+using sysfs::openAttribute;
+using sysfs::smallFile;
 
 // A finite number: strtod takes "nan" and "inf" too, which no sensor means.
 std::optional<double> finiteNumber(const char *text)
