@@ -18,15 +18,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     const RunResults chunked = parseResultStream(buffer, chunk);
     const RunResults whole = parseResultLog(log);
-    if (chunked.playTimes != expected.playTimes || chunked.averageFps != expected.averageFps ||
-        whole.playTimes != expected.playTimes || whole.averageFps != expected.averageFps ||
-        whole.playTimes.size() != whole.averageFps.size())
+    if (chunked.playTimeTexts() != expected.playTimeTexts() ||
+        chunked.fpsTexts() != expected.fpsTexts() ||
+        whole.playTimeTexts() != expected.playTimeTexts() ||
+        whole.fpsTexts() != expected.fpsTexts())
         std::abort();
-    for (const QString &time : whole.playTimes) {
+    // A figure read as a number is the number its text gives.
+    for (const RunFigure &run : whole.runs) {
+        if (run.fps && run.fpsText.trimmed().toDouble() != *run.fps)
+            std::abort();
+    }
+    for (const QString &time : whole.playTimeTexts()) {
         if (!time.endsWith(QLatin1Char('s')))
             std::abort();
     }
-    for (const QString &rate : whole.averageFps) {
+    for (const QString &rate : whole.fpsTexts()) {
         if (rate.contains(QLatin1Char('\n')) || rate.contains(QChar(0)))
             std::abort();
     }

@@ -45,10 +45,10 @@ QByteArray historyBytes(int records)
         end.job.status = failed ? StatusFailed : StatusFinished;
         end.reason = failed ? QStringLiteral("The game ended without a result") : QString();
         const QString fps = QString::number(40.0 + (i % 89) * 0.13, 'f', 2);
-        end.frameRates = failed ? QStringList() : QStringList{fps, fps, fps};
-        end.playTimes = failed ? QStringList()
-                               : QStringList{QStringLiteral("41.20s"), QStringLiteral("40.95s"),
-                                             QStringLiteral("40.91s")};
+        end.results = failed ? RunResults()
+                             : runResultsOf({fps, fps, fps},
+                                            {QStringLiteral("41.20s"), QStringLiteral("40.95s"),
+                                             QStringLiteral("40.91s")});
         bytes += csv::record(historyRecord(end)).toUtf8();
     }
     return bytes;

@@ -23,7 +23,7 @@ void parseTenThousandResultLines(benchmark::State &state)
     const QByteArray log = logWithResultLines(lines);
     for (auto _ : state) {
         const RunResults results = parseResultLog(log);
-        if (results.averageFps.size() != lines) {
+        if (results.count() != lines) {
             state.SkipWithError("wrong number of results");
             break;
         }

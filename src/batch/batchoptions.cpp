@@ -6,6 +6,10 @@
 
 #include <QCommandLineParser>
 
+#include <cmath>
+#include <functional>
+#include <optional>
+
 #include <algorithm>
 
 namespace {
@@ -120,154 +124,189 @@ Exit status: 0 every job finished, 1 a job failed (or a result file could not be
 )");
 }
 
-BatchOptions parseBatchOptions(const QStringList &arguments)
+namespace {
+
+// --until-steady takes its value only after '=', which the parser cannot say: it is read
+// here, and the other arguments are left in *rest. False, with options->error, on a bad
+// value.
+bool readUntilSteady(const QStringList &arguments, BatchOptions *options, QStringList *rest)
 {
-    BatchOptions options;
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    // --until-steady takes its value only after '=', which the parser cannot say.
-    QStringList rest;
     for (const QString &argument : arguments) {
         const QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
                              : argument.startsWith(QLatin1Char('-'))  ? argument.mid(1)
                                                                       : QString();
         if (name == QLatin1String("until-steady")) {
-            options.untilSteady = true;
+            options->untilSteady = true;
         } else if (name.startsWith(QLatin1String("until-steady="))) {
             bool ok = false;
-            options.untilSteady = true;
-            options.steadyPercent = name.mid(13).toDouble(&ok);
-            if (!ok || options.steadyPercent < MinSteadyThreshold ||
-                options.steadyPercent > MaxSteadyThreshold) {
-                options.error = QStringLiteral("--until-steady takes a spread in percent, %1 to %2")
-                                    .arg(MinSteadyThreshold)
-                                    .arg(MaxSteadyThreshold);
-                return options;
+            options->untilSteady = true;
+            options->steadyPercent = name.mid(13).toDouble(&ok);
+            if (!ok || options->steadyPercent < MinSteadyThreshold ||
+                options->steadyPercent > MaxSteadyThreshold) {
+                options->error =
+                    QStringLiteral("--until-steady takes a spread in percent, %1 to %2")
+                        .arg(MinSteadyThreshold)
+                        .arg(MaxSteadyThreshold);
+                return false;
             }
         } else {
-            rest << argument;
+            *rest << argument;
         }
     }
-    const QCommandLineOption json(QStringLiteral("json"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption chart(QStringLiteral("chart"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption sensors(QStringLiteral("sensors"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption wait(QStringLiteral("launch-wait"), QString(),
-                                  QStringLiteral("SECONDS"));
-    QCommandLineOption tick(QStringLiteral("tick-ms"), QString(), QStringLiteral("MS"));
-    tick.setFlags(QCommandLineOption::HiddenFromHelp);
-    const QCommandLineOption baseline(QStringLiteral("baseline"), QString(),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption failOnSlower(QStringLiteral("fail-on-slower"), QString(),
-                                          QStringLiteral("PERCENT"));
-    const QCommandLineOption maxJobs(QStringLiteral("max-jobs"), QString(), QStringLiteral("N"));
-    const QCommandLineOption maxRuns(QStringLiteral("max-runs"), QString(), QStringLiteral("N"));
-    const QCommandLineOption machineName(QStringLiteral("machine-name"), QString(),
-                                         QStringLiteral("NAME"));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
-    const QCommandLineOption resume(QStringLiteral("resume"));
-    const QCommandLineOption warmUp(QStringLiteral("leave-out-warm-up"));
-    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    const QCommandLineOption history(QStringLiteral("history"), QString(),
-                                     QStringLiteral("FILE|FOLDER"));
-    const QCommandLineOption findGames(QStringLiteral("find-games"));
-    const QCommandLineOption save(QStringLiteral("save"));
-    parser.addOptions({json, csv, chart, report, sensors, baseline, failOnSlower, wait, maxJobs,
-                       maxRuns, tick, warmUp, dryRun, resume, help, history, findGames, save,
-                       machineName});
+    return true;
+}
+
+QCommandLineOption valued(const char *name, const char *value)
+{
+    return QCommandLineOption(QLatin1String(name), QString(), QLatin1String(value));
+}
+
+// The options that take a number: their range, where the value goes, and what a bad one is
+// told.
+struct NumberOption
+{
+    const char *name;
+    const char *value;
+    double least;
+    double most;
+    QString error;
+    std::function<void(BatchOptions &, double)> store;
+};
+
+QList<NumberOption> numberOptions()
+{
+    return {
+        {"fail-on-slower", "PERCENT", 0, 100,
+         QStringLiteral("--fail-on-slower takes a percentage, 0 to 100"),
+         [](BatchOptions &o, double v) { o.failOnSlower = v; }},
+        {"launch-wait", "SECONDS", 0, 3600,
+         QStringLiteral("--launch-wait takes a number of seconds, 0 to 3600"),
+         [](BatchOptions &o, double v) { o.launchWaitSeconds = int(v); }},
+        {"max-jobs", "N", 1, 1e18, QStringLiteral("--max-jobs takes a number of jobs, 1 or more"),
+         [](BatchOptions &o, double v) { o.maxJobs = quint64(v); }},
+        {"max-runs", "N", 2, MaxSteadyRuns,
+         QStringLiteral("--max-runs takes a number of runs, 2 to %1").arg(MaxSteadyRuns),
+         [](BatchOptions &o, double v) { o.maxRuns = int(v); }},
+        {"tick-ms", "MS", 1, 1e9, QStringLiteral("--tick-ms takes a number of milliseconds"),
+         [](BatchOptions &o, double v) { o.tickMs = int(v); }},
+    };
+}
+
+// A number option's value; none when it is no number of its kind (a whole one, but for
+// --fail-on-slower) within its range.
+std::optional<double> numberValue(const NumberOption &option, const QString &text)
+{
+    bool ok = false;
+    const bool fraction = qstrcmp(option.name, "fail-on-slower") == 0;
+    const double value = fraction ? text.toDouble(&ok) : double(text.toLongLong(&ok));
+    if (!ok || !std::isfinite(value) || value < option.least || value > option.most)
+        return std::nullopt;
+    return value;
+}
+
+bool readNumbers(const QCommandLineParser &parser, BatchOptions *options)
+{
+    for (const NumberOption &option : numberOptions()) {
+        const QString name = QLatin1String(option.name);
+        if (!parser.isSet(name))
+            continue;
+        const std::optional<double> value = numberValue(option, parser.value(name));
+        if (!value) {
+            options->error = option.error;
+            return false;
+        }
+        option.store(*options, *value);
+    }
+    return true;
+}
+
+bool readMachineName(const QCommandLineParser &parser, BatchOptions *options)
+{
+    options->machineName = parser.value(QStringLiteral("machine-name")).trimmed();
+    const QString &name = options->machineName;
+    if (parser.isSet(QStringLiteral("machine-name")) &&
+        (name.isEmpty() || name.size() > 200 ||
+         std::any_of(name.cbegin(), name.cend(), [](QChar c) { return !isNameCharacter(c); }))) {
+        options->error = QStringLiteral("--machine-name takes a name of one line, 1 to 200 "
+                                        "characters, without control characters or direction "
+                                        "marks");
+        return false;
+    }
+    return true;
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    for (const char *file : {"json", "csv", "chart", "report", "sensors", "baseline"})
+        parser.addOption(valued(file, "FILE"));
+    for (const NumberOption &option : numberOptions()) {
+        QCommandLineOption number = valued(option.name, option.value);
+        if (qstrcmp(option.name, "tick-ms") == 0)
+            number.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(number);
+    }
+    parser.addOptions({valued("machine-name", "NAME"), valued("history", "FILE|FOLDER"),
+                       QCommandLineOption(QStringLiteral("dry-run")),
+                       QCommandLineOption(QStringLiteral("resume")),
+                       QCommandLineOption(QStringLiteral("leave-out-warm-up")),
+                       QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),
+                       QCommandLineOption(QStringLiteral("find-games")),
+                       QCommandLineOption(QStringLiteral("save"))});
+}
+
+// What the run works on: a queue file, histories for a lab report, or the games found.
+void readTarget(const QCommandLineParser &parser, BatchOptions *options)
+{
+    options->findGames = parser.isSet(QStringLiteral("find-games"));
+    options->save = parser.isSet(QStringLiteral("save"));
+    const QStringList positional = parser.positionalArguments();
+    options->historyPaths = parser.values(QStringLiteral("history"));
+    if (options->save && !options->findGames) {
+        options->error = QStringLiteral("--save goes with --find-games");
+    } else if (!options->historyPaths.isEmpty()) {
+        if (options->reportPath.isEmpty())
+            options->error = QStringLiteral("--history goes with --report FILE.html");
+        else if (!positional.isEmpty() || options->findGames)
+            options->error = QStringLiteral("--history makes a lab report: no queue file");
+    } else if (options->findGames) {
+        if (!positional.isEmpty())
+            options->error = QStringLiteral("--find-games takes no queue file");
+    } else if (positional.size() != 1) {
+        options->error = positional.isEmpty() ? QStringLiteral("no queue file given")
+                                              : QStringLiteral("one queue file only");
+    } else {
+        options->queuePath = positional.first();
+    }
+}
+
+} // namespace
+
+BatchOptions parseBatchOptions(const QStringList &arguments)
+{
+    BatchOptions options;
+    QStringList rest;
+    if (!readUntilSteady(arguments, &options, &rest))
+        return options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addOptions(parser);
     if (!parser.parse(rest)) {
         options.error = parser.errorText();
         return options;
     }
-    options.help = parser.isSet(help);
+    options.help = parser.isSet(QStringLiteral("help"));
     if (options.help)
         return options;
-    options.jsonPath = parser.value(json);
-    options.csvPath = parser.value(csv);
-    options.chartPath = parser.value(chart);
-    options.reportPath = parser.value(report);
-    options.sensorsPath = parser.value(sensors);
-    options.machineName = parser.value(machineName).trimmed();
-    if (parser.isSet(machineName) &&
-        (options.machineName.isEmpty() || options.machineName.size() > 200 ||
-         std::any_of(options.machineName.cbegin(), options.machineName.cend(),
-                     [](QChar c) { return !isNameCharacter(c); }))) {
-        options.error = QStringLiteral("--machine-name takes a name of one line, 1 to 200 "
-                                       "characters, without control characters or direction "
-                                       "marks");
-        return options;
-    }
-    options.dryRun = parser.isSet(dryRun);
-    options.resume = parser.isSet(resume);
-    options.leaveOutWarmUp = parser.isSet(warmUp);
-    options.baselinePath = parser.value(baseline);
-    if (parser.isSet(failOnSlower)) {
-        bool ok = false;
-        options.failOnSlower = parser.value(failOnSlower).toDouble(&ok);
-        if (!ok || options.failOnSlower < 0 || options.failOnSlower > 100) {
-            options.error = QStringLiteral("--fail-on-slower takes a percentage, 0 to 100");
-            return options;
-        }
-    }
-    if (parser.isSet(wait)) {
-        bool ok = false;
-        options.launchWaitSeconds = parser.value(wait).toInt(&ok);
-        if (!ok || options.launchWaitSeconds < 0 || options.launchWaitSeconds > 3600) {
-            options.error = QStringLiteral("--launch-wait takes a number of seconds, 0 to 3600");
-            return options;
-        }
-    }
-    if (parser.isSet(maxJobs)) {
-        bool ok = false;
-        options.maxJobs = parser.value(maxJobs).toULongLong(&ok);
-        if (!ok || options.maxJobs < 1) {
-            options.error = QStringLiteral("--max-jobs takes a number of jobs, 1 or more");
-            return options;
-        }
-    }
-    if (parser.isSet(maxRuns)) {
-        bool ok = false;
-        options.maxRuns = parser.value(maxRuns).toInt(&ok);
-        if (!ok || options.maxRuns < 2 || options.maxRuns > MaxSteadyRuns) {
-            options.error =
-                QStringLiteral("--max-runs takes a number of runs, 2 to %1").arg(MaxSteadyRuns);
-            return options;
-        }
-    }
-    if (parser.isSet(tick)) {
-        bool ok = false;
-        options.tickMs = parser.value(tick).toInt(&ok);
-        if (!ok || options.tickMs < 1) {
-            options.error = QStringLiteral("--tick-ms takes a number of milliseconds");
-            return options;
-        }
-    }
-    options.findGames = parser.isSet(findGames);
-    options.save = parser.isSet(save);
-    if (options.save && !options.findGames) {
-        options.error = QStringLiteral("--save goes with --find-games");
-        return options;
-    }
-    const QStringList positional = parser.positionalArguments();
-    options.historyPaths = parser.values(history);
-    if (!options.historyPaths.isEmpty()) {
-        if (options.reportPath.isEmpty())
-            options.error = QStringLiteral("--history goes with --report FILE.html");
-        else if (!positional.isEmpty() || options.findGames)
-            options.error = QStringLiteral("--history makes a lab report: no queue file");
-        return options;
-    }
-    if (options.findGames) {
-        if (!positional.isEmpty())
-            options.error = QStringLiteral("--find-games takes no queue file");
-        return options;
-    }
-    if (positional.size() != 1) {
-        options.error = positional.isEmpty() ? QStringLiteral("no queue file given")
-                                             : QStringLiteral("one queue file only");
-        return options;
-    }
-    options.queuePath = positional.first();
+    options.jsonPath = parser.value(QStringLiteral("json"));
+    options.csvPath = parser.value(QStringLiteral("csv"));
+    options.chartPath = parser.value(QStringLiteral("chart"));
+    options.reportPath = parser.value(QStringLiteral("report"));
+    options.sensorsPath = parser.value(QStringLiteral("sensors"));
+    options.baselinePath = parser.value(QStringLiteral("baseline"));
+    options.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    options.resume = parser.isSet(QStringLiteral("resume"));
+    options.leaveOutWarmUp = parser.isSet(QStringLiteral("leave-out-warm-up"));
+    if (readMachineName(parser, &options) && readNumbers(parser, &options))
+        readTarget(parser, &options);
     return options;
 }
