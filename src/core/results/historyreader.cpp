@@ -48,6 +48,50 @@ QString decodedField(QByteArrayView raw)
     return csv::unmarked(fromUtf8(text));
 }
 
+// Reads the record at pos: the offset of each field goes to starts, then one past the end
+// of its last field (before a CR of its line end), and pos moves past its line end. False
+// when the bytes end first: a record cut off while it was written.
+bool scanRecord(const char *data, qsizetype size, qsizetype &pos, std::vector<quint32> &starts)
+{
+    for (;;) {
+        starts.push_back(quint32(pos));
+        if (pos < size && data[pos] == '"') {
+            // Quoted: up to the quote that is not doubled.
+            bool closed = false;
+            ++pos;
+            while (pos < size && !closed) {
+                if (data[pos] == '"' && !(pos + 1 < size && data[pos + 1] == '"'))
+                    closed = true;
+                else if (data[pos] == '"')
+                    ++pos; // the first of a doubled quote
+                ++pos;
+            }
+            if (!closed)
+                return false; // the file ends inside the quotes
+        }
+        while (pos < size && data[pos] != ',' && data[pos] != '\n')
+            ++pos;
+        if (pos >= size)
+            return false;
+        if (data[pos] == '\n')
+            break;
+        ++pos;
+    }
+    const qsizetype end = (pos > qsizetype(starts.back()) && data[pos - 1] == '\r') ? pos - 1 : pos;
+    starts.push_back(quint32(end + 1));
+    ++pos;
+    return true;
+}
+
+// A line of one empty field, quoted or not, holds nothing: it is passed over.
+bool isBlankLine(const char *data, const std::vector<quint32> &starts, std::size_t begin)
+{
+    if (starts.size() - begin != 2)
+        return false;
+    const qsizetype length = qsizetype(starts[begin + 1]) - 1 - qsizetype(starts[begin]);
+    return length == 0 || (length == 2 && data[starts[begin]] == '"');
+}
+
 } // namespace
 
 HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
@@ -75,50 +119,12 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
             continue;
         }
         const std::size_t recordBegin = starts.size();
-        bool ended = false;
-        while (!ended) {
-            starts.push_back(quint32(pos));
-            if (pos < size && data[pos] == '"') {
-                // Quoted: up to the quote that is not doubled.
-                bool closed = false;
-                ++pos;
-                while (pos < size && !closed) {
-                    if (data[pos] == '"' && !(pos + 1 < size && data[pos + 1] == '"'))
-                        closed = true;
-                    else if (data[pos] == '"')
-                        ++pos; // the first of a doubled quote
-                    ++pos;
-                }
-                if (!closed)
-                    break; // the file ends inside the quotes
-            }
-            while (pos < size && data[pos] != ',' && data[pos] != '\n')
-                ++pos;
-            if (pos >= size)
-                break; // no line end: a record cut off while it was written
-            if (data[pos] == ',') {
-                ++pos;
-                continue;
-            }
-            // The line end; the field ends before its CR, if it has one.
-            const qsizetype end =
-                (pos > qsizetype(starts.back()) && data[pos - 1] == '\r') ? pos - 1 : pos;
-            starts.push_back(quint32(end + 1));
-            ++pos;
-            ended = true;
-        }
-        if (!ended) {
+        if (!scanRecord(data, size, pos, starts)) {
             starts.resize(recordBegin);
             break;
         }
         table.complete = pos;
-        // A line of one empty field, quoted or not, holds nothing: it is passed over.
-        const qsizetype onlyFieldLength =
-            qsizetype(starts[recordBegin + 1]) - 1 - qsizetype(starts[recordBegin]);
-        const bool blankLine =
-            starts.size() - recordBegin == 2 &&
-            (onlyFieldLength == 0 || (onlyFieldLength == 2 && data[starts[recordBegin]] == '"'));
-        if (blankLine) {
+        if (isBlankLine(data, starts, recordBegin)) {
             starts.resize(recordBegin);
             continue;
         }
