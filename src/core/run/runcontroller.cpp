@@ -49,7 +49,7 @@ QString runTitle(const RunProgress &progress)
 RunController::RunController(RunOwner &runOwner, JobQueue &jobList, ResultsHistory *resultsHistory,
                              QObject *parent)
     : QObject(parent), owner(runOwner), jobs(jobList), history(resultsHistory), launcher(this),
-      frameTimes(std::make_unique<FrameTimesStep>())
+      frameTimes(std::make_unique<FrameTimesStep>()), journal(jobList, runOwner)
 {}
 
 RunController::~RunController() = default;
@@ -95,11 +95,11 @@ void RunController::begin()
     if (history)
         history->setMachineNotes({});
     machineCheck.start();
-    markJournalChanged();
+    journal.start();
     startNextJob();
     if (runActive)
         showQueueProgress();
-    writeChangedJournal();
+    journal.flush();
 }
 
 void RunController::abort()
@@ -109,7 +109,7 @@ void RunController::abort()
 
 void RunController::tick()
 {
-    reportJournalFailure();
+    journal.reportFailure();
     finishMachineCheck();
     // While a job has a launch, only its own game counts: the watch, and "Abort" ending it,
     // never act on another game of the machine.
@@ -137,7 +137,7 @@ void RunController::tick()
     case RunState::Finished:
         owner.showProgress({RunPhase::Finished});
         runState = RunState::Idle;
-        removeJournal();
+        journal.remove();
         endRun(false);
         owner.showStep();
         break;
@@ -147,7 +147,7 @@ void RunController::tick()
     }
     if (runActive)
         showQueueProgress();
-    writeChangedJournal();
+    journal.flush();
 }
 
 // Counts the launch ticks once the launched program has had its wait: until it has ended or
@@ -334,7 +334,6 @@ bool RunController::launch(int index)
     });
     const BenchmarkJob job = jobs.at(index).job;
     currentJob = jobs.at(index).id;
-    markJournalChanged();
     owner.showStep();
 
     // The watch counts from just before the start, so a crash reporter of this game is
@@ -383,7 +382,7 @@ void RunController::endJob(const JobEnding &end)
     switch (end.reason) {
     case EndReason::Aborted:
         runState = RunState::Idle;
-        removeJournal(); // the run ended as the user asked: nothing to restore
+        journal.remove(); // the run ended as the user asked: nothing to restore
         endRun(true);
         break;
     case EndReason::Crashed:
@@ -492,7 +491,6 @@ void RunController::markEnd(int index, const JobEnding &end)
                                                                 : jobs.at(index).job.demoLoops;
         finishedTimes << FinishedTime{Host::current().clockMs() - attemptStartMs, runs};
     }
-    markJournalChanged();
 }
 
 // Writes the attempt's record into the results history and compares a finished job with its
@@ -517,53 +515,9 @@ void RunController::recordEnd(int index, const JobEnding &end)
     });
 }
 
-// A job changed: the journal is written once the event at hand (a tick, "Begin Benchmark")
-// is handled, once however many jobs it changed.
-void RunController::markJournalChanged()
-{
-    journalChanged = true;
-}
-
-// The queue as it stands now goes to the journal, in one piece. The jobs are taken here; the
-// writer builds the file and pushes it to the disk on its own thread.
-void RunController::writeChangedJournal()
-{
-    if (!std::exchange(journalChanged, false) || journal.path.isEmpty())
-        return;
-    if (!journalWriter) {
-        journalWriter = std::make_unique<JournalWriter>();
-        journalCache = std::make_unique<JournalRowCache>(jobs);
-    }
-    reportJournalFailure();
-    journalWriter->write(journal.path, {Host::current().now(), journal.queueFile,
-                                        journal.queueDigest, journalCache->rows()});
-}
-
-// The run has ended as runs end: nothing is left to take up again.
-void RunController::removeJournal()
-{
-    journalChanged = false;
-    QString error;
-    const bool removed = journalWriter ? journalWriter->remove(journal.path, &error)
-                                       : ::removeJournal(journal.path, &error);
-    reportJournalFailure();
-    if (!journal.path.isEmpty() && !removed)
-        owner.journalUnwritable(error);
-}
-
-// A journal the writer could not write, told once it is known.
-void RunController::reportJournalFailure()
-{
-    const QString error = journalWriter ? journalWriter->takeError() : QString();
-    if (!error.isEmpty())
-        owner.journalUnwritable(error);
-}
-
 void RunController::waitForJournal()
 {
-    if (journalWriter)
-        journalWriter->waitUntilWritten();
-    reportJournalFailure();
+    journal.waitUntilWritten();
 }
 
 void RunController::showRunButtons()

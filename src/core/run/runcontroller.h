@@ -5,6 +5,7 @@
 #include "run/comparisonstep.h"
 #include "run/gamelauncher.h"
 #include "run/jobending.h"
+#include "run/journalkeeper.h"
 #include "run/machinecheck.h"
 #include "run/runjournal.h"
 #include "run/runoptions.h"
@@ -22,8 +23,6 @@
 
 class FrameTimesStep;
 class GameWatch;
-class JournalRowCache;
-class JournalWriter;
 class ResultsHistory;
 class RunOwner;
 struct WatchVerdict;
@@ -68,7 +67,7 @@ public:
 
     // Keeps the run's journal there, from begin() until the run ends (finished or
     // aborted), rewritten after every change of a job. None is kept by default.
-    void setJournal(const JournalTarget &target) { journal = target; }
+    void setJournal(const JournalTarget &target) { journal.setTarget(target); }
     // Returns once the journal handed to its writer is on the disk.
     void waitForJournal();
 
@@ -115,10 +114,6 @@ private:
     void endRun(bool aborted);
     std::optional<qint64> expectedMs(const QueuedJob &job) const;
     void finishMachineCheck();
-    void markJournalChanged();
-    void writeChangedJournal();
-    void removeJournal();
-    void reportJournalFailure();
 
     RunOwner &owner;
     JobQueue &jobs;
@@ -146,8 +141,5 @@ private:
     ComparisonStep comparison;        // of each finished job with its earlier run
     MachineCheck machineCheck;        // of the machine as the run began
     std::unique_ptr<FrameTimesStep> frameTimes;
-    JournalTarget journal;
-    bool journalChanged = false; // a job changed since the journal was last handed over
-    std::unique_ptr<JournalWriter> journalWriter;  // from the first journal written
-    std::unique_ptr<JournalRowCache> journalCache; // the jobs as the last journal took them
+    JournalKeeper journal; // of the run, from begin() until it ends
 };
