@@ -30,6 +30,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setWindowTitle(QStringLiteral("Quillmark"));
     setFixedSize(width(), height());
 
+    settings = openSettingsStore().release(); // lives as long as the program
+    connectButtons();
+    fillBoxes();
+    setUpQueue();
+    restoreSettings();
+    // The form's geometry is fixed; its font is chosen to fit it once the texts are in.
+    fitFormFont(this);
+    setUpRun();
+}
+
+void MainWindow::connectButtons()
+{
     connect(ui->launchBenchmark, &QPushButton::clicked, this,
             &MainWindow::startBenchmarkButtonClicked);
     connect(ui->addToQueue, &QPushButton::clicked, this, &MainWindow::addToQueueButtonClicked);
@@ -48,6 +60,24 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(ui->selcrysiswarhead, &QPushButton::clicked, this,
             &MainWindow::selectCrysisWarheadDirButtonClicked);
 
+    // "Run options...": OK stores the edited options, Cancel leaves the store as it is. A run
+    // reads them when it begins.
+    connect(ui->runOptions, &QPushButton::clicked, this, [this] {
+        RunOptions options = readRunOptions(*settings);
+        if (Dialogs::current().editRunOptions(this, &options)) {
+            writeRunOptions(*settings, options);
+            settings->sync();
+        }
+    });
+
+    // "Find games...": the search runs only now; a chosen installation sets that game's
+    // folder and launch profile.
+    connect(ui->findGames, &QPushButton::clicked, this, &MainWindow::findGamesButtonClicked);
+}
+
+// The quality, anti-aliasing, DirectX and game boxes with their items and slots.
+void MainWindow::fillBoxes()
+{
     // The quality boxes are filled before their slots are connected, so filling them
     // runs no preset logic.
     ui->sys_spec_global->addItems(presets::qualityLevels());
@@ -73,14 +103,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
             &MainWindow::gameCurrentIndexChanged);
     for (const QString &game : presets::games())
         ui->game->addItem(game);
+}
 
+// The queue, its table and what shows its results and the run's progress.
+void MainWindow::setUpQueue()
+{
     // The window owns the queue, and the table shows it; both go with the window.
     queue = new JobQueue(this);
     queueTable = new QueueTableModel(*queue, this);
     ui->queueView->setModel(queueTable);
     ui->queueView->setColumnWidth(0, 420);
     history = std::make_unique<ResultsHistory>(resultsHistoryPath());
-    queueResults = new QueueResults(this, ui->queueView, *queue, history->path());
+    queueResults = new QueueResults(this, ui->queueView, *queue, history->path(), *settings);
     runProgress = std::make_unique<RunProgressView>(ui->benchmark);
     // The notification at a run's end brings the window back when clicked.
     desktopProgress = new DesktopProgress(QString(), this);
@@ -89,26 +123,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         raise();
         activateWindow();
     });
+}
 
-    settings = openSettingsStore().release(); // lives as long as the program
-    restoreSettings();
-    // The form's geometry is fixed; its font is chosen to fit it once the texts are in.
-    fitFormFont(this);
-
-    // "Run options...": OK stores the edited options, Cancel leaves the store as it is. A run
-    // reads them when it begins.
-    connect(ui->runOptions, &QPushButton::clicked, this, [this] {
-        RunOptions options = readRunOptions(*settings);
-        if (Dialogs::current().editRunOptions(this, &options)) {
-            writeRunOptions(*settings, options);
-            settings->sync();
-        }
-    });
-
-    // "Find games...": the search runs only now; a chosen installation sets that game's
-    // folder and launch profile.
-    connect(ui->findGames, &QPushButton::clicked, this, &MainWindow::findGamesButtonClicked);
-
+// The run controller with its journal, the lock, the offer to restore an interrupted run and
+// the directory checks' timer.
+void MainWindow::setUpRun()
+{
     runDisplay = std::make_unique<WindowRunDisplay>(*this);
     runController = new RunController(*runDisplay, *queue, history.get(), this);
     runController->setJournal({windowJournalPath(), {}, {}});

@@ -52,6 +52,10 @@ private:
 
     // Settings store.
     void restoreSettings();
+    void connectButtons();
+    void fillBoxes();
+    void setUpQueue();
+    void setUpRun();
     void saveSettings();
 
     // Game folders.

@@ -38,9 +38,9 @@ QAction *addAction(QMenu *menu, QTableView *view, const QString &text, const cha
 } // namespace
 
 QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueue &jobQueue,
-                           const QString &historyFile)
+                           const QString &historyFile, QSettings &settingsStore)
     : QObject(parentWindow), window(parentWindow), view(tableView), queue(jobQueue),
-      historyPath(historyFile), menu(new QMenu(tableView))
+      historyPath(historyFile), store(settingsStore), menu(new QMenu(tableView))
 {
     new PlainToolTips(view); // reasons and descriptions are never taken for markup
     QAction *copy = addAction(menu, view, QStringLiteral("Copy"), "copyRowAction");
@@ -159,7 +159,8 @@ void QueueResults::exportLabReport()
     if (report.historiesRead == 0) {
         Dialogs::current().showMessage(
             window,
-            QStringLiteral("The lab report was not written: %1").arg(report.notes.join(QLatin1Char('\n'))),
+            QStringLiteral("The lab report was not written: %1")
+                .arg(report.notes.join(QLatin1Char('\n'))),
             QStringLiteral("Choose results histories (results.csv) that Quillmark wrote."));
         return;
     }
@@ -167,7 +168,9 @@ void QueueResults::exportLabReport()
     // What was left out is in the page; said here too, so that it is not missed.
     if (!report.notes.isEmpty()) {
         Dialogs::current().showMessage(
-            window, QStringLiteral("The lab report leaves out:\n%1").arg(report.notes.join(QLatin1Char('\n'))),
+            window,
+            QStringLiteral("The lab report leaves out:\n%1")
+                .arg(report.notes.join(QLatin1Char('\n'))),
             QStringLiteral("The other machines' results are in the report."));
     }
 }
@@ -176,7 +179,7 @@ void QueueResults::exportLabReport()
 // any run, those of the run options dialog).
 ReportSetup QueueResults::reportSetup() const
 {
-    const RunOptions options = runOptions ? *runOptions : readRunOptions(*openSettingsStore());
+    const RunOptions options = runOptions ? *runOptions : readRunOptions(store);
     return {options.launchThrough,
             environmentNames(options.environment),
             {options.launchFor(0), options.launchFor(1)}};
@@ -216,7 +219,7 @@ void QueueResults::saveQueue()
     if (path.isEmpty())
         return;
     // A queue that runs until steady says so, so that the runner runs it the same way.
-    const SteadyRule steady = readRunOptions(*openSettingsStore()).steady;
+    const SteadyRule steady = readRunOptions(store).steady;
     saveFile(path,
              writeQueueFile(jobs, {}, {},
                             steady.untilSteady ? std::optional<SteadyRule>(steady) : std::nullopt),
@@ -236,18 +239,18 @@ void QueueResults::loadQueue()
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    const QueueFile read = parseQueueFile(file.readAll(), QDir::toNativeSeparators(path),
-                                          storedJobSettings(*openSettingsStore()));
+    const QueueFile read =
+        parseQueueFile(file.readAll(), QDir::toNativeSeparators(path), storedJobSettings(store));
     if (!read.errors.isEmpty()) {
         Dialogs::current().showMessage(window, read.errors.join(QLatin1Char('\n')));
         return;
     }
     if (read.steady) {
         // The file says how its jobs run: the run options take it.
-        const std::unique_ptr<QSettings> store = openSettingsStore();
-        RunOptions options = readRunOptions(*store);
+        RunOptions options = readRunOptions(store);
         options.steady = *read.steady;
-        writeRunOptions(*store, options);
+        writeRunOptions(store, options);
+        store.sync();
     }
     QList<QueuedJob> loaded;
     loaded.reserve(read.jobs.size());

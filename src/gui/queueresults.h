@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class JobQueue;
+class QSettings;
 class QTableView;
 class QWidget;
 struct ReportSetup;
@@ -23,8 +24,10 @@ class QueueResults : public QObject
 {
     Q_OBJECT
 public:
-    // view shows queue; window is the parent of every dialog and message.
-    QueueResults(QWidget *window, QTableView *view, JobQueue &queue, const QString &historyPath);
+    // view shows queue; window is the parent of every dialog and message; store is the
+    // window's settings store, where the run options and the form's settings are.
+    QueueResults(QWidget *window, QTableView *view, JobQueue &queue, const QString &historyPath,
+                 QSettings &store);
 
     // Reports a results history that cannot be written: once per window, after the
     // current step of the run, which goes on.
@@ -53,6 +56,7 @@ private:
     QTableView *view;
     JobQueue &queue;
     QString historyPath;
+    QSettings &store;
     std::optional<RunOptions> runOptions; // of the last run begun
     bool unwritableReported = false;
     QMenu *menu;

@@ -126,8 +126,28 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
 {
     setWindowTitle(QStringLiteral("Run options"));
     setModal(true);
-    const WatchSettings &watch = options.watch;
+    // Made in the order of the tab key: the groups, the buttons, then the games' launches.
+    QWidget *watchBox = watchGroup(options.watch);
+    QWidget *launchBox = launchGroup(options);
+    QWidget *resultsBox = resultsGroup(options);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &RunOptionsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &RunOptionsDialog::reject);
 
+    auto *games = new QHBoxLayout;
+    for (int game : {0, 1})
+        games->addWidget(gameLaunchGroup(game, options.launch[game]));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(watchBox);
+    layout->addWidget(launchBox);
+    layout->addLayout(games);
+    layout->addWidget(resultsBox);
+    layout->addWidget(buttons);
+}
+
+// How the watch treats a game and how often a failed job runs again.
+QWidget *RunOptionsDialog::watchGroup(const WatchSettings &watch)
+{
     crashDialogWatch = new QCheckBox(QStringLiteral("End a game whose crash dialog appears"));
     crashDialogWatch->setChecked(watch.crashDialogWatch);
     noCpuSeconds = spinBox(24 * 3600, QStringLiteral(" s"), watch.noCpuSeconds);
@@ -137,18 +157,24 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     retries->setRange(0, WatchSettings::MaxRetries);
     retries->setValue(watch.retries);
 
-    launchThrough = new QLineEdit(options.launchThrough);
-    launchThrough->setPlaceholderText(QStringLiteral("e.g. gamemoderun, mangohud"));
-    environment = new QPlainTextEdit(options.environment.join(QLatin1Char('\n')));
-    environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
-    environment->setTabChangesFocus(true);
-
     auto *watchForm = new QFormLayout;
     watchForm->addRow(crashDialogWatch);
     watchForm->addRow(QStringLiteral("End a game without CPU time after"), noCpuSeconds);
     watchForm->addRow(QStringLiteral("End a game without a result after"), noResultMinutes);
     watchForm->addRow(QStringLiteral("End a game lingering after its last run"), lingerSeconds);
     watchForm->addRow(QStringLiteral("Retry a failed job"), retries);
+    return group(QStringLiteral("Watch"), watchForm);
+}
+
+// What every game starts through, and with which environment.
+QWidget *RunOptionsDialog::launchGroup(const RunOptions &options)
+{
+    launchThrough = new QLineEdit(options.launchThrough);
+    launchThrough->setPlaceholderText(QStringLiteral("e.g. gamemoderun, mangohud"));
+    environment = new QPlainTextEdit(options.environment.join(QLatin1Char('\n')));
+    environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
+    environment->setTabChangesFocus(true);
+
     auto *launchForm = new QFormLayout;
     launchForm->addRow(QStringLiteral("Launch through"), launchThrough);
     launchForm->addRow(QStringLiteral("Environment"), environment);
@@ -156,6 +182,12 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     windowsCommand = new QLineEdit(options.windowsCommand);
     launchForm->addRow(QStringLiteral("Windows programs start through"), windowsCommand);
 #endif
+    return group(QStringLiteral("Launch"), launchForm);
+}
+
+// How the results are judged and what a run records beside them.
+QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
+{
     auto *form = new QFormLayout;
     comparisonThreshold = percentBox(
         MinComparisonThreshold, MaxComparisonThreshold, options.comparisonThreshold,
@@ -212,20 +244,7 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     recordFrameTimes->setChecked(options.recordFrameTimes);
     form->addRow(recordFrameTimes);
 #endif
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &RunOptionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &RunOptionsDialog::reject);
-
-    auto *games = new QHBoxLayout;
-    for (int game : {0, 1})
-        games->addWidget(gameLaunchGroup(game, options.launch[game]));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group(QStringLiteral("Watch"), watchForm));
-    layout->addWidget(group(QStringLiteral("Launch"), launchForm));
-    layout->addLayout(games);
-    layout->addWidget(group(QStringLiteral("Results"), form));
-    layout->addWidget(buttons);
+    return group(QStringLiteral("Results"), form);
 }
 
 RunOptions RunOptionsDialog::options() const

@@ -56,6 +56,9 @@ public:
     GameLaunchFields gameLaunch[2];
 
 private:
+    QWidget *watchGroup(const WatchSettings &watch);
+    QWidget *launchGroup(const RunOptions &options);
+    QWidget *resultsGroup(const RunOptions &options);
     QWidget *gameLaunchGroup(int game, const LaunchProfile &profile);
     LaunchProfile gameLaunchProfile(int game, const RunOptions &options) const;
 };
