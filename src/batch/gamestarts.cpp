@@ -26,7 +26,7 @@ QString startLine(Game game, const QueueFile &queue, const QSettings &store,
     const gameiface::LaunchFields fields = gameiface::launchFields(game);
     const QString program = gameiface::executablePath(
         gameiface::launchDirectory(root, fields.binDir), fields.executable);
-    const LaunchProfile profile = options.launchFor(folderIndex(folderOf(game)));
+    const LaunchProfile profile = options.launchFor(game);
     // The command as the launch will build it, the game's own arguments aside.
     QString missing;
     const LaunchCommand command = wrappedCommand(profileCommand(profile, program, {}, &missing),

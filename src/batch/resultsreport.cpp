@@ -172,10 +172,10 @@ QByteArray sensorSamples(const JobQueue &jobs)
 
 QByteArray html(const JobQueue &jobs, const RunOptions &options)
 {
-    return htmlReport(
-        reportOfQueue(jobs, ReportSetup{options.launchThrough,
-                                        environmentNames(options.environment),
-                                        {options.launchFor(0), options.launchFor(1)}}));
+    return htmlReport(reportOfQueue(jobs, ReportSetup{options.launchThrough,
+                                                      environmentNames(options.environment),
+                                                      {options.launchOf(GameFolder::Crysis),
+                                                       options.launchOf(GameFolder::Warhead)}}));
 }
 
 } // namespace resultsreport

@@ -182,7 +182,7 @@ ReportSetup QueueResults::reportSetup() const
     const RunOptions options = runOptions ? *runOptions : readRunOptions(store);
     return {options.launchThrough,
             environmentNames(options.environment),
-            {options.launchFor(0), options.launchFor(1)}};
+            {options.launchOf(GameFolder::Crysis), options.launchOf(GameFolder::Warhead)}};
 }
 
 void QueueResults::showChart()

@@ -91,7 +91,10 @@ QStringList historyHeader()
                         << historycolumn::machineName;
 }
 
-QStringList historyRecord(const JobEnd &end)
+namespace {
+
+// When the job ended, what it ran (every setting), how it ended and its runs' figures.
+QStringList settingsFields(const JobEnd &end)
 {
     const BenchmarkJob &job = end.job;
     QStringList fields = {
@@ -101,36 +104,81 @@ QStringList historyRecord(const JobEnd &end)
     };
     for (const QualitySetting &setting : qualitySettings())
         fields << qualityName(job.*setting.level);
-    fields += QStringList{
-        presets::antialiasModes().value(job.antialias, QString::number(job.antialias)),
-        job.width,
-        job.height,
-        job.dxLevel,
-        flag(job.vsync == 1),
-        QString::number(job.demoLoops),
-        QString::number(job.timeOfDay),
-        job.level,
-        job.demoName,
-        flag(job.demoInAppDir),
-        flag(job.takeScreenshot),
-        QString::number(job.screenshotFrame),
-        job.customCvars,
-        statusText(job.status),
-        end.reason,
-        joinedRunValues(end.results.fpsTexts()),
-        joinedRunValues(end.results.playTimeTexts()),
-    };
+    return fields +
+           QStringList{
+               presets::antialiasModes().value(job.antialias, QString::number(job.antialias)),
+               job.width,
+               job.height,
+               job.dxLevel,
+               flag(job.vsync == 1),
+               QString::number(job.demoLoops),
+               QString::number(job.timeOfDay),
+               job.level,
+               job.demoName,
+               flag(job.demoInAppDir),
+               flag(job.takeScreenshot),
+               QString::number(job.screenshotFrame),
+               job.customCvars,
+               statusText(job.status),
+               end.reason,
+               joinedRunValues(end.results.fpsTexts()),
+               joinedRunValues(end.results.playTimeTexts()),
+           };
+}
 
-    // The statistics of the counted runs: the warm-up run left out stays in run_fps only.
-    const QList<double> rates = end.results.frameRates();
-    const RunStats stats = runStats(countedRuns(rates, end.warmUpLeftOut));
-    if (stats.count > 0) {
-        fields << formatFps(stats.mean) << formatFps(stats.minimum) << formatFps(stats.maximum)
-               << formatFps(stats.standardDeviation);
-    } else {
-        fields << QString() << QString() << QString() << QString();
+// The statistics of the counted runs: the warm-up run left out stays in run_fps only.
+QStringList statisticsFields(const QList<double> &rates, bool warmUpLeftOut)
+{
+    const RunStats stats = runStats(countedRuns(rates, warmUpLeftOut));
+    if (stats.count == 0)
+        return {QString(), QString(), QString(), QString()};
+    return {formatFps(stats.mean), formatFps(stats.minimum), formatFps(stats.maximum),
+            formatFps(stats.standardDeviation)};
+}
+
+// The verdict on a finished job's figures and the note of its finish.
+QStringList verdictFields(const JobEnd &end)
+{
+    const bool finished = end.job.status == StatusFinished;
+    const ResultVerdict &verdict = end.verdict;
+    return {finished ? verdictName(verdict.kind) : QString(), finished ? verdict.reason : QString(),
+            finished && verdict.spreadPercent ? QString::number(*verdict.spreadPercent, 'f', 2)
+                                              : QString(),
+            end.finishNote};
+}
+
+// Other programs' load per run, the machine's notes, and when the attempt began and lasted.
+QStringList loadAndTimeFields(const JobEnd &end)
+{
+    QStringList loads;
+    for (const RunLoad &load : end.runLoads)
+        loads << (load.measured ? QString::number(load.otherCores, 'f', 2) : QString());
+    const bool timed = end.startedAt.isValid() && end.endedAt.isValid();
+    return {loads.join(QLatin1Char(';')), end.machineNotes.join(QStringLiteral(" | ")),
+            timed ? isoTimeWithOffset(end.startedAt) : QString(),
+            timed ? QString::number(std::max<qint64>(0, end.startedAt.secsTo(end.endedAt)))
+                  : QString()};
+}
+
+// The sensors' means over the counted runs, the throttled runs and the sensors not read.
+QStringList sensorFields(const JobEnd &end)
+{
+    QStringList fields;
+    const int first = firstCountedRun(int(end.runSensors.size()), end.warmUpLeftOut);
+    for (const char *id : {"gpu0.clock", "gpu0.temp", "gpu0.power", "cpu.clock", "cpu.temp"}) {
+        const std::optional<double> mean = countedMean(end.runSensors, QLatin1String(id), first);
+        fields << (mean ? QString::number(*mean, 'f', 1) : QString());
     }
+    return fields << throttledRunsField(end.runSensors)
+                  << end.sensorNotes.join(QStringLiteral(" | "));
+}
 
+} // namespace
+
+QStringList historyRecord(const JobEnd &end)
+{
+    const QList<double> rates = end.results.frameRates();
+    QStringList fields = settingsFields(end) + statisticsFields(rates, end.warmUpLeftOut);
     fields << end.machine.os << end.machine.kernel << end.machine.cpu << end.machine.memory
            << end.machine.graphics << end.wineVersion << end.machine.graphicsDriver
            << end.programVersion << end.launchWrapper << joinedRunValues(end.environmentNames);
@@ -138,29 +186,8 @@ QStringList historyRecord(const JobEnd &end)
     for (qsizetype column = 0; column < frameStatsColumns().size(); ++column)
         fields << joinedRunValues(end.frameValues.value(column));
     fields << meanRunsField(rates.size(), end.warmUpLeftOut);
-    const bool finished = job.status == StatusFinished;
-    fields << (finished ? verdictName(end.verdict.kind) : QString())
-           << (finished ? end.verdict.reason : QString())
-           << (finished && end.verdict.spreadPercent
-                   ? QString::number(*end.verdict.spreadPercent, 'f', 2)
-                   : QString())
-           << end.finishNote;
-    QStringList loads;
-    for (const RunLoad &load : end.runLoads)
-        loads << (load.measured ? QString::number(load.otherCores, 'f', 2) : QString());
-    fields << loads.join(QLatin1Char(';')) << end.machineNotes.join(QStringLiteral(" | "));
-    const bool timed = end.startedAt.isValid() && end.endedAt.isValid();
-    fields << (timed ? isoTimeWithOffset(end.startedAt) : QString())
-           << (timed ? QString::number(std::max<qint64>(0, end.startedAt.secsTo(end.endedAt)))
-                     : QString());
-    // The sensors over the counted runs.
-    const int first = firstCountedRun(int(end.runSensors.size()), end.warmUpLeftOut);
-    for (const char *id : {"gpu0.clock", "gpu0.temp", "gpu0.power", "cpu.clock", "cpu.temp"}) {
-        const std::optional<double> mean = countedMean(end.runSensors, QLatin1String(id), first);
-        fields << (mean ? QString::number(*mean, 'f', 1) : QString());
-    }
-    fields << throttledRunsField(end.runSensors) << end.sensorNotes.join(QStringLiteral(" | "))
-           << end.machine.name;
+    fields += verdictFields(end) + loadAndTimeFields(end) + sensorFields(end);
+    fields << end.machine.name;
     return fields;
 }
 

@@ -127,9 +127,9 @@ RunOptions readRunOptions(const QSettings &store)
     return options;
 }
 
-LaunchProfile RunOptions::launchFor(int game) const
+LaunchProfile RunOptions::launchOf(GameFolder folder) const
 {
-    LaunchProfile profile = launch[folderIndex(folderOf(game))];
+    LaunchProfile profile = launch[folderIndex(folder)];
     if (profile.kind == LaunchKind::Windows) {
         profile.command = windowsCommand;
         profile.environment = environment;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/games.h"
 #include "results/comparison.h"
 #include "results/steadiness.h"
 #include "run/launchprofile.h"
@@ -40,9 +41,11 @@ struct RunOptions
     // without a stored profile starts through the Windows command and environment above.
     LaunchProfile launch[2];
 
-    // The game's profile; one of the kind "Windows command" follows the command and
-    // environment above, whatever it held when it was made.
-    LaunchProfile launchFor(int game) const;
+    // The profile of a game folder; one of the kind "Windows command" follows the command
+    // and environment above, whatever it held when it was made.
+    LaunchProfile launchOf(GameFolder folder) const;
+    // The same for a game, by its folder.
+    LaunchProfile launchFor(Game game) const { return launchOf(folderOf(game)); }
 };
 
 // The range of the comparison threshold, in percent.
