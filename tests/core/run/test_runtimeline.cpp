@@ -42,6 +42,59 @@ QByteArray resultLines(int count)
     return lines;
 }
 
+// Ticks the run through the steps ("lines N": the running game's log gets N result lines;
+// "quit"; "wait S": S more seconds pass before the tick; "abort"; "": a tick) until it is
+// idle or until stopWhen holds.
+void tickThrough(FakeProcessHost &host, RunController &controller, JobQueue &queue,
+                 const QStringList &steps, const std::function<bool()> &stopWhen = {})
+{
+    for (int tick = 0; tick < steps.size() + 40 && controller.state() != RunState::Idle; ++tick) {
+        if (stopWhen && stopWhen())
+            return;
+        const QStringList step = steps.value(tick).split(QLatin1Char(' '));
+        FakeProcessHost::Process *game = host.game();
+        qint64 extraMs = 0;
+        if (step.first() == QLatin1String("lines") && game) {
+            const BenchmarkJob &job = queue.at(queue.firstWithStatus(StatusRunning)).job;
+            QFile log(gameiface::resultLogPath(job.gameDir, job.level));
+            QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            log.write(resultLines(step.value(1).toInt()));
+        } else if (step.first() == QLatin1String("quit") && game) {
+            host.quit(game->pid);
+        } else if (step.first() == QLatin1String("wait")) {
+            extraMs = step.value(1).toLongLong() * 1000;
+        } else if (step.first() == QLatin1String("abort")) {
+            controller.abort();
+        }
+        host.passTick(1000 + extraMs);
+        controller.tick();
+    }
+}
+
+// A history with one earlier finished run of the job, of two runs at these rates that ended
+// then and took that long: the jobs are compared with it.
+void writeEarlierRun(const QString &path, const QueuedJob &job, const QStringList &rates,
+                     const QDateTime &endedAt, int seconds)
+{
+    JobEnding earlier;
+    earlier.outcome = JobOutcome::Finished;
+    earlier.results = runResultsOf(rates, {QStringLiteral("100s"), QStringLiteral("100s")});
+    JobEnd end = jobEndOf(job, earlier);
+    end.machine = machineFacts();
+    end.endedAt = endedAt;
+    end.startedAt = endedAt.addSecs(-seconds);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8());
+}
+
+QByteArray reportOf(const JobQueue &queue)
+{
+    ReportData report = reportOfQueue(queue, ReportSetup());
+    report.createdAt = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+    return htmlReport(report);
+}
+
 } // namespace
 
 class TestRunTimeline : public QObject
@@ -422,45 +475,18 @@ void TestRunTimeline::progress()
     }
     QTemporaryDir folder;
     ResultsHistory history(folder.filePath(QStringLiteral("results.csv")));
-    if (historySeconds > 0) {
-        JobEnding earlier;
-        earlier.outcome = JobOutcome::Finished;
-        // The rates the jobs get: whichever record a job is compared with, it is not slower.
-        earlier.results = runResultsOf({QStringLiteral("48.50"), QStringLiteral("48.51")},
-                                       {QStringLiteral("100s"), QStringLiteral("100s")});
-        JobEnd end = jobEndOf(queue.at(0), earlier);
-        end.machine = machineFacts();
-        end.endedAt = QDateTime::currentDateTime().addDays(-1);
-        end.startedAt = end.endedAt.addSecs(-historySeconds);
-        QFile file(history.path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write((csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8());
-    }
+    // The rates the jobs get: whichever record a job is compared with, it is not slower.
+    if (historySeconds > 0)
+        writeEarlierRun(history.path(), queue.at(0),
+                        {QStringLiteral("48.50"), QStringLiteral("48.51")},
+                        QDateTime::currentDateTime().addDays(-1), historySeconds);
     RecordingOwner owner;
     owner.roots = {install.crysisDir, install.warheadDir};
     RunController controller(owner, queue, &history);
     controller.setOptions(RunOptions());
 
     controller.begin();
-    for (int tick = 0; tick < steps.size() + 40 && controller.state() != RunState::Idle; ++tick) {
-        const QStringList step = steps.value(tick).split(QLatin1Char(' '));
-        FakeProcessHost::Process *game = host.game();
-        qint64 extraMs = 0;
-        if (step.first() == QLatin1String("lines") && game) {
-            const BenchmarkJob &job = queue.at(queue.firstWithStatus(StatusRunning)).job;
-            QFile log(gameiface::resultLogPath(job.gameDir, job.level));
-            QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            log.write(resultLines(step.value(1).toInt()));
-        } else if (step.first() == QLatin1String("quit") && game) {
-            host.quit(game->pid);
-        } else if (step.first() == QLatin1String("wait")) {
-            extraMs = step.value(1).toLongLong() * 1000;
-        } else if (step.first() == QLatin1String("abort")) {
-            controller.abort();
-        }
-        host.passTick(1000 + extraMs);
-        controller.tick();
-    }
+    tickThrough(host, controller, queue, steps);
     QCOMPARE(controller.state(), RunState::Idle);
 
     QStringList lines;
@@ -572,56 +598,6 @@ void TestRunTimeline::sensors()
         "its limit dashed</span>")));
 }
 
-namespace {
-
-// Ticks the run through the steps ("lines N", "quit", "" to wait a tick) until it is idle or
-// until stopWhen holds.
-void tickThrough(FakeProcessHost &host, RunController &controller, JobQueue &queue,
-                 const QStringList &steps, const std::function<bool()> &stopWhen = {})
-{
-    for (int tick = 0; tick < steps.size() + 40 && controller.state() != RunState::Idle; ++tick) {
-        if (stopWhen && stopWhen())
-            return;
-        const QStringList step = steps.value(tick).split(QLatin1Char(' '));
-        FakeProcessHost::Process *game = host.game();
-        if (step.first() == QLatin1String("lines") && game) {
-            const BenchmarkJob &job = queue.at(queue.firstWithStatus(StatusRunning)).job;
-            QFile log(gameiface::resultLogPath(job.gameDir, job.level));
-            QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            log.write(resultLines(step.value(1).toInt()));
-        } else if (step.first() == QLatin1String("quit") && game) {
-            host.quit(game->pid);
-        }
-        host.passTick();
-        controller.tick();
-    }
-}
-
-// A history with one earlier finished run of the job, the day before the run: the jobs are
-// compared with it.
-void writeEarlierRun(const QString &path, const QueuedJob &job)
-{
-    JobEnding earlier;
-    earlier.outcome = JobOutcome::Finished;
-    earlier.results = runResultsOf({QStringLiteral("50.00"), QStringLiteral("50.10")},
-                                   {QStringLiteral("100s"), QStringLiteral("100s")});
-    JobEnd end = jobEndOf(job, earlier);
-    end.machine = machineFacts();
-    end.endedAt = QDateTime(QDate(2026, 12, 14), QTime(20, 0));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((csv::record(historyHeader()) + csv::record(historyRecord(end))).toUtf8());
-}
-
-QByteArray reportOf(const JobQueue &queue)
-{
-    ReportData report = reportOfQueue(queue, ReportSetup());
-    report.createdAt = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
-    return htmlReport(report);
-}
-
-} // namespace
-
 // A run cut short while its second job runs, and taken up again from its journal: the first
 // job (retried once, then finished and compared) comes back whole, the second runs again,
 // and the report of the two equals that of the same run never cut short.
@@ -635,7 +611,8 @@ void TestRunTimeline::resumedRunMatchesUninterrupted()
         const BenchmarkJob job = fixtures::crysisAllHighJob();
         whole.append(job, describeJob(job, QStringLiteral("4x")));
     }
-    writeEarlierRun(historyPath, whole.at(0));
+    writeEarlierRun(historyPath, whole.at(0), {QStringLiteral("50.00"), QStringLiteral("50.10")},
+                    QDateTime(QDate(2026, 12, 14), QTime(20, 0)), 200);
     RunOptions options;
     options.watch.retries = 1;
     QByteArray journal;
