@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // "Play Time: 41.20s, Average FPS: 48.54" lines, as the game writes them, count of them.
@@ -613,29 +615,42 @@ void TestRunTimeline::resumedRunMatchesUninterrupted()
     }
     writeEarlierRun(historyPath, whole.at(0), {QStringLiteral("50.00"), QStringLiteral("50.10")},
                     QDateTime(QDate(2026, 12, 14), QTime(20, 0)), 200);
-    RunOptions options;
-    options.watch.retries = 1;
-    QByteArray journal;
-    QDateTime secondStarted;
-    {
+    // A run of the queue from wallStart on, with one retry, through the steps: until the
+    // end, or until atCut holds, when cut() is called and the rest of the steps follow.
+    const auto runQueue = [this](JobQueue &queue, const QString &history,
+                                 const QDateTime &wallStart, const QStringList &steps,
+                                 const std::function<bool()> &atCut = {},
+                                 const std::function<void(FakeProcessHost &)> &cut = {}) {
         FakeProcessHost host;
         host.appDir = install.appDir;
-        host.wallStart = QDateTime(QDate(2026, 12, 15), QTime(20, 0));
+        host.wallStart = wallStart;
         RecordingOwner owner;
         owner.roots = {install.crysisDir, install.warheadDir};
-        ResultsHistory history(historyPath);
-        RunController controller(owner, whole, &history);
+        ResultsHistory results(history);
+        RunController controller(owner, queue, &results);
+        RunOptions options;
+        options.watch.retries = 1;
         controller.setOptions(options);
         controller.begin();
-        const auto secondRuns = [&whole] { return whole.at(1).job.status == StatusRunning; };
-        tickThrough(host, controller, whole, {"", "quit", "", "lines 2", "quit"}, secondRuns);
-        QVERIFY(secondRuns());
-        journal = journalBytes(runJournal(JournalTarget(), whole));
-        secondStarted = host.now(); // the second job began at this tick
-        QVERIFY(QFile::copy(historyPath, resumedHistory));
-        tickThrough(host, controller, whole, {"lines 2", "quit"});
+        tickThrough(host, controller, queue, steps, atCut);
+        if (cut) {
+            QVERIFY(atCut());
+            cut(host);
+            tickThrough(host, controller, queue, {"lines 2", "quit"});
+        }
         QCOMPARE(controller.state(), RunState::Idle);
-    }
+    };
+    QByteArray journal;
+    QDateTime secondStarted;
+    runQueue(
+        whole, historyPath, QDateTime(QDate(2026, 12, 15), QTime(20, 0)),
+        {"", "quit", "", "lines 2", "quit"},
+        [&whole] { return whole.at(1).job.status == StatusRunning; },
+        [&](FakeProcessHost &host) {
+            journal = journalBytes(runJournal(JournalTarget(), whole));
+            secondStarted = host.now(); // the second job began at this tick
+            QVERIFY(QFile::copy(historyPath, resumedHistory));
+        });
     QCOMPARE(whole.at(0).attempts.size(), 2);
     QVERIFY(whole.at(0).comparison.valid);
 
@@ -645,19 +660,7 @@ void TestRunTimeline::resumedRunMatchesUninterrupted()
     JobQueue resumed;
     restoreJournalRows(resumed, left.rows);
     QCOMPARE(resumed.at(1).job.status, StatusQueued);
-    {
-        FakeProcessHost host;
-        host.appDir = install.appDir;
-        host.wallStart = secondStarted;
-        RecordingOwner owner;
-        owner.roots = {install.crysisDir, install.warheadDir};
-        ResultsHistory history(resumedHistory);
-        RunController controller(owner, resumed, &history);
-        controller.setOptions(options);
-        controller.begin();
-        tickThrough(host, controller, resumed, {"lines 2", "quit"});
-        QCOMPARE(controller.state(), RunState::Idle);
-    }
+    runQueue(resumed, resumedHistory, secondStarted, {"lines 2", "quit"});
     QCOMPARE(statusText(resumed.at(1).job.status), QStringLiteral("Finished"));
     const QByteArray expected = reportOf(whole);
     const QByteArray actual = reportOf(resumed);
