@@ -8,12 +8,16 @@
 #include <QDate>
 
 #include <algorithm>
+#include <QtEndian>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace {
-
-const char KeySeparator = '\x1f';
 
 QStringList keyColumns(MachineMatch match)
 {
@@ -148,16 +152,95 @@ QList<double> runFrameRates(const QString &field)
     return frameRates(field.split(QLatin1Char(';')));
 }
 
+QStringList BaselineFinder::indexedColumns(MachineMatch match)
+{
+    return keyColumns(match) << historycolumn::status << historycolumn::endedAt;
+}
+
+namespace {
+
+// Runs of columns that stand side by side in a header, each as its first and last place; a
+// column a header lacks (-1) is a run of its own.
+std::vector<std::pair<int, int>> columnRuns(const QList<int> &columns)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int column : columns) {
+        if (!runs.empty() && column >= 0 && runs.back().second >= 0 &&
+            column == runs.back().second + 1)
+            runs.back().second = column;
+        else
+            runs.emplace_back(column, column);
+    }
+    return runs;
+}
+
+// Whether bytes hold a quote or an apostrophe, eight at a time: fields without them decode to
+// their own bytes (not quoted, not marked against spreadsheet formulas).
+bool holdsQuoteOrMark(QByteArrayView bytes)
+{
+    const quint64 low = 0x7F7F7F7F7F7F7F7FULL;
+    const auto holds = [low](quint64 word, quint64 pattern) {
+        const quint64 x = word ^ pattern;
+        return (~(((x & low) + low) | x | low)) != 0;
+    };
+    const char *at = bytes.data();
+    const char *end = at + bytes.size();
+    for (; end - at >= 8; at += 8) {
+        const quint64 word = qFromLittleEndian<quint64>(at);
+        if (holds(word, 0x2222222222222222ULL) || holds(word, 0x2727272727272727ULL))
+            return true;
+    }
+    for (; at < end; ++at) {
+        if (*at == '"' || *at == '\'')
+            return true;
+    }
+    return false;
+}
+
+quint64 mixed(quint64 hash, std::string_view text)
+{
+    return (hash ^ std::hash<std::string_view>()(text)) * 0x100000001B3ULL;
+}
+
+} // namespace
+
+quint64 BaselineFinder::keyOf(qsizetype record) const
+{
+    quint64 hash = 0;
+    std::string joined;
+    for (const auto &[first, last] : keyRuns) {
+        // A run's fields, as their bytes where they decode to themselves: its commas stand
+        // between them as in joined below.
+        const QByteArrayView from = table.rawField(record, first);
+        const QByteArrayView to = last == first ? from : table.rawField(record, last);
+        if (from.data() && to.data()) {
+            const QByteArrayView run(from.data(), to.data() + to.size() - from.data());
+            if (!holdsQuoteOrMark(run)) {
+                hash = mixed(hash, std::string_view(run.data(), std::size_t(run.size())));
+                continue;
+            }
+        }
+        joined.clear();
+        for (int column = first; column <= last; ++column) {
+            if (column != first)
+                joined += ',';
+            joined += table.field(record, column).toStdString();
+        }
+        hash = mixed(hash, joined);
+    }
+    return hash;
+}
+
 BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
-    : table(std::move(history)), machine(match)
+    : table(std::move(history)), machine(match), keyNames(keyColumns(match))
 {
     QList<int> keys;
-    for (const QString &name : keyColumns(machine))
+    for (const QString &name : keyNames)
         keys << table.column(name);
+    keyRuns = columnRuns(keys);
     const int status = table.column(historycolumn::status);
     const int endedAt = table.column(historycolumn::endedAt);
 
-    QByteArray key;
     for (qsizetype record = 0; record < table.size(); ++record) {
         if (table.rawField(record, status) != "Finished")
             continue;
@@ -170,22 +253,12 @@ BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
         const qint64 seconds = historyTimeSeconds(QStringView(time, timeLength), &ok);
         if (!ok)
             continue;
-        key.clear();
-        key.reserve(256);
-        for (int column : keys) {
-            const QByteArrayView raw = table.rawField(record, column);
-            if (raw.startsWith('"'))
-                key += table.field(record, column).toUtf8();
-            else
-                key += raw;
-            key += KeySeparator;
-        }
-        finished[key].push_back({seconds, record});
+        finished[keyOf(record)].push_back({seconds, record});
     }
     // Oldest first; records of the same second in the order of the file.
-    for (auto &candidates : finished) {
+    for (auto &entry : finished) {
         std::stable_sort(
-            candidates.begin(), candidates.end(),
+            entry.second.begin(), entry.second.end(),
             [](const Candidate &a, const Candidate &b) { return a.endedAt < b.endedAt; });
     }
 }
@@ -204,14 +277,47 @@ std::optional<QString> namedValue(const QStringList &header, const QStringList &
 
 } // namespace
 
-QByteArray BaselineFinder::keyOf(const QStringList &header, const QStringList &fields) const
+quint64 BaselineFinder::keyOf(const QStringList &header, const QStringList &fields) const
 {
-    QByteArray key;
-    for (const QString &name : keyColumns(machine)) {
-        key += namedValue(header, fields, name).value_or(QString()).toUtf8();
-        key += KeySeparator;
+    quint64 hash = 0;
+    std::string joined;
+    qsizetype name = 0;
+    for (const auto &[first, last] : keyRuns) {
+        joined.clear();
+        for (int column = first; column <= last; ++column, ++name) {
+            if (column != first)
+                joined += ',';
+            joined += namedValue(header, fields, keyNames.at(name)).value_or(QString()).toStdString();
+        }
+        hash = mixed(hash, joined);
     }
-    return key;
+    return hash;
+}
+
+bool BaselineFinder::sameSettings(qsizetype record, const QStringList &header,
+                                  const QStringList &fields) const
+{
+    for (const QString &name : keyNames) {
+        // A column the history lacks reads as empty, as its records were indexed.
+        if (value(record, name).value_or(QString()) !=
+            namedValue(header, fields, name).value_or(QString()))
+            return false;
+    }
+    return true;
+}
+
+std::vector<BaselineFinder::Candidate>
+BaselineFinder::candidatesOf(const QStringList &header, const QStringList &fields) const
+{
+    std::vector<Candidate> same;
+    const auto candidates = finished.find(keyOf(header, fields));
+    if (candidates == finished.cend())
+        return same;
+    for (const Candidate &candidate : candidates->second) {
+        if (sameSettings(candidate.record, header, fields))
+            same.push_back(candidate);
+    }
+    return same;
 }
 
 std::optional<QString> BaselineFinder::value(qsizetype record, const QString &name) const
@@ -230,10 +336,7 @@ QList<qint64> BaselineFinder::durationsMs(const QStringList &header,
                                           const QStringList &fields) const
 {
     QList<qint64> times;
-    const auto candidates = finished.constFind(keyOf(header, fields));
-    if (candidates == finished.cend())
-        return times;
-    for (const Candidate &candidate : *candidates) {
+    for (const Candidate &candidate : candidatesOf(header, fields)) {
         bool ok = false;
         const qint64 seconds = value(candidate.record, historycolumn::durationSeconds)
                                    .value_or(QString())
@@ -270,11 +373,8 @@ Baseline BaselineFinder::find(const QStringList &header, const QStringList &fiel
         namedValue(header, fields, historycolumn::endedAt).value_or(QString()), &ok);
     if (!ok)
         return baseline;
-    const auto candidates = finished.constFind(keyOf(header, fields));
-    if (candidates == finished.constEnd())
-        return baseline;
-
-    for (auto it = candidates->crbegin(); it != candidates->crend(); ++it) {
+    const std::vector<Candidate> candidates = candidatesOf(header, fields);
+    for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
         if (it->endedAt >= endedAt)
             continue;
         // The runs its mean was taken over: a warm-up run it left out is no part of it.

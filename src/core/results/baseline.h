@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // A fact recorded beside a job's settings that differs between two records, such as the
@@ -50,6 +51,10 @@ class BaselineFinder
 public:
     explicit BaselineFinder(HistoryTable history, MachineMatch match = MachineMatch::SameMachine);
 
+    // The columns the index reads of every record: a history read for them alone
+    // (HistoryTable::readFile(path, indexedColumns(match))) is indexed fastest.
+    static QStringList indexedColumns(MachineMatch match);
+
     const HistoryTable &history() const { return table; }
 
     // The baseline of a job given as its own history record: fields named by header (as
@@ -77,13 +82,24 @@ private:
         QStringList fields;
     };
 
-    QByteArray keyOf(const QStringList &header, const QStringList &fields) const;
+    // The hash of a job's settings: equal settings hash alike, and the records found by a
+    // hash are checked field by field (sameSettings).
+    quint64 keyOf(const QStringList &header, const QStringList &fields) const;
+    quint64 keyOf(qsizetype record) const;
+    bool sameSettings(qsizetype record, const QStringList &header,
+                      const QStringList &fields) const;
+    // The finished records of a job's settings, oldest first.
+    std::vector<Candidate> candidatesOf(const QStringList &header, const QStringList &fields) const;
     std::optional<QString> value(qsizetype record, const QString &name) const;
 
     HistoryTable table;
     std::vector<NamedRecord> added;
     MachineMatch machine;
-    QHash<QByteArray, std::vector<Candidate>> finished; // by job key, oldest first
+    // Runs of key columns that stand side by side in the history's header, as places.
+    std::vector<std::pair<int, int>> keyRuns;
+    QStringList keyNames;
+    // The finished records by the hash of their settings, oldest first.
+    std::unordered_map<quint64, std::vector<Candidate>> finished;
 };
 
 // The facts compared between a baseline and a job, by history column. A column a record

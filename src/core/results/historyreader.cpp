@@ -5,12 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
 const QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+
+// The start of an indexed column in a record that ends before it.
+const quint32 NoField = std::numeric_limits<quint32>::max();
 
 // UTF-8 text as it is: every byte order mark stays a character, where QString::fromUtf8()
 // would drop one that begins the text.
@@ -48,6 +54,35 @@ QString decodedField(QByteArrayView raw)
     return csv::unmarked(fromUtf8(text));
 }
 
+// Moves pos from the start of a field to the comma or line end after it. False when the
+// bytes end first: a record cut off while it was written.
+bool scanField(const char *data, qsizetype size, qsizetype &pos)
+{
+    if (pos < size && data[pos] == '"') {
+        // Quoted: up to the quote that is not doubled.
+        bool closed = false;
+        ++pos;
+        while (pos < size && !closed) {
+            if (data[pos] == '"' && !(pos + 1 < size && data[pos + 1] == '"'))
+                closed = true;
+            else if (data[pos] == '"')
+                ++pos; // the first of a doubled quote
+            ++pos;
+        }
+        if (!closed)
+            return false; // the file ends inside the quotes
+    }
+    while (pos < size && data[pos] != ',' && data[pos] != '\n')
+        ++pos;
+    return pos < size;
+}
+
+// The end of a record's last field at its line end (pos): before the CR of a CR LF.
+qsizetype lastFieldEnd(const char *data, qsizetype pos, qsizetype lastFieldStart)
+{
+    return (pos > lastFieldStart && data[pos - 1] == '\r') ? pos - 1 : pos;
+}
+
 // Reads the record at pos: the offset of each field goes to starts, then one past the end
 // of its last field (before a CR of its line end), and pos moves past its line end. False
 // when the bytes end first: a record cut off while it was written.
@@ -55,30 +90,159 @@ bool scanRecord(const char *data, qsizetype size, qsizetype &pos, std::vector<qu
 {
     for (;;) {
         starts.push_back(quint32(pos));
-        if (pos < size && data[pos] == '"') {
-            // Quoted: up to the quote that is not doubled.
-            bool closed = false;
-            ++pos;
-            while (pos < size && !closed) {
-                if (data[pos] == '"' && !(pos + 1 < size && data[pos + 1] == '"'))
-                    closed = true;
-                else if (data[pos] == '"')
-                    ++pos; // the first of a doubled quote
-                ++pos;
-            }
-            if (!closed)
-                return false; // the file ends inside the quotes
-        }
-        while (pos < size && data[pos] != ',' && data[pos] != '\n')
-            ++pos;
-        if (pos >= size)
+        if (!scanField(data, size, pos))
             return false;
         if (data[pos] == '\n')
             break;
         ++pos;
     }
-    const qsizetype end = (pos > qsizetype(starts.back()) && data[pos - 1] == '\r') ? pos - 1 : pos;
-    starts.push_back(quint32(end + 1));
+    starts.push_back(quint32(lastFieldEnd(data, pos, qsizetype(starts.back())) + 1));
+    ++pos;
+    return true;
+}
+
+// Moves pos from the start of a field to the end of its line, over the fields left, without
+// looking at each: a quote opens only at the start of a field, as scanField() reads it.
+bool skipToLineEnd(const char *data, qsizetype size, qsizetype &pos)
+{
+    bool atFieldStart = true;
+    for (;;) {
+        const char *from = data + pos;
+        const auto *lineEnd =
+            static_cast<const char *>(std::memchr(from, '\n', std::size_t(size - pos)));
+        if (!lineEnd)
+            return false;
+        const auto *quote =
+            static_cast<const char *>(std::memchr(from, '"', std::size_t(lineEnd - from)));
+        if (!quote) {
+            pos = lineEnd - data;
+            return true;
+        }
+        const bool opensField = quote == from ? atFieldStart : quote[-1] == ',';
+        pos = quote - data;
+        if (!opensField) {
+            // A quote within an unquoted field is text: the field goes on after it.
+            ++pos;
+            atFieldStart = false;
+            continue;
+        }
+        if (!scanField(data, size, pos))
+            return false;
+        if (data[pos] == '\n')
+            return true;
+        ++pos;
+        atFieldStart = true;
+    }
+}
+
+// The commas of [from, end), one after another, found 64 bytes at a time: each eight bytes
+// give the high bit of every byte that is a comma (exactly, with no borrow between bytes),
+// and those bits are gathered into one bit a byte.
+class CommaCursor
+{
+public:
+    CommaCursor(const char *from, const char *stop) : end(stop) { seek(from); }
+
+    // Starts again at from.
+    void seek(const char *from)
+    {
+        base = from;
+        mask = commasAt(base);
+    }
+
+    // The next comma, or nullptr when there is none before the end.
+    const char *next()
+    {
+        while (!mask) {
+            base += 64;
+            if (base >= end)
+                return nullptr;
+            mask = commasAt(base);
+        }
+        const char *comma = base + qCountTrailingZeroBits(mask);
+        mask &= mask - 1;
+        return comma;
+    }
+
+private:
+    quint64 commasAt(const char *from) const
+    {
+        if (end - from < 64) {
+            quint64 bits = 0;
+            for (qsizetype i = 0; i < end - from; ++i)
+                bits |= quint64(from[i] == ',') << i;
+            return bits;
+        }
+        const quint64 low = 0x7F7F7F7F7F7F7F7FULL;
+        const quint64 commas = 0x2C2C2C2C2C2C2C2CULL;
+        quint64 bits = 0;
+        for (int word = 0; word < 8; ++word) {
+            const quint64 x = qFromLittleEndian<quint64>(from + 8 * word) ^ commas;
+            const quint64 zero = ~(((x & low) + low) | x | low);
+            // The eight high bits to the eight low bits of the top byte, in order.
+            bits |= (((zero >> 7) * 0x0102040810204080ULL) >> 56) << (8 * word);
+        }
+        return bits;
+    }
+
+    const char *base = nullptr;
+    const char *end;
+    quint64 mask = 0;
+};
+
+// A row's indexed field: its start and one past its end.
+void keepField(const std::vector<int> &columnSlots, std::size_t column, quint32 *row,
+               qsizetype start, qsizetype end)
+{
+    if (column < columnSlots.size() && columnSlots[column] >= 0) {
+        row[columnSlots[column]] = quint32(start);
+        row[columnSlots[column] + 1] = quint32(end);
+    }
+}
+
+// Reads the record at pos into a row of a table read for a few columns (see HistoryTable),
+// and moves pos past its line end. False when the bytes end first. An unquoted field ends at
+// the next comma or at the line end (a quote inside it is text), so its end is found eight
+// bytes at a time; a quoted one is read as scanField() reads it, and may hold line ends.
+bool scanIndexedRecord(const char *data, qsizetype size, qsizetype &pos,
+                       const std::vector<int> &columnSlots, quint32 *row)
+{
+    row[0] = quint32(pos);
+    const auto nextLineEnd = [&](qsizetype from) {
+        return static_cast<const char *>(std::memchr(data + from, '\n', std::size_t(size - from)));
+    };
+    const char *lineEnd = nextLineEnd(pos);
+    if (!lineEnd)
+        return false;
+    CommaCursor commas(data + pos, lineEnd);
+    qsizetype fieldStart = pos;
+    for (std::size_t column = 0;; ++column) {
+        fieldStart = pos;
+        if (column >= columnSlots.size()) {
+            if (!skipToLineEnd(data, size, pos))
+                return false;
+            break;
+        }
+        if (data[pos] == '"') {
+            if (!scanField(data, size, pos))
+                return false;
+            if (data + pos > lineEnd && !(lineEnd = nextLineEnd(pos)))
+                return false;
+            commas = CommaCursor(data + pos + (data[pos] == ','), lineEnd);
+        } else {
+            const char *comma = commas.next();
+            pos = (comma ? comma : lineEnd) - data;
+        }
+        const bool last = data[pos] == '\n';
+        keepField(columnSlots, column, row, fieldStart,
+                  last ? lastFieldEnd(data, pos, fieldStart) : pos);
+        if (last)
+            break;
+        ++pos;
+    }
+    // Past the last indexed column the last field's start is not known, but fieldStart serves:
+    // an empty last field after it starts at the line end behind a comma, never a CR.
+    row[1] = quint32(lastFieldEnd(data, pos, fieldStart) + 1);
     ++pos;
     return true;
 }
@@ -96,6 +260,16 @@ bool isBlankLine(const char *data, const std::vector<quint32> &starts, std::size
 
 HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
 {
+    return parse(bytes, nullptr);
+}
+
+HistoryTable HistoryTable::fromBytes(const QByteArray &bytes, const QStringList &indexedColumns)
+{
+    return parse(bytes, &indexedColumns);
+}
+
+HistoryTable HistoryTable::parse(const QByteArray &bytes, const QStringList *indexedColumns)
+{
     HistoryTable table;
     if (quint64(bytes.size()) >= quint64(std::numeric_limits<quint32>::max()))
         return table;
@@ -106,8 +280,10 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
 
     std::vector<quint32> &starts = table.fieldStarts;
     std::vector<quint32> &records = table.recordStarts;
-    starts.reserve(std::size_t(size / 12));
-    records.reserve(std::size_t(size / 400));
+    if (!indexedColumns) {
+        starts.reserve(std::size_t(size / 12));
+        records.reserve(std::size_t(size / 400));
+    }
 
     while (pos < size) {
         // A byte order mark of an editor begins the file; one at the start of a later line is
@@ -116,6 +292,23 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
             if (pos == 0)
                 table.complete = ByteOrderMark.size();
             pos += ByteOrderMark.size();
+            continue;
+        }
+        if (table.sparse) {
+            const std::size_t rowBegin = table.rows.size();
+            table.rows.resize(rowBegin + table.rowWidth, NoField);
+            if (!scanIndexedRecord(data, size, pos, table.columnSlots, &table.rows[rowBegin])) {
+                table.rows.resize(rowBegin);
+                break;
+            }
+            table.complete = pos;
+            const quint32 *row = &table.rows[rowBegin];
+            const quint32 length = row[1] - 1 - row[0];
+            // A line of one empty field, quoted or not, holds nothing: it is passed over. So
+            // is a line that repeats the header, where files were joined end to end.
+            if (length == 0 || (length == 2 && data[row[0]] == '"') ||
+                table.repeatsHeader(table.size() - 1))
+                table.rows.resize(rowBegin);
             continue;
         }
         const std::size_t recordBegin = starts.size();
@@ -134,18 +327,42 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes)
             records.pop_back();
             starts.resize(recordBegin);
         }
-    }
-
-    // The first record is the header.
-    if (records.size() > 1) {
-        const int count = table.fieldCount(-1);
-        for (int i = 0; i < count; ++i)
-            table.columns << table.field(-1, i);
+        // The first record is the header.
+        if (records.size() == 2 && table.columns.isEmpty()) {
+            const int count = table.fieldCount(-1);
+            for (int i = 0; i < count; ++i)
+                table.columns << table.field(-1, i);
+            if (indexedColumns)
+                table.indexColumns(*indexedColumns);
+        }
     }
     return table;
 }
 
+void HistoryTable::indexColumns(const QStringList &names)
+{
+    sparse = true;
+    for (const QString &name : names) {
+        const int at = column(name);
+        if (at < 0)
+            continue;
+        if (std::size_t(at) >= columnSlots.size())
+            columnSlots.resize(std::size_t(at) + 1, -1);
+        if (columnSlots[std::size_t(at)] < 0) {
+            columnSlots[std::size_t(at)] = int(rowWidth);
+            rowWidth += 2; // the field's start and end
+        }
+    }
+    rows.reserve(std::size_t(bytes.size() / 500) * rowWidth);
+}
+
 HistoryTable HistoryTable::readFile(const QString &path, QString *error)
+{
+    return readFile(path, {}, error);
+}
+
+HistoryTable HistoryTable::readFile(const QString &path, const QStringList &indexedColumns,
+                                    QString *error)
 {
     QFile file(path);
     if (!file.exists())
@@ -159,11 +376,22 @@ HistoryTable HistoryTable::readFile(const QString &path, QString *error)
         }
         return HistoryTable();
     }
-    return fromBytes(file.readAll());
+    const QByteArray bytes = file.readAll();
+    return indexedColumns.isEmpty() ? fromBytes(bytes) : fromBytes(bytes, indexedColumns);
 }
 
 bool HistoryTable::repeatsHeader(qsizetype record) const
 {
+    // Nearly every record differs from the header in its first field: told apart by its
+    // bytes where the header's are plain ASCII (not quoted, not marked), which no other bytes
+    // decode to.
+    const QByteArrayView first = rawField(record, 0);
+    const QByteArrayView headerFirst = rawField(-1, 0);
+    const bool plainHeader =
+        !headerFirst.startsWith('"') && !headerFirst.startsWith('\'') &&
+        std::all_of(headerFirst.begin(), headerFirst.end(), [](char c) { return uchar(c) < 0x80; });
+    if (plainHeader && first != headerFirst && !first.startsWith('"') && !first.startsWith('\''))
+        return false;
     const int count = fieldCount(-1);
     if (fieldCount(record) != count)
         return false;
@@ -185,17 +413,68 @@ int HistoryTable::column(const QString &name) const
     return -1;
 }
 
+qsizetype HistoryTable::size() const
+{
+    if (sparse)
+        return qsizetype(rows.size() / rowWidth);
+    return recordStarts.size() > 2 ? qsizetype(recordStarts.size()) - 2 : 0;
+}
+
+const quint32 *HistoryTable::row(qsizetype record) const
+{
+    return &rows[std::size_t(record) * rowWidth];
+}
+
 // Records are counted from the header's: record -1 is the header, 0 the first below it.
 int HistoryTable::fieldCount(qsizetype record) const
 {
+    if (isIndexedRow(record)) {
+        if (record >= size())
+            return 0;
+        const quint32 *at = row(record);
+        int count = 1;
+        for (qsizetype pos = at[0]; scanField(bytes.constData(), at[1], pos) &&
+                                    bytes.at(pos) == ',';
+             ++pos)
+            ++count;
+        return count;
+    }
     const std::size_t r = std::size_t(record + 1);
     if (record < -1 || r + 1 >= recordStarts.size())
         return 0;
     return int(recordStarts[r + 1] - recordStarts[r] - 1);
 }
 
+QByteArrayView HistoryTable::rawIndexedField(qsizetype record, int column) const
+{
+    if (column < 0 || std::size_t(record) * rowWidth >= rows.size())
+        return QByteArrayView();
+    const char *data = bytes.constData();
+    const quint32 *at = row(record);
+    if (std::size_t(column) < columnSlots.size() && columnSlots[std::size_t(column)] >= 0) {
+        const quint32 *field = at + columnSlots[std::size_t(column)];
+        if (field[0] == NoField)
+            return QByteArrayView();
+        return QByteArrayView(data + field[0], field[1] - field[0]);
+    }
+    // Not indexed: the fields before it are read again.
+    qsizetype pos = at[0];
+    for (int i = 0; i < column; ++i) {
+        scanField(data, bytes.size(), pos);
+        if (data[pos] == '\n')
+            return QByteArrayView();
+        ++pos;
+    }
+    const qsizetype start = pos;
+    scanField(data, bytes.size(), pos);
+    const qsizetype end = std::min(pos, qsizetype(at[1]) - 1);
+    return QByteArrayView(data + start, end - start);
+}
+
 QByteArrayView HistoryTable::rawField(qsizetype record, int column) const
 {
+    if (isIndexedRow(record))
+        return rawIndexedField(record, column);
     if (column < 0 || column >= fieldCount(record))
         return QByteArrayView();
     const std::size_t at = std::size_t(recordStarts[std::size_t(record + 1)] + column);
@@ -210,6 +489,12 @@ QString HistoryTable::field(qsizetype record, int column) const
 
 QByteArrayView HistoryTable::rawRecord(qsizetype record) const
 {
+    if (isIndexedRow(record)) {
+        if (record >= size())
+            return QByteArrayView();
+        const quint32 *at = row(record);
+        return QByteArrayView(bytes.constData() + at[0], at[1] - 1 - at[0]);
+    }
     const int count = fieldCount(record);
     if (count == 0)
         return QByteArrayView();
@@ -221,6 +506,11 @@ QByteArrayView HistoryTable::rawRecord(qsizetype record) const
 
 int HistoryTable::lineOf(qsizetype record) const
 {
+    if (isIndexedRow(record)) {
+        if (record >= size())
+            return 0;
+        return int(QByteArrayView(bytes.constData(), row(record)[0]).count('\n')) + 1;
+    }
     const std::size_t r = std::size_t(record + 1);
     if (record < -1 || r + 1 >= recordStarts.size())
         return 0;

@@ -16,7 +16,9 @@
 // that repeat the header.
 //
 // The table keeps the file's bytes and the place of every field in them, and decodes a
-// field only when it is asked for, so that reading a long history stays cheap.
+// field only when it is asked for, so that reading a long history stays cheap. A table read
+// for a few columns (the baselines' index) keeps the places of those columns' fields alone
+// and finds any other field by reading its record again: the same fields, cheaper to read.
 class HistoryTable
 {
 public:
@@ -25,9 +27,14 @@ public:
     // The table of a file's bytes; an empty table for empty bytes (or 4 GiB and more).
     static HistoryTable fromBytes(const QByteArray &bytes);
 
+    // The same table, which records the places of the named columns' fields only.
+    static HistoryTable fromBytes(const QByteArray &bytes, const QStringList &indexedColumns);
+
     // The table of a file. A file that does not exist reads as an empty table without an
     // error; a file that cannot be read gives an empty table and says why in *error.
     static HistoryTable readFile(const QString &path, QString *error = nullptr);
+    static HistoryTable readFile(const QString &path, const QStringList &indexedColumns,
+                                 QString *error = nullptr);
 
     const QStringList &header() const { return columns; }
 
@@ -35,10 +42,7 @@ public:
     int column(const QString &name) const;
 
     // The number of records below the header.
-    qsizetype size() const
-    {
-        return recordStarts.size() > 2 ? qsizetype(recordStarts.size()) - 2 : 0;
-    }
+    qsizetype size() const;
 
     // The field of a record in a column (as column() gave it): empty for a column of -1 or
     // a record that ends before it.
@@ -63,8 +67,16 @@ public:
     QByteArrayView rawRecord(qsizetype record) const;
 
 private:
+    static HistoryTable parse(const QByteArray &bytes, const QStringList *indexedColumns);
     // Whether a record holds the header's fields (as text, however quoted).
     bool repeatsHeader(qsizetype record) const;
+    // Begins the records of a table read for a few columns, once its header is known.
+    void indexColumns(const QStringList &names);
+    // A record of such a table: its line's start, one past its last field's end, and the
+    // start and end of each indexed column's field (NoField where the record ends before it).
+    const quint32 *row(qsizetype record) const;
+    bool isIndexedRow(qsizetype record) const { return sparse && record >= 0; }
+    QByteArrayView rawIndexedField(qsizetype record, int column) const;
 
     QByteArray bytes;
     QStringList columns;
@@ -75,4 +87,12 @@ private:
     std::vector<quint32> fieldStarts;
     std::vector<quint32> recordStarts = {0};
     qsizetype complete = 0;
+
+    // Of a table read for a few columns: fieldStarts and recordStarts then hold the header
+    // alone, rows the records, rowWidth entries each; columnSlots the place in a row of each
+    // column's start (-1: not indexed), up to the last indexed column.
+    bool sparse = false;
+    std::vector<int> columnSlots;
+    std::size_t rowWidth = 2;
+    std::vector<quint32> rows;
 };

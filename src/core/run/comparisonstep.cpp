@@ -23,7 +23,9 @@ void ComparisonStep::begin(const QString &ownHistoryPath)
         finder.reset();
         return;
     }
-    finder.emplace(HistoryTable::readFile(ownHistoryPath), MachineMatch::SameMachine);
+    const MachineMatch match = MachineMatch::SameMachine;
+    finder.emplace(HistoryTable::readFile(ownHistoryPath, BaselineFinder::indexedColumns(match)),
+                   match);
 }
 
 JobComparison ComparisonStep::jobFinished(const QStringList &header, const QStringList &record)

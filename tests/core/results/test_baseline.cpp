@@ -142,6 +142,26 @@ private slots:
         QCOMPARE(finder.find(historyHeader(), recordOf(JobEndedAt + "|Finished")).record, 0);
     }
 
+    // Settings are told apart field by field, even where their texts read alike joined
+    // together ("ambush,night" + "demo2" and "ambush" + "night,demo2"), in a history read
+    // whole or for the index's columns alone.
+    void settingsThatReadAlikeJoinedAreTwoJobs()
+    {
+        const QStringList history = {"2026-12-09|Finished|level=ambush,night|timedemo=demo2",
+                                     "2026-12-10|Finished|level=ambush|timedemo=night,demo2"};
+        QString text = csv::record(historyHeader());
+        for (const QString &record : history)
+            text += csv::record(recordOf(record));
+        const QStringList job = recordOf(JobEndedAt + "|Finished|level=ambush,night|timedemo=demo2");
+        for (const HistoryTable &table :
+             {HistoryTable::fromBytes(text.toUtf8()),
+              HistoryTable::fromBytes(text.toUtf8(),
+                                      BaselineFinder::indexedColumns(MachineMatch::SameMachine))}) {
+            const BaselineFinder finder(table);
+            QCOMPARE(finder.find(historyHeader(), job).record, 0);
+        }
+    }
+
     // A job that finished earlier in the same run is not in the file as it was read.
     void recordsAddedDuringTheRunAreCandidates()
     {

@@ -39,6 +39,29 @@ QList<QStringList> recordsByName(const HistoryTable &table, const QStringList &n
     return records;
 }
 
+// A table read for a few columns holds what the whole table holds, for each choice of them
+// (none, the first, one in the middle and past the last, all): every field, its bytes, the
+// records' lines and the length read.
+void compareWithIndexed(const QByteArray &bytes, const HistoryTable &whole)
+{
+    const QStringList header = whole.header();
+    const QList<QStringList> choices = {
+        {}, {header.value(0)}, {header.value(1), QStringLiteral("none")}, header};
+    for (const QStringList &indexed : choices) {
+        const HistoryTable table = HistoryTable::fromBytes(bytes, indexed);
+        QCOMPARE(table.header(), header);
+        QCOMPARE(table.size(), whole.size());
+        QCOMPARE(table.completeLength(), whole.completeLength());
+        for (qsizetype r = 0; r < whole.size(); ++r) {
+            QCOMPARE(table.fieldCount(r), whole.fieldCount(r));
+            QCOMPARE(table.rawRecord(r), whole.rawRecord(r));
+            QCOMPARE(table.lineOf(r), whole.lineOf(r));
+            for (int c = -1; c <= whole.fieldCount(r); ++c)
+                QCOMPARE(table.rawField(r, c), whole.rawField(r, c));
+        }
+    }
+}
+
 JobEnd newJobEnd()
 {
     JobEnd end;
@@ -73,6 +96,12 @@ private slots:
         QTest::newRow("quoted") << QByteArray(
                                        "a,b,c\r\n\"x, y\",\"say \"\"hi\"\"\",\"l1\r\nl2\"\r\n")
                                 << QList<QStringList>{{"x, y", "say \"hi\"", "l1\r\nl2"}};
+        QTest::newRow("quotes inside unquoted fields")
+            << QByteArray("a,b,c\r\n1,x\"\"y\"z,\"3,\"\"4\"\"\"\r\n")
+            << QList<QStringList>{{"1", "x\"\"y\"z", "3,\"4\""}};
+        QTest::newRow("text after a closing quote")
+            << QByteArray("a,b,c\n\"1\"x,\"2\"\"\"y\",\"3\"\r\n")
+            << QList<QStringList>{{"1x", "2\"y\"", "3"}};
         QTest::newRow("empty fields") << QByteArray("a,b,c\r\n,,\r\n\"\",,\"\"\r\n")
                                       << QList<QStringList>{{"", "", ""}, {"", "", ""}};
         QTest::newRow("other column order")
@@ -114,6 +143,7 @@ private slots:
         QCOMPARE(table.column(QStringLiteral("none")), -1);
         QCOMPARE(table.field(0, -1), QString());
         QCOMPARE(table.field(table.size(), 0), QString()); // past the last record
+        compareWithIndexed(bytes, table);
     }
 
     // Files joined end to end, each begun by a byte order mark and its header: the marks,
@@ -176,6 +206,7 @@ private slots:
         const HistoryTable table = HistoryTable::fromBytes(bytes);
         QCOMPARE(table.header(), header);
         QCOMPARE(allFields(table), records);
+        compareWithIndexed(bytes, table);
 
         QString text = header.isEmpty() ? QString() : csv::record(header);
         for (const QStringList &fields : records)
