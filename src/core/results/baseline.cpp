@@ -1,21 +1,20 @@
 #include "results/baseline.h"
 
+#include "results/bytematch.h"
 #include "results/foreignhistory.h"
 #include "results/historycolumns.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
 
 #include <QDate>
-
-#include <algorithm>
 #include <QtEndian>
 
-#include <cstring>
-#include <functional>
-#include <string_view>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -178,16 +177,11 @@ std::vector<std::pair<int, int>> columnRuns(const QList<int> &columns)
 // their own bytes (not quoted, not marked against spreadsheet formulas).
 bool holdsQuoteOrMark(QByteArrayView bytes)
 {
-    const quint64 low = 0x7F7F7F7F7F7F7F7FULL;
-    const auto holds = [low](quint64 word, quint64 pattern) {
-        const quint64 x = word ^ pattern;
-        return (~(((x & low) + low) | x | low)) != 0;
-    };
     const char *at = bytes.data();
     const char *end = at + bytes.size();
     for (; end - at >= 8; at += 8) {
         const quint64 word = qFromLittleEndian<quint64>(at);
-        if (holds(word, 0x2222222222222222ULL) || holds(word, 0x2727272727272727ULL))
+        if (bytematch::equalBytes(word, '"') | bytematch::equalBytes(word, '\''))
             return true;
     }
     for (; at < end; ++at) {
@@ -232,7 +226,7 @@ quint64 BaselineFinder::keyOf(qsizetype record) const
 }
 
 BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
-    : table(std::move(history)), machine(match), keyNames(keyColumns(match))
+    : table(std::move(history)), keyNames(keyColumns(match))
 {
     QList<int> keys;
     for (const QString &name : keyNames)

@@ -94,7 +94,6 @@ private:
 
     HistoryTable table;
     std::vector<NamedRecord> added;
-    MachineMatch machine;
     // Runs of key columns that stand side by side in the history's header, as places.
     std::vector<std::pair<int, int>> keyRuns;
     QStringList keyNames;

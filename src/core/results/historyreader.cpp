@@ -1,5 +1,6 @@
 #include "results/historyreader.h"
 
+#include "results/bytematch.h"
 #include "results/csvfields.h"
 
 #include <QDir>
@@ -135,9 +136,7 @@ bool skipToLineEnd(const char *data, qsizetype size, qsizetype &pos)
     }
 }
 
-// The commas of [from, end), one after another, found 64 bytes at a time: each eight bytes
-// give the high bit of every byte that is a comma (exactly, with no borrow between bytes),
-// and those bits are gathered into one bit a byte.
+// The commas of [from, end), one after another, found 64 bytes at a time, one bit a byte.
 class CommaCursor
 {
 public:
@@ -173,14 +172,11 @@ private:
                 bits |= quint64(from[i] == ',') << i;
             return bits;
         }
-        const quint64 low = 0x7F7F7F7F7F7F7F7FULL;
-        const quint64 commas = 0x2C2C2C2C2C2C2C2CULL;
         quint64 bits = 0;
         for (int word = 0; word < 8; ++word) {
-            const quint64 x = qFromLittleEndian<quint64>(from + 8 * word) ^ commas;
-            const quint64 zero = ~(((x & low) + low) | x | low);
-            // The eight high bits to the eight low bits of the top byte, in order.
-            bits |= (((zero >> 7) * 0x0102040810204080ULL) >> 56) << (8 * word);
+            const quint64 commas =
+                bytematch::equalBytes(qFromLittleEndian<quint64>(from + 8 * word), ',');
+            bits |= bytematch::gathered(commas) << (8 * word);
         }
         return bits;
     }
@@ -353,6 +349,7 @@ void HistoryTable::indexColumns(const QStringList &names)
             rowWidth += 2; // the field's start and end
         }
     }
+    // A record the program writes takes some 500 bytes or more.
     rows.reserve(std::size_t(bytes.size() / 500) * rowWidth);
 }
 
