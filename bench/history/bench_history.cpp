@@ -95,8 +95,8 @@ void readHistoryForBaselines(benchmark::State &state)
     job[0] = QStringLiteral("2030-01-01T00:00:00+01:00");
 
     for (auto _ : state) {
-        const BaselineFinder finder(
-            HistoryTable::readFile(path, BaselineFinder::indexedColumns(MachineMatch::SameMachine)));
+        const BaselineFinder finder(HistoryTable::readFile(
+            path, BaselineFinder::indexedColumns(MachineMatch::SameMachine)));
         const Baseline baseline = finder.find(header, job);
         if (!baseline.found) {
             state.SkipWithError("no baseline");

@@ -281,7 +281,8 @@ quint64 BaselineFinder::keyOf(const QStringList &header, const QStringList &fiel
         for (int column = first; column <= last; ++column, ++name) {
             if (column != first)
                 joined += ',';
-            joined += namedValue(header, fields, keyNames.at(name)).value_or(QString()).toStdString();
+            joined +=
+                namedValue(header, fields, keyNames.at(name)).value_or(QString()).toStdString();
         }
         hash = mixed(hash, joined);
     }
@@ -300,8 +301,8 @@ bool BaselineFinder::sameSettings(qsizetype record, const QStringList &header,
     return true;
 }
 
-std::vector<BaselineFinder::Candidate>
-BaselineFinder::candidatesOf(const QStringList &header, const QStringList &fields) const
+std::vector<BaselineFinder::Candidate> BaselineFinder::candidatesOf(const QStringList &header,
+                                                                    const QStringList &fields) const
 {
     std::vector<Candidate> same;
     const auto candidates = finished.find(keyOf(header, fields));

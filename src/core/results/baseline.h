@@ -86,8 +86,7 @@ private:
     // hash are checked field by field (sameSettings).
     quint64 keyOf(const QStringList &header, const QStringList &fields) const;
     quint64 keyOf(qsizetype record) const;
-    bool sameSettings(qsizetype record, const QStringList &header,
-                      const QStringList &fields) const;
+    bool sameSettings(qsizetype record, const QStringList &header, const QStringList &fields) const;
     // The finished records of a job's settings, oldest first.
     std::vector<Candidate> candidatesOf(const QStringList &header, const QStringList &fields) const;
     std::optional<QString> value(qsizetype record, const QString &name) const;

@@ -430,9 +430,8 @@ int HistoryTable::fieldCount(qsizetype record) const
             return 0;
         const quint32 *at = row(record);
         int count = 1;
-        for (qsizetype pos = at[0]; scanField(bytes.constData(), at[1], pos) &&
-                                    bytes.at(pos) == ',';
-             ++pos)
+        for (qsizetype pos = at[0];
+             scanField(bytes.constData(), at[1], pos) && bytes.at(pos) == ','; ++pos)
             ++count;
         return count;
     }

@@ -87,10 +87,7 @@ void RunController::begin()
     retryJob = 0;
     retryOf = 0;
     runActive = true;
-    runStartMs = Host::current().clockMs();
-    endedJobs.clear();
-    finishedTimes.clear();
-    expectedTimes.clear();
+    progress.begin(Host::current().clockMs());
     comparison.begin(history ? history->path() : QString());
     if (history)
         history->setMachineNotes({});
@@ -484,12 +481,12 @@ void RunController::markEnd(int index, const JobEnding &end)
     }
     retryOf = retry ? retryJob : 0;
     if (!retry)
-        endedJobs.insert(jobs.at(index).id);
+        progress.jobEnded(jobs.at(index).id);
     if (finished) {
         // The runs its game played: up to the most for a job run until steady.
         const int runs = end.results && !end.results->isEmpty() ? end.results->count()
                                                                 : jobs.at(index).job.demoLoops;
-        finishedTimes << FinishedTime{Host::current().clockMs() - attemptStartMs, runs};
+        progress.attemptFinished(Host::current().clockMs() - attemptStartMs, runs);
     }
 }
 
@@ -540,40 +537,11 @@ void RunController::finishMachineCheck()
 
 QueueProgress RunController::queueProgress() const
 {
-    QueueProgress progress;
-    progress.active = runActive;
-    QList<PendingJob> pending;
-    for (const QueuedJob &job : jobs.all()) {
-        const bool running = job.id == currentJob && job.job.status == StatusRunning;
-        // A job queued again by hand after it ended is to run, not done.
-        if (job.job.status != StatusQueued && !running) {
-            if (endedJobs.contains(job.id))
-                ++progress.done;
-            continue;
-        }
-        PendingJob next;
-        next.runs = gameRunCount(options.steady, job.job.demoLoops);
-        next.historyMs = expectedMs(job);
-        if (running) {
-            next.elapsedMs = Host::current().clockMs() - attemptStartMs;
-            progress.runs = next.runs;
-            progress.run = std::min(next.runs, (watch ? watch->resultLines() : 0) + 1);
-        }
-        pending << next;
-    }
-    progress.total = progress.done + int(pending.size());
-    progress.leftMs = timeLeftMs(pending, finishedTimes);
-    return progress;
-}
-
-std::optional<qint64> RunController::expectedMs(const QueuedJob &job) const
-{
-    const auto known = expectedTimes.constFind(job.id);
-    if (known != expectedTimes.constEnd())
-        return *known;
-    const std::optional<qint64> expected = comparison.expectedMs(job);
-    expectedTimes.insert(job.id, expected);
-    return expected;
+    ProgressKeeper::Running running;
+    running.id = currentJob;
+    running.elapsedMs = Host::current().clockMs() - attemptStartMs;
+    running.resultLines = watch ? watch->resultLines() : 0;
+    return progress.queueProgress(jobs, options.steady, running, runActive);
 }
 
 void RunController::showQueueProgress()
@@ -588,9 +556,9 @@ void RunController::endRun(bool aborted)
         return;
     QList<const QueuedJob *> ended;
     for (const QueuedJob &job : jobs.all()) {
-        if (endedJobs.contains(job.id))
+        if (progress.hasEnded(job.id))
             ended << &job;
     }
     showQueueProgress();
-    owner.runEnded(summarizeRun(ended, Host::current().clockMs() - runStartMs, aborted));
+    owner.runEnded(summarizeRun(ended, progress.runMs(Host::current().clockMs()), aborted));
 }

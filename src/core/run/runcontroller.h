@@ -7,6 +7,7 @@
 #include "run/jobending.h"
 #include "run/journalkeeper.h"
 #include "run/machinecheck.h"
+#include "run/progresskeeper.h"
 #include "run/runjournal.h"
 #include "run/runoptions.h"
 #include "run/timeleft.h"
@@ -112,7 +113,6 @@ private:
     void showRunButtons();
     void showQueueProgress();
     void endRun(bool aborted);
-    std::optional<qint64> expectedMs(const QueuedJob &job) const;
     void finishMachineCheck();
 
     RunOwner &owner;
@@ -123,23 +123,19 @@ private:
     int launchTicks = 0;
     int seenTickLimit = LaunchTickLimit; // launch ticks the current game has to appear
     int endingTicks = 0;
-    QDateTime attemptStart;            // when the current job's attempt began
-    qint64 attemptStartMs = 0;         // the same on the host's clock
-    qint64 runStartMs = 0;             // when the run began, on the host's clock
-    bool runActive = false;            // from begin() until the run has ended
-    QSet<JobQueue::Id> endedJobs;      // the jobs this run has ended for good
-    QList<FinishedTime> finishedTimes; // how long each finished attempt of this run took
-    // Each job's expected time, looked up once: the history of the run does not change.
-    mutable QHash<JobQueue::Id, std::optional<qint64>> expectedTimes;
+    QDateTime attemptStart;      // when the current job's attempt began
+    qint64 attemptStartMs = 0;   // the same on the host's clock
+    bool runActive = false;      // from begin() until the run has ended
     JobQueue::Id currentJob = 0; // the job being run; 0 when none (or once it is removed)
     JobQueue::Id retryJob = 0;   // a failed job to run again before any other
     JobQueue::Id retryOf = 0;    // the job the last end queued again: its next launch is a retry
     RunOptions options;
-    std::unique_ptr<GameWatch> watch; // of the current job's game, from its launch on
-    proc::GameOwner gameOwner;        // the current job's launch: which game is its own
-    bool handOffAwaited = false;      // the game seen is Warhead's 64-bit launcher
-    ComparisonStep comparison;        // of each finished job with its earlier run
-    MachineCheck machineCheck;        // of the machine as the run began
+    std::unique_ptr<GameWatch> watch;    // of the current job's game, from its launch on
+    proc::GameOwner gameOwner;           // the current job's launch: which game is its own
+    bool handOffAwaited = false;         // the game seen is Warhead's 64-bit launcher
+    ComparisonStep comparison;           // of each finished job with its earlier run
+    ProgressKeeper progress{comparison}; // of the run through the queue, and its time left
+    MachineCheck machineCheck;           // of the machine as the run began
     std::unique_ptr<FrameTimesStep> frameTimes;
     JournalKeeper journal; // of the run, from begin() until it ends
 };

@@ -152,7 +152,8 @@ private slots:
         QString text = csv::record(historyHeader());
         for (const QString &record : history)
             text += csv::record(recordOf(record));
-        const QStringList job = recordOf(JobEndedAt + "|Finished|level=ambush,night|timedemo=demo2");
+        const QStringList job =
+            recordOf(JobEndedAt + "|Finished|level=ambush,night|timedemo=demo2");
         for (const HistoryTable &table :
              {HistoryTable::fromBytes(text.toUtf8()),
               HistoryTable::fromBytes(text.toUtf8(),
