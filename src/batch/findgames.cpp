@@ -1,6 +1,7 @@
 #include "findgames.h"
 
 #include "game/gameinterface.h"
+#include "game/games.h"
 #include "install/findreport.h"
 #include "install/installations.h"
 #include "os/atomicfile.h"
@@ -12,8 +13,6 @@
 #include <QSettings>
 
 namespace {
-
-const char *const PathKeys[] = {"crysisPath", "crysisWarheadPath"};
 
 // Stores, for each game found exactly once, its folder and launch profile; says what it
 // stored and what it left.
@@ -37,7 +36,7 @@ void save(QSettings &store, const FindResult &result, QTextStream &out)
             continue;
         }
         const Installation &chosen = installations.first();
-        store.setValue(QLatin1String(PathKeys[game]), QDir::toNativeSeparators(chosen.folder));
+        store.setValue(factsOf(folderOf(game)).pathKey, QDir::toNativeSeparators(chosen.folder));
         writeLaunchProfile(store, game, chosen.profile);
         out << name << ": stored "
             << visible(QStringLiteral("%1 (%2, %3)")

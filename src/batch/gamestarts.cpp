@@ -1,6 +1,7 @@
 #include "gamestarts.h"
 
 #include "game/gameinterface.h"
+#include "game/games.h"
 #include "os/launchcommand.h"
 #include "run/launchprofile.h"
 
@@ -49,9 +50,7 @@ RunFolder runFolder(const QueueFile &queue, GameFolder folder, const QSettings &
 {
     const bool crysis = folder == GameFolder::Crysis;
     const QString &own = crysis ? queue.crysisPath : queue.crysisWarheadPath;
-    const QString stored =
-        store.value(crysis ? QStringLiteral("crysisPath") : QStringLiteral("crysisWarheadPath"))
-            .toString();
+    const QString stored = store.value(factsOf(folder).pathKey).toString();
     return {own.isEmpty() ? stored : own, !own.isEmpty(), stored};
 }
 

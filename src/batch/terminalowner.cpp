@@ -1,6 +1,7 @@
 #include "terminalowner.h"
 
 #include "game/gamedir.h"
+#include "game/games.h"
 #include "queue/jobqueue.h"
 #include "terminaltext.h"
 
@@ -132,7 +133,6 @@ bool TerminalOwner::checkGameDir(Game game)
     showMessage(QStringLiteral("%1 (%2 is not one; set \"%3\" in the queue file)")
                     .arg(wrongDirectoryMessage(game),
                          root.isEmpty() ? QStringLiteral("none is set") : root,
-                         game == GameCrysis ? QStringLiteral("crysisPath")
-                                            : QStringLiteral("crysisWarheadPath")));
+                         factsOf(folderOf(game)).pathKey));
     return false;
 }

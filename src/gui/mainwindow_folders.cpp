@@ -47,8 +47,7 @@ void MainWindow::findGamesButtonClicked()
     const bool crysis = folderOf(chosen.game) == GameFolder::Crysis;
     QString &directory = crysis ? crysisPath : crysisWarheadPath;
     directory = QDir::toNativeSeparators(chosen.folder);
-    settings->setValue(crysis ? QStringLiteral("crysisPath") : QStringLiteral("crysisWarheadPath"),
-                       directory);
+    settings->setValue(factsOf(folderOf(chosen.game)).pathKey, directory);
     writeLaunchProfile(*settings, chosen.game, chosen.profile);
     settings->sync();
 }

@@ -2,6 +2,7 @@
 // form's table of keys and defaults (formKeys()), which the queue files read too.
 #include "mainwindow.h"
 
+#include "game/games.h"
 #include "queue/formkeys.h"
 #include "queue/queuekeys.h"
 #include "ui_mainwindow.h"
@@ -50,8 +51,8 @@ void setFormValue(QWidget *box, const QVariant &value)
 void MainWindow::restoreSettings()
 {
     const QSettings &store = *settings;
-    crysisPath = store.value(QStringLiteral("crysisPath")).toString();
-    crysisWarheadPath = store.value(QStringLiteral("crysisWarheadPath")).toString();
+    crysisPath = store.value(factsOf(GameFolder::Crysis).pathKey).toString();
+    crysisWarheadPath = store.value(factsOf(GameFolder::Warhead).pathKey).toString();
     // In the table's order: a stored overall level 0 to 3 applies its preset, then the single
     // boxes take their stored values without turning the overall box to "Custom"; a changed
     // game refills the timedemo list before its timedemo is set.
@@ -65,8 +66,8 @@ void MainWindow::restoreSettings()
 void MainWindow::saveSettings()
 {
     QSettings &store = *settings;
-    store.setValue(QStringLiteral("crysisPath"), crysisPath);
-    store.setValue(QStringLiteral("crysisWarheadPath"), crysisWarheadPath);
+    store.setValue(factsOf(GameFolder::Crysis).pathKey, crysisPath);
+    store.setValue(factsOf(GameFolder::Warhead).pathKey, crysisWarheadPath);
     for (const FormKey &entry : formKeys())
         store.setValue(entry.key, formValue(findChild<QWidget *>(entry.key)));
     store.sync();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLatin1String>
+
 // The games, as a job names them (the items of the game box) and as they lie on the disk:
 // both editions of Crysis Warhead share one game folder.
 enum Game : int
@@ -26,4 +28,23 @@ constexpr GameFolder folderOf(int game)
 constexpr int folderIndex(GameFolder folder)
 {
     return int(folder);
+}
+
+// What a game folder is known by outside the program.
+struct FolderFacts
+{
+    GameFolder folder;
+    QLatin1String pathKey;    // the key of its path in the settings and queue files
+    QLatin1String steamAppId; // the game's app id on Steam, and in umu's database
+};
+
+// Both folders, in folder order.
+inline constexpr FolderFacts GameFolders[] = {
+    {GameFolder::Crysis, QLatin1String("crysisPath"), QLatin1String("17300")},
+    {GameFolder::Warhead, QLatin1String("crysisWarheadPath"), QLatin1String("17330")},
+};
+
+constexpr const FolderFacts &factsOf(GameFolder folder)
+{
+    return GameFolders[folderIndex(folder)];
 }

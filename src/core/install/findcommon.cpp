@@ -2,6 +2,7 @@
 
 #include "game/gamedir.h"
 #include "game/gameinterface.h"
+#include "game/games.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,9 +64,8 @@ bool addFolder(FindResult &result, Installation installation, int expectedGame)
     return true;
 }
 
-bool addStarted(FindResult &result, const QString &folder, Launcher launcher,
-                const QString &source, const std::optional<LaunchProfile> &profile,
-                const QString &why)
+bool addStarted(FindResult &result, const QString &folder, Launcher launcher, const QString &source,
+                const std::optional<LaunchProfile> &profile, const QString &why)
 {
     if (!profile) {
         result.reject(gameInFolder(folder), folder, why);
@@ -123,7 +123,7 @@ QString umuRun(const FindPlaces &places, const QStringList &ownFolders)
 
 QString umuGameId(int game)
 {
-    return QStringLiteral("umu-") + (game == 1 ? QStringLiteral("17330") : QStringLiteral("17300"));
+    return QStringLiteral("umu-") + factsOf(folderOf(game)).steamAppId;
 }
 
 QStringList storeGameFolders(const QString &prefix, FindResult &result)

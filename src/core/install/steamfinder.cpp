@@ -1,5 +1,6 @@
 // Steam's games: the Steam roots in a home, the library folders each root names, the app
 // manifests of the two games in each library, and the Proton build and prefix for each.
+#include "game/games.h"
 #include "install/binarykeyvalues.h"
 #include "install/findcommon.h"
 #include "install/keyvalues.h"
@@ -9,13 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-
-struct SteamApp
-{
-    QString appId;
-    int game;
-};
-const SteamApp SteamApps[] = {{QStringLiteral("17300"), 0}, {QStringLiteral("17330"), 1}};
 
 struct SteamRoot
 {
@@ -197,10 +191,9 @@ void addProtonProfile(const RootContext &context, const QString &library, Instal
                                             "Steam but not installed")
                                  .arg(tool);
         QString &label = found.profile.label;
-        label = label.endsWith(QLatin1Char(')')) ? label.chopped(1) + QStringLiteral("; ") + note +
-                                                       QLatin1Char(')')
-                                                 : label + QStringLiteral(" (") + note +
-                                                       QLatin1Char(')');
+        label = label.endsWith(QLatin1Char(')'))
+                    ? label.chopped(1) + QStringLiteral("; ") + note + QLatin1Char(')')
+                    : label + QStringLiteral(" (") + note + QLatin1Char(')');
         return;
     }
     LaunchProfile proton =
@@ -213,30 +206,32 @@ void addProtonProfile(const RootContext &context, const QString &library, Instal
     found.profile = proton;
 }
 
-void readManifest(const RootContext &context, const QString &library, const SteamApp &app,
+void readManifest(const RootContext &context, const QString &library, const FolderFacts &facts,
                   FindResult &result)
 {
-    const QString manifest = steamManifestPath(library, app.appId);
+    const QString appId = facts.steamAppId;
+    const int game = folderIndex(facts.folder);
+    const QString manifest = steamManifestPath(library, appId);
     if (context.seenManifests->contains(findcommon::canonical(manifest)))
         return; // the same library through another root (Flatpak's sandbox path, a link)
     *context.seenManifests << findcommon::canonical(manifest);
     bool updateWaiting = false;
-    const QString folder = steamManifestFolder(manifest, app.game, result, &updateWaiting);
+    const QString folder = steamManifestFolder(manifest, game, result, &updateWaiting);
     if (folder.isEmpty())
         return;
     Installation found;
-    found.game = app.game;
+    found.game = game;
     found.folder = folder;
     found.launcher = Launcher::Steam;
     found.source = manifest;
-    found.appId = app.appId;
-    found.profile = steamProfile(context.root.steamCommand, app.appId);
-    found.profile.label = updateWaiting
-                              ? QStringLiteral("Steam (updates the game first: an update is waiting)")
-                              : QStringLiteral("Steam");
-    if (findcommon::gameInFolder(found.folder) == app.game)
+    found.appId = appId;
+    found.profile = steamProfile(context.root.steamCommand, appId);
+    found.profile.label =
+        updateWaiting ? QStringLiteral("Steam (updates the game first: an update is waiting)")
+                      : QStringLiteral("Steam");
+    if (findcommon::gameInFolder(found.folder) == game)
         addProtonProfile(context, library, found, result);
-    findcommon::addFolder(result, found, app.game);
+    findcommon::addFolder(result, found, game);
 }
 
 // The id Steam gives a non-Steam game that has none recorded: the CRC-32 of its target and
@@ -260,10 +255,11 @@ void addShortcut(const RootContext &context, const KvNode &shortcut, const QStri
                  FindResult &result)
 {
     const QString target = shortcut.text(QStringLiteral("Exe"));
-    const QString folder = findcommon::folderOfExecutable(
-        target.size() > 1 && target.startsWith(QLatin1Char('"')) && target.endsWith(QLatin1Char('"'))
-            ? target.mid(1, target.size() - 2)
-            : target);
+    const QString folder =
+        findcommon::folderOfExecutable(target.size() > 1 && target.startsWith(QLatin1Char('"')) &&
+                                               target.endsWith(QLatin1Char('"'))
+                                           ? target.mid(1, target.size() - 2)
+                                           : target);
     if (folder.isEmpty())
         return; // another program
     const KvNode *recorded = shortcut.child(QStringLiteral("appid"));
@@ -279,13 +275,13 @@ void addShortcut(const RootContext &context, const KvNode &shortcut, const QStri
     const QString tool = chosenTool(context.config, found.appId);
     const ProtonBuild *build = tool.isEmpty() ? nullptr : buildNamed(context.builds, tool);
     if (build == nullptr) {
-        result.reject(game, folder,
-                      tool.isEmpty()
-                          ? QStringLiteral("a non-Steam game (%1) with no Proton chosen for it or "
-                                           "as the default in Steam")
-                                .arg(shortcut.text(QStringLiteral("AppName")))
-                          : QStringLiteral("a non-Steam game: no Proton build matches \"%1\"")
-                                .arg(tool));
+        result.reject(
+            game, folder,
+            tool.isEmpty()
+                ? QStringLiteral("a non-Steam game (%1) with no Proton chosen for it or "
+                                 "as the default in Steam")
+                      .arg(shortcut.text(QStringLiteral("AppName")))
+                : QStringLiteral("a non-Steam game: no Proton build matches \"%1\"").arg(tool));
         return;
     }
     found.profile = protonProfile(build->script,
@@ -398,8 +394,8 @@ void findSteamGames(const FindPlaces &places, FindResult &result)
         context.config = config.root;
         context.configError = config.error;
         for (const QString &library : context.libraries) {
-            for (const SteamApp &app : SteamApps)
-                readManifest(context, library, app, result);
+            for (const FolderFacts &facts : GameFolders)
+                readManifest(context, library, facts, result);
         }
         readShortcuts(context, result);
     }

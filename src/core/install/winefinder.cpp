@@ -4,6 +4,7 @@
 // own prefixes (~/Games/umu/<GAMEID>, where umu-run puts a game started without WINEPREFIX).
 // In each: the retail installations under Electronic Arts/Crytek, Origin's, the EA app's and
 // GOG's folders, and the games of a Windows Steam installed in the prefix.
+#include "game/games.h"
 #include "install/findcommon.h"
 #include "install/winemenu.h"
 #include "os/regularfile.h"
@@ -36,10 +37,10 @@ void findWindowsSteam(const QString &prefix, const LaunchProfile &profile, FindR
 {
     const QString steamapps =
         prefix + QStringLiteral("/drive_c/Program Files (x86)/Steam/steamapps");
-    for (const auto &[appId, game] :
-         {std::pair{QStringLiteral("17300"), 0}, std::pair{QStringLiteral("17330"), 1}}) {
+    for (const FolderFacts &facts : GameFolders) {
+        const int game = folderIndex(facts.folder);
         const QString manifest =
-            steamapps + QStringLiteral("/appmanifest_") + appId + QStringLiteral(".acf");
+            steamapps + QStringLiteral("/appmanifest_") + facts.steamAppId + QStringLiteral(".acf");
         const QString folder = steamManifestFolder(manifest, game, result);
         if (folder.isEmpty())
             continue;

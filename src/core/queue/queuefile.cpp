@@ -2,6 +2,7 @@
 // values, and the expansion of the lists into jobs over the form the job before left.
 #include "queue/queuefile.h"
 
+#include "game/games.h"
 #include "queue/jobcapture.h"
 #include "queue/jobcount.h"
 #include "queue/jobdescription.h"
@@ -257,7 +258,8 @@ std::optional<QJsonArray> readTopLevel(const QByteArray &json, QueueFile &queue,
     const QJsonObject top = document.object();
     for (auto it = top.begin(); it != top.end(); ++it) {
         const QString key = it.key();
-        if (key == QLatin1String("crysisPath") || key == QLatin1String("crysisWarheadPath")) {
+        if (key == factsOf(GameFolder::Crysis).pathKey ||
+            key == factsOf(GameFolder::Warhead).pathKey) {
             if (!it.value().isString())
                 fail(QStringLiteral("\"%1\": %2 is not a text").arg(key, shown(it.value())));
         } else if (key != QLatin1String("jobs") && key != QLatin1String("untilSteady") &&
@@ -269,8 +271,8 @@ std::optional<QJsonArray> readTopLevel(const QByteArray &json, QueueFile &queue,
         }
     }
     queue.steady = steadyRuleOf(top, fail);
-    queue.crysisPath = top.value(QStringLiteral("crysisPath")).toString();
-    queue.crysisWarheadPath = top.value(QStringLiteral("crysisWarheadPath")).toString();
+    queue.crysisPath = top.value(factsOf(GameFolder::Crysis).pathKey).toString();
+    queue.crysisWarheadPath = top.value(factsOf(GameFolder::Warhead).pathKey).toString();
     if (!top.value(QStringLiteral("jobs")).isArray()) {
         fail(QStringLiteral("\"jobs\" is missing or not a list of jobs"));
         return std::nullopt;

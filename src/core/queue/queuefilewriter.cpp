@@ -1,4 +1,5 @@
 // Writing a queue file: every key of every job, box values as their item texts.
+#include "game/games.h"
 #include "queue/jobcapture.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
@@ -83,9 +84,9 @@ QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysis
         list << jobObject(job);
     QJsonObject top;
     if (!crysisPath.isEmpty())
-        top.insert(QStringLiteral("crysisPath"), crysisPath);
+        top.insert(factsOf(GameFolder::Crysis).pathKey, crysisPath);
     if (!crysisWarheadPath.isEmpty())
-        top.insert(QStringLiteral("crysisWarheadPath"), crysisWarheadPath);
+        top.insert(factsOf(GameFolder::Warhead).pathKey, crysisWarheadPath);
     if (steady) {
         top.insert(QStringLiteral("untilSteady"),
                    steady->untilSteady ? QJsonValue(steady->thresholdPercent) : QJsonValue(false));
