@@ -14,6 +14,13 @@ int intValue(const QSettings &store, const QString &key, int fallback)
     return ok ? value : fallback;
 }
 
+// A stored switch; the fallback where none is stored or the value is no switch.
+bool boolValue(const QSettings &store, const QString &key, bool fallback)
+{
+    const QVariant value = store.value(key);
+    return value.canConvert<bool>() ? value.toBool() : fallback;
+}
+
 double thresholdValue(const QSettings &store, double fallback)
 {
     bool ok = false;
@@ -82,9 +89,8 @@ RunOptions readRunOptions(const QSettings &store)
 {
     const RunOptions defaults;
     RunOptions options;
-    const QVariant crashWatch = store.value(QStringLiteral("crashDialogWatch"));
     options.watch.crashDialogWatch =
-        crashWatch.canConvert<bool>() ? crashWatch.toBool() : defaults.watch.crashDialogWatch;
+        boolValue(store, QStringLiteral("crashDialogWatch"), defaults.watch.crashDialogWatch);
     options.watch.noCpuSeconds =
         intValue(store, QStringLiteral("noCpuSeconds"), defaults.watch.noCpuSeconds);
     options.watch.noResultMinutes =
@@ -100,21 +106,16 @@ RunOptions readRunOptions(const QSettings &store)
     options.windowsCommand =
         windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;
     options.comparisonThreshold = thresholdValue(store, defaults.comparisonThreshold);
-    const QVariant recordFrameTimes = store.value(QStringLiteral("recordFrameTimes"));
     options.recordFrameTimes =
-        recordFrameTimes.canConvert<bool>() ? recordFrameTimes.toBool() : defaults.recordFrameTimes;
-    const QVariant leaveOutWarmUp = store.value(QStringLiteral("leaveOutWarmUp"));
+        boolValue(store, QStringLiteral("recordFrameTimes"), defaults.recordFrameTimes);
     options.leaveOutWarmUp =
-        leaveOutWarmUp.canConvert<bool>() ? leaveOutWarmUp.toBool() : defaults.leaveOutWarmUp;
-    const QVariant untilSteady = store.value(QStringLiteral("untilSteady"));
+        boolValue(store, QStringLiteral("leaveOutWarmUp"), defaults.leaveOutWarmUp);
     options.steady.untilSteady =
-        untilSteady.canConvert<bool>() ? untilSteady.toBool() : defaults.steady.untilSteady;
-    const QVariant recordSensors = store.value(QStringLiteral("recordSensors"));
+        boolValue(store, QStringLiteral("untilSteady"), defaults.steady.untilSteady);
     options.recordSensors =
-        recordSensors.canConvert<bool>() ? recordSensors.toBool() : defaults.recordSensors;
-    const QVariant notifyWhenDone = store.value(QStringLiteral("notifyWhenDone"));
+        boolValue(store, QStringLiteral("recordSensors"), defaults.recordSensors);
     options.notifyWhenDone =
-        notifyWhenDone.canConvert<bool>() ? notifyWhenDone.toBool() : defaults.notifyWhenDone;
+        boolValue(store, QStringLiteral("notifyWhenDone"), defaults.notifyWhenDone);
     bool ok = false;
     const double spread = store.value(QStringLiteral("steadyThresholdPercent")).toDouble(&ok);
     if (ok && spread >= MinSteadyThreshold && spread <= MaxSteadyThreshold)
