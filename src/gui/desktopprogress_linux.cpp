@@ -17,32 +17,46 @@ const QString DesktopEntry = QStringLiteral("quillmark");
 
 } // namespace
 
-DesktopProgress::DesktopProgress(const QString &busAddress, QObject *parent) : QObject(parent)
+DesktopProgress::DesktopProgress(const QString &busAddress, QObject *parent)
+    : QObject(parent), address(busAddress)
+{}
+
+DesktopProgress::~DesktopProgress()
 {
-    if (busAddress.isEmpty()) {
+    if (connectionName.isNull())
+        return;
+    if (progressShown)
+        showProgress(shownFraction, false);
+    if (!address.isEmpty())
+        QDBusConnection::disconnectFromBus(connectionName);
+}
+
+// The bus is joined when the run first has something to say, not when the window opens:
+// joining starts the bus's own thread and a connection the idle window never uses.
+QString DesktopProgress::busName()
+{
+    if (!connectionName.isNull())
+        return connectionName;
+    if (address.isEmpty()) {
         connectionName = QDBusConnection::sessionBus().name();
     } else {
         connectionName = QStringLiteral("quillmark-desktop-%1").arg(quintptr(this));
-        QDBusConnection::connectToBus(busAddress, connectionName);
+        QDBusConnection::connectToBus(address, connectionName);
     }
     QDBusConnection bus(connectionName);
     if (bus.isConnected()) {
         bus.connect(NotificationService, NotificationPath, NotificationService,
                     QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
     }
-}
-
-DesktopProgress::~DesktopProgress()
-{
-    if (progressShown)
-        showProgress(shownFraction, false);
-    if (connectionName != QDBusConnection::sessionBus().name())
-        QDBusConnection::disconnectFromBus(connectionName);
+    return connectionName;
 }
 
 void DesktopProgress::showProgress(double fraction, bool visible)
 {
-    QDBusConnection bus(connectionName);
+    // Hiding what was never shown needs no bus (the idle window asks for it).
+    if (!visible && !progressShown)
+        return;
+    QDBusConnection bus(busName());
     fraction = qBound(0.0, fraction, 1.0);
     if (!bus.isConnected() || (visible == progressShown && fraction == shownFraction))
         return;
@@ -59,7 +73,7 @@ void DesktopProgress::showProgress(double fraction, bool visible)
 
 void DesktopProgress::notify(const QString &summary, const QString &body)
 {
-    QDBusConnection bus(connectionName);
+    QDBusConnection bus(busName());
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(

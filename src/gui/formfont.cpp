@@ -103,19 +103,39 @@ void checkGroupBox(const QGroupBox *group, QList<TextOverflow> &found)
 
 } // namespace
 
+namespace {
+
+void checkWidget(const QWidget *widget, QList<TextOverflow> &found)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        checkButton(button, found);
+    else if (const auto *label = qobject_cast<const QLabel *>(widget))
+        checkLabel(label, found);
+    else if (const auto *box = qobject_cast<const QComboBox *>(widget))
+        checkComboBox(box, found);
+    else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        checkGroupBox(group, found);
+}
+
+// Whether any of the widgets has a text that does not fit, as overflowingTexts() finds it.
+bool anyOverflows(const QList<QWidget *> &widgets)
+{
+    QList<TextOverflow> found;
+    for (const QWidget *widget : widgets) {
+        checkWidget(widget, found);
+        if (!found.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QList<TextOverflow> overflowingTexts(const QWidget *root)
 {
     QList<TextOverflow> found;
-    for (const QWidget *widget : root->findChildren<QWidget *>()) {
-        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-            checkButton(button, found);
-        else if (const auto *label = qobject_cast<const QLabel *>(widget))
-            checkLabel(label, found);
-        else if (const auto *box = qobject_cast<const QComboBox *>(widget))
-            checkComboBox(box, found);
-        else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
-            checkGroupBox(group, found);
-    }
+    for (const QWidget *widget : root->findChildren<QWidget *>())
+        checkWidget(widget, found);
     return found;
 }
 
@@ -126,13 +146,25 @@ qreal fitFormFont(QWidget *window, qreal minimumPointSize)
     static const int stretches[] = {QFont::Unstretched, 94, 88, 82};
     QFont font = window->font();
     const qreal largest = font.pointSizeF() > 0 ? font.pointSizeF() : minimumPointSize;
+    // The widgets whose texts did not fit at the first size tried are asked first at every
+    // other: one of them still too wide rules a size out without measuring the whole form,
+    // and only a size at which they all fit is checked whole. The size chosen is the one the
+    // whole check alone would choose.
+    QList<QWidget *> tooWide;
     for (qreal size = largest; size >= minimumPointSize; size -= 0.5) {
         for (const int stretch : stretches) {
             font.setPointSizeF(size);
             font.setStretch(stretch);
             window->setFont(font);
-            if (overflowingTexts(window).isEmpty())
+            if (anyOverflows(tooWide))
+                continue;
+            const QList<TextOverflow> found = overflowingTexts(window);
+            if (found.isEmpty())
                 return size;
+            for (const TextOverflow &overflow : found) {
+                if (!tooWide.contains(overflow.widget))
+                    tooWide.append(overflow.widget);
+            }
         }
     }
     font.setPointSizeF(minimumPointSize);
