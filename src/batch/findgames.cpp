@@ -19,13 +19,13 @@ namespace {
 void save(QSettings &store, const FindResult &result, QTextStream &out)
 {
     out << '\n';
-    for (int game : {0, 1}) {
+    for (const FolderFacts &facts : GameFolders) {
         QList<Installation> installations;
         for (const Installation &found : result.found) {
-            if (found.game == game)
+            if (found.game == facts.folder)
                 installations << found;
         }
-        const QString name = gameiface::displayName(game);
+        const QString name = gameiface::displayName(facts.folder);
         if (installations.size() != 1) {
             out << name << ": not stored, "
                 << (installations.isEmpty() ? QStringLiteral("none found")
@@ -36,8 +36,8 @@ void save(QSettings &store, const FindResult &result, QTextStream &out)
             continue;
         }
         const Installation &chosen = installations.first();
-        store.setValue(factsOf(folderOf(game)).pathKey, QDir::toNativeSeparators(chosen.folder));
-        writeLaunchProfile(store, game, chosen.profile);
+        store.setValue(facts.pathKey, QDir::toNativeSeparators(chosen.folder));
+        writeLaunchProfile(store, facts.folder, chosen.profile);
         out << name << ": stored "
             << visible(QStringLiteral("%1 (%2, %3)")
                            .arg(QDir::toNativeSeparators(chosen.folder),

@@ -14,7 +14,7 @@ QString startLine(Game game, const QueueFile &queue, const QSettings &store,
 {
     const RunFolder folder = runFolder(queue, folderOf(game), store);
     const QString &root = folder.path;
-    QString line = gameiface::displayName(game);
+    QString line = gameiface::displayName(folderOf(game));
     if (game != GameCrysis)
         line += game == GameWarhead64 ? QStringLiteral(" (64-bit)") : QStringLiteral(" (32-bit)");
     if (root.isEmpty())

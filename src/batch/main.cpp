@@ -382,45 +382,31 @@ int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written,
     return AllFinished;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Refuses an output file that is one of the run's inputs, before anything runs; whether it did.
+bool refusedOutputOverInput(const BatchOptions &options, QTextStream &err)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const BatchOptions options = parseBatchOptions(arguments);
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (const std::optional<int> code = answerCommandLine(options, out, err))
-        return *code;
-    if (!options.historyPaths.isEmpty())
-        return labReportCommand(options.historyPaths, options.reportPath, out, err);
-    if (options.findGames) {
-        return findGamesCommand(*openSettingsStore(), options.jsonPath, options.save, out, err);
-    }
+    const QString clash = outputOverInput(
+        {{QStringLiteral("--report"), options.reportPath},
+         {QStringLiteral("--json"), options.jsonPath},
+         {QStringLiteral("--csv"), options.csvPath},
+         {QStringLiteral("--sensors"), options.sensorsPath},
+         {QStringLiteral("--chart"), options.chartPath}},
+        {{QStringLiteral("the queue file"), options.queuePath},
+         {QStringLiteral("the baseline history given to --baseline"), options.baselinePath},
+         {QStringLiteral("this machine's results history"), resultsHistoryPath()}});
+    if (clash.isEmpty())
+        return false;
+    err << "quillmark-batch: " << clash << "\nNothing was run.\n";
+    return true;
+}
 
-    if (const QString clash = outputOverInput(
-            {{QStringLiteral("--report"), options.reportPath},
-             {QStringLiteral("--json"), options.jsonPath},
-             {QStringLiteral("--csv"), options.csvPath},
-             {QStringLiteral("--sensors"), options.sensorsPath},
-             {QStringLiteral("--chart"), options.chartPath}},
-            {{QStringLiteral("the queue file"), options.queuePath},
-             {QStringLiteral("the baseline history given to --baseline"), options.baselinePath},
-             {QStringLiteral("this machine's results history"), resultsHistoryPath()}});
-        !clash.isEmpty()) {
-        err << "quillmark-batch: " << clash << "\nNothing was run.\n";
-        return BadInput;
-    }
-
-    const std::unique_ptr<QSettings> settingsStore = openSettingsStore();
-    const QSettings &store = *settingsStore;
-    QueueFile queue;
-    HistoryTable baseline;
-    QByteArray queueBytes;
-    if (!readInputs(options, store, &queue, &queueBytes, &baseline, err))
+// The inputs read and checked, the games' start lines printed; an exit code when the run ends
+// here (bad input, a dry run, an empty queue).
+std::optional<int> readAndCheck(const BatchOptions &options, const QSettings &store,
+                                QueueFile *queue, QByteArray *queueBytes, HistoryTable *baseline,
+                                QTextStream &out, QTextStream &err)
+{
+    if (!readInputs(options, store, queue, queueBytes, baseline, err))
         return BadInput;
     if (const QString bad = storedBadEnvironmentLine(store); !bad.isNull()) {
         err << "quillmark-batch: the environment line \"" << visible(bad)
@@ -429,16 +415,31 @@ int main(int argc, char **argv)
         return BadInput;
     }
     // Which program each game's jobs will start, from which folder, before anything runs.
-    for (const QString &line : gameStartLines(queue, store, readRunOptions(store)))
+    for (const QString &line : gameStartLines(*queue, store, readRunOptions(store)))
         out << visible(line) << '\n';
     if (options.dryRun) {
-        printDryRun(queue, out);
+        printDryRun(*queue, out);
         return AllFinished;
     }
-    if (queue.jobs.isEmpty()) {
+    if (queue->jobs.isEmpty()) {
         out << "The queue file holds no jobs.\n";
         return AllFinished;
     }
+    return std::nullopt;
+}
+
+// Runs the queue file's jobs, writes what the options ask for and gives the exit code.
+int runQueueFile(QCoreApplication &app, const BatchOptions &options, QTextStream &out,
+                 QTextStream &err)
+{
+    const std::unique_ptr<QSettings> settingsStore = openSettingsStore();
+    const QSettings &store = *settingsStore;
+    QueueFile queue;
+    HistoryTable baseline;
+    QByteArray queueBytes;
+    if (const std::optional<int> code =
+            readAndCheck(options, store, &queue, &queueBytes, &baseline, out, err))
+        return *code;
 
     // One run at a time on a machine: the watch would take another run's game for its own.
     RunLock lock;
@@ -461,9 +462,31 @@ int main(int argc, char **argv)
     JobQueue jobs;
     fillQueue(jobs, queue, options, journal);
     const RunEnd end =
-        runJobs(*app, options, store, queue, jobs, std::move(baseline), journal.target, out);
+        runJobs(app, options, store, queue, jobs, std::move(baseline), journal.target, out);
     if (end.refused)
         return BadInput;
     const bool written = reportResults(options, jobs, end, out, err);
     return end.interrupted ? Interrupted : exitCode(options, jobs, written, end.historyPath, err);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const BatchOptions options = parseBatchOptions(arguments);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (const std::optional<int> code = answerCommandLine(options, out, err))
+        return *code;
+    if (!options.historyPaths.isEmpty())
+        return labReportCommand(options.historyPaths, options.reportPath, out, err);
+    if (options.findGames)
+        return findGamesCommand(*openSettingsStore(), options.jsonPath, options.save, out, err);
+    if (refusedOutputOverInput(options, err))
+        return BadInput;
+    return runQueueFile(*app, options, out, err);
 }

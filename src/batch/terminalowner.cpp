@@ -127,12 +127,13 @@ void TerminalOwner::historyUnwritable(const QString &error)
 
 bool TerminalOwner::checkGameDir(Game game)
 {
-    const QString root = game == GameCrysis ? roots.crysis : roots.warhead;
-    if (isValidGameDir(root, game))
+    const GameFolder folder = folderOf(game);
+    const QString root = folder == GameFolder::Crysis ? roots.crysis : roots.warhead;
+    if (isValidGameDir(root, folder))
         return true;
     showMessage(QStringLiteral("%1 (%2 is not one; set \"%3\" in the queue file)")
-                    .arg(wrongDirectoryMessage(game),
+                    .arg(wrongDirectoryMessage(folder),
                          root.isEmpty() ? QStringLiteral("none is set") : root,
-                         factsOf(folderOf(game)).pathKey));
+                         factsOf(folder).pathKey));
     return false;
 }

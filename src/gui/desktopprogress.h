@@ -34,8 +34,8 @@ private:
     // The connection's name, joining the bus on the first call.
     QString busName();
 
-    QString address;        // empty for the session bus
-    QString connectionName; // null until the bus is joined
+    QString address;         // empty for the session bus
+    QString connectionName;  // null until the bus is joined
     uint notificationId = 0; // of the last notification the service took
     bool progressShown = false;
     double shownFraction = -1; // as last sent; the signal goes out only when it changes

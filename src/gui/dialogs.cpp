@@ -59,7 +59,7 @@ bool Dialogs::editRunOptions(QWidget *parent, RunOptions *options)
 bool Dialogs::chooseFoundGame(QWidget *parent, const FindResult &result, FoundChoice *chosen)
 {
     FindGamesDialog dialog(result, parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosen().game < 0)
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen().game)
         return false;
     *chosen = dialog.chosen();
     return true;

@@ -22,9 +22,9 @@ QTreeWidget *table(const QStringList &headers)
     return tree;
 }
 
-QString gameName(int game)
+QString gameName(std::optional<GameFolder> game)
 {
-    return game < 0 ? QStringLiteral("?") : gameiface::displayName(game);
+    return game ? gameiface::displayName(*game) : QStringLiteral("?");
 }
 
 // The whole of a way of starting: its command, and the names (never the values) of its
@@ -53,6 +53,36 @@ QList<FoundChoice> FindGamesDialog::choices(const FindResult &result)
     return list;
 }
 
+void FindGamesDialog::addFoundRow(const Installation &installation)
+{
+    auto *item = new QTreeWidgetItem(found, {gameName(installation.game),
+                                             launcherName(installation.launcher),
+                                             installation.folder, QString()});
+    item->setData(0, Qt::UserRole, int(installations.size()));
+    item->setToolTip(2, installation.folder + QStringLiteral("\nFound through ") +
+                            installation.source);
+    QList<FoundChoice> ways;
+    auto *starts = new QComboBox;
+    starts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int p = 0; p <= installation.otherProfiles.size(); ++p) {
+        const LaunchProfile &profile =
+            p == 0 ? installation.profile : installation.otherProfiles.at(p - 1);
+        ways << FoundChoice{installation.game, installation.folder, profile};
+        starts->addItem(launchLabel(profile));
+        starts->setItemData(p, profileToolTip(profile), Qt::ToolTipRole);
+    }
+    const auto followTip = [starts] {
+        starts->setToolTip(starts->itemData(starts->currentIndex(), Qt::ToolTipRole).toString());
+    };
+    followTip();
+    connect(starts, qOverload<int>(&QComboBox::currentIndexChanged), starts, followTip);
+    // Picking a way of starting picks its installation.
+    connect(starts, qOverload<int>(&QComboBox::activated), this,
+            [this, item] { found->setCurrentItem(item); });
+    found->setItemWidget(item, 3, starts);
+    installations << ways;
+}
+
 FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Find games"));
@@ -65,35 +95,8 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QD
     found->setTextElideMode(Qt::ElideMiddle);
     found->header()->setStretchLastSection(false);
     found->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    for (const Installation &installation : result.found) {
-        auto *item = new QTreeWidgetItem(found, {gameName(installation.game),
-                                                 launcherName(installation.launcher),
-                                                 installation.folder, QString()});
-        item->setData(0, Qt::UserRole, int(installations.size()));
-        item->setToolTip(2, installation.folder + QStringLiteral("\nFound through ") +
-                                installation.source);
-        QList<FoundChoice> ways;
-        auto *starts = new QComboBox;
-        starts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        for (int p = 0; p <= installation.otherProfiles.size(); ++p) {
-            const LaunchProfile &profile =
-                p == 0 ? installation.profile : installation.otherProfiles.at(p - 1);
-            ways << FoundChoice{installation.game, installation.folder, profile};
-            starts->addItem(launchLabel(profile));
-            starts->setItemData(p, profileToolTip(profile), Qt::ToolTipRole);
-        }
-        const auto followTip = [starts] {
-            starts->setToolTip(
-                starts->itemData(starts->currentIndex(), Qt::ToolTipRole).toString());
-        };
-        followTip();
-        connect(starts, qOverload<int>(&QComboBox::currentIndexChanged), starts, followTip);
-        // Picking a way of starting picks its installation.
-        connect(starts, qOverload<int>(&QComboBox::activated), this,
-                [this, item] { found->setCurrentItem(item); });
-        found->setItemWidget(item, 3, starts);
-        installations << ways;
-    }
+    for (const Installation &installation : result.found)
+        addFoundRow(installation);
     rejected =
         table({QStringLiteral("Game"), QStringLiteral("Candidate"), QStringLiteral("Reason")});
     for (const RejectedCandidate &candidate : result.rejected)
@@ -105,7 +108,7 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QD
     use->setText(QStringLiteral("Use"));
     use->setEnabled(false);
     connect(found, &QTreeWidget::itemSelectionChanged, this,
-            [this, use] { use->setEnabled(chosen().game >= 0); });
+            [this, use] { use->setEnabled(chosen().game.has_value()); });
     connect(found, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -131,7 +134,7 @@ FoundChoice FindGamesDialog::chosen() const
 {
     const QList<QTreeWidgetItem *> selected = found->selectedItems();
     if (selected.isEmpty())
-        return FoundChoice{-1, QString(), LaunchProfile()};
+        return FoundChoice{std::nullopt, QString(), LaunchProfile()};
     const int row = selected.first()->data(0, Qt::UserRole).toInt();
     const QComboBox *starts = startsWith(found->indexOfTopLevelItem(selected.first()));
     return installations.value(row).value(starts ? starts->currentIndex() : 0);

@@ -10,7 +10,7 @@ class QTreeWidget;
 // What the user chose in the "Find games" dialog: a game's folder and how it starts.
 struct FoundChoice
 {
-    int game = 0; // 0 Crysis, 1 Crysis Warhead
+    std::optional<GameFolder> game; // none when no row is chosen
     QString folder;
     LaunchProfile profile;
 };
@@ -27,7 +27,7 @@ public:
 
     // The rows of the found list as choices, in their order.
     static QList<FoundChoice> choices(const FindResult &result);
-    // The selected row's choice; game -1 when none is selected.
+    // The selected row's choice; without a game when none is selected.
     FoundChoice chosen() const;
     // The choice of the ways of starting in a row of the found list.
     QComboBox *startsWith(int row) const;
@@ -36,5 +36,8 @@ public:
     QTreeWidget *rejected = nullptr;
 
 private:
+    // A row of the found list: the installation, its ways of starting in a box of their own.
+    void addFoundRow(const Installation &installation);
+
     QList<QList<FoundChoice>> installations; // per row, each way it starts
 };

@@ -14,16 +14,17 @@
 
 bool MainWindow::checkGameDir(Game game)
 {
-    QString &directory = game == GameCrysis ? crysisPath : crysisWarheadPath;
-    if (isValidGameDir(directory, game))
+    const GameFolder folder = folderOf(game);
+    QString &directory = folder == GameFolder::Crysis ? crysisPath : crysisWarheadPath;
+    if (isValidGameDir(directory, folder))
         return true;
 
-    const QString chosen = Dialogs::current().chooseDirectory(this, chooseDirectoryCaption(game));
-    if (isValidGameDir(chosen, game)) {
+    const QString chosen = Dialogs::current().chooseDirectory(this, chooseDirectoryCaption(folder));
+    if (isValidGameDir(chosen, folder)) {
         directory = chosen;
         return true;
     }
-    Dialogs::current().showMessage(nullptr, wrongDirectoryMessage(game));
+    Dialogs::current().showMessage(nullptr, wrongDirectoryMessage(folder));
     return false;
 }
 
@@ -44,11 +45,11 @@ void MainWindow::findGamesButtonClicked()
     FoundChoice chosen;
     if (!Dialogs::current().chooseFoundGame(this, result, &chosen))
         return;
-    const bool crysis = folderOf(chosen.game) == GameFolder::Crysis;
+    const bool crysis = chosen.game == GameFolder::Crysis;
     QString &directory = crysis ? crysisPath : crysisWarheadPath;
     directory = QDir::toNativeSeparators(chosen.folder);
-    settings->setValue(factsOf(folderOf(chosen.game)).pathKey, directory);
-    writeLaunchProfile(*settings, chosen.game, chosen.profile);
+    settings->setValue(factsOf(*chosen.game).pathKey, directory);
+    writeLaunchProfile(*settings, *chosen.game, chosen.profile);
     settings->sync();
 }
 

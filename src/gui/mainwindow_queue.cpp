@@ -30,7 +30,9 @@ void MainWindow::sysSpecSubCurrentIndexChanged(int)
 void MainWindow::gameCurrentIndexChanged(int index)
 {
     ui->timedemo->clear();
-    ui->timedemo->addItems(presets::timedemos(index));
+    // The box without a current game (index -1) offers no timedemos.
+    if (const std::optional<Game> game = gameOfIndex(index))
+        ui->timedemo->addItems(presets::timedemos(*game));
 }
 
 void MainWindow::addToQueueButtonClicked()
@@ -47,7 +49,7 @@ void MainWindow::addToQueueButtonClicked()
     form.timeOfDay = ui->timeofday->value();
     form.customCvars = ui->customcvars->document()->toPlainText();
     form.dxLevel = ui->dxlevel->currentText();
-    form.game = ui->game->currentIndex();
+    form.gameIndex = ui->game->currentIndex();
     form.timedemo = ui->timedemo->currentIndex();
     form.timedemoText = ui->timedemo->currentText();
     form.screenshotEveryX = ui->screenshotEveryX->isChecked();

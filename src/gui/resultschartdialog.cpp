@@ -62,6 +62,56 @@ void hideFromLegend(QChart *chart, QAbstractSeries *series)
         marker->setVisible(false);
 }
 
+// The bars of the means, the first job of the queue on top (the category axis counts from
+// the bottom), with their categories' labels; highest: the fastest run's frame rate.
+QHorizontalBarSeries *meanBars(const QList<ChartBar> &bars, QStringList *labels, double *highest)
+{
+    auto *means = new QBarSet(QStringLiteral("Mean FPS"));
+    means->setColor(QColor(70, 130, 180));
+    for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
+        *means << bar->mean;
+        // Each mean says how many runs it was taken over.
+        *labels << QStringLiteral("%1: mean of %2")
+                       .arg(bar->label, meanRunsText(bar->runs, bar->warmUpLeftOut));
+        *highest = std::max(*highest, bar->maximum);
+    }
+    auto *series = new QHorizontalBarSeries;
+    series->append(means);
+    series->setBarWidth(0.6);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(4);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideBase);
+    means->setLabelColor(Qt::white);
+    return series;
+}
+
+// Each job's whisker and its earlier run's marker over the bars; whether any job has one.
+bool addWhiskers(QChart *chart, const QList<ChartBar> &bars, QAbstractAxis *values,
+                 QAbstractAxis *categories, double *highest)
+{
+    bool anyBefore = false;
+    for (int i = 0; i < int(bars.size()); ++i) {
+        const double position = double(bars.size() - 1 - i);
+        QList<QLineSeries *> lines = {whisker(bars.at(i), position)};
+        if (bars.at(i).before) {
+            // One marker names the earlier runs in the legend; the others go unnamed.
+            lines << beforeMarker(*bars.at(i).before, position);
+            lines.last()->setName(anyBefore ? QString() : BeforeName);
+            *highest = std::max(*highest, *bars.at(i).before);
+        }
+        for (QLineSeries *line : lines) {
+            chart->addSeries(line);
+            line->attachAxis(values);
+            line->attachAxis(categories);
+            if (line->name().isEmpty())
+                hideFromLegend(chart, line);
+        }
+        anyBefore = anyBefore || bars.at(i).before;
+    }
+    return anyBefore;
+}
+
 QChart *makeChart(const QList<ChartBar> &bars)
 {
     auto *chart = new QChart;
@@ -73,28 +123,10 @@ QChart *makeChart(const QList<ChartBar> &bars)
     }
     chart->setTitle(QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)"));
 
-    // The category axis counts from the bottom; the first job of the queue goes on top.
-    auto *means = new QBarSet(QStringLiteral("Mean FPS"));
-    means->setColor(QColor(70, 130, 180));
     QStringList labels;
     double highest = 0;
-    for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
-        *means << bar->mean;
-        // Each mean says how many runs it was taken over.
-        labels << QStringLiteral("%1: mean of %2")
-                      .arg(bar->label, meanRunsText(bar->runs, bar->warmUpLeftOut));
-        highest = std::max(highest, bar->maximum);
-    }
-    auto *series = new QHorizontalBarSeries;
-    series->append(means);
-    series->setBarWidth(0.6);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(4);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideBase);
-    means->setLabelColor(Qt::white);
+    QHorizontalBarSeries *series = meanBars(bars, &labels, &highest);
     chart->addSeries(series);
-
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
     auto *values = new QValueAxis;
@@ -107,27 +139,8 @@ QChart *makeChart(const QList<ChartBar> &bars)
     series->attachAxis(categories);
     series->attachAxis(values);
 
-    bool anyBefore = false;
-    for (int i = 0; i < int(bars.size()); ++i) {
-        const double position = double(bars.size() - 1 - i);
-        QList<QLineSeries *> lines = {whisker(bars.at(i), position)};
-        if (bars.at(i).before) {
-            // One marker names the earlier runs in the legend; the others go unnamed.
-            lines << beforeMarker(*bars.at(i).before, position);
-            lines.last()->setName(anyBefore ? QString() : BeforeName);
-            highest = std::max(highest, *bars.at(i).before);
-        }
-        for (QLineSeries *line : lines) {
-            chart->addSeries(line);
-            line->attachAxis(values);
-            line->attachAxis(categories);
-            if (line->name().isEmpty())
-                hideFromLegend(chart, line);
-        }
-        anyBefore = anyBefore || bars.at(i).before;
-    }
     // The legend explains the markers; without any there is nothing to explain.
-    if (anyBefore) {
+    if (addWhiskers(chart, bars, values, categories, &highest)) {
         chart->legend()->setVisible(true);
         chart->legend()->setAlignment(Qt::AlignBottom);
         values->setRange(0, highest * 1.08);

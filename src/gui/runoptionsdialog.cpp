@@ -18,6 +18,12 @@
 
 namespace {
 
+// The option table's row of a run option: its label, its range.
+const Option &row(const char *key)
+{
+    return *runOption(QLatin1String(key));
+}
+
 QSpinBox *spinBox(int maximum, const QString &suffix, int value)
 {
     auto *box = new QSpinBox;
@@ -38,11 +44,11 @@ QStringList nonBlankLines(const QString &text)
     return lines;
 }
 
-// A percentage from minimum to maximum in steps of half a per cent, one decimal shown.
-QDoubleSpinBox *percentBox(double minimum, double maximum, double value, const QString &tooltip)
+// A percentage over its row's range in steps of half a per cent, one decimal shown.
+QDoubleSpinBox *percentBox(const Option &option, double value, const QString &tooltip)
 {
     auto *box = new QDoubleSpinBox;
-    box->setRange(minimum, maximum);
+    box->setRange(option.minimum, option.maximum);
     box->setDecimals(1);
     box->setSingleStep(0.5);
     box->setSuffix(QStringLiteral(" %"));
@@ -51,11 +57,11 @@ QDoubleSpinBox *percentBox(double minimum, double maximum, double value, const Q
     return box;
 }
 
-// A check box with its name and tooltip, checked as given.
-QCheckBox *checkBox(const QString &text, const QString &name, bool checked, const QString &tooltip)
+// A switch's check box: its row's label, its key for a name, checked as given.
+QCheckBox *checkBox(const Option &option, bool checked, const QString &tooltip = QString())
 {
-    auto *box = new QCheckBox(text);
-    box->setObjectName(name);
+    auto *box = new QCheckBox(option.label);
+    box->setObjectName(option.key);
     box->setToolTip(tooltip);
     box->setChecked(checked);
     return box;
@@ -73,9 +79,10 @@ const LaunchKind Kinds[] = {LaunchKind::Windows, LaunchKind::Proton, LaunchKind:
 
 } // namespace
 
-QWidget *RunOptionsDialog::gameLaunchGroup(int game, const LaunchProfile &profile)
+QWidget *RunOptionsDialog::gameLaunchGroup(GameFolder folder, const LaunchProfile &profile)
 {
-    GameLaunchFields &fields = gameLaunch[game];
+    const QList<Option> &rows = launchProfileOptions(folder);
+    GameLaunchFields &fields = gameLaunch[folderIndex(folder)];
     fields.kind = new QComboBox;
     fields.kind->addItems({QStringLiteral("Windows command above"), QStringLiteral("Proton"),
                            QStringLiteral("Through Steam"), QStringLiteral("Wine binary"),
@@ -88,7 +95,7 @@ QWidget *RunOptionsDialog::gameLaunchGroup(int game, const LaunchProfile &profil
     fields.environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
     fields.environment->setTabChangesFocus(true);
     fields.seenWithinSeconds =
-        spinBox(MaxSeenWithinSeconds, QStringLiteral(" s"), profile.seenWithinSeconds);
+        spinBox(int(rows.at(3).maximum), QStringLiteral(" s"), profile.seenWithinSeconds);
     fields.seenWithinSeconds->setSpecialValueText(QStringLiteral("Usual"));
     const auto follow = [&fields] {
         const bool own = fields.kind->currentIndex() > 0;
@@ -99,16 +106,17 @@ QWidget *RunOptionsDialog::gameLaunchGroup(int game, const LaunchProfile &profil
     connect(fields.kind, qOverload<int>(&QComboBox::currentIndexChanged), this, follow);
     follow();
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Starts through"), fields.kind);
-    form->addRow(QStringLiteral("Command"), fields.command);
-    form->addRow(QStringLiteral("Environment"), fields.environment);
-    form->addRow(QStringLiteral("Seen within"), fields.seenWithinSeconds);
-    return group(gameiface::displayName(game) + QStringLiteral(" launch"), form);
+    form->addRow(rows.at(0).label, fields.kind);
+    form->addRow(rows.at(1).label, fields.command);
+    form->addRow(rows.at(2).label, fields.environment);
+    form->addRow(rows.at(3).label, fields.seenWithinSeconds);
+    return group(gameiface::displayName(folder) + QStringLiteral(" launch"), form);
 }
 
-LaunchProfile RunOptionsDialog::gameLaunchProfile(int game, const RunOptions &options) const
+LaunchProfile RunOptionsDialog::gameLaunchProfile(GameFolder folder,
+                                                  const RunOptions &options) const
 {
-    const GameLaunchFields &fields = gameLaunch[game];
+    const GameLaunchFields &fields = gameLaunch[folderIndex(folder)];
     LaunchProfile profile;
     profile.kind = Kinds[std::max(0, fields.kind->currentIndex())];
     if (profile.kind == LaunchKind::Windows) {
@@ -135,8 +143,8 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
     connect(buttons, &QDialogButtonBox::rejected, this, &RunOptionsDialog::reject);
 
     auto *games = new QHBoxLayout;
-    for (int game : {0, 1})
-        games->addWidget(gameLaunchGroup(game, options.launch[game]));
+    for (const FolderFacts &facts : GameFolders)
+        games->addWidget(gameLaunchGroup(facts.folder, options.launch[folderIndex(facts.folder)]));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(watchBox);
     layout->addWidget(launchBox);
@@ -148,21 +156,20 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
 // How the watch treats a game and how often a failed job runs again.
 QWidget *RunOptionsDialog::watchGroup(const WatchSettings &watch)
 {
-    crashDialogWatch = new QCheckBox(QStringLiteral("End a game whose crash dialog appears"));
-    crashDialogWatch->setChecked(watch.crashDialogWatch);
-    noCpuSeconds = spinBox(24 * 3600, QStringLiteral(" s"), watch.noCpuSeconds);
-    noResultMinutes = spinBox(24 * 60, QStringLiteral(" min"), watch.noResultMinutes);
-    lingerSeconds = spinBox(24 * 3600, QStringLiteral(" s"), watch.lingerSeconds);
+    crashDialogWatch = checkBox(row("crashDialogWatch"), watch.crashDialogWatch);
+    noCpuSeconds = spinBox(MaxWatchSeconds, QStringLiteral(" s"), watch.noCpuSeconds);
+    noResultMinutes = spinBox(MaxWatchMinutes, QStringLiteral(" min"), watch.noResultMinutes);
+    lingerSeconds = spinBox(MaxWatchSeconds, QStringLiteral(" s"), watch.lingerSeconds);
     retries = new QSpinBox;
-    retries->setRange(0, WatchSettings::MaxRetries);
+    retries->setRange(0, int(row("retries").maximum));
     retries->setValue(watch.retries);
 
     auto *watchForm = new QFormLayout;
     watchForm->addRow(crashDialogWatch);
-    watchForm->addRow(QStringLiteral("End a game without CPU time after"), noCpuSeconds);
-    watchForm->addRow(QStringLiteral("End a game without a result after"), noResultMinutes);
-    watchForm->addRow(QStringLiteral("End a game lingering after its last run"), lingerSeconds);
-    watchForm->addRow(QStringLiteral("Retry a failed job"), retries);
+    watchForm->addRow(row("noCpuSeconds").label, noCpuSeconds);
+    watchForm->addRow(row("noResultMinutes").label, noResultMinutes);
+    watchForm->addRow(row("lingerSeconds").label, lingerSeconds);
+    watchForm->addRow(row("retries").label, retries);
     return group(QStringLiteral("Watch"), watchForm);
 }
 
@@ -176,11 +183,11 @@ QWidget *RunOptionsDialog::launchGroup(const RunOptions &options)
     environment->setTabChangesFocus(true);
 
     auto *launchForm = new QFormLayout;
-    launchForm->addRow(QStringLiteral("Launch through"), launchThrough);
-    launchForm->addRow(QStringLiteral("Environment"), environment);
+    launchForm->addRow(row("launchThrough").label, launchThrough);
+    launchForm->addRow(row("environment").label, environment);
 #ifndef Q_OS_WIN
     windowsCommand = new QLineEdit(options.windowsCommand);
-    launchForm->addRow(QStringLiteral("Windows programs start through"), windowsCommand);
+    launchForm->addRow(row("windowsCommand").label, windowsCommand);
 #endif
     return group(QStringLiteral("Launch"), launchForm);
 }
@@ -190,46 +197,43 @@ QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
 {
     auto *form = new QFormLayout;
     comparisonThreshold = percentBox(
-        MinComparisonThreshold, MaxComparisonThreshold, options.comparisonThreshold,
+        row("comparisonThreshold"), options.comparisonThreshold,
         QStringLiteral("A finished job is faster or slower than its earlier run only when its "
                        "mean frame rate moved by more than this"));
-    form->addRow(QStringLiteral("Comparison threshold"), comparisonThreshold);
+    form->addRow(row("comparisonThreshold").label, comparisonThreshold);
     leaveOutWarmUp = checkBox(
-        QStringLiteral("Leave out the first run as warm-up"), QStringLiteral("leaveOutWarmUp"),
-        options.leaveOutWarmUp,
+        row("leaveOutWarmUp"), options.leaveOutWarmUp,
         QStringLiteral("In a job of two or more runs, the first run's frame rate stays in the "
                        "table but not in the mean, the statistics, the comparison and the "
                        "job's frame-time figures"));
     form->addRow(leaveOutWarmUp);
     untilSteady = checkBox(
-        QStringLiteral("Repeat runs until steady"), QStringLiteral("untilSteady"),
-        options.steady.untilSteady,
+        row("untilSteady"), options.steady.untilSteady,
         QStringLiteral("A job runs on past its run count until the spread of its runs' frame "
                        "rates (standard deviation over mean) is at or under the threshold, up to "
                        "the most runs; the job's run count stays the least"));
     form->addRow(untilSteady);
     steadyThreshold = percentBox(
-        MinSteadyThreshold, MaxSteadyThreshold, options.steady.thresholdPercent,
+        row("steadyThresholdPercent"), options.steady.thresholdPercent,
         QStringLiteral("Runs whose spread is at or under this are steady; every finished job "
                        "is judged by it"));
     steadyThreshold->setObjectName(QStringLiteral("steadyThreshold"));
-    form->addRow(QStringLiteral("Steady at a spread of"), steadyThreshold);
+    form->addRow(row("steadyThresholdPercent").label, steadyThreshold);
     steadyMaxRuns = new QSpinBox;
     steadyMaxRuns->setObjectName(QStringLiteral("steadyMaxRuns"));
-    steadyMaxRuns->setRange(2, MaxSteadyRuns);
+    steadyMaxRuns->setRange(int(row("steadyMaxRuns").minimum), int(row("steadyMaxRuns").maximum));
     steadyMaxRuns->setValue(options.steady.maxRuns);
     steadyMaxRuns->setEnabled(options.steady.untilSteady);
     connect(untilSteady, &QCheckBox::toggled, steadyMaxRuns, &QWidget::setEnabled);
-    form->addRow(QStringLiteral("Runs until steady, at most"), steadyMaxRuns);
+    form->addRow(row("steadyMaxRuns").label, steadyMaxRuns);
     recordSensors = checkBox(
-        QStringLiteral("Record sensors"), QStringLiteral("recordSensors"), options.recordSensors,
+        row("recordSensors"), options.recordSensors,
         QStringLiteral("Reads the processor's and graphics adapters' temperatures, clocks, power "
                        "and load once a second while a game runs; a run whose clock fell at a "
                        "temperature or power limit is judged throttled"));
     form->addRow(recordSensors);
     notifyWhenDone = checkBox(
-        QStringLiteral("Notify when the run ends"), QStringLiteral("notifyWhenDone"),
-        options.notifyWhenDone,
+        row("notifyWhenDone"), options.notifyWhenDone,
         QStringLiteral("When the queue is worked through, aborted or stopped, the desktop shows "
                        "how many jobs finished, failed or got slower; clicking it brings the "
                        "window back"));
@@ -237,11 +241,10 @@ QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
 #ifdef Q_OS_LINUX
     // The frame-time layer is a Vulkan layer of this system: the games present through
     // Vulkan under Wine with DXVK.
-    recordFrameTimes = new QCheckBox(QStringLiteral("Record frame times"));
-    recordFrameTimes->setToolTip(
+    recordFrameTimes = checkBox(
+        row("recordFrameTimes"), options.recordFrameTimes,
         QStringLiteral("Records when the game presents each frame (through Vulkan, as DXVK "
                        "does) and adds 1 % and 0.1 % lows per run to the results"));
-    recordFrameTimes->setChecked(options.recordFrameTimes);
     form->addRow(recordFrameTimes);
 #endif
     return group(QStringLiteral("Results"), form);
@@ -271,8 +274,8 @@ RunOptions RunOptionsDialog::options() const
     options.steady.maxRuns = steadyMaxRuns->value();
     options.recordSensors = recordSensors->isChecked();
     options.notifyWhenDone = notifyWhenDone->isChecked();
-    for (int game : {0, 1})
-        options.launch[game] = gameLaunchProfile(game, options);
+    for (const FolderFacts &facts : GameFolders)
+        options.launch[folderIndex(facts.folder)] = gameLaunchProfile(facts.folder, options);
     return options;
 }
 

@@ -59,6 +59,6 @@ private:
     QWidget *watchGroup(const WatchSettings &watch);
     QWidget *launchGroup(const RunOptions &options);
     QWidget *resultsGroup(const RunOptions &options);
-    QWidget *gameLaunchGroup(int game, const LaunchProfile &profile);
-    LaunchProfile gameLaunchProfile(int game, const RunOptions &options) const;
+    QWidget *gameLaunchGroup(GameFolder folder, const LaunchProfile &profile);
+    LaunchProfile gameLaunchProfile(GameFolder folder, const RunOptions &options) const;
 };

@@ -1,9 +1,9 @@
 // The window's settings store: the game folders and every option box of the form, by the
-// form's table of keys and defaults (formKeys()), which the queue files read too.
+// form's rows of the option table (formOptions()), which the queue files read too.
 #include "mainwindow.h"
 
 #include "game/games.h"
-#include "queue/formkeys.h"
+#include "queue/optiontable.h"
 #include "queue/queuekeys.h"
 #include "ui_mainwindow.h"
 
@@ -56,9 +56,12 @@ void MainWindow::restoreSettings()
     // In the table's order: a stored overall level 0 to 3 applies its preset, then the single
     // boxes take their stored values without turning the overall box to "Custom"; a changed
     // game refills the timedemo list before its timedemo is set.
-    for (const FormKey &entry : formKeys()) {
-        updatingQualityBoxes = queuekeys::isSingleQuality(entry.key);
-        setFormValue(findChild<QWidget *>(entry.key), store.value(entry.key, entry.defaultValue));
+    // Each box takes the stored value as it can (a spin box its nearest end, a box out of
+    // its items none).
+    for (const Option &option : formOptions()) {
+        updatingQualityBoxes = queuekeys::isSingleQuality(option.key);
+        setFormValue(findChild<QWidget *>(option.key),
+                     store.value(option.key, option.defaultValue));
     }
     updatingQualityBoxes = false;
 }
@@ -68,7 +71,7 @@ void MainWindow::saveSettings()
     QSettings &store = *settings;
     store.setValue(factsOf(GameFolder::Crysis).pathKey, crysisPath);
     store.setValue(factsOf(GameFolder::Warhead).pathKey, crysisWarheadPath);
-    for (const FormKey &entry : formKeys())
-        store.setValue(entry.key, formValue(findChild<QWidget *>(entry.key)));
+    for (const Option &option : formOptions())
+        store.setValue(option.key, formValue(findChild<QWidget *>(option.key)));
     store.sync();
 }

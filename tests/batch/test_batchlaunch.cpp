@@ -110,7 +110,7 @@ exit 0
         {
             QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
             store.clear();
-            writeLaunchProfile(store, game, profile);
+            writeLaunchProfile(store, folderOf(Game(game)), profile);
         }
         const QString queue = dir.filePath("queue.json");
         QFile file(queue);

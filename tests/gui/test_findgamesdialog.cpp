@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(dialog.rejected->topLevelItemCount(), 1);
         QCOMPARE(dialog.rejected->topLevelItem(0)->text(2),
                  QStringLiteral("not fully installed (StateFlags 2)"));
-        QCOMPARE(dialog.chosen().game, -1);
+        QVERIFY(!dialog.chosen().game);
         dialog.found->setCurrentItem(dialog.found->topLevelItem(0));
         QCOMPARE(dialog.chosen().profile.kind, LaunchKind::Proton);
         starts->setCurrentIndex(1);
@@ -89,8 +89,8 @@ private slots:
         button->click();
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
         QCOMPARE(store.value("crysisWarheadPath").toString(), choices.at(1).folder);
-        QVERIFY(readLaunchProfile(store, 1) == choices.at(1).profile);
-        QCOMPARE(readLaunchProfile(store, 1).environment,
+        QVERIFY(readLaunchProfile(store, GameFolder::Warhead) == choices.at(1).profile);
+        QCOMPARE(readLaunchProfile(store, GameFolder::Warhead).environment,
                  QStringList{"WINEPREFIX=" + home + "/.wine"});
         QVERIFY(!store.contains("crysisLaunchKind"));
     }

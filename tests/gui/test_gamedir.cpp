@@ -271,16 +271,17 @@ void GameDirTest::markersPerGame()
 {
     QFETCH(int, game);
     QFETCH(QString, caption);
-    QCOMPARE(chooseDirectoryCaption(game), caption);
-    QCOMPARE(isValidGameDir(at.crysisDir, game), game == 0);
-    QCOMPARE(isValidGameDir(at.warheadDir, game), game != 0);
-    QVERIFY(!isValidGameDir(QString(), game));
+    const GameFolder gameFolder = folderOf(Game(game));
+    QCOMPARE(chooseDirectoryCaption(gameFolder), caption);
+    QCOMPARE(isValidGameDir(at.crysisDir, gameFolder), game == 0);
+    QCOMPARE(isValidGameDir(at.warheadDir, gameFolder), game != 0);
+    QVERIFY(!isValidGameDir(QString(), gameFolder));
     // The marker is the only test: any entry of that name will do.
     QTemporaryDir bare;
     QVERIFY(QDir(bare.path()).mkpath(QStringLiteral("Game")));
     QVERIFY(fixtures::writeBytes(
         bare.path() + (game == 0 ? "/Game/ZPatch1.pak" : "/Game/VPatch1.pak"), QByteArray()));
-    QVERIFY(isValidGameDir(bare.path(), game));
+    QVERIFY(isValidGameDir(bare.path(), gameFolder));
 }
 
 QUILLMARK_GUI_TEST_MAIN(GameDirTest)

@@ -4,21 +4,21 @@
 
 #include <QFileInfo>
 
-bool isValidGameDir(const QString &root, int game)
+bool isValidGameDir(const QString &root, GameFolder folder)
 {
     if (root.isEmpty())
         return false;
-    return QFileInfo::exists(gameiface::gamePath(root, gameiface::marker(game)));
+    return QFileInfo::exists(gameiface::gamePath(root, gameiface::marker(folder)));
 }
 
-QString chooseDirectoryCaption(int game)
+QString chooseDirectoryCaption(GameFolder folder)
 {
-    return QStringLiteral("Please select your ") + gameiface::displayName(game) +
+    return QStringLiteral("Please select your ") + gameiface::displayName(folder) +
            QStringLiteral(" root directory");
 }
 
-QString wrongDirectoryMessage(int game)
+QString wrongDirectoryMessage(GameFolder folder)
 {
-    return QStringLiteral("Please specify the correct ") + gameiface::displayName(game) +
+    return QStringLiteral("Please specify the correct ") + gameiface::displayName(folder) +
            QStringLiteral(" root directory.");
 }

@@ -26,22 +26,22 @@ QString matchingEntry(const QString &dir, const QString &name)
 
 } // namespace
 
-LaunchFields launchFields(int game)
+LaunchFields launchFields(Game game)
 {
     if (game == GameWarhead64)
         return {Bin64, Crysis64Exe};
     return {Bin32, CrysisExe};
 }
 
-QString marker(int game)
+QString marker(GameFolder folder)
 {
-    return folderOf(game) == GameFolder::Crysis ? CrysisMarker : WarheadMarker;
+    return folder == GameFolder::Crysis ? CrysisMarker : WarheadMarker;
 }
 
-QString displayName(int game)
+QString displayName(GameFolder folder)
 {
-    return folderOf(game) == GameFolder::Crysis ? QStringLiteral("Crysis")
-                                                : QStringLiteral("Crysis Warhead");
+    return folder == GameFolder::Crysis ? QStringLiteral("Crysis")
+                                        : QStringLiteral("Crysis Warhead");
 }
 
 QStringList launchArguments(const QString &dxLevel)

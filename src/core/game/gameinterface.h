@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/games.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,10 +30,10 @@ struct LaunchFields
     QString binDir;
     QString executable;
 };
-LaunchFields launchFields(int game);
+LaunchFields launchFields(Game game);
 
-QString marker(int game);      // CrysisMarker for 0, WarheadMarker otherwise
-QString displayName(int game); // "Crysis" or "Crysis Warhead"
+QString marker(GameFolder folder);      // CrysisMarker or WarheadMarker
+QString displayName(GameFolder folder); // "Crysis" or "Crysis Warhead"
 
 // "-DX9" when dxLevel is exactly "DX 9", else "-DX10"; then "-DEVMODE", "+exec quillmark".
 QStringList launchArguments(const QString &dxLevel);

@@ -2,6 +2,8 @@
 
 #include <QLatin1String>
 
+#include <optional>
+
 // The games, as a job names them (the items of the game box) and as they lie on the disk:
 // both editions of Crysis Warhead share one game folder.
 enum Game : int
@@ -18,8 +20,16 @@ enum class GameFolder : int
     Warhead = 1,
 };
 
-// The folder of a game (a Game, or the game box's index).
-constexpr GameFolder folderOf(int game)
+// The game an index of the game box stands for; none for an index outside the box.
+constexpr std::optional<Game> gameOfIndex(int index)
+{
+    if (index < GameCrysis || index > GameWarhead64)
+        return std::nullopt;
+    return Game(index);
+}
+
+// The folder of a game.
+constexpr GameFolder folderOf(Game game)
 {
     return game == GameCrysis ? GameFolder::Crysis : GameFolder::Warhead;
 }
@@ -34,14 +44,17 @@ constexpr int folderIndex(GameFolder folder)
 struct FolderFacts
 {
     GameFolder folder;
-    QLatin1String pathKey;    // the key of its path in the settings and queue files
-    QLatin1String steamAppId; // the game's app id on Steam, and in umu's database
+    QLatin1String pathKey;        // the key of its path in the settings and queue files
+    QLatin1String steamAppId;     // the game's app id on Steam, and in umu's database
+    QLatin1String settingsPrefix; // the start of its launch profile's keys in the settings
 };
 
 // Both folders, in folder order.
 inline constexpr FolderFacts GameFolders[] = {
-    {GameFolder::Crysis, QLatin1String("crysisPath"), QLatin1String("17300")},
-    {GameFolder::Warhead, QLatin1String("crysisWarheadPath"), QLatin1String("17330")},
+    {GameFolder::Crysis, QLatin1String("crysisPath"), QLatin1String("17300"),
+     QLatin1String("crysis")},
+    {GameFolder::Warhead, QLatin1String("crysisWarheadPath"), QLatin1String("17330"),
+     QLatin1String("crysisWarhead")},
 };
 
 constexpr const FolderFacts &factsOf(GameFolder folder)

@@ -54,7 +54,7 @@ void readBottle(const QString &data, const QString &file, FindResult &result)
 {
     const YamlFile yaml = readYaml(file);
     if (!yaml.error.isEmpty()) {
-        result.reject(-1, file, yaml.error);
+        result.reject(std::nullopt, file, yaml.error);
         return;
     }
     // A bottle with a custom path names its own folder; the others are where the file is.
@@ -94,7 +94,7 @@ QStringList bottleFolders(const QString &data, FindResult &result)
     result.look(dataFile, QStringLiteral("Bottles' settings (its library path)"));
     const YamlFile yaml = readYaml(dataFile);
     if (!yaml.error.isEmpty()) {
-        result.reject(-1, dataFile, yaml.error);
+        result.reject(std::nullopt, dataFile, yaml.error);
         return folders;
     }
     const QString custom = scalar(yaml.node, "custom_bottles_path");
@@ -103,7 +103,7 @@ QStringList bottleFolders(const QString &data, FindResult &result)
     if (custom.isEmpty() || portal)
         return folders;
     if (!QFileInfo(custom).isDir()) {
-        result.reject(-1, custom, QStringLiteral("Bottles' library path (custom_bottles_path in "
+        result.reject(std::nullopt, custom, QStringLiteral("Bottles' library path (custom_bottles_path in "
                                                  "%1) does not exist")
                                       .arg(dataFile));
         return folders;

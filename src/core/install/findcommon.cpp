@@ -9,25 +9,27 @@
 
 namespace findcommon {
 
-int gameInFolder(const QString &folder)
+std::optional<GameFolder> gameInFolder(const QString &folder)
 {
-    for (int game : {0, 1}) {
-        if (isValidGameDir(folder, game))
-            return game;
+    for (const FolderFacts &facts : GameFolders) {
+        if (isValidGameDir(folder, facts.folder))
+            return facts.folder;
     }
-    return -1;
+    return std::nullopt;
 }
 
-QString noMarkerReason(int game)
+QString noMarkerReason(std::optional<GameFolder> game)
 {
-    const auto shown = [](int g) {
-        return QString(gameiface::marker(g)).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const auto shown = [](GameFolder folder) {
+        return QString(gameiface::marker(folder))
+            .mid(1)
+            .replace(QLatin1Char('\\'), QLatin1Char('/'));
     };
-    if (game < 0)
+    if (!game)
         return QStringLiteral("the folder holds no installed game (looked for %1 or %2)")
-            .arg(shown(0), shown(1));
+            .arg(shown(GameFolder::Crysis), shown(GameFolder::Warhead));
     return QStringLiteral("the folder holds no installed %1 (looked for %2)")
-        .arg(gameiface::displayName(game), shown(game));
+        .arg(gameiface::displayName(*game), shown(*game));
 }
 
 QString folderOfExecutable(const QString &executable)
@@ -48,18 +50,19 @@ QString folderOfExecutable(const QString &executable)
     return path.left(path.lastIndexOf(QLatin1Char('/'))).section(QLatin1Char('/'), 0, -2);
 }
 
-bool addFolder(FindResult &result, Installation installation, int expectedGame)
+bool addFolder(FindResult &result, Installation installation,
+               std::optional<GameFolder> expectedGame)
 {
-    const int game = gameInFolder(installation.folder);
+    const std::optional<GameFolder> game = gameInFolder(installation.folder);
     if (!QFileInfo(installation.folder).isDir()) {
         result.reject(expectedGame, installation.folder, QStringLiteral("folder does not exist"));
         return false;
     }
-    if (game < 0 || (expectedGame >= 0 && game != expectedGame)) {
+    if (!game || (expectedGame && game != expectedGame)) {
         result.reject(expectedGame, installation.folder, noMarkerReason(expectedGame));
         return false;
     }
-    installation.game = game;
+    installation.game = *game;
     result.found << installation;
     return true;
 }
@@ -76,7 +79,7 @@ bool addStarted(FindResult &result, const QString &folder, Launcher launcher, co
     found.launcher = launcher;
     found.source = source;
     found.profile = *profile;
-    return addFolder(result, found, -1);
+    return addFolder(result, found, std::nullopt);
 }
 
 QString canonical(const QString &path)
@@ -121,9 +124,9 @@ QString umuRun(const FindPlaces &places, const QStringList &ownFolders)
     return QString();
 }
 
-QString umuGameId(int game)
+QString umuGameId(GameFolder game)
 {
-    return QStringLiteral("umu-") + factsOf(folderOf(game)).steamAppId;
+    return QStringLiteral("umu-") + factsOf(game).steamAppId;
 }
 
 QStringList storeGameFolders(const QString &prefix, FindResult &result)

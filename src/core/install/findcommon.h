@@ -9,12 +9,12 @@
 // Helpers the launchers' finders share.
 namespace findcommon {
 
-// The game whose marker file the folder holds (0 Crysis, 1 Crysis Warhead), else -1.
-int gameInFolder(const QString &folder);
+// The game folder whose marker file the folder holds, if any.
+std::optional<GameFolder> gameInFolder(const QString &folder);
 
 // "the folder holds no installed Crysis (looked for Game/ZPatch1.pak)" for the game, or for
-// either game when game is -1.
-QString noMarkerReason(int game);
+// either game when none is given.
+QString noMarkerReason(std::optional<GameFolder> game);
 
 // The game folder of an executable path such as ".../Crysis/Bin32/Crysis.exe" or a Windows
 // path "C:\...\Bin64\Crysis64.exe" mapped by the caller: the folder above Bin32 or Bin64.
@@ -23,13 +23,13 @@ QString folderOfExecutable(const QString &executable);
 
 // Adds folder as an installation when it passes a game's check, else rejects it. Returns
 // whether it was added.
-bool addFolder(FindResult &result, Installation installation, int expectedGame);
+bool addFolder(FindResult &result, Installation installation,
+               std::optional<GameFolder> expectedGame);
 
 // Adds the folder as an installation of the launcher that starts it with profile, or, without
 // a profile, rejects it with why. Returns whether it was added.
-bool addStarted(FindResult &result, const QString &folder, Launcher launcher,
-                const QString &source, const std::optional<LaunchProfile> &profile,
-                const QString &why);
+bool addStarted(FindResult &result, const QString &folder, Launcher launcher, const QString &source,
+                const std::optional<LaunchProfile> &profile, const QString &why);
 
 // The path with links resolved when it exists, else cleaned.
 QString canonical(const QString &path);
@@ -47,7 +47,7 @@ QString umuRun(const FindPlaces &places, const QStringList &ownFolders);
 
 // The GAMEID umu's database knows the game by: "umu-17300", "umu-17330" (its Steam app id),
 // which applies Proton's fixes for it.
-QString umuGameId(int game);
+QString umuGameId(GameFolder game);
 
 // The folders in a Wine prefix where the stores and the DVD put the games: the retail folder
 // (Electronic Arts/Crytek/*), Origin's and the EA app's (the games' own folders), GOG's.
@@ -75,7 +75,7 @@ QStringList steamProtonParents(const FindPlaces &places);
 // installed (StateFlags without bit 4). *updateWaiting: Steam has an update of the game
 // waiting (bit 2), which it installs before it starts the game.
 QString steamManifestPath(const QString &library, const QString &appId);
-QString steamManifestFolder(const QString &manifest, int game, FindResult &result,
+QString steamManifestFolder(const QString &manifest, GameFolder game, FindResult &result,
                             bool *updateWaiting = nullptr);
 
 // The launchers' finders; findGames() calls them in this order.

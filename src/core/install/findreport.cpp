@@ -9,9 +9,9 @@ namespace findreport {
 
 namespace {
 
-QString gameName(int game)
+QString gameName(std::optional<GameFolder> game)
 {
-    return game < 0 ? QStringLiteral("?") : gameiface::displayName(game);
+    return game ? gameiface::displayName(*game) : QStringLiteral("?");
 }
 
 // What a rejected candidate is, in the Game column: a game, "?" when unknown, or a library.
@@ -90,10 +90,12 @@ QString table(const FindResult &result)
         for (qsizetype i = 0; i < result.looked.size(); ++i) {
             const QString &place = result.looked.at(i);
             const QString kind = result.lookedKinds.value(i);
-            const QString there = QFileInfo::exists(place) ? QString() : QStringLiteral(", not there");
+            const QString there =
+                QFileInfo::exists(place) ? QString() : QStringLiteral(", not there");
             text += QStringLiteral("  ") + place +
-                    (kind.isEmpty() && there.isEmpty() ? QString()
-                                                       : QStringLiteral("  (") + kind + there + QLatin1Char(')')) +
+                    (kind.isEmpty() && there.isEmpty()
+                         ? QString()
+                         : QStringLiteral("  (") + kind + there + QLatin1Char(')')) +
                     QLatin1Char('\n');
         }
     }

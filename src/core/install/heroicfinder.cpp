@@ -53,7 +53,7 @@ QJsonObject readJson(const QString &path, FindResult &result)
     QString readError;
     const QByteArray text = regularfile::read(path, regularfile::MostLauncherFileBytes, &readError);
     if (!readError.isEmpty()) {
-        result.reject(-1, path, readError);
+        result.reject(std::nullopt, path, readError);
         return {};
     }
     QJsonParseError error;
@@ -61,7 +61,7 @@ QJsonObject readJson(const QString &path, FindResult &result)
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         const QString what =
             document.isNull() ? error.errorString() : QStringLiteral("not a JSON object");
-        result.reject(-1, path,
+        result.reject(std::nullopt, path,
                       QStringLiteral("%1:%2: %3")
                           .arg(path)
                           .arg(findcommon::lineAt(text, error.offset))
@@ -101,11 +101,14 @@ std::optional<LaunchProfile> heroicLaunch(const FindPlaces &places, const QStrin
     if (type == QLatin1String("proton")) {
         // With umu-run at hand Heroic starts a Proton game through it, with the game's umu
         // id, so that Proton's fixes for the game apply.
-        const QString umu = findcommon::umuRun(places, {heroic + QStringLiteral("/tools/runtimes/umu")});
+        const QString umu =
+            findcommon::umuRun(places, {heroic + QStringLiteral("/tools/runtimes/umu")});
         if (!umu.isEmpty()) {
-            LaunchProfile profile = umuProfile(umu, QFileInfo(binary).absolutePath(),
-                                               findcommon::umuGameId(findcommon::gameInFolder(game.folder)),
-                                               prefix);
+            // A folder of neither game is turned down once the profile is made.
+            const std::optional<GameFolder> folder = findcommon::gameInFolder(game.folder);
+            LaunchProfile profile =
+                umuProfile(umu, QFileInfo(binary).absolutePath(),
+                           folder ? findcommon::umuGameId(*folder) : QString(), prefix);
             profile.label = name + QStringLiteral(" through umu");
             return profile;
         }
@@ -145,7 +148,7 @@ void addGames(const FindPlaces &places, const QString &heroic, const QList<Heroi
         found.launcher = Launcher::Heroic;
         found.source = game.source;
         found.profile = *profile;
-        if (findcommon::addFolder(result, found, -1))
+        if (findcommon::addFolder(result, found, std::nullopt))
             added << folder;
     }
 }
@@ -201,7 +204,7 @@ QList<HeroicGame> gogGames(const QString &heroic, FindResult &result)
     const QJsonArray entries = readJson(path, result).value(QStringLiteral("installed")).toArray();
     for (const QJsonValue &entry : entries) {
         const QString folder = entry[QStringLiteral("install_path")].toString();
-        if (!folder.isEmpty() && findcommon::gameInFolder(folder) >= 0)
+        if (!folder.isEmpty() && findcommon::gameInFolder(folder))
             games << HeroicGame{folder, entry[QStringLiteral("appName")].toString(), path};
     }
     return games;
@@ -212,7 +215,8 @@ QList<HeroicGame> gogGames(const QString &heroic, FindResult &result)
 void findHeroicGames(const FindPlaces &places, FindResult &result)
 {
     for (const QString &heroic : heroicFolders(places)) {
-        result.look(heroic + QStringLiteral("/GamesConfig"), QStringLiteral("Heroic's game settings"));
+        result.look(heroic + QStringLiteral("/GamesConfig"),
+                    QStringLiteral("Heroic's game settings"));
         if (!QFileInfo(heroic).isDir())
             continue;
         addGames(places, heroic,

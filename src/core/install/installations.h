@@ -1,11 +1,14 @@
 #pragma once
 
+#include "game/games.h"
 #include "run/launchprofile.h"
 
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the finder found: installations of the two games, each with its folder, the launcher it
 // belongs to and how it starts, and the candidates it turned down with the reason.
@@ -20,7 +23,7 @@ enum class Launcher
 
 struct Installation
 {
-    int game = 0;   // 0 Crysis, 1 Crysis Warhead
+    GameFolder game = GameFolder::Crysis;
     QString folder; // passes the game's directory check
     Launcher launcher = Launcher::Steam;
     QString source;                     // the file or folder it was found through
@@ -31,8 +34,8 @@ struct Installation
 
 struct RejectedCandidate
 {
-    int game = -1;     // -1 when the candidate is not known to be one of the games
-    QString candidate; // a folder or file
+    std::optional<GameFolder> game; // none when the candidate is not known to be one of them
+    QString candidate;              // a folder or file
     QString reason;
     bool library = false; // a Steam library rather than a game's folder or file
 };
@@ -51,13 +54,13 @@ struct FindResult
         lookedKinds << kind;
     }
 
-    void reject(int game, const QString &candidate, const QString &reason)
+    void reject(std::optional<GameFolder> game, const QString &candidate, const QString &reason)
     {
         rejected << RejectedCandidate{game, candidate, reason};
     }
     void rejectLibrary(const QString &candidate, const QString &reason)
     {
-        rejected << RejectedCandidate{-1, candidate, reason, true};
+        rejected << RejectedCandidate{std::nullopt, candidate, reason, true};
     }
 };
 

@@ -100,9 +100,11 @@ QString protonWine(const QString &folder)
 // How Lutris starts a game whose Wine version is a Proton build (folder), or its default
 // "GE-Proton (Latest)" (folder empty): through umu-run; without umu-run, a build's own Wine.
 std::optional<LaunchProfile> protonLaunch(const QString &version, const QString &folder,
-                                          const QString &umu, int game, const QString &prefix)
+                                          const QString &umu, std::optional<GameFolder> game,
+                                          const QString &prefix)
 {
-    const QString gameId = findcommon::umuGameId(game);
+    // A folder of neither game is turned down once the profile is made: it needs no id.
+    const QString gameId = game ? findcommon::umuGameId(*game) : QString();
     if (!umu.isEmpty()) {
         LaunchProfile profile = umuProfile(
             umu, folder.isEmpty() ? QStringLiteral("GE-Proton") : folder, gameId, prefix);
@@ -120,8 +122,8 @@ std::optional<LaunchProfile> protonLaunch(const QString &version, const QString 
 
 // How Lutris would start the game with this Wine version, or why it cannot.
 std::optional<LaunchProfile> lutrisLaunch(const QString &version, const FindPlaces &places,
-                                          const LutrisHome &lutris, int game, const QString &prefix,
-                                          QString *why)
+                                          const LutrisHome &lutris, std::optional<GameFolder> game,
+                                          const QString &prefix, QString *why)
 {
     const QString umu = findcommon::umuRun(places, {lutris.data + QStringLiteral("/runtime/umu")});
     // No version anywhere: Lutris 0.5.20 and later run GE-Proton (Latest) through umu; earlier
@@ -166,8 +168,8 @@ void addStoreGames(const QString &prefix, const QString &source, const QString &
         return;
     for (const QString &folder : findcommon::storeGameFolders(prefix, result)) {
         QString why;
-        const auto profile = lutrisLaunch(version, places, lutris,
-                                          findcommon::gameInFolder(folder), prefix, &why);
+        const auto profile =
+            lutrisLaunch(version, places, lutris, findcommon::gameInFolder(folder), prefix, &why);
         findcommon::addStarted(result, folder, Launcher::Lutris, source, profile, why);
     }
 }
@@ -182,7 +184,7 @@ void findGamesOf(const LutrisHome &lutris, const FindPlaces &places, FindResult 
             continue;
         const YamlFile file = readYaml(path);
         if (!file.error.isEmpty())
-            result.reject(-1, path, file.error);
+            result.reject(std::nullopt, path, file.error);
         else
             shared << file.node;
     }
@@ -191,7 +193,7 @@ void findGamesOf(const LutrisHome &lutris, const FindPlaces &places, FindResult 
         const QString path = games.filePath(name);
         const YamlFile file = readYaml(path);
         if (!file.error.isEmpty()) {
-            result.reject(-1, path, file.error);
+            result.reject(std::nullopt, path, file.error);
             continue;
         }
         const QString prefix = textAt(file.node, "game", "prefix");

@@ -39,12 +39,14 @@ void addValveBuilds(const QString &library, QList<ProtonBuild> &builds, FindResu
         const QString folder = common.filePath(name);
         const QString script = folder + QStringLiteral("/proton");
         if (!QFileInfo(script).isFile()) {
-            result.reject(-1, folder, QStringLiteral("Proton folder without a proton script"));
+            result.reject(std::nullopt, folder,
+                          QStringLiteral("Proton folder without a proton script"));
             continue;
         }
         const QString version = readVersion(folder);
         if (version.isEmpty()) {
-            result.reject(-1, folder, QStringLiteral("Proton folder without a version file"));
+            result.reject(std::nullopt, folder,
+                          QStringLiteral("Proton folder without a version file"));
             continue;
         }
         const QStringList names = valveToolNames(version);
@@ -65,13 +67,13 @@ void addToolsOfFile(const QString &vdf, const QString &toolsFolder, QList<Proton
 {
     const KvDocument document = readKeyValuesFile(vdf);
     if (!document.error.isEmpty()) {
-        result.reject(-1, vdf, document.error);
+        result.reject(std::nullopt, vdf, document.error);
         return;
     }
     const KvNode *compatTools =
         document.root.find({QStringLiteral("compatibilitytools"), QStringLiteral("compat_tools")});
     if (compatTools == nullptr || compatTools->children.isEmpty()) {
-        result.reject(-1, vdf, QStringLiteral("no compat_tools entry"));
+        result.reject(std::nullopt, vdf, QStringLiteral("no compat_tools entry"));
         return;
     }
     const QDir vdfFolder = QFileInfo(vdf).dir();
@@ -83,7 +85,8 @@ void addToolsOfFile(const QString &vdf, const QString &toolsFolder, QList<Proton
             folder = QDir::cleanPath(QDir(toolsFolder).filePath(path));
         const QString script = folder + QStringLiteral("/proton");
         if (!QFileInfo(script).isFile()) {
-            result.reject(-1, folder, QStringLiteral("Proton folder without a proton script"));
+            result.reject(std::nullopt, folder,
+                          QStringLiteral("Proton folder without a proton script"));
             continue;
         }
         const QString display = tool.text(QStringLiteral("display_name"));

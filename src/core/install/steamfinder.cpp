@@ -84,12 +84,12 @@ void readLibraryFile(const QString &file, const SteamRoot &root, const QString &
     result.look(file, QStringLiteral("Steam's library list"));
     const KvDocument document = readKeyValuesFile(file);
     if (!document.error.isEmpty()) {
-        result.reject(-1, file, document.error);
+        result.reject(std::nullopt, file, document.error);
         return;
     }
     const KvNode *top = document.root.child(QStringLiteral("libraryfolders"));
     if (top == nullptr || !top->isBlock) {
-        result.reject(-1, file, QStringLiteral("no libraryfolders block"));
+        result.reject(std::nullopt, file, QStringLiteral("no libraryfolders block"));
         return;
     }
     for (const KvNode &entry : top->children) {
@@ -100,7 +100,8 @@ void readLibraryFile(const QString &file, const SteamRoot &root, const QString &
         const QString path = hostLibraryPath(
             entry.isBlock ? entry.text(QStringLiteral("path")) : entry.value, root, home);
         if (path.isEmpty()) {
-            result.reject(-1, file, QStringLiteral("library %1 has no path").arg(entry.key));
+            result.reject(std::nullopt, file,
+                          QStringLiteral("library %1 has no path").arg(entry.key));
             continue;
         }
         if (entry.isBlock && entry.text(QStringLiteral("mounted")) == QLatin1String("0")) {
@@ -210,7 +211,7 @@ void readManifest(const RootContext &context, const QString &library, const Fold
                   FindResult &result)
 {
     const QString appId = facts.steamAppId;
-    const int game = folderIndex(facts.folder);
+    const GameFolder game = facts.folder;
     const QString manifest = steamManifestPath(library, appId);
     if (context.seenManifests->contains(findcommon::canonical(manifest)))
         return; // the same library through another root (Flatpak's sandbox path, a link)
@@ -271,7 +272,7 @@ void addShortcut(const RootContext &context, const KvNode &shortcut, const QStri
     found.launcher = Launcher::Steam;
     found.source = file;
     found.appId = QString::number(appId);
-    const int game = findcommon::gameInFolder(folder);
+    const std::optional<GameFolder> game = findcommon::gameInFolder(folder);
     const QString tool = chosenTool(context.config, found.appId);
     const ProtonBuild *build = tool.isEmpty() ? nullptr : buildNamed(context.builds, tool);
     if (build == nullptr) {
@@ -288,7 +289,7 @@ void addShortcut(const RootContext &context, const KvNode &shortcut, const QStri
                                   compatDataPath(context.libraries, context.root.path, found.appId),
                                   context.root.path, found.appId);
     found.profile.label = build->displayName + QStringLiteral(" (non-Steam game)");
-    findcommon::addFolder(result, found, -1);
+    findcommon::addFolder(result, found, std::nullopt);
 }
 
 void readShortcuts(const RootContext &context, FindResult &result)
@@ -301,7 +302,7 @@ void readShortcuts(const RootContext &context, FindResult &result)
         result.look(file, QStringLiteral("Steam's non-Steam games"));
         const KvDocument document = readBinaryKeyValuesFile(file);
         if (!document.error.isEmpty()) {
-            result.reject(-1, file, document.error);
+            result.reject(std::nullopt, file, document.error);
             continue;
         }
         const KvNode *shortcuts = document.root.child(QStringLiteral("shortcuts"));
@@ -334,7 +335,7 @@ QString steamManifestPath(const QString &library, const QString &appId)
            QStringLiteral(".acf");
 }
 
-QString steamManifestFolder(const QString &manifest, int game, FindResult &result,
+QString steamManifestFolder(const QString &manifest, GameFolder game, FindResult &result,
                             bool *updateWaiting)
 {
     result.look(manifest, QStringLiteral("Steam app manifest"));

@@ -16,7 +16,7 @@
 namespace {
 
 void addInstallation(const QString &folder, const QString &source, const LaunchProfile &profile,
-                     int expectedGame, FindResult &result)
+                     std::optional<GameFolder> expectedGame, FindResult &result)
 {
     Installation found;
     found.folder = folder;
@@ -38,7 +38,7 @@ void findWindowsSteam(const QString &prefix, const LaunchProfile &profile, FindR
     const QString steamapps =
         prefix + QStringLiteral("/drive_c/Program Files (x86)/Steam/steamapps");
     for (const FolderFacts &facts : GameFolders) {
-        const int game = folderIndex(facts.folder);
+        const GameFolder game = facts.folder;
         const QString manifest =
             steamapps + QStringLiteral("/appmanifest_") + facts.steamAppId + QStringLiteral(".acf");
         const QString folder = steamManifestFolder(manifest, game, result);
@@ -53,8 +53,8 @@ void findInPrefix(const QString &prefix, const QString &source, const LaunchProf
                   FindResult &result)
 {
     for (const QString &folder : findcommon::storeGameFolders(prefix, result))
-        addInstallation(folder, source.isEmpty() ? QFileInfo(folder).path() : source, profile, -1,
-                        result);
+        addInstallation(folder, source.isEmpty() ? QFileInfo(folder).path() : source, profile,
+                        std::nullopt, result);
     findWindowsSteam(prefix, profile, result);
 }
 
@@ -77,7 +77,7 @@ void findMenuEntries(const FindPlaces &places, QStringList &prefixes, FindResult
         const QByteArray bytes =
             regularfile::read(file, regularfile::MostLauncherFileBytes, &error);
         if (!error.isEmpty()) {
-            result.reject(-1, file, error);
+            result.reject(std::nullopt, file, error);
             continue;
         }
         const WineMenuEntry entry = parseWineMenuEntry(bytes);
@@ -88,7 +88,7 @@ void findMenuEntries(const FindPlaces &places, QStringList &prefixes, FindResult
         if (folder.isEmpty() || prefixes.contains(prefix))
             continue; // another program, or a prefix read already
         prefixes << prefix;
-        addInstallation(folder, file, systemWine(entry.prefix), -1, result);
+        addInstallation(folder, file, systemWine(entry.prefix), std::nullopt, result);
     }
 }
 
@@ -106,7 +106,7 @@ void findUmuPrefixes(const FindPlaces &places, const QStringList &prefixes, Find
             continue;
         if (umu.isEmpty()) {
             for (const QString &folder : findcommon::storeGameFolders(prefix, result)) {
-                if (findcommon::gameInFolder(folder) >= 0)
+                if (findcommon::gameInFolder(folder))
                     result.reject(findcommon::gameInFolder(folder), folder,
                                   QStringLiteral("in umu's prefix %1, but no umu-run found to "
                                                  "start it (on the PATH or in %2)")

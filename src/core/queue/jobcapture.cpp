@@ -12,7 +12,7 @@ struct TimedemoChoice
     bool demoInAppDir = false;
 };
 
-TimedemoChoice timedemoChoice(int game, int index, const QString &text)
+TimedemoChoice timedemoChoice(Game game, int index, const QString &text)
 {
     if (game == GameCrysis) {
         switch (index) {
@@ -67,7 +67,7 @@ BenchmarkJob captureJob(const FormValues &form)
     }
 
     // A game box without a current item counts as Crysis.
-    job.game = (form.game >= 0 && form.game <= 2) ? Game(form.game) : GameCrysis;
+    job.game = gameOfIndex(form.gameIndex).value_or(GameCrysis);
 
     const TimedemoChoice demo = timedemoChoice(job.game, form.timedemo, form.timedemoText);
     job.level = demo.level;

@@ -18,7 +18,7 @@ struct FormValues
     int timeOfDay = 9;
     QString customCvars;
     QString dxLevel = QStringLiteral("DX 10");
-    int game = 0;         // current index of the game box, -1 when it has no current item
+    int gameIndex = 0;    // current index of the game box, -1 when it has no current item
     int timedemo = 0;     // current index of the timedemo box
     QString timedemoText; // current text of the timedemo box
     bool screenshotEveryX = false;

@@ -45,6 +45,11 @@ QString joinedOrDash(const QStringList &values)
     return values.isEmpty() ? QStringLiteral("-") : values.join(QStringLiteral(", "));
 }
 
+std::optional<double> frameRateOf(const QString &text)
+{
+    return finiteNumber(text);
+}
+
 RunFigure runFigure(const QString &fpsText, const QString &playTimeText)
 {
     return RunFigure{fpsText, playTimeText, finiteNumber(fpsText), playSecondsOf(playTimeText)};

@@ -47,6 +47,10 @@ struct RunResults
 // The cell texts: values joined by ", ", or "-" when there is none.
 QString joinedOrDash(const QStringList &values);
 
+// A frame rate as a log or a history writes it: a finite number, else none. The one rule
+// every reader of a frame-rate text follows.
+std::optional<double> frameRateOf(const QString &text);
+
 // A result line's figure from its two texts.
 RunFigure runFigure(const QString &fpsText, const QString &playTimeText);
 // The results of texts paired by index (a missing text counts as empty).

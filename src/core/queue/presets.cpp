@@ -34,19 +34,16 @@ QStringList games()
             QStringLiteral("Crysis:Warhead 64bit")};
 }
 
-QStringList timedemos(int game)
+QStringList timedemos(Game game)
 {
-    if (game == GameCrysis) {
+    if (folderOf(game) == GameFolder::Crysis) {
         return {QStringLiteral("benchmark_gpu"), QStringLiteral("benchmark_cpu 1"),
                 QStringLiteral("benchmark_cpu 2"), QStringLiteral("crysis_demo1")};
     }
-    if (game == GameWarhead32 || game == GameWarhead64) {
-        return {QStringLiteral("airfield"),     QStringLiteral("ambush"),
-                QStringLiteral("avalanche"),    QStringLiteral("cargo"),
-                QStringLiteral("frost"),        QStringLiteral("warhead_demo1"),
-                QStringLiteral("warhead_demo2")};
-    }
-    return {};
+    return {QStringLiteral("airfield"),     QStringLiteral("ambush"),
+            QStringLiteral("avalanche"),    QStringLiteral("cargo"),
+            QStringLiteral("frost"),        QStringLiteral("warhead_demo1"),
+            QStringLiteral("warhead_demo2")};
 }
 
 QStringList singleQualityBoxes()

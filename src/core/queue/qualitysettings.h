@@ -12,6 +12,7 @@ struct QualitySetting
     QString historyColumn;    // its column in the results history
     int BenchmarkJob::*level; // its field in the job: a box index, 0 Low to 3 VeryHigh
     int configLine;           // where its line stands among the eleven in the configuration
+    QString label;            // the form's label beside its box
 };
 
 // The eleven, in the order of their boxes on the form: the order of the letters in a job's

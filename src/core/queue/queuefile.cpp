@@ -52,7 +52,7 @@ bool applyResolution(Form &form, const QJsonValue &value, QStringList *errors)
     QVariant stored[2];
     for (int i = 0; i < 2; ++i) {
         QString error;
-        stored[i] = storedValue(keys[i], QJsonValue(sizes[i]), form.value(GameKey).toInt(), &error);
+        stored[i] = storedValue(keys[i], QJsonValue(sizes[i]), gameOf(form), &error);
         if (!error.isEmpty()) {
             errors->append(QStringLiteral("\"resolution\": %1: %2").arg(shown(value), error));
             return false;
@@ -67,7 +67,7 @@ bool applyResolution(Form &form, const QJsonValue &value, QStringList *errors)
 bool applyKey(Form &form, const QString &key, const QJsonValue &value, QStringList *errors)
 {
     QString error;
-    const QVariant stored = storedValue(key, value, form.value(GameKey).toInt(), &error);
+    const QVariant stored = storedValue(key, value, gameOf(form), &error);
     if (!error.isEmpty()) {
         errors->append(QStringLiteral("\"%1\": %2").arg(key, error));
         return false;
@@ -139,9 +139,9 @@ BenchmarkJob jobFromForm(const Form &form)
     values.timeOfDay = form.value(QStringLiteral("timeofday")).toInt();
     values.customCvars = form.value(QStringLiteral("customcvars")).toString();
     values.dxLevel = presets::directXLevels().value(form.value(QStringLiteral("dxlevel")).toInt());
-    values.game = form.value(GameKey).toInt();
+    values.gameIndex = form.value(GameKey).toInt();
     values.timedemo = form.value(TimedemoKey).toInt();
-    values.timedemoText = presets::timedemos(values.game).value(values.timedemo);
+    values.timedemoText = presets::timedemos(gameOf(form)).value(values.timedemo);
     values.screenshotEveryX = form.value(QStringLiteral("screenshotEveryX")).toBool();
     values.screenshotOnX = form.value(QStringLiteral("screenshotOnX")).toBool();
     values.screenshotFrameX = form.value(QStringLiteral("screenshotFrameX")).toInt();

@@ -20,7 +20,7 @@ int timedemoIndex(const BenchmarkJob &job)
     const QStringList demos = presets::timedemos(job.game);
     for (int i = 0; i < demos.size(); ++i) {
         FormValues values;
-        values.game = job.game;
+        values.gameIndex = job.game;
         values.timedemo = i;
         values.timedemoText = demos.at(i);
         const BenchmarkJob candidate = captureJob(values);

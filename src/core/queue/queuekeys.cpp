@@ -1,6 +1,6 @@
 #include "queue/queuekeys.h"
 
-#include "queue/formkeys.h"
+#include "queue/optiontable.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
 
@@ -23,31 +23,7 @@ bool isSingleQuality(const QString &key)
     return boxes.contains(key);
 }
 
-KeySpec specOf(const QString &key)
-{
-    static const QHash<QString, KeySpec> specs = {
-        {GlobalKey, {Kind::Box}},
-        {QStringLiteral("r_width"), {Kind::Pixels, 1, 99999}},
-        {QStringLiteral("r_height"), {Kind::Pixels, 1, 99999}},
-        {QStringLiteral("antialias"), {Kind::Box}},
-        {QStringLiteral("demoloops"), {Kind::Number, 1, 99}},
-        {QStringLiteral("timeofday"), {Kind::Number, 0, 24}},
-        {QStringLiteral("dxlevel"), {Kind::Box}},
-        {GameKey, {Kind::Box}},
-        {TimedemoKey, {Kind::Box}},
-        {QStringLiteral("vsync"), {Kind::Bool}},
-        {QStringLiteral("customcvars"), {Kind::Text}},
-        {QStringLiteral("screenshotEveryX"), {Kind::Bool}},
-        {QStringLiteral("screenshotOnX"), {Kind::Bool}},
-        {QStringLiteral("screenshotNo"), {Kind::Bool}},
-        {QStringLiteral("screenshotFrameX"), {Kind::Number, 1, 1000000}},
-    };
-    if (isSingleQuality(key))
-        return {Kind::Box};
-    return specs.value(key, {Kind::Text});
-}
-
-QStringList boxItems(const QString &key, int game)
+QStringList boxItems(const QString &key, Game game)
 {
     // Asked for every value of every job a file makes: the fixed lists are built once.
     static const QStringList overall = presets::qualityLevels() << presets::customQuality();
@@ -66,17 +42,6 @@ QStringList boxItems(const QString &key, int game)
     if (key == GameKey)
         return games;
     return presets::timedemos(game);
-}
-
-// Only digits reach the console line "r_width=...": anything else could end the line and add
-// commands of its own.
-bool isPixels(const KeySpec &spec, const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    if (!digits.match(text).hasMatch())
-        return false;
-    const int number = text.toInt();
-    return number >= spec.minimum && number <= spec.maximum;
 }
 
 QString quoted(const QStringList &texts)
@@ -101,39 +66,21 @@ namespace {
 Form defaultForm()
 {
     Form form;
-    for (const FormKey &entry : formKeys())
-        form.insert(entry.key, entry.defaultValue);
+    for (const Option &option : formOptions())
+        form.insert(option.key, option.defaultValue);
     return form;
 }
 
 // A stored value in the form's terms, or an invalid QVariant when the key cannot take it.
-QVariant fromStore(const QString &key, const QVariant &value, const Form &form)
+QVariant fromStore(const Option &option, const QVariant &value, const Form &form)
 {
-    const KeySpec spec = specOf(key);
-    bool ok = false;
-    switch (spec.kind) {
-    case Kind::Box: {
-        const int index = value.toInt(&ok);
-        const int game = key == TimedemoKey ? form.value(GameKey).toInt() : 0;
-        return ok && index >= 0 && index < boxItems(key, game).size() ? QVariant(index)
-                                                                      : QVariant();
-    }
-    case Kind::Bool:
-        return value.toBool();
-    case Kind::Number: {
-        const int number = value.toInt(&ok);
-        return ok && number >= spec.minimum && number <= spec.maximum ? QVariant(number)
-                                                                      : QVariant();
-    }
-    case Kind::Text:
-        return value.toString();
-    case Kind::Pixels:
-        return isPixels(spec, value.toString()) ? QVariant(value.toString()) : QVariant();
-    }
-    return {};
+    const QVariant accepted = acceptedValue(option, value);
+    if (option.type != OptionType::Box || !accepted.isValid())
+        return accepted;
+    return accepted.toInt() < boxItems(option.key, gameOf(form)).size() ? accepted : QVariant();
 }
 
-QVariant boxValue(const QString &key, const QJsonValue &value, int game, QString *error)
+QVariant boxValue(const QString &key, const QJsonValue &value, Game game, QString *error)
 {
     const QStringList items = boxItems(key, game);
     if (value.isString() && items.contains(value.toString()))
@@ -152,7 +99,7 @@ QVariant boxValue(const QString &key, const QJsonValue &value, int game, QString
     return {};
 }
 
-QVariant numberValue(const KeySpec &spec, const QJsonValue &value, QString *error)
+QVariant numberValue(const Option &spec, const QJsonValue &value, QString *error)
 {
     if (!value.isDouble() || value.toDouble() != value.toInt()) {
         *error = QStringLiteral("%1 is not a whole number").arg(shown(value));
@@ -161,24 +108,24 @@ QVariant numberValue(const KeySpec &spec, const QJsonValue &value, QString *erro
     if (value.toInt() < spec.minimum || value.toInt() > spec.maximum) {
         *error = QStringLiteral("%1 is out of its range %2 to %3")
                      .arg(value.toInt())
-                     .arg(spec.minimum)
-                     .arg(spec.maximum);
+                     .arg(int(spec.minimum))
+                     .arg(int(spec.maximum));
         return {};
     }
     return value.toInt();
 }
 
-QVariant pixelsValue(const KeySpec &spec, const QJsonValue &value, QString *error)
+QVariant pixelsValue(const Option &spec, const QJsonValue &value, QString *error)
 {
     const QString text = value.isDouble() && value.toDouble() == value.toInt()
                              ? QString::number(value.toInt())
                              : value.toString();
-    if ((value.isString() || value.isDouble()) && isPixels(spec, text))
+    if ((value.isString() || value.isDouble()) && acceptedValue(spec, text).isValid())
         return text;
     *error = QStringLiteral("%1 is not a size in pixels from %2 to %3 such as \"1920\"")
                  .arg(shown(value))
-                 .arg(spec.minimum)
-                 .arg(spec.maximum);
+                 .arg(int(spec.minimum))
+                 .arg(int(spec.maximum));
     return {};
 }
 
@@ -195,39 +142,47 @@ QVariant textValue(const QString &key, const QJsonValue &value, QString *error)
 
 } // namespace
 
+Game gameOf(const Form &form)
+{
+    return gameOfIndex(form.value(GameKey).toInt()).value_or(GameCrysis);
+}
+
 Form startingForm(const QVariantMap &stored)
 {
     Form form = defaultForm();
-    const QStringList keys = form.keys();
-    for (const QString &key : keys) {
-        if (!stored.contains(key))
+    for (const Option &option : formOptions()) {
+        if (!stored.contains(option.key))
             continue;
-        const QVariant value = fromStore(key, stored.value(key), form);
+        const QVariant value = fromStore(option, stored.value(option.key), form);
         if (value.isValid())
-            form.insert(key, value);
+            form.insert(option.key, value);
     }
     return form;
 }
 
-QVariant storedValue(const QString &key, const QJsonValue &value, int game, QString *error)
+QVariant storedValue(const QString &key, const QJsonValue &value, Game game, QString *error)
 {
-    const KeySpec spec = specOf(key);
-    switch (spec.kind) {
-    case Kind::Box:
+    const Option *option = formOption(key);
+    switch (option ? option->type : OptionType::Text) {
+    case OptionType::Box:
         return boxValue(key, value, game, error);
-    case Kind::Bool:
+    case OptionType::Bool:
         if (value.isBool())
             return value.toBool();
         *error = QStringLiteral("%1 is not true or false").arg(shown(value));
         return {};
-    case Kind::Number:
-        return numberValue(spec, value, error);
-    case Kind::Text:
-        return textValue(key, value, error);
-    case Kind::Pixels:
-        return pixelsValue(spec, value, error);
+    case OptionType::Number:
+        return numberValue(*option, value, error);
+    case OptionType::Pixels:
+        return pixelsValue(*option, value, error);
+    case OptionType::Text:
+    case OptionType::Decimal:
+    case OptionType::Command:
+    case OptionType::Environment:
+    case OptionType::Choice:
+        break; // the form has none of the last four
     }
-    return {};
+    return textValue(key, value, error);
 }
 
 } // namespace queuekeys

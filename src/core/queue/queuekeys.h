@@ -1,8 +1,10 @@
 #pragma once
 
-// The keys a queue file's job may give: what kind of value each takes, the box items behind
-// a box key, the starting form and the check that turns one JSON value into its stored form.
-// Shared by the reader and the writer of queue files.
+// The keys a queue file's job may give, by the form's rows of the option table: the box items
+// behind a box key, the starting form and the check that turns one JSON value into its stored
+// form. Shared by the reader and the writer of queue files.
+#include "game/games.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -10,22 +12,6 @@
 #include <QVariantMap>
 
 namespace queuekeys {
-
-enum class Kind
-{
-    Box,
-    Bool,
-    Number,
-    Text,
-    Pixels, // a screen size in pixels: the text of a whole number, as the game's console takes it
-};
-
-struct KeySpec
-{
-    Kind kind;
-    int minimum = 0;
-    int maximum = 0;
-};
 
 inline const QString GlobalKey = QStringLiteral("sys_spec_global");
 inline const QString GameKey = QStringLiteral("game");
@@ -36,10 +22,9 @@ inline const QString ResolutionKey = QStringLiteral("resolution");
 QStringList screenshotChoices();
 
 bool isSingleQuality(const QString &key);
-KeySpec specOf(const QString &key);
 
 // The item texts of a box; the timedemo box's depend on the game.
-QStringList boxItems(const QString &key, int game);
+QStringList boxItems(const QString &key, Game game);
 
 // A value as an error message shows it: a text in quotes, anything else as JSON.
 QString shown(const QJsonValue &value);
@@ -49,11 +34,14 @@ QString quoted(const QStringList &texts);
 // The form's values in their stored form, by settings key.
 using Form = QVariantMap;
 
+// The game of a form, whose game box always holds one of the games.
+Game gameOf(const Form &form);
+
 // The stored settings over the defaults; a stored value that a box or range cannot take
 // leaves the default.
 Form startingForm(const QVariantMap &stored);
 
 // One job's value for one key in its stored form; error is set when it does not fit.
-QVariant storedValue(const QString &key, const QJsonValue &value, int game, QString *error);
+QVariant storedValue(const QString &key, const QJsonValue &value, Game game, QString *error);
 
 } // namespace queuekeys

@@ -73,31 +73,32 @@ QList<PlotPoint> thinnedFrameTimes(const QList<double> &frameTimesMs, int column
     return points;
 }
 
-QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFigure> &lows,
-                         const QString &title)
+namespace {
+
+// A frame-time plot's scales: milliseconds from 0 to top upwards, frames across.
+struct FramePlotScale
 {
-    double slowest = 0;
-    for (double ms : frameTimesMs)
-        slowest = std::max(slowest, ms);
-    const double top = niceCeiling(slowest);
-    const auto yOf = [top](double ms) {
+    double top = 1;
+    qsizetype count = 0;
+
+    int yOf(double ms) const
+    {
         return PlotTop + int(std::lround((1 - std::min(ms, top) / top) * PlotHeight));
-    };
-    const qsizetype count = frameTimesMs.size();
-    const auto xOf = [count](int frame) {
+    }
+    int xOf(int frame) const
+    {
         return PlotLeft + (count <= PlotColumns
                                ? int(frame * PlotColumns / std::max<qsizetype>(count, 1))
                                : int(qint64(frame) * PlotColumns / count));
-    };
+    }
+};
 
-    QString svg = QStringLiteral("<svg class=\"plot\" viewBox=\"0 0 %1 %2\" role=\"img\">"
-                                 "<title>%3</title>")
-                      .arg(PlotWidth)
-                      .arg(PlotFullHeight)
-                      .arg(htmlEscaped(title));
-    // Grid and time labels: 0, half and the top of the scale.
-    for (double ms : {0.0, top / 2, top}) {
-        const int y = yOf(ms);
+// Grid and time labels: 0, half and the top of the scale; then the axes' names.
+QString frameTimeGrid(const FramePlotScale &scale)
+{
+    QString svg;
+    for (double ms : {0.0, scale.top / 2, scale.top}) {
+        const int y = scale.yOf(ms);
         svg += QStringLiteral("<path class=\"grid\" d=\"M%1 %2h%3\"/>"
                               "<text class=\"tick\" x=\"%4\" y=\"%5\">%6</text>")
                    .arg(PlotLeft)
@@ -107,44 +108,49 @@ QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFi
                    .arg(y + 4)
                    .arg(msText(ms));
     }
-    svg += QStringLiteral("<text class=\"axis\" x=\"%1\" y=\"%2\">ms</text>"
-                          "<text class=\"axis\" x=\"%3\" y=\"%4\">%5 frames</text>")
-               .arg(PlotLeft - 4)
-               .arg(PlotTop + PlotHeight + 18)
-               .arg(PlotLeft + PlotColumns)
-               .arg(PlotTop + PlotHeight + 18)
-               .arg(count);
+    return svg + QStringLiteral("<text class=\"axis\" x=\"%1\" y=\"%2\">ms</text>"
+                                "<text class=\"axis\" x=\"%3\" y=\"%4\">%5 frames</text>")
+                     .arg(PlotLeft - 4)
+                     .arg(PlotTop + PlotHeight + 18)
+                     .arg(PlotLeft + PlotColumns)
+                     .arg(PlotTop + PlotHeight + 18)
+                     .arg(scale.count);
+}
 
-    // The line, in relative steps between whole units: short enough for hundreds of plots.
-    const QList<PlotPoint> points = thinnedFrameTimes(frameTimesMs, PlotColumns);
-    if (!points.isEmpty()) {
-        QString path;
-        path.reserve(points.size() * 6);
-        int x = xOf(points.first().frame);
-        int y = yOf(points.first().ms);
-        path += QStringLiteral("M%1 %2").arg(x).arg(y);
-        for (qsizetype i = 1; i < points.size(); ++i) {
-            const int nextX = xOf(points.at(i).frame);
-            const int nextY = yOf(points.at(i).ms);
-            if (nextX == x)
-                path += QLatin1Char('v') + QString::number(nextY - y);
-            else
-                path += QLatin1Char('l') + QString::number(nextX - x) +
-                        (nextY - y < 0 ? QString() : QStringLiteral(" ")) +
-                        QString::number(nextY - y);
-            x = nextX;
-            y = nextY;
-        }
-        svg += QStringLiteral("<path class=\"line\" d=\"%1\"/>").arg(path);
+// The line, in relative steps between whole units: short enough for hundreds of plots.
+QString frameTimeLine(const FramePlotScale &scale, const QList<PlotPoint> &points)
+{
+    if (points.isEmpty())
+        return QString();
+    QString path;
+    path.reserve(points.size() * 6);
+    int x = scale.xOf(points.first().frame);
+    int y = scale.yOf(points.first().ms);
+    path += QStringLiteral("M%1 %2").arg(x).arg(y);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const int nextX = scale.xOf(points.at(i).frame);
+        const int nextY = scale.yOf(points.at(i).ms);
+        if (nextX == x)
+            path += QLatin1Char('v') + QString::number(nextY - y);
+        else
+            path += QLatin1Char('l') + QString::number(nextX - x) +
+                    (nextY - y < 0 ? QString() : QStringLiteral(" ")) + QString::number(nextY - y);
+        x = nextX;
+        y = nextY;
     }
+    return QStringLiteral("<path class=\"line\" d=\"%1\"/>").arg(path);
+}
 
-    // The lows, at the frame time of their frame rate.
+// The lows, at the frame time of their frame rate.
+QString frameTimeLows(const FramePlotScale &scale, const QList<ReportFigure> &lows)
+{
+    QString svg;
     int lowIndex = 0;
     for (const ReportFigure &low : lows) {
         ++lowIndex;
         if (!low.fps || *low.fps <= 0)
             continue;
-        const int y = yOf(1000.0 / *low.fps);
+        const int y = scale.yOf(1000.0 / *low.fps);
         svg += QStringLiteral("<path class=\"low low%1\" d=\"M%2 %3h%4\"/>")
                    .arg(lowIndex)
                    .arg(PlotLeft)
@@ -159,6 +165,26 @@ QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFi
                    .arg(right ? QStringLiteral("end") : QStringLiteral("start"),
                         htmlEscaped(low.name), formatFps(*low.fps));
     }
+    return svg;
+}
+
+} // namespace
+
+QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFigure> &lows,
+                         const QString &title)
+{
+    double slowest = 0;
+    for (double ms : frameTimesMs)
+        slowest = std::max(slowest, ms);
+    const FramePlotScale scale{niceCeiling(slowest), frameTimesMs.size()};
+    QString svg = QStringLiteral("<svg class=\"plot\" viewBox=\"0 0 %1 %2\" role=\"img\">"
+                                 "<title>%3</title>")
+                      .arg(PlotWidth)
+                      .arg(PlotFullHeight)
+                      .arg(htmlEscaped(title));
+    svg += frameTimeGrid(scale);
+    svg += frameTimeLine(scale, thinnedFrameTimes(frameTimesMs, PlotColumns));
+    svg += frameTimeLows(scale, lows);
     return svg + QStringLiteral("</svg>");
 }
 
@@ -187,22 +213,14 @@ double traceMax(const SensorTrace &trace)
 
 } // namespace
 
-QString sensorPlotSvg(const SensorTrace &clock, const SensorTrace &temperature,
-                      const QString &title)
+namespace {
+
+// The sensor plot's grid at 0, half and the top, labelled with the clock's scale on the left
+// and the temperature's on the right where each has points.
+QString sensorGrid(const SensorTrace &clock, const SensorTrace &temperature, double clockTop,
+                   double temperatureTop)
 {
-    constexpr int Right = 44; // the temperature scale's labels
-    double seconds = 1;
-    for (const SensorTrace *trace : {&clock, &temperature}) {
-        if (!trace->points.isEmpty())
-            seconds = std::max(seconds, trace->points.last().first);
-    }
-    const double clockTop = niceCeiling(traceMax(clock));
-    const double temperatureTop = niceCeiling(traceMax(temperature));
-    QString svg = QStringLiteral("<svg class=\"plot\" viewBox=\"0 0 %1 %2\" role=\"img\">"
-                                 "<title>%3</title>")
-                      .arg(PlotLeft + PlotColumns + Right)
-                      .arg(PlotFullHeight)
-                      .arg(htmlEscaped(title));
+    QString svg;
     for (double share : {0.0, 0.5, 1.0}) {
         const int y = PlotTop + int(std::lround((1 - share) * PlotHeight));
         svg += QStringLiteral("<path class=\"grid\" d=\"M%1 %2h%3\"/>")
@@ -220,6 +238,28 @@ QString sensorPlotSvg(const SensorTrace &clock, const SensorTrace &temperature,
                        .arg(y + 4)
                        .arg(msText(share * temperatureTop));
     }
+    return svg;
+}
+
+} // namespace
+
+QString sensorPlotSvg(const SensorTrace &clock, const SensorTrace &temperature,
+                      const QString &title)
+{
+    constexpr int Right = 44; // the temperature scale's labels
+    double seconds = 1;
+    for (const SensorTrace *trace : {&clock, &temperature}) {
+        if (!trace->points.isEmpty())
+            seconds = std::max(seconds, trace->points.last().first);
+    }
+    const double clockTop = niceCeiling(traceMax(clock));
+    const double temperatureTop = niceCeiling(traceMax(temperature));
+    QString svg = QStringLiteral("<svg class=\"plot\" viewBox=\"0 0 %1 %2\" role=\"img\">"
+                                 "<title>%3</title>")
+                      .arg(PlotLeft + PlotColumns + Right)
+                      .arg(PlotFullHeight)
+                      .arg(htmlEscaped(title));
+    svg += sensorGrid(clock, temperature, clockTop, temperatureTop);
     svg += QStringLiteral("<text class=\"axis\" x=\"%1\" y=\"%2\">%3</text>"
                           "<text class=\"axis\" x=\"%4\" y=\"%2\">%5 s</text>"
                           "<text class=\"tick2\" x=\"%6\" y=\"%2\">%7</text>")

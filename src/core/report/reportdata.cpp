@@ -157,10 +157,10 @@ ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
             gameiface::launchDirectory(job.gameDir, job.binDir), job.executable));
     }
     launch.wineVersion = wine;
-    const int game = folderIndex(folderOf(job.game));
-    if (game >= setup.profiles.size())
+    const int index = folderIndex(folderOf(job.game));
+    if (index >= setup.profiles.size())
         return launch;
-    const LaunchProfile &profile = setup.profiles.at(game);
+    const LaunchProfile &profile = setup.profiles.at(index);
     if (profile.kind == LaunchKind::Windows && wine.isEmpty())
         return launch; // a program of this system starts directly
     launch.launcher =

@@ -214,11 +214,16 @@ quint64 BaselineFinder::keyOf(qsizetype record) const
                 continue;
             }
         }
+        // Else field by field: only a field with a quote or a mark is decoded.
         joined.clear();
         for (int column = first; column <= last; ++column) {
             if (column != first)
                 joined += ',';
-            joined += table.field(record, column).toStdString();
+            const QByteArrayView raw = table.rawField(record, column);
+            if (raw.data() && !holdsQuoteOrMark(raw))
+                joined.append(raw.data(), std::size_t(raw.size()));
+            else
+                joined += table.field(record, column).toStdString();
         }
         hash = mixed(hash, joined);
     }
@@ -271,46 +276,79 @@ std::optional<QString> namedValue(const QStringList &header, const QStringList &
 
 } // namespace
 
-quint64 BaselineFinder::keyOf(const QStringList &header, const QStringList &fields) const
+BaselineFinder::JobKey BaselineFinder::keyOf(const QStringList &header,
+                                             const QStringList &fields) const
 {
-    quint64 hash = 0;
-    std::string joined;
+    JobKey key;
     qsizetype name = 0;
     for (const auto &[first, last] : keyRuns) {
-        joined.clear();
+        std::string joined;
         for (int column = first; column <= last; ++column, ++name) {
             if (column != first)
                 joined += ',';
-            joined +=
-                namedValue(header, fields, keyNames.at(name)).value_or(QString()).toStdString();
+            key.fields.push_back(
+                namedValue(header, fields, keyNames.at(name)).value_or(QString()).toStdString());
+            joined += key.fields.back();
         }
-        hash = mixed(hash, joined);
+        key.hash = mixed(key.hash, joined);
+        key.runs.push_back(std::move(joined));
     }
-    return hash;
+    return key;
 }
 
-bool BaselineFinder::sameSettings(qsizetype record, const QStringList &header,
-                                  const QStringList &fields) const
+bool BaselineFinder::sameSettings(qsizetype record, const JobKey &job) const
 {
-    for (const QString &name : keyNames) {
-        // A column the history lacks reads as empty, as its records were indexed.
-        if (value(record, name).value_or(QString()) !=
-            namedValue(header, fields, name).value_or(QString()))
-            return false;
+    if (record >= table.size()) {
+        const NamedRecord &extra = added.at(std::size_t(record - table.size()));
+        for (qsizetype name = 0; name < keyNames.size(); ++name) {
+            // A column the record lacks reads as empty, as the records were indexed.
+            const QString text =
+                namedValue(extra.header, extra.fields, keyNames.at(name)).value_or(QString());
+            if (text.toStdString() != job.fields.at(std::size_t(name)))
+                return false;
+        }
+        return true;
+    }
+    std::size_t name = 0;
+    for (std::size_t run = 0; run < keyRuns.size(); ++run) {
+        const auto [first, last] = keyRuns.at(run);
+        // A run without quotes or marks holds its fields as they read, its commas between
+        // them: the joined texts are equal exactly where each field is.
+        const QByteArrayView from = table.rawField(record, first);
+        const QByteArrayView to = last == first ? from : table.rawField(record, last);
+        if (from.data() && to.data()) {
+            const QByteArrayView bytes(from.data(), to.data() + to.size() - from.data());
+            if (!holdsQuoteOrMark(bytes)) {
+                if (std::string_view(bytes.data(), std::size_t(bytes.size())) != job.runs.at(run))
+                    return false;
+                name += std::size_t(last - first + 1);
+                continue;
+            }
+        }
+        for (int column = first; column <= last; ++column, ++name) {
+            if (table.field(record, column).toStdString() != job.fields.at(name))
+                return false;
+        }
     }
     return true;
+}
+
+const std::vector<BaselineFinder::Candidate> *BaselineFinder::hashedAlike(const JobKey &job) const
+{
+    const auto candidates = finished.find(job.hash);
+    return candidates == finished.cend() ? nullptr : &candidates->second;
 }
 
 std::vector<BaselineFinder::Candidate> BaselineFinder::candidatesOf(const QStringList &header,
                                                                     const QStringList &fields) const
 {
     std::vector<Candidate> same;
-    const auto candidates = finished.find(keyOf(header, fields));
-    if (candidates == finished.cend())
-        return same;
-    for (const Candidate &candidate : candidates->second) {
-        if (sameSettings(candidate.record, header, fields))
-            same.push_back(candidate);
+    const JobKey job = keyOf(header, fields);
+    if (const std::vector<Candidate> *candidates = hashedAlike(job)) {
+        for (const Candidate &candidate : *candidates) {
+            if (sameSettings(candidate.record, job))
+                same.push_back(candidate);
+        }
     }
     return same;
 }
@@ -353,7 +391,7 @@ void BaselineFinder::add(const QStringList &header, const QStringList &fields)
         return;
     const qsizetype record = table.size() + qsizetype(added.size());
     added.push_back({header, fields});
-    std::vector<Candidate> &candidates = finished[keyOf(header, fields)];
+    std::vector<Candidate> &candidates = finished[keyOf(header, fields).hash];
     const auto at = std::upper_bound(
         candidates.begin(), candidates.end(), seconds,
         [](qint64 time, const Candidate &candidate) { return time < candidate.endedAt; });
@@ -368,9 +406,13 @@ Baseline BaselineFinder::find(const QStringList &header, const QStringList &fiel
         namedValue(header, fields, historycolumn::endedAt).value_or(QString()), &ok);
     if (!ok)
         return baseline;
-    const std::vector<Candidate> candidates = candidatesOf(header, fields);
-    for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
-        if (it->endedAt >= endedAt)
+    // Newest first, each checked only when it is reached: the first usable one ends the search.
+    const JobKey job = keyOf(header, fields);
+    const std::vector<Candidate> *candidates = hashedAlike(job);
+    if (!candidates)
+        return baseline;
+    for (auto it = candidates->crbegin(); it != candidates->crend(); ++it) {
+        if (it->endedAt >= endedAt || !sameSettings(it->record, job))
             continue;
         // The runs its mean was taken over: a warm-up run it left out is no part of it.
         const QList<double> rates = countedRunValues(

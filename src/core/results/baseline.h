@@ -82,12 +82,23 @@ private:
         QStringList fields;
     };
 
+    // A job's settings as the index compares them: each key column's text, and each run of
+    // neighbouring key columns joined by commas, in UTF-8.
+    struct JobKey
+    {
+        std::vector<std::string> fields;
+        std::vector<std::string> runs;
+        quint64 hash = 0;
+    };
+
     // The hash of a job's settings: equal settings hash alike, and the records found by a
     // hash are checked field by field (sameSettings).
-    quint64 keyOf(const QStringList &header, const QStringList &fields) const;
+    JobKey keyOf(const QStringList &header, const QStringList &fields) const;
     quint64 keyOf(qsizetype record) const;
-    bool sameSettings(qsizetype record, const QStringList &header, const QStringList &fields) const;
-    // The finished records of a job's settings, oldest first.
+    bool sameSettings(qsizetype record, const JobKey &job) const;
+    // The finished records of a job's settings, oldest first; only those of its hash (for
+    // checking one at a time) or only those checked.
+    const std::vector<Candidate> *hashedAlike(const JobKey &job) const;
     std::vector<Candidate> candidatesOf(const QStringList &header, const QStringList &fields) const;
     std::optional<QString> value(qsizetype record, const QString &name) const;
 

@@ -264,74 +264,126 @@ HistoryTable HistoryTable::fromBytes(const QByteArray &bytes, const QStringList 
     return parse(bytes, &indexedColumns);
 }
 
+bool HistoryTable::readIndexedRecord(qsizetype &pos, qsizetype end)
+{
+    const char *data = bytes.constData();
+    const std::size_t rowBegin = rows.size();
+    const qsizetype start = pos;
+    rows.resize(rowBegin + rowWidth, NoField);
+    if (!scanIndexedRecord(data, end, pos, columnSlots, &rows[rowBegin])) {
+        rows.resize(rowBegin);
+        pos = start;
+        return false;
+    }
+    complete = pos;
+    const quint32 *row = &rows[rowBegin];
+    const quint32 length = row[1] - 1 - row[0];
+    // A line of one empty field, quoted or not, holds nothing: it is passed over. So is a
+    // line that repeats the header, where files were joined end to end.
+    if (length == 0 || (length == 2 && data[row[0]] == '"') || repeatsHeader(size() - 1))
+        rows.resize(rowBegin);
+    return true;
+}
+
+bool HistoryTable::readWholeRecord(qsizetype &pos, qsizetype end, const QStringList *indexedColumns)
+{
+    const std::size_t recordBegin = fieldStarts.size();
+    const qsizetype start = pos;
+    if (!scanRecord(bytes.constData(), end, pos, fieldStarts)) {
+        fieldStarts.resize(recordBegin);
+        pos = start;
+        return false;
+    }
+    complete = pos;
+    if (isBlankLine(bytes.constData(), fieldStarts, recordBegin)) {
+        fieldStarts.resize(recordBegin);
+        return true;
+    }
+    recordStarts.push_back(quint32(fieldStarts.size()));
+    // Files joined end to end repeat the header: such a line is no record.
+    if (recordStarts.size() > 2 && repeatsHeader(size() - 1)) {
+        recordStarts.pop_back();
+        fieldStarts.resize(recordBegin);
+    }
+    // The first record is the header; the indexed columns are known once it is read.
+    if (recordStarts.size() == 2 && columns.isEmpty()) {
+        const int count = fieldCount(-1);
+        for (int i = 0; i < count; ++i)
+            columns << field(-1, i);
+        if (indexedColumns)
+            indexColumns(*indexedColumns);
+    }
+    return true;
+}
+
+void HistoryTable::readRecords(qsizetype &pos, qsizetype end, const QStringList *indexedColumns)
+{
+    while (pos < end) {
+        // A byte order mark of an editor begins the file; one at the start of a later line is
+        // where files were joined end to end.
+        if (QByteArrayView(bytes.constData() + pos, end - pos).startsWith(ByteOrderMark)) {
+            if (pos == 0)
+                complete = ByteOrderMark.size();
+            pos += ByteOrderMark.size();
+            continue;
+        }
+        const bool read =
+            sparse ? readIndexedRecord(pos, end) : readWholeRecord(pos, end, indexedColumns);
+        if (!read)
+            return;
+    }
+}
+
 HistoryTable HistoryTable::parse(const QByteArray &bytes, const QStringList *indexedColumns)
 {
     HistoryTable table;
     if (quint64(bytes.size()) >= quint64(std::numeric_limits<quint32>::max()))
         return table;
     table.bytes = bytes;
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype pos = 0;
-
-    std::vector<quint32> &starts = table.fieldStarts;
-    std::vector<quint32> &records = table.recordStarts;
     if (!indexedColumns) {
-        starts.reserve(std::size_t(size / 12));
-        records.reserve(std::size_t(size / 400));
+        table.fieldStarts.reserve(std::size_t(bytes.size() / 12));
+        table.recordStarts.reserve(std::size_t(bytes.size() / 400));
     }
+    qsizetype pos = 0;
+    table.readRecords(pos, bytes.size(), indexedColumns);
+    return table;
+}
 
-    while (pos < size) {
-        // A byte order mark of an editor begins the file; one at the start of a later line is
-        // where files were joined end to end.
-        if (QByteArrayView(data + pos, size - pos).startsWith(ByteOrderMark)) {
-            if (pos == 0)
-                table.complete = ByteOrderMark.size();
-            pos += ByteOrderMark.size();
-            continue;
+namespace {
+
+// A piece about the size of a core's share of the cache.
+qint64 pieceBytes = 1 << 20;
+
+} // namespace
+
+void HistoryTable::setPieceBytes(qint64 bytes)
+{
+    pieceBytes = std::max<qint64>(1, bytes);
+}
+
+HistoryTable HistoryTable::readPieces(QFile &file, const QStringList *indexedColumns)
+{
+    // The bytes stay where they are read, so the table's offsets hold as the buffer grows.
+    const qint64 Piece = pieceBytes;
+    constexpr qint64 Largest = qint64(std::numeric_limits<quint32>::max()) - 1;
+    HistoryTable table;
+    table.bytes = QByteArray(qsizetype(std::min(file.size(), Largest)), Qt::Uninitialized);
+    qsizetype filled = 0;
+    qsizetype pos = 0;
+    for (;;) {
+        if (filled == table.bytes.size()) {
+            if (filled >= Largest)
+                return HistoryTable(); // grew past what the table can hold
+            table.bytes.resize(qsizetype(std::min<qint64>(Largest, 2 * qint64(filled) + Piece)));
         }
-        if (table.sparse) {
-            const std::size_t rowBegin = table.rows.size();
-            table.rows.resize(rowBegin + table.rowWidth, NoField);
-            if (!scanIndexedRecord(data, size, pos, table.columnSlots, &table.rows[rowBegin])) {
-                table.rows.resize(rowBegin);
-                break;
-            }
-            table.complete = pos;
-            const quint32 *row = &table.rows[rowBegin];
-            const quint32 length = row[1] - 1 - row[0];
-            // A line of one empty field, quoted or not, holds nothing: it is passed over. So
-            // is a line that repeats the header, where files were joined end to end.
-            if (length == 0 || (length == 2 && data[row[0]] == '"') ||
-                table.repeatsHeader(table.size() - 1))
-                table.rows.resize(rowBegin);
-            continue;
-        }
-        const std::size_t recordBegin = starts.size();
-        if (!scanRecord(data, size, pos, starts)) {
-            starts.resize(recordBegin);
+        const qint64 got = file.read(table.bytes.data() + filled,
+                                     std::min<qint64>(Piece, table.bytes.size() - filled));
+        if (got <= 0)
             break;
-        }
-        table.complete = pos;
-        if (isBlankLine(data, starts, recordBegin)) {
-            starts.resize(recordBegin);
-            continue;
-        }
-        records.push_back(quint32(starts.size()));
-        // Files joined end to end repeat the header: such a line is no record.
-        if (records.size() > 2 && table.repeatsHeader(table.size() - 1)) {
-            records.pop_back();
-            starts.resize(recordBegin);
-        }
-        // The first record is the header.
-        if (records.size() == 2 && table.columns.isEmpty()) {
-            const int count = table.fieldCount(-1);
-            for (int i = 0; i < count; ++i)
-                table.columns << table.field(-1, i);
-            if (indexedColumns)
-                table.indexColumns(*indexedColumns);
-        }
+        filled += qsizetype(got);
+        table.readRecords(pos, filled, indexedColumns);
     }
+    table.bytes.resize(filled);
     return table;
 }
 
@@ -365,7 +417,7 @@ HistoryTable HistoryTable::readFile(const QString &path, const QStringList &inde
     if (!file.exists())
         return HistoryTable();
     const bool tooLarge = file.size() >= qint64(std::numeric_limits<quint32>::max());
-    if (tooLarge || !file.open(QIODevice::ReadOnly)) {
+    if (tooLarge || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error) {
             *error = QStringLiteral("%1: %2").arg(
                 QDir::toNativeSeparators(path),
@@ -373,8 +425,7 @@ HistoryTable HistoryTable::readFile(const QString &path, const QStringList &inde
         }
         return HistoryTable();
     }
-    const QByteArray bytes = file.readAll();
-    return indexedColumns.isEmpty() ? fromBytes(bytes) : fromBytes(bytes, indexedColumns);
+    return readPieces(file, indexedColumns.isEmpty() ? nullptr : &indexedColumns);
 }
 
 bool HistoryTable::repeatsHeader(qsizetype record) const

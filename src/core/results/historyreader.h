@@ -19,6 +19,8 @@
 // field only when it is asked for, so that reading a long history stays cheap. A table read
 // for a few columns (the baselines' index) keeps the places of those columns' fields alone
 // and finds any other field by reading its record again: the same fields, cheaper to read.
+class QFile;
+
 class HistoryTable
 {
 public:
@@ -59,6 +61,10 @@ public:
     // and including the line end of its last whole record.
     qsizetype completeLength() const { return complete; }
 
+    // How many bytes readFile() reads at a time (by default a megabyte); tests make it small
+    // so that records and quoted fields fall across the pieces.
+    static void setPieceBytes(qint64 bytes);
+
     // The line a record begins on, from 1 for the header: the line ends before it, counted.
     // It costs a pass over the bytes before the record; for naming a few records.
     int lineOf(qsizetype record) const;
@@ -68,6 +74,15 @@ public:
 
 private:
     static HistoryTable parse(const QByteArray &bytes, const QStringList *indexedColumns);
+    // Reads the file a piece at a time, each piece's records while its bytes are still in the
+    // processor's cache.
+    static HistoryTable readPieces(QFile &file, const QStringList *indexedColumns);
+    // The records from pos that end before end; pos is left at the first that does not.
+    void readRecords(qsizetype &pos, qsizetype end, const QStringList *indexedColumns);
+    // One record from pos, kept with its indexed fields' places or the start of every field;
+    // false where the bytes end (at end) in the middle of one (pos is then left where it was).
+    bool readIndexedRecord(qsizetype &pos, qsizetype end);
+    bool readWholeRecord(qsizetype &pos, qsizetype end, const QStringList *indexedColumns);
     // Whether a record holds the header's fields (as text, however quoted).
     bool repeatsHeader(qsizetype record) const;
     // Begins the records of a table read for a few columns, once its header is known.

@@ -1,5 +1,6 @@
 #include "results/runstats.h"
 
+#include "queue/jobfigures.h"
 #include "results/meanruns.h"
 
 #include <algorithm>
@@ -36,11 +37,10 @@ QList<double> frameRates(const QStringList &texts)
 {
     QList<double> values;
     for (const QString &text : texts) {
-        bool ok = false;
-        const double value = text.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(value))
+        const std::optional<double> value = frameRateOf(text);
+        if (!value)
             return {};
-        values << value;
+        values << *value;
     }
     return values;
 }

@@ -129,7 +129,7 @@ PrepareResult prepareGameFiles(BenchmarkJob &job, const QString &crysisPath,
         }
     };
     if (job.gameDir.isEmpty()) {
-        fail(QStringLiteral("The %1 directory is not set").arg(displayName(job.game)));
+        fail(QStringLiteral("The %1 directory is not set").arg(displayName(folderOf(job.game))));
         return result;
     }
 

@@ -1,67 +1,198 @@
 #include "run/runoptions.h"
 #include "game/games.h"
 
-#include <algorithm>
-
 #include <QSettings>
 
 namespace {
 
-int intValue(const QSettings &store, const QString &key, int fallback)
+// A run option's row and the field of RunOptions it stands for.
+struct RunOptionRow
 {
-    bool ok = false;
-    const int value = store.value(key, fallback).toInt(&ok);
-    return ok ? value : fallback;
+    Option option;
+    QVariant (*get)(const RunOptions &);
+    void (*set)(RunOptions &, const QVariant &);
+};
+
+Option withQueueName(Option option, const char *queueName)
+{
+    option.queueName = QLatin1String(queueName);
+    return option;
 }
 
-// A stored switch; the fallback where none is stored or the value is no switch.
-bool boolValue(const QSettings &store, const QString &key, bool fallback)
+Option runRow(const char *key, OptionType type, const QString &label, double minimum = 0,
+              double maximum = 0, OutOfRange outOfRange = OutOfRange::Default)
 {
-    const QVariant value = store.value(key);
-    return value.canConvert<bool>() ? value.toBool() : fallback;
+    Option option;
+    option.key = QLatin1String(key);
+    option.type = type;
+    option.label = label;
+    option.minimum = minimum;
+    option.maximum = maximum;
+    option.outOfRange = outOfRange;
+    return option;
 }
 
-double thresholdValue(const QSettings &store, double fallback)
+// Each field's getter and setter, spelled once.
+#define RUN_FIELD(field, convert)                                                                  \
+    [](const RunOptions &o) { return QVariant::fromValue(o.field); },                              \
+        [](RunOptions &o, const QVariant &v) { o.field = v.convert(); }
+
+QList<RunOptionRow> makeRunOptionRows()
 {
-    bool ok = false;
-    const double value = store.value(QStringLiteral("comparisonThreshold"), fallback).toDouble(&ok);
-    return ok && value >= MinComparisonThreshold && value <= MaxComparisonThreshold ? value
-                                                                                    : fallback;
+    using T = OptionType;
+    const auto nearest = OutOfRange::Nearest;
+    QList<RunOptionRow> rows{
+        {runRow("crashDialogWatch", T::Bool,
+                QStringLiteral("End a game whose crash dialog appears")),
+         RUN_FIELD(watch.crashDialogWatch, toBool)},
+        {runRow("noCpuSeconds", T::Number, QStringLiteral("End a game without CPU time after"), 0,
+                MaxWatchSeconds, nearest),
+         RUN_FIELD(watch.noCpuSeconds, toInt)},
+        {runRow("noResultMinutes", T::Number, QStringLiteral("End a game without a result after"),
+                0, MaxWatchMinutes, nearest),
+         RUN_FIELD(watch.noResultMinutes, toInt)},
+        {runRow("lingerSeconds", T::Number,
+                QStringLiteral("End a game lingering after its last run"), 0, MaxWatchSeconds,
+                nearest),
+         RUN_FIELD(watch.lingerSeconds, toInt)},
+        {runRow("retries", T::Number, QStringLiteral("Retry a failed job"), 0,
+                WatchSettings::MaxRetries, nearest),
+         RUN_FIELD(watch.retries, toInt)},
+        {runRow("launchThrough", T::Text, QStringLiteral("Launch through")),
+         RUN_FIELD(launchThrough, toString)},
+        {runRow("environment", T::Environment, QStringLiteral("Environment")),
+         RUN_FIELD(environment, toStringList)},
+        {runRow("windowsCommand", T::Command, QStringLiteral("Windows programs start through")),
+         RUN_FIELD(windowsCommand, toString)},
+        {runRow("comparisonThreshold", T::Decimal, QStringLiteral("Comparison threshold"),
+                MinComparisonThreshold, MaxComparisonThreshold),
+         RUN_FIELD(comparisonThreshold, toDouble)},
+        {runRow("recordFrameTimes", T::Bool, QStringLiteral("Record frame times")),
+         RUN_FIELD(recordFrameTimes, toBool)},
+        {runRow("leaveOutWarmUp", T::Bool, QStringLiteral("Leave out the first run as warm-up")),
+         RUN_FIELD(leaveOutWarmUp, toBool)},
+        // A queue file's top level asks for steady runs by "untilSteady" (true, or the spread
+        // in percent) and "maxRuns".
+        {withQueueName(runRow("untilSteady", T::Bool, QStringLiteral("Repeat runs until steady")),
+                       "untilSteady"),
+         RUN_FIELD(steady.untilSteady, toBool)},
+        {runRow("recordSensors", T::Bool, QStringLiteral("Record sensors")),
+         RUN_FIELD(recordSensors, toBool)},
+        {runRow("notifyWhenDone", T::Bool, QStringLiteral("Notify when the run ends")),
+         RUN_FIELD(notifyWhenDone, toBool)},
+        {withQueueName(runRow("steadyThresholdPercent", T::Decimal,
+                              QStringLiteral("Steady at a spread of"), MinSteadyThreshold,
+                              MaxSteadyThreshold),
+                       "untilSteady"),
+         RUN_FIELD(steady.thresholdPercent, toDouble)},
+        {withQueueName(runRow("steadyMaxRuns", T::Number,
+                              QStringLiteral("Runs until steady, at most"), 2, MaxSteadyRuns),
+                       "maxRuns"),
+         RUN_FIELD(steady.maxRuns, toInt)},
+    };
+    const RunOptions defaults;
+    for (RunOptionRow &row : rows)
+        row.option.defaultValue = row.get(defaults);
+    return rows;
 }
 
-// NAME=value, the name without blanks: " SPACED=1" would reach the game as the variable
-// " SPACED", which nothing reads.
-bool goodEnvironmentLine(const QString &line)
+#undef RUN_FIELD
+
+const QList<RunOptionRow> &runOptionRows()
 {
-    const int equals = line.indexOf(QLatin1Char('='));
-    const QStringView name = QStringView(line).left(std::max(equals, 0));
-    return equals > 0 &&
-           std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
+    static const QList<RunOptionRow> rows = makeRunOptionRows();
+    return rows;
 }
 
-QString profileKey(int game, const char *name)
+QString profileKey(GameFolder folder, const char *name)
 {
-    return (folderOf(game) == GameFolder::Crysis ? QStringLiteral("crysis")
-                                                 : QStringLiteral("crysisWarhead")) +
-           QLatin1String(name);
+    return factsOf(folder).settingsPrefix + QLatin1String(name);
 }
 
-QStringList goodEnvironmentLines(const QStringList &lines)
+QList<Option> makeLaunchProfileOptions(GameFolder folder)
 {
-    QStringList good;
-    for (const QString &line : lines) {
-        if (goodEnvironmentLine(line))
-            good << line;
-    }
-    return good;
+    const LaunchProfile defaults;
+    QStringList kinds;
+    for (LaunchKind kind : {LaunchKind::Windows, LaunchKind::Proton, LaunchKind::Steam,
+                            LaunchKind::Wine, LaunchKind::Umu})
+        kinds << launchKindName(kind);
+    Option kind = runRow("", OptionType::Choice, QStringLiteral("Starts through"));
+    kind.key = profileKey(folder, "LaunchKind");
+    kind.choices = kinds;
+    kind.defaultValue = launchKindName(defaults.kind);
+    Option command = runRow("", OptionType::Command, QStringLiteral("Command"));
+    command.key = profileKey(folder, "LaunchCommand");
+    command.defaultValue = defaults.command;
+    Option environment = runRow("", OptionType::Environment, QStringLiteral("Environment"));
+    environment.key = profileKey(folder, "LaunchEnvironment");
+    environment.defaultValue = QStringList();
+    Option seen =
+        runRow("", OptionType::Number, QStringLiteral("Seen within"), 0, MaxSeenWithinSeconds);
+    seen.key = profileKey(folder, "SeenWithinSeconds");
+    seen.defaultValue = defaults.seenWithinSeconds;
+    return {kind, command, environment, seen};
+}
+
+enum ProfileRow
+{
+    KindRow,
+    CommandRow,
+    EnvironmentRow,
+    SeenRow,
+};
+
+const Option &profileRow(GameFolder folder, ProfileRow row)
+{
+    return launchProfileOptions(folder).at(row);
+}
+
+const Option &runRowOf(const char *key)
+{
+    return *runOption(QLatin1String(key));
 }
 
 } // namespace
 
+const QList<Option> &runOptionTable()
+{
+    static const QList<Option> options = [] {
+        QList<Option> table;
+        for (const RunOptionRow &row : runOptionRows())
+            table << row.option;
+        return table;
+    }();
+    return options;
+}
+
+const Option *runOption(const QString &key)
+{
+    for (const Option &option : runOptionTable()) {
+        if (option.key == key)
+            return &option;
+    }
+    return nullptr;
+}
+
+const QList<Option> &launchProfileOptions(GameFolder folder)
+{
+    static const QList<Option> rows[] = {makeLaunchProfileOptions(GameFolder::Crysis),
+                                         makeLaunchProfileOptions(GameFolder::Warhead)};
+    return rows[folderIndex(folder)];
+}
+
+QList<Option> everyStoredOption()
+{
+    QList<Option> all = formOptions();
+    all += runOptionTable();
+    for (const FolderFacts &facts : GameFolders)
+        all += launchProfileOptions(facts.folder);
+    return all;
+}
+
 QString badEnvironmentLine(const QStringList &lines)
 {
     for (const QString &line : lines) {
-        if (!goodEnvironmentLine(line))
+        if (!isEnvironmentLine(line))
             return line;
     }
     return QString();
@@ -70,8 +201,8 @@ QString badEnvironmentLine(const QStringList &lines)
 QString storedBadEnvironmentLine(const QSettings &store)
 {
     QStringList lines = store.value(QStringLiteral("environment")).toStringList();
-    for (int game : {0, 1})
-        lines << store.value(profileKey(game, "LaunchEnvironment")).toStringList();
+    for (const FolderFacts &facts : GameFolders)
+        lines << store.value(profileRow(facts.folder, EnvironmentRow).key).toStringList();
     return badEnvironmentLine(lines);
 }
 
@@ -79,7 +210,7 @@ QStringList environmentNames(const QStringList &lines)
 {
     QStringList names;
     for (const QString &line : lines) {
-        if (goodEnvironmentLine(line))
+        if (isEnvironmentLine(line))
             names << line.left(line.indexOf(QLatin1Char('=')));
     }
     return names;
@@ -87,44 +218,11 @@ QStringList environmentNames(const QStringList &lines)
 
 RunOptions readRunOptions(const QSettings &store)
 {
-    const RunOptions defaults;
     RunOptions options;
-    options.watch.crashDialogWatch =
-        boolValue(store, QStringLiteral("crashDialogWatch"), defaults.watch.crashDialogWatch);
-    options.watch.noCpuSeconds =
-        intValue(store, QStringLiteral("noCpuSeconds"), defaults.watch.noCpuSeconds);
-    options.watch.noResultMinutes =
-        intValue(store, QStringLiteral("noResultMinutes"), defaults.watch.noResultMinutes);
-    options.watch.lingerSeconds =
-        intValue(store, QStringLiteral("lingerSeconds"), defaults.watch.lingerSeconds);
-    options.watch.retries = intValue(store, QStringLiteral("retries"), defaults.watch.retries);
-    options.watch = options.watch.normalized();
-    options.launchThrough = store.value(QStringLiteral("launchThrough")).toString();
-    options.environment =
-        goodEnvironmentLines(store.value(QStringLiteral("environment")).toStringList());
-    const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
-    options.windowsCommand =
-        windowsCommand.trimmed().isEmpty() ? defaults.windowsCommand : windowsCommand;
-    options.comparisonThreshold = thresholdValue(store, defaults.comparisonThreshold);
-    options.recordFrameTimes =
-        boolValue(store, QStringLiteral("recordFrameTimes"), defaults.recordFrameTimes);
-    options.leaveOutWarmUp =
-        boolValue(store, QStringLiteral("leaveOutWarmUp"), defaults.leaveOutWarmUp);
-    options.steady.untilSteady =
-        boolValue(store, QStringLiteral("untilSteady"), defaults.steady.untilSteady);
-    options.recordSensors =
-        boolValue(store, QStringLiteral("recordSensors"), defaults.recordSensors);
-    options.notifyWhenDone =
-        boolValue(store, QStringLiteral("notifyWhenDone"), defaults.notifyWhenDone);
-    bool ok = false;
-    const double spread = store.value(QStringLiteral("steadyThresholdPercent")).toDouble(&ok);
-    if (ok && spread >= MinSteadyThreshold && spread <= MaxSteadyThreshold)
-        options.steady.thresholdPercent = spread;
-    const int maxRuns = intValue(store, QStringLiteral("steadyMaxRuns"), defaults.steady.maxRuns);
-    if (maxRuns >= 2 && maxRuns <= MaxSteadyRuns)
-        options.steady.maxRuns = maxRuns;
-    for (int game : {0, 1})
-        options.launch[game] = readLaunchProfile(store, game);
+    for (const RunOptionRow &row : runOptionRows())
+        row.set(options, valueOrDefault(row.option, store.value(row.option.key)));
+    for (const FolderFacts &facts : GameFolders)
+        options.launch[folderIndex(facts.folder)] = readLaunchProfile(store, facts.folder);
     return options;
 }
 
@@ -138,62 +236,47 @@ LaunchProfile RunOptions::launchOf(GameFolder folder) const
     return profile;
 }
 
-LaunchProfile readLaunchProfile(const QSettings &store, int game)
+LaunchProfile readLaunchProfile(const QSettings &store, GameFolder folder)
 {
     LaunchProfile profile;
-    const QString windowsCommand = store.value(QStringLiteral("windowsCommand")).toString();
-    if (!windowsCommand.trimmed().isEmpty())
-        profile.command = windowsCommand;
-    profile.environment =
-        goodEnvironmentLines(store.value(QStringLiteral("environment")).toStringList());
-    if (!store.contains(profileKey(game, "LaunchKind")))
+    const auto stored = [&store](const Option &option) {
+        return valueOrDefault(option, store.value(option.key));
+    };
+    profile.command = stored(runRowOf("windowsCommand")).toString();
+    profile.environment = stored(runRowOf("environment")).toStringList();
+    if (!store.contains(profileRow(folder, KindRow).key))
         return profile;
-    profile.kind = launchKindFromName(store.value(profileKey(game, "LaunchKind")).toString());
-    const QString command = store.value(profileKey(game, "LaunchCommand")).toString();
-    if (!command.trimmed().isEmpty())
-        profile.command = command;
-    profile.environment =
-        goodEnvironmentLines(store.value(profileKey(game, "LaunchEnvironment")).toStringList());
-    const int seconds = intValue(store, profileKey(game, "SeenWithinSeconds"), 0);
-    profile.seenWithinSeconds = seconds >= 0 && seconds <= MaxSeenWithinSeconds ? seconds : 0;
+    profile.kind = launchKindFromName(store.value(profileRow(folder, KindRow).key).toString());
+    const QVariant command = acceptedValue(profileRow(folder, CommandRow),
+                                           store.value(profileRow(folder, CommandRow).key));
+    if (command.isValid())
+        profile.command = command.toString();
+    profile.environment = stored(profileRow(folder, EnvironmentRow)).toStringList();
+    profile.seenWithinSeconds = stored(profileRow(folder, SeenRow)).toInt();
     return profile;
 }
 
-void writeLaunchProfile(QSettings &store, int game, const LaunchProfile &profile)
+void writeLaunchProfile(QSettings &store, GameFolder folder, const LaunchProfile &profile)
 {
-    store.setValue(profileKey(game, "LaunchKind"), launchKindName(profile.kind));
-    store.setValue(profileKey(game, "LaunchCommand"), profile.command);
-    store.setValue(profileKey(game, "LaunchEnvironment"), profile.environment);
-    store.setValue(profileKey(game, "SeenWithinSeconds"), profile.seenWithinSeconds);
+    store.setValue(profileRow(folder, KindRow).key, launchKindName(profile.kind));
+    store.setValue(profileRow(folder, CommandRow).key, profile.command);
+    store.setValue(profileRow(folder, EnvironmentRow).key, profile.environment);
+    store.setValue(profileRow(folder, SeenRow).key, profile.seenWithinSeconds);
 }
 
 void writeRunOptions(QSettings &store, const RunOptions &options)
 {
-    store.setValue(QStringLiteral("crashDialogWatch"), options.watch.crashDialogWatch);
-    store.setValue(QStringLiteral("noCpuSeconds"), options.watch.noCpuSeconds);
-    store.setValue(QStringLiteral("noResultMinutes"), options.watch.noResultMinutes);
-    store.setValue(QStringLiteral("lingerSeconds"), options.watch.lingerSeconds);
-    store.setValue(QStringLiteral("retries"), options.watch.retries);
-    store.setValue(QStringLiteral("launchThrough"), options.launchThrough);
-    store.setValue(QStringLiteral("environment"), options.environment);
-    store.setValue(QStringLiteral("windowsCommand"), options.windowsCommand);
-    store.setValue(QStringLiteral("comparisonThreshold"), options.comparisonThreshold);
-    store.setValue(QStringLiteral("recordFrameTimes"), options.recordFrameTimes);
-    store.setValue(QStringLiteral("leaveOutWarmUp"), options.leaveOutWarmUp);
-    store.setValue(QStringLiteral("untilSteady"), options.steady.untilSteady);
-    store.setValue(QStringLiteral("recordSensors"), options.recordSensors);
-    store.setValue(QStringLiteral("notifyWhenDone"), options.notifyWhenDone);
-    store.setValue(QStringLiteral("steadyThresholdPercent"), options.steady.thresholdPercent);
-    store.setValue(QStringLiteral("steadyMaxRuns"), options.steady.maxRuns);
+    for (const RunOptionRow &row : runOptionRows())
+        store.setValue(row.option.key, row.get(options));
     // A profile of the kind "Windows command" stays unstored, so that it follows the Windows
     // command and environment.
-    for (int game : {0, 1}) {
-        if (options.launch[game].kind == LaunchKind::Windows) {
-            for (const char *name :
-                 {"LaunchKind", "LaunchCommand", "LaunchEnvironment", "SeenWithinSeconds"})
-                store.remove(profileKey(game, name));
+    for (const FolderFacts &facts : GameFolders) {
+        const LaunchProfile &profile = options.launch[folderIndex(facts.folder)];
+        if (profile.kind == LaunchKind::Windows) {
+            for (const Option &option : launchProfileOptions(facts.folder))
+                store.remove(option.key);
         } else {
-            writeLaunchProfile(store, game, options.launch[game]);
+            writeLaunchProfile(store, facts.folder, profile);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/games.h"
+#include "queue/optiontable.h"
 #include "results/comparison.h"
 #include "results/steadiness.h"
 #include "run/launchprofile.h"
@@ -48,6 +49,10 @@ struct RunOptions
     LaunchProfile launchFor(Game game) const { return launchOf(folderOf(game)); }
 };
 
+// The longest waits of the watch, for its seconds and its minutes.
+constexpr int MaxWatchSeconds = 24 * 3600;
+constexpr int MaxWatchMinutes = 24 * 60;
+
 // The range of the comparison threshold, in percent.
 constexpr double MinComparisonThreshold = 0.1;
 constexpr double MaxComparisonThreshold = 50.0;
@@ -64,17 +69,28 @@ QString storedBadEnvironmentLine(const QSettings &store);
 // The names of NAME=value lines, in their order.
 QStringList environmentNames(const QStringList &lines);
 
-// The stored options; a missing or unusable value gives its default, and unusable
-// environment lines are left out.
+// The run options' rows of the option table, in the order the store holds them; each stands
+// for one field of RunOptions, whose own value is its default.
+const QList<Option> &runOptionTable();
+// The row of a run option's key; null for a key that is none.
+const Option *runOption(const QString &key);
+// The rows of a game folder's launch profile: <prefix>LaunchKind, <prefix>LaunchCommand,
+// <prefix>LaunchEnvironment and <prefix>SeenWithinSeconds, the prefix "crysis" or
+// "crysisWarhead".
+const QList<Option> &launchProfileOptions(GameFolder folder);
+// Every stored option: the form's, the run's and both launch profiles'.
+QList<Option> everyStoredOption();
+
+// The stored options; a missing or unusable value gives its default (or, for the watch's
+// times and retries, the nearest end of their range), and unusable environment lines are
+// left out.
 RunOptions readRunOptions(const QSettings &store);
 void writeRunOptions(QSettings &store, const RunOptions &options);
 
-// One game's launch profile in the store (game 0 Crysis, 1 Crysis Warhead), the keys
-// <game>LaunchKind, <game>LaunchCommand, <game>LaunchEnvironment and <game>SeenWithinSeconds
-// with <game> "crysis" or "crysisWarhead". Without a stored kind the profile is the Windows
-// command and environment lines of the store.
-LaunchProfile readLaunchProfile(const QSettings &store, int game);
-void writeLaunchProfile(QSettings &store, int game, const LaunchProfile &profile);
+// One game folder's launch profile in the store, by its rows (launchProfileOptions()).
+// Without a stored kind the profile is the Windows command and environment lines of the store.
+LaunchProfile readLaunchProfile(const QSettings &store, GameFolder folder);
+void writeLaunchProfile(QSettings &store, GameFolder folder, const LaunchProfile &profile);
 
 // The longest time a profile may allow until the game is seen, in seconds.
 constexpr int MaxSeenWithinSeconds = 3600;

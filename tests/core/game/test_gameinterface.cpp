@@ -55,11 +55,11 @@ void GameInterfaceTest::launchFieldsPerGame()
     QFETCH(QString, marker);
     QFETCH(QString, name);
 
-    const gameiface::LaunchFields fields = gameiface::launchFields(game);
+    const gameiface::LaunchFields fields = gameiface::launchFields(Game(game));
     QCOMPARE(fields.binDir, binDir);
     QCOMPARE(fields.executable, executable);
-    QCOMPARE(gameiface::marker(game), marker);
-    QCOMPARE(gameiface::displayName(game), name);
+    QCOMPARE(gameiface::marker(folderOf(Game(game))), marker);
+    QCOMPARE(gameiface::displayName(folderOf(Game(game))), name);
 
     // The job takes its root from the window's directory of that game.
     BenchmarkJob job = fixtures::crysisAllHighJob();
@@ -100,7 +100,7 @@ void GameInterfaceTest::pathsBelowRootWithBlanksAndNonAscii()
     const QString base = folder.path() + QStringLiteral("/Spiele Ordner/Jeux é ü – 遊戲");
     LAY_OUT_INSTALLATION(base);
     const QString root = standInInstallation(base).warheadDir;
-    QVERIFY(isValidGameDir(root, 2));
+    QVERIFY(isValidGameDir(root, GameFolder::Warhead));
 
     BenchmarkJob job = fixtures::crysisAllHighJob();
     job.game = GameWarhead64;
@@ -179,7 +179,7 @@ void GameInterfaceTest::preparesIntoLowerCaseInstallation()
     QVERIFY(QDir(root).rename(QStringLiteral("Game"), QStringLiteral("game")));
     QVERIFY(QDir(root + "/game").rename(QStringLiteral("Levels"), QStringLiteral("levels")));
     QVERIFY(QDir(root + "/game").rename(QStringLiteral("Config"), QStringLiteral("config")));
-    QVERIFY(isValidGameDir(root, 0));
+    QVERIFY(isValidGameDir(root, GameFolder::Crysis));
 
     BenchmarkJob job = fixtures::crysisAllHighJob();
     const PrepareResult result = prepareGameFiles(job, root, QString(), QString());

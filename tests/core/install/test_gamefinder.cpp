@@ -466,8 +466,8 @@ QStringList rejectedRowsOf(const FindResult &result, const QString &home)
     for (const RejectedCandidate &candidate : result.rejected) {
         rows << withHome(
             QStringList{candidate.library     ? "Steam library"
-                        : candidate.game < 0 ? "?"
-                                             : gameiface::displayName(candidate.game),
+                        : !candidate.game ? "?"
+                                          : gameiface::displayName(*candidate.game),
                         candidate.candidate, candidate.reason}
                 .join('|'),
             home);

@@ -11,7 +11,7 @@ namespace {
 FormValues timedemoForm(int game, int timedemo, const QString &text)
 {
     FormValues form;
-    form.game = game;
+    form.gameIndex = game;
     form.timedemo = timedemo;
     form.timedemoText = text;
     return form;
@@ -151,7 +151,7 @@ void JobCaptureTest::copiesEveryOption()
     form.timeOfDay = 23;
     form.customCvars = QStringLiteral("r_motionblur 0\ne_particles_lod 1");
     form.dxLevel = QStringLiteral("DX 9");
-    form.game = GameWarhead64;
+    form.gameIndex = GameWarhead64;
     form.timedemo = 3;
     form.timedemoText = QStringLiteral("cargo");
     form.screenshotEveryX = true;

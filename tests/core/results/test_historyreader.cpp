@@ -41,14 +41,26 @@ QList<QStringList> recordsByName(const HistoryTable &table, const QStringList &n
 
 // A table read for a few columns holds what the whole table holds, for each choice of them
 // (none, the first, one in the middle and past the last, all): every field, its bytes, the
-// records' lines and the length read.
+// records' lines and the length read. So does each read from a file a few bytes at a time,
+// its records and quoted fields falling across the pieces.
 void compareWithIndexed(const QByteArray &bytes, const HistoryTable &whole)
 {
     const QStringList header = whole.header();
     const QList<QStringList> choices = {
         {}, {header.value(0)}, {header.value(1), QStringLiteral("none")}, header};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.csv"));
+    QVERIFY(writeFile(path, bytes));
+    QList<HistoryTable> tables;
     for (const QStringList &indexed : choices) {
-        const HistoryTable table = HistoryTable::fromBytes(bytes, indexed);
+        tables << HistoryTable::fromBytes(bytes, indexed);
+        for (qint64 piece : {1, 2, 5, 64}) {
+            HistoryTable::setPieceBytes(piece);
+            tables << HistoryTable::readFile(path, indexed);
+        }
+        HistoryTable::setPieceBytes(1 << 20);
+    }
+    for (const HistoryTable &table : tables) {
         QCOMPARE(table.header(), header);
         QCOMPARE(table.size(), whole.size());
         QCOMPARE(table.completeLength(), whole.completeLength());

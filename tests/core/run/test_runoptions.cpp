@@ -1,11 +1,107 @@
 // The run options in the settings store: a round trip, unusable stored values, and the
-// environment lines' form.
+// environment lines' form; every row of the option table through the store and a queue file.
+#include "queue/queuefile.h"
+#include "queue/queuekeys.h"
 #include "run/runoptions.h"
 #include "testenvironment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// A value the row takes that is not its default.
+QVariant otherValue(const Option &option)
+{
+    switch (option.type) {
+    case OptionType::Box:
+        return option.defaultValue.toInt() == 1 ? 0 : 1;
+    case OptionType::Bool:
+        return !option.defaultValue.toBool();
+    case OptionType::Number:
+        return int(option.defaultValue.toInt() == option.minimum ? option.maximum : option.minimum);
+    case OptionType::Decimal:
+        return option.defaultValue.toDouble() == option.maximum ? option.minimum : option.maximum;
+    case OptionType::Pixels:
+        return QStringLiteral("1024");
+    case OptionType::Text:
+        return QStringLiteral("a \"text\", with = and ;");
+    case OptionType::Command:
+        return QStringLiteral("\"/opt/Proton 9.0/proton\" run");
+    case OptionType::Environment:
+        return QStringList{QStringLiteral("A=1"), QStringLiteral("DXVK_HUD=fps,frametimes")};
+    case OptionType::Choice:
+        return option.choices.last();
+    }
+    return {};
+}
+
+// What the option holds once its value has been stored, read back into the run options or the
+// form and stored again.
+QVariant throughTheStore(const Option &option, const QVariant &value, const QString &path)
+{
+    QFile::remove(path);
+    QSettings store(path, QSettings::IniFormat);
+    store.setValue(option.key, value);
+    // A launch profile's other values count only where its kind is stored, and one of the
+    // kind "Windows command" is not stored at all.
+    for (const FolderFacts &facts : GameFolders) {
+        const QList<Option> profile = launchProfileOptions(facts.folder);
+        const bool inProfile = std::any_of(profile.begin(), profile.end(), [&](const Option &row) {
+            return row.key == option.key;
+        });
+        if (inProfile && option.key != profile.first().key)
+            store.setValue(profile.first().key, QStringLiteral("proton"));
+    }
+    store.sync();
+    const QSettings reread(path, QSettings::IniFormat);
+    if (formOption(option.key)) {
+        const queuekeys::Form form =
+            queuekeys::startingForm({{option.key, reread.value(option.key)}});
+        return form.value(option.key);
+    }
+    const RunOptions options = readRunOptions(reread);
+    QSettings again(path + QStringLiteral(".again"), QSettings::IniFormat);
+    again.clear();
+    writeRunOptions(again, options);
+    return acceptedValue(option, again.value(option.key));
+}
+
+// What the option holds once a queue file has given it; invalid where a file cannot.
+QVariant throughAQueueFile(const Option &option, const QVariant &value)
+{
+    if (option.queueName.isEmpty())
+        return {};
+    if (formOption(option.key)) {
+        QString error;
+        const QVariant stored =
+            queuekeys::storedValue(option.key, QJsonValue::fromVariant(value), GameCrysis, &error);
+        return error.isEmpty() ? stored : QVariant(error);
+    }
+    QJsonObject top{{QStringLiteral("jobs"), QJsonArray{QJsonObject()}}};
+    if (option.key == QLatin1String("steadyMaxRuns")) {
+        top.insert(QStringLiteral("untilSteady"), true);
+        top.insert(option.queueName, value.toInt());
+    } else {
+        top.insert(option.queueName, QJsonValue::fromVariant(value));
+    }
+    const QueueFile file = parseQueueFile(QJsonDocument(top).toJson(), QStringLiteral("q.json"));
+    if (!file.errors.isEmpty() || !file.steady)
+        return file.errors.join(QLatin1Char('\n'));
+    RunOptions options;
+    options.steady = *file.steady;
+    QTemporaryDir dir;
+    QSettings written(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    writeRunOptions(written, options);
+    return acceptedValue(option, written.value(option.key));
+}
+
+} // namespace
 
 class TestRunOptions : public QObject
 {
@@ -83,6 +179,37 @@ private slots:
         QVERIFY(read.steady == SteadyRule());
         QCOMPARE(read.notifyWhenDone, true);
         QCOMPARE(read.recordSensors, true);
+    }
+
+    // Every stored option, form and run alike: a value other than its default stored, read
+    // into the form or the run options and stored again, and given by a queue file where a
+    // file can give it, comes back as it was.
+    void everyOptionRoundTrips_data()
+    {
+        QTest::addColumn<int>("row");
+        const QList<Option> rows = everyStoredOption();
+        QSet<QString> keys;
+        for (int row = 0; row < rows.size(); ++row) {
+            QVERIFY2(!keys.contains(rows.at(row).key), qPrintable(rows.at(row).key));
+            keys.insert(rows.at(row).key);
+            QTest::newRow(qPrintable(rows.at(row).key)) << row;
+        }
+    }
+
+    void everyOptionRoundTrips()
+    {
+        QFETCH(int, row);
+        const Option option = everyStoredOption().at(row);
+        QVERIFY(!option.label.isEmpty());
+        QVERIFY(acceptedValue(option, option.defaultValue).isValid() ||
+                option.type == OptionType::Command);
+        const QVariant value = otherValue(option);
+        QVERIFY(value != option.defaultValue);
+        QCOMPARE(acceptedValue(option, value), value);
+        QCOMPARE(throughTheStore(option, value, storePath()), value);
+        const QVariant fromFile = throughAQueueFile(option, value);
+        if (!option.queueName.isEmpty())
+            QCOMPARE(fromFile, value);
     }
 
     void environmentLines_data()
