@@ -28,9 +28,7 @@ QString matchingEntry(const QString &dir, const QString &name)
 
 LaunchFields launchFields(Game game)
 {
-    if (game == GameWarhead64)
-        return {Bin64, Crysis64Exe};
-    return {Bin32, CrysisExe};
+    return {factsOf(game).binDir, factsOf(game).executable};
 }
 
 QString marker(GameFolder folder)

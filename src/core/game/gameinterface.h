@@ -18,10 +18,10 @@ inline const QString LevelsFolder = QStringLiteral("\\Game\\Levels\\");
 inline const QString ResultLogName = QStringLiteral("quillmark.log");
 inline const QString TimedemoCopyName = QStringLiteral("quillmark.tmd");
 inline const QString TimedemoSuffix = QStringLiteral(".tmd");
-inline const QString Bin32 = QStringLiteral("Bin32");
-inline const QString Bin64 = QStringLiteral("Bin64");
-inline const QString CrysisExe = QStringLiteral("crysis.exe");
-inline const QString Crysis64Exe = QStringLiteral("crysis64.exe");
+inline const QString Bin32 = factsOf(GameCrysis).binDir;
+inline const QString Bin64 = factsOf(GameWarhead64).binDir;
+inline const QString CrysisExe = factsOf(GameCrysis).executable;
+inline const QString Crysis64Exe = factsOf(GameWarhead64).executable;
 inline const QString CrysisScreenshots = QStringLiteral("\\My Games\\Crysis\\ScreenShots");
 inline const QString WarheadScreenshots = QStringLiteral("\\My Games\\Crysis_WARHEAD\\ScreenShots");
 

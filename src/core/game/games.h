@@ -28,10 +28,35 @@ constexpr std::optional<Game> gameOfIndex(int index)
     return Game(index);
 }
 
+// What each game is: its folder, the game box's item that names it, and what starts it.
+struct GameFacts
+{
+    Game game;
+    GameFolder folder;
+    QLatin1String boxName;    // the game box's item, and the history's game column
+    QLatin1String binDir;     // the folder of its executable, below the game folder
+    QLatin1String executable; // the executable the game starts with
+};
+
+// The three games, in the game box's order.
+inline constexpr GameFacts Games[] = {
+    {GameCrysis, GameFolder::Crysis, QLatin1String("Crysis"), QLatin1String("Bin32"),
+     QLatin1String("crysis.exe")},
+    {GameWarhead32, GameFolder::Warhead, QLatin1String("Crysis:Warhead 32bit"),
+     QLatin1String("Bin32"), QLatin1String("crysis.exe")},
+    {GameWarhead64, GameFolder::Warhead, QLatin1String("Crysis:Warhead 64bit"),
+     QLatin1String("Bin64"), QLatin1String("crysis64.exe")},
+};
+
+constexpr const GameFacts &factsOf(Game game)
+{
+    return Games[int(game)];
+}
+
 // The folder of a game.
 constexpr GameFolder folderOf(Game game)
 {
-    return game == GameCrysis ? GameFolder::Crysis : GameFolder::Warhead;
+    return factsOf(game).folder;
 }
 
 // The folder's index in per-folder lists and arrays: 0 Crysis, 1 Crysis Warhead.

@@ -30,8 +30,10 @@ QStringList directXLevels()
 
 QStringList games()
 {
-    return {QStringLiteral("Crysis"), QStringLiteral("Crysis:Warhead 32bit"),
-            QStringLiteral("Crysis:Warhead 64bit")};
+    QStringList names;
+    for (const GameFacts &facts : Games)
+        names << facts.boxName;
+    return names;
 }
 
 QStringList timedemos(Game game)
