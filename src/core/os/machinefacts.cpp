@@ -156,4 +156,75 @@ QString graphicsDriver(const QStringList &driversWithVersions, bool usesMesa,
     return parts.join(QStringLiteral("; "));
 }
 
+namespace {
+
+bool isVersionChar(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '-' || c == '_' || c == '+';
+}
+
+// The run of version characters at from, when it has one of 1 to 64 characters and ends as
+// given (a NUL, or a character that is none of them).
+QByteArrayView versionAt(QByteArrayView bytes, qsizetype from, bool endsWithNul)
+{
+    qsizetype end = from;
+    while (end < bytes.size() && end - from <= 64 && isVersionChar(bytes.at(end)))
+        ++end;
+    if (end == from || end - from > 64)
+        return {};
+    if (endsWithNul && (end >= bytes.size() || bytes.at(end) != '\0'))
+        return {};
+    return bytes.sliced(from, end - from);
+}
+
+} // namespace
+
+QString mesaVersionIn(QByteArrayView library)
+{
+    static const QByteArrayView marker("Mesa ");
+    for (qsizetype at = library.indexOf(marker); at >= 0;
+         at = library.indexOf(marker, at + marker.size())) {
+        const qsizetype from = at + marker.size();
+        if (from >= library.size() || library.at(from) < '0' || library.at(from) > '9')
+            continue;
+        QByteArrayView version = versionAt(library, from, false);
+        // "22.3.6" of "Mesa 22.3.6%s" and "Mesa 22.3.6 (LLVM ...)": digits and dots, with a
+        // tag such as "-devel" or "-rc2" after them.
+        if (version.count('.') >= 1)
+            return QString::fromLatin1(version);
+    }
+    return QString();
+}
+
+QString dxvkVersionIn(QByteArrayView dll)
+{
+    static const QByteArrayView marker("DXVK: \0", 7);
+    for (qsizetype at = dll.indexOf(marker); at >= 0;
+         at = dll.indexOf(marker, at + marker.size())) {
+        // The version string follows, aligned: past the NULs that pad it.
+        qsizetype from = at + marker.size();
+        while (from < dll.size() && from - at < 64 && dll.at(from) == '\0')
+            ++from;
+        if (from < dll.size() && dll.at(from) == 'v') {
+            const QByteArrayView version = versionAt(dll, from + 1, true);
+            if (!version.isEmpty())
+                return QStringLiteral("v") + QString::fromLatin1(version);
+        }
+    }
+    return QString();
+}
+
+bool isVkd3dProton(QByteArrayView dll)
+{
+    return dll.indexOf(QByteArrayView("vkd3d-proton")) >= 0;
+}
+
+QString protonVersionName(const QString &versionFile)
+{
+    const QString line = versionFile.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression time(QStringLiteral("^\\d+\\s+"));
+    return QString(line).remove(time);
+}
+
 } // namespace machinetext

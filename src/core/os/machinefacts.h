@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,17 @@ struct MachineFacts
     // The name a lab gives the machine (quillmark-batch --machine-name, an Ansible inventory's
     // host name), so that two machines of the same make stay apart; empty when none was given.
     QString name;
+};
+
+// What a game ran on above the operating system, per job: the Proton build that started it
+// and its version file, and the translation layers of its Wine prefix as their DLLs name
+// them. Each is empty when it does not apply or cannot be told.
+struct SoftwareStack
+{
+    QString protonBuild;   // the build's folder name: "Proton 9.0", "GE-Proton9-20"
+    QString protonVersion; // its version file's name: "proton-9.0-2", "GE-Proton9-20"
+    QString dxvkVersion;   // "v2.3", from the prefix's d3d11.dll (or dxgi.dll, d3d9.dll)
+    QString vkd3dProton;   // "vkd3d-proton" when the prefix's d3d12 is VKD3D-Proton's
 };
 
 // Gathered on the first call, then kept for the life of the program.
@@ -55,4 +67,15 @@ QString dpkgVersion(const QByteArray &status, const QByteArray &package);
 // known ("nvidia 535.1"), and the Mesa version when a driver other than nvidia's is among them.
 QString graphicsDriver(const QStringList &driversWithVersions, bool usesMesa,
                        const QString &mesaVersion);
+// The Mesa version a Mesa driver library names ("22.3.6" of "Mesa 22.3.6 implementation
+// error", as the OpenGL and the RADV and lavapipe Vulkan drivers hold it); empty when none.
+QString mesaVersionIn(QByteArrayView library);
+// The DXVK version one of its DLLs names: its log's "DXVK: " and the version ("v2.3") stand
+// in the DLL as two strings, each ended by a NUL; empty when the DLL is not DXVK's.
+QString dxvkVersionIn(QByteArrayView dll);
+// Whether a d3d12 DLL is VKD3D-Proton's (it names itself; its version is no text in it).
+bool isVkd3dProton(QByteArrayView dll);
+// The build a Proton version file names: "proton-9.0-2" of "1718032341 proton-9.0-2",
+// "GE-Proton9-20" of "1716412345 GE-Proton9-20"; the text itself without a leading time.
+QString protonVersionName(const QString &versionFile);
 } // namespace machinetext

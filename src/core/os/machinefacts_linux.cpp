@@ -1,4 +1,5 @@
 #include "os/machinefacts.h"
+#include "os/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,31 @@ QString pciDisplayDevices()
     return found.join(QStringLiteral("; "));
 }
 
+// The Mesa version the installed OpenGL driver names, where no package database says it:
+// the DRI drivers of a Mesa build are one library under many names (or, from Mesa 24.1, stubs
+// of libgallium, which holds the version).
+QString mesaVersionOfDrivers()
+{
+    for (const char *folder :
+         {"/usr/lib/x86_64-linux-gnu", "/usr/lib64", "/usr/lib", "/usr/lib/aarch64-linux-gnu"}) {
+        const QDir lib{QString::fromLatin1(folder)};
+        QStringList candidates;
+        for (const QString &name : lib.entryList({QStringLiteral("libgallium*.so")}, QDir::Files))
+            candidates << lib.filePath(name);
+        const QDir dri(lib.filePath(QStringLiteral("dri")));
+        for (const QString &name : dri.entryList({QStringLiteral("*_dri.so")}, QDir::Files))
+            candidates << dri.filePath(name);
+        for (const QString &candidate : candidates.mid(0, 3)) {
+            QString why;
+            const QString version = machinetext::mesaVersionIn(
+                regularfile::read(candidate, regularfile::MostTimedemoBytes, &why));
+            if (!version.isEmpty())
+                return version;
+        }
+    }
+    return QString();
+}
+
 // The kernel drivers of the display-class PCI devices, each with its version when the
 // driver states one, and the Mesa version when a driver other than nvidia's is in use.
 QString graphicsDriverFact()
@@ -92,6 +118,8 @@ QString graphicsDriverFact()
         QFile status(QStringLiteral("/var/lib/dpkg/status"));
         if (status.open(QIODevice::ReadOnly))
             mesa = machinetext::dpkgVersion(status.readAll(), "libgl1-mesa-dri");
+        if (mesa.isEmpty())
+            mesa = mesaVersionOfDrivers();
     }
     return machinetext::graphicsDriver(drivers, usesMesa, mesa);
 }

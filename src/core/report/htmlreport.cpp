@@ -100,8 +100,8 @@ QString launchSection(const ReportData &data)
     if (data.launches.isEmpty())
         return html + QStringLiteral("<p class=\"muted\">No game was started.</p></section>");
     html += QStringLiteral("<div class=\"scroll\"><table><thead><tr><th>Games</th><th>Launcher"
-                           "</th><th>Wine or Proton build</th><th>Environment (names only)</th>"
-                           "</tr></thead><tbody>");
+                           "</th><th>Wine or Proton build</th><th>DXVK and VKD3D</th>"
+                           "<th>Environment (names only)</th></tr></thead><tbody>");
     for (const ReportLaunch &launch : data.launches) {
         html +=
             QStringLiteral("<tr><td>") + orDash(launch.games) + QStringLiteral("</td><td>") +
@@ -110,6 +110,9 @@ QString launchSection(const ReportData &data)
                  : QStringLiteral("<code>") + esc(launch.launcher) + QStringLiteral("</code>")) +
             QStringLiteral("</td><td>") +
             (launch.wineVersion.isEmpty() ? QStringLiteral("none") : esc(launch.wineVersion)) +
+            QStringLiteral("</td><td>") +
+            (launch.layers.isEmpty() ? QStringLiteral("none")
+                                     : esc(launch.layers.join(QStringLiteral(", ")))) +
             QStringLiteral("</td><td>") +
             (launch.environmentNames.isEmpty()
                  ? QStringLiteral("none")

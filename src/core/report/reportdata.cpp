@@ -12,6 +12,7 @@
 #include "results/runsensors.h"
 #include "results/runstats.h"
 #include "run/runoptions.h"
+#include "run/softwarestack.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,7 +151,7 @@ QString profileBuild(const LaunchProfile &profile)
 ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
 {
     ReportLaunch launch{
-        presets::games().value(job.game), setup.launchThrough, {}, setup.environmentNames};
+        presets::games().value(job.game), setup.launchThrough, {}, setup.environmentNames, {}};
     QString wine;
     if (!job.gameDir.isEmpty() && !job.executable.isEmpty()) {
         wine = wineVersionFor(gameiface::executablePath(
@@ -169,6 +170,14 @@ ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
     const QString build = profileBuild(profile);
     if (!build.isEmpty())
         launch.wineVersion = build;
+    const SoftwareStack stack = softwareStackOf(
+        profile, job.game, QProcessEnvironment::systemEnvironment(), QDir::homePath());
+    if (!stack.protonVersion.isEmpty() && stack.protonVersion != launch.wineVersion)
+        launch.wineVersion += QStringLiteral(" (%1)").arg(stack.protonVersion);
+    if (!stack.dxvkVersion.isEmpty())
+        launch.layers << QStringLiteral("DXVK ") + stack.dxvkVersion;
+    if (!stack.vkd3dProton.isEmpty())
+        launch.layers << stack.vkd3dProton;
     return launch;
 }
 

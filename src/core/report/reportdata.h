@@ -75,6 +75,8 @@ struct ReportLaunch
     QString launcher;             // the command line put in front of the game; empty: direct
     QString wineVersion;          // "wine-8.0"; empty when not under Wine
     QStringList environmentNames; // never their values
+    // The prefix's translation layers: "DXVK v2.3", "vkd3d-proton"; empty when none is known.
+    QStringList layers;
 };
 
 struct ReportData

@@ -54,5 +54,11 @@ inline constexpr QLatin1String throttledRuns{"throttled_runs"};
 inline constexpr QLatin1String sensorNotes{"sensor_notes"};
 // The name the machine was given for a lab's run; empty when none was.
 inline constexpr QLatin1String machineName{"machine_name"};
+// The software stack the game ran on (SoftwareStack): the Proton build and its version
+// file's name, the prefix's DXVK version and whether its d3d12 is VKD3D-Proton's.
+inline constexpr QLatin1String protonBuild{"proton_build"};
+inline constexpr QLatin1String protonVersion{"proton_version"};
+inline constexpr QLatin1String dxvkVersion{"dxvk_version"};
+inline constexpr QLatin1String vkd3dProton{"vkd3d_proton"};
 
 } // namespace historycolumn

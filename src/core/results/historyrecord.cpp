@@ -88,7 +88,9 @@ QStringList historyHeader()
                         << historycolumn::gpuTempC << historycolumn::gpuPowerW
                         << historycolumn::cpuClockMhz << historycolumn::cpuTempC
                         << historycolumn::throttledRuns << historycolumn::sensorNotes
-                        << historycolumn::machineName;
+                        << historycolumn::machineName << historycolumn::protonBuild
+                        << historycolumn::protonVersion << historycolumn::dxvkVersion
+                        << historycolumn::vkd3dProton;
 }
 
 namespace {
@@ -187,7 +189,8 @@ QStringList historyRecord(const JobEnd &end)
         fields << joinedRunValues(end.frameValues.value(column));
     fields << meanRunsField(rates.size(), end.warmUpLeftOut);
     fields += verdictFields(end) + loadAndTimeFields(end) + sensorFields(end);
-    fields << end.machine.name;
+    fields << end.machine.name << end.stack.protonBuild << end.stack.protonVersion
+           << end.stack.dxvkVersion << end.stack.vkd3dProton;
     return fields;
 }
 

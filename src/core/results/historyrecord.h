@@ -25,6 +25,7 @@ struct JobEnd
     RunResults results;  // per run, as the log gave them; none for a failed job
     MachineFacts machine;
     QString wineVersion;                         // empty when the game did not run under Wine
+    SoftwareStack stack;                         // the Proton build and the prefix's layers
     QString programVersion = quillmarkVersion(); // of the program that ran the job
     QString launchWrapper;                       // the command line the game was started through
     QStringList environmentNames; // of the lines added to its environment; never their values

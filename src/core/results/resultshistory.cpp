@@ -25,6 +25,7 @@ QStringList ResultsHistory::recordOf(const QueuedJob &job, const JobEnding &atte
     end.launchWrapper = launchWrapper;
     end.environmentNames = launchEnvironmentNames;
     end.machineNotes = machineNotes;
+    end.stack = stack;
     return historyRecord(end);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "os/machinefacts.h"
 #include "results/historyfile.h"
 
 #include <QString>
@@ -33,10 +34,13 @@ public:
     void setLaunchEnvironment(const QString &wrapper, const QStringList &environmentNames);
     // What the check of the machine before the run found: every record of the run keeps it.
     void setMachineNotes(const QStringList &notes) { machineNotes = notes; }
+    // The software stack of the job launched now: its records keep it.
+    void setSoftwareStack(const SoftwareStack &jobStack) { stack = jobStack; }
 
 private:
     HistoryFile file;
     QString launchWrapper;
     QStringList launchEnvironmentNames;
     QStringList machineNotes;
+    SoftwareStack stack;
 };

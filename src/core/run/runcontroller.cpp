@@ -17,6 +17,7 @@
 #include "run/journalwriter.h"
 #include "run/resultlog.h"
 #include "run/runowner.h"
+#include "run/softwarestack.h"
 
 #include <QDir>
 #include <algorithm>
@@ -348,6 +349,10 @@ bool RunController::launch(int index)
     const LaunchProfile profile = options.launchFor(job.game);
     launcher.setProfile(profile);
     seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
+    if (history) {
+        history->setSoftwareStack(softwareStackOf(
+            profile, job.game, QProcessEnvironment::systemEnvironment(), QDir::homePath()));
+    }
     launcher.setExtraEnvironment(frameTimes->jobLaunched(resultLog));
     if (!launcher.start(gameiface::launchDirectory(job.gameDir, job.binDir), job.executable,
                         gameiface::launchArguments(job.dxLevel), Host::current().launchWaitMs())) {

@@ -1,10 +1,38 @@
 // The machine a result was measured on: the readers of the system's texts, the facts of
-// this host, and the Wine version asked only for games that Wine starts.
+// this host, the Wine version asked only for games that Wine starts, and the software stack
+// a launch profile leads to.
 #include "os/machinefacts.h"
+#include "run/softwarestack.h"
 #include "testenvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A literal's bytes, NULs and all.
+template <std::size_t Size> QByteArray bytesOf(const char (&text)[Size])
+{
+    return QByteArray(text, Size - 1);
+}
+
+// A DXVK DLL as its release builds hold the version: the log's "DXVK: " and the version as
+// two NUL-ended strings, the second aligned behind padding, among the DLL's other bytes.
+QByteArray dxvkDll(const QByteArray &version)
+{
+    return bytesOf("MZ\x90\0\0\0PE\0\0Game: \0\0") + bytesOf("DXVK: \0\0") + version +
+           bytesOf("\0Build: \0") + QByteArray(64, '\xcc');
+}
+
+} // namespace
 
 class TestMachineFacts : public QObject
 {
@@ -96,6 +124,160 @@ private slots:
         QCOMPARE(machinetext::graphicsDriver({QStringLiteral("amdgpu"), QStringLiteral("amdgpu")},
                                              true, QStringLiteral("22.3.6")),
                  QStringLiteral("amdgpu; Mesa 22.3.6"));
+    }
+
+    // The versions as the drivers' and DLLs' own bytes hold them (strings(1) of Debian 12's
+    // radeonsi_dri.so, libvulkan_radeon.so and libvulkan_lvp.so; DXVK 2.3's d3d11.dll).
+    void versionsInLibraries_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("mesa");
+        QTest::addColumn<QString>("dxvk");
+        QTest::addColumn<bool>("vkd3d");
+        QTest::newRow("OpenGL driver")
+            << bytesOf("\x7f"
+                       "ELF\0%s%u.%u%s Mesa 22.3.6\0Mesa 22.3.6 implementation "
+                       "error: %s\0")
+            << "22.3.6" << QString() << false;
+        QTest::newRow("RADV") << bytesOf("radv\0Mesa 22.3.6%s\0") << "22.3.6" << QString() << false;
+        QTest::newRow("lavapipe") << QByteArray("Mesa 22.3.6 (LLVM 15.0.6)") << "22.3.6"
+                                  << QString() << false;
+        QTest::newRow("development build") << QByteArray("Mesa 24.3.0-devel (git-1a2b3c4)")
+                                           << "24.3.0-devel" << QString() << false;
+        QTest::newRow("Mesa in a sentence only")
+            << bytesOf("not yet supported in Mesa.\0Mesa driver\0") << QString() << QString()
+            << false;
+        QTest::newRow("DXVK") << dxvkDll("v2.3") << QString() << "v2.3" << false;
+        QTest::newRow("DXVK of a git build") << dxvkDll("v2.3.1-97-ga78a467cadb22be") << QString()
+                                             << "v2.3.1-97-ga78a467cadb22be" << false;
+        QTest::newRow("DXVK's words in a log, not a DLL")
+            << QByteArray("info:  DXVK: v2.3\n") << QString() << QString() << false;
+        QTest::newRow("a version past any length")
+            << dxvkDll("v" + QByteArray(80, '1')) << QString() << QString() << false;
+        QTest::newRow("Wine's own d3d11")
+            << bytesOf("MZ\0wined3d\0d3d11\0") << QString() << QString() << false;
+        QTest::newRow("VKD3D-Proton")
+            << bytesOf("MZ\0vkd3d-proton\0libs/vkd3d/device.c\0") << QString() << QString() << true;
+    }
+
+    void versionsInLibraries()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(machinetext::mesaVersionIn(bytes), "mesa");
+        QTEST(machinetext::dxvkVersionIn(bytes), "dxvk");
+        QTEST(machinetext::isVkd3dProton(bytes), "vkd3d");
+    }
+
+    void protonVersionFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Valve") << "1718032341 proton-9.0-2\n"
+                               << "proton-9.0-2";
+        QTest::newRow("GE") << "1716412345 GE-Proton9-20\n"
+                            << "GE-Proton9-20";
+        QTest::newRow("experimental") << "1725623451 experimental-9.0-20240906\n"
+                                      << "experimental-9.0-20240906";
+        QTest::newRow("no time") << "proton-8.0-5"
+                                 << "proton-8.0-5";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void protonVersionFiles()
+    {
+        QFETCH(QString, file);
+        QTEST(machinetext::protonVersionName(file), "name");
+    }
+
+    // A Steam library's Proton build and a game's prefix as Steam lays them out, and a Wine
+    // prefix of its own; 64-bit prefixes keep the 32-bit DLLs in syswow64.
+    void stackOfALaunchProfile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("game");
+        QTest::addColumn<QString>("environment"); // with <lib> and <home> for the folders
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("dxvk");
+        QTest::addColumn<QString>("vkd3d");
+        const QString compat = "STEAM_COMPAT_DATA_PATH=<lib>/steamapps/compatdata/17300";
+        QTest::newRow("Proton, a 32-bit game")
+            << int(LaunchKind::Proton) << int(GameCrysis) << compat << "Proton 9.0"
+            << "proton-9.0-2"
+            << "v2.3.1"
+            << "";
+        QTest::newRow("Proton, the 64-bit game")
+            << int(LaunchKind::Proton) << int(GameWarhead64) << compat << "Proton 9.0"
+            << "proton-9.0-2"
+            << "v2.3"
+            << "vkd3d-proton";
+        QTest::newRow("Proton without its prefix yet")
+            << int(LaunchKind::Proton) << int(GameCrysis)
+            << "STEAM_COMPAT_DATA_PATH=<lib>/steamapps/compatdata/17330"
+            << "Proton 9.0"
+            << "proton-9.0-2"
+            << ""
+            << "";
+        QTest::newRow("umu with a GE build")
+            << int(LaunchKind::Umu) << int(GameCrysis)
+            << "PROTONPATH=<home>/GE-Proton9-20\nWINEPREFIX=<home>/Games/crysis"
+            << "GE-Proton9-20"
+            << "GE-Proton9-20"
+            << "v1.10.3"
+            << "";
+        QTest::newRow("Wine with its own prefix")
+            << int(LaunchKind::Wine) << int(GameCrysis) << "WINEPREFIX=<home>/Games/crysis"
+            << ""
+            << ""
+            << "v1.10.3"
+            << "";
+        QTest::newRow("the Windows command, ~/.wine")
+            << int(LaunchKind::Windows) << int(GameCrysis) << ""
+            << ""
+            << ""
+            << ""
+            << "";
+        QTest::newRow("Steam chooses for itself")
+            << int(LaunchKind::Steam) << int(GameCrysis) << compat << ""
+            << ""
+            << ""
+            << "";
+    }
+
+    void stackOfALaunchProfile()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, game);
+        QFETCH(QString, environment);
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString lib = home + QStringLiteral("/.local/share/Steam");
+        const QString proton = lib + QStringLiteral("/steamapps/common/Proton 9.0");
+        QVERIFY(writeBytes(proton + "/proton", "#!/usr/bin/env python3\n"));
+        QVERIFY(writeBytes(proton + "/version", "1718032341 proton-9.0-2\n"));
+        const QString pfx = lib + QStringLiteral("/steamapps/compatdata/17300/pfx/drive_c/windows");
+        QVERIFY(writeBytes(pfx + "/system32/d3d11.dll", dxvkDll("v2.3")));
+        QVERIFY(writeBytes(pfx + "/system32/d3d12.dll", "MZ vkd3d-proton"));
+        QVERIFY(writeBytes(pfx + "/syswow64/d3d11.dll", dxvkDll("v2.3.1")));
+        QVERIFY(QDir().mkpath(lib + "/steamapps/compatdata/17330"));
+        QVERIFY(writeBytes(home + "/GE-Proton9-20/version", "1716412345 GE-Proton9-20\n"));
+        // A 32-bit prefix: no syswow64, and Wine's own d3d11 beside DXVK's dxgi.
+        const QString own = home + QStringLiteral("/Games/crysis/drive_c/windows/system32");
+        QVERIFY(writeBytes(own + "/d3d11.dll", "MZ wined3d"));
+        QVERIFY(writeBytes(own + "/dxgi.dll", dxvkDll("v1.10.3")));
+
+        LaunchProfile profile;
+        profile.kind = LaunchKind(kind);
+        profile.command = QStringLiteral("\"%1/proton\" run").arg(proton);
+        for (const QString &line : environment.split('\n', Qt::SkipEmptyParts))
+            profile.environment << QString(line).replace("<lib>", lib).replace("<home>", home);
+        const SoftwareStack stack =
+            softwareStackOf(profile, Game(game), QProcessEnvironment(), home);
+        QTEST(stack.protonBuild, "build");
+        QTEST(stack.protonVersion, "version");
+        QTEST(stack.dxvkVersion, "dxvk");
+        QTEST(stack.vkd3dProton, "vkd3d");
     }
 
     void factsOfThisHost()

@@ -23,7 +23,7 @@ ReportData reportOfTexts(const QString &text)
     data.createdAt = QDateTime(QDate(2026, 12, 15), QTime(21, 4), QTimeZone(3600));
     data.machine = {text, text, text, text, text, text, text};
     data.programVersion = text;
-    data.launches = {ReportLaunch{text, text, text, {text, text}}};
+    data.launches = {ReportLaunch{text, text, text, {text, text}, {text}}};
     ReportJob finished;
     finished.game = text;
     finished.timedemo = text;

@@ -73,6 +73,8 @@ JobEnd sampleEnd()
                    QStringLiteral("NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)"),
                    QStringLiteral("nvidia 535.154.05"),
                    QStringLiteral("lab-3")};
+    end.stack = {QStringLiteral("GE-Proton9-20"), QStringLiteral("GE-Proton9-20"),
+                 QStringLiteral("v2.3"), QString()};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
     end.programVersion = QStringLiteral("1.0");
     // Frame times of three runs too short for the 0.1 % figures.
@@ -227,7 +229,9 @@ private slots:
                 header.indexOf(QLatin1String("verdict")));
         QVERIFY(header.indexOf(QLatin1String("duration_s")) <
                 header.indexOf(QLatin1String("gpu_clock_mhz")));
-        QCOMPARE(header.last(), QStringLiteral("machine_name"));
+        QVERIFY(header.indexOf(QLatin1String("machine_name")) <
+                header.indexOf(QLatin1String("proton_build")));
+        QCOMPARE(header.last(), QStringLiteral("vkd3d_proton"));
     }
 
     void timeCarriesItsOffset_data()
