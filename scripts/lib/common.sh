@@ -109,6 +109,10 @@ export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# The libraries and the tests compile Qt's headers once, as precompiled headers; ccache
+# caches the sources that use them only when told that their time stamps and defines are
+# taken care of (the build makes each header again whenever what it holds changes).
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 # The build trees the scripts share, one per configuration, so that CI builds each once:
 # the suite (scripts/test), the suite under the sanitizers, Release with the benchmarks
