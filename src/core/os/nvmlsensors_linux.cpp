@@ -196,8 +196,7 @@ NvidiaSensors::NvidiaSensors(const QString &library) : libraryName(library) {}
 
 NvidiaSensors::~NvidiaSensors() = default;
 
-void NvidiaSensors::add(std::vector<FoundSensor> &found, QStringList &missing,
-                        const QString &prefix, const QString &name, const QString &busId)
+bool NvidiaSensors::loadLibrary()
 {
     if (!tried) {
         tried = true;
@@ -207,7 +206,13 @@ void NvidiaSensors::add(std::vector<FoundSensor> &found, QStringList &missing,
         else
             loadError = loaded->error();
     }
-    if (!nvml) {
+    return nvml != nullptr;
+}
+
+void NvidiaSensors::add(std::vector<FoundSensor> &found, QStringList &missing,
+                        const QString &prefix, const QString &name, const QString &busId)
+{
+    if (!loadLibrary()) {
         missing << QStringLiteral("no sensors of %1: %2").arg(name, loadError);
         return;
     }

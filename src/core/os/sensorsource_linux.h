@@ -39,6 +39,9 @@ public:
              const QString &name, const QString &busId);
 
 private:
+    // Loads NVML at the first call; whether it is there (loadError says why not).
+    bool loadLibrary();
+
     QString libraryName;
     std::shared_ptr<Nvml> nvml; // loaded at the first adapter
     bool tried = false;
