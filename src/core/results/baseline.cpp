@@ -88,6 +88,11 @@ const QList<ComparedFact> &comparedFacts()
         {historycolumn::graphicsDriver, QLatin1String("graphics driver"), false},
         {QLatin1String("kernel"), QLatin1String("kernel"), false},
         {QLatin1String("wine_version"), QLatin1String("Wine"), true},
+        // The software stack: an empty field is one that could not be told (a game Steam
+        // started through a Proton of its choice), so no change.
+        {historycolumn::protonVersion, QLatin1String("Proton"), false},
+        {historycolumn::dxvkVersion, QLatin1String("DXVK"), false},
+        {historycolumn::vkd3dProton, QLatin1String("VKD3D-Proton"), false},
         {historycolumn::launchWrapper, QLatin1String("launch wrapper"), true},
         {historycolumn::environmentNames, QLatin1String("environment"), true},
         {historycolumn::quillmarkVersion, QLatin1String("Quillmark"), false},

@@ -204,6 +204,12 @@ private slots:
             << "wine_version=" << QStringList{"Wine: wine-8.0 -> none"};
         QTest::newRow("program version") << "quillmark_version=1.0"
                                          << "" << QStringList{"Quillmark: 1.0 -> 1.1"};
+        QTest::newRow("Proton and DXVK builds")
+            << "proton_version=proton-9.0-2|dxvk_version=v2.3"
+            << "proton_version=proton-9.0-3|dxvk_version=v2.4"
+            << QStringList{"Proton: proton-9.0-2 -> proton-9.0-3", "DXVK: v2.3 -> v2.4"};
+        QTest::newRow("a layer not told then is no change") << "dxvk_version="
+                                                            << "dxvk_version=v2.4" << QStringList{};
     }
     void whatChanged()
     {
