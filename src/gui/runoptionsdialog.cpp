@@ -94,8 +94,8 @@ QWidget *RunOptionsDialog::gameLaunchGroup(GameFolder folder, const LaunchProfil
     fields.environment = new QPlainTextEdit(profile.environment.join(QLatin1Char('\n')));
     fields.environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
     fields.environment->setTabChangesFocus(true);
-    fields.seenWithinSeconds =
-        spinBox(int(rows.at(3).maximum), QStringLiteral(" s"), profile.seenWithinSeconds);
+    fields.seenWithinSeconds = spinBox(int(rows.at(SeenWithinRow).maximum), QStringLiteral(" s"),
+                                       profile.seenWithinSeconds);
     fields.seenWithinSeconds->setSpecialValueText(QStringLiteral("Usual"));
     const auto follow = [&fields] {
         const bool own = fields.kind->currentIndex() > 0;
@@ -106,10 +106,10 @@ QWidget *RunOptionsDialog::gameLaunchGroup(GameFolder folder, const LaunchProfil
     connect(fields.kind, qOverload<int>(&QComboBox::currentIndexChanged), this, follow);
     follow();
     auto *form = new QFormLayout;
-    form->addRow(rows.at(0).label, fields.kind);
-    form->addRow(rows.at(1).label, fields.command);
-    form->addRow(rows.at(2).label, fields.environment);
-    form->addRow(rows.at(3).label, fields.seenWithinSeconds);
+    form->addRow(rows.at(LaunchKindRow).label, fields.kind);
+    form->addRow(rows.at(LaunchCommandRow).label, fields.command);
+    form->addRow(rows.at(LaunchEnvironmentRow).label, fields.environment);
+    form->addRow(rows.at(SeenWithinRow).label, fields.seenWithinSeconds);
     return group(gameiface::displayName(folder) + QStringLiteral(" launch"), form);
 }
 

@@ -137,10 +137,9 @@ QString profileBuild(const LaunchProfile &profile)
         return QFileInfo(program.absolutePath()).dir().dirName();
     if (profile.kind == LaunchKind::Umu) {
         // PROTONPATH: a build's folder, or a name umu resolves.
-        for (const QString &line : profile.environment) {
-            if (line.startsWith(QLatin1String("PROTONPATH=")))
-                return QFileInfo(line.mid(11)).fileName();
-        }
+        const QString path = environmentValue(profile.environment, QStringLiteral("PROTONPATH"));
+        if (!path.isEmpty())
+            return QFileInfo(path).fileName();
     }
     return {};
 }

@@ -4,19 +4,16 @@
 
 #include <QProcess>
 
-namespace {
-
-QString variable(const QStringList &environment, const QString &name)
+QString environmentValue(const QStringList &lines, const QString &name)
 {
+    QString value;
     const QString start = name + QLatin1Char('=');
-    for (const QString &line : environment) {
+    for (const QString &line : lines) {
         if (line.startsWith(start))
-            return line.mid(start.size());
+            value = line.mid(start.size());
     }
-    return QString();
+    return value;
 }
-
-} // namespace
 
 QString launchKindName(LaunchKind kind)
 {
@@ -142,18 +139,19 @@ QString launchSummary(const LaunchProfile &profile)
     case LaunchKind::Proton:
         return QStringLiteral("%1, prefix %2")
             .arg(profile.command,
-                 variable(profile.environment, QStringLiteral("STEAM_COMPAT_DATA_PATH")));
+                 environmentValue(profile.environment, QStringLiteral("STEAM_COMPAT_DATA_PATH")));
     case LaunchKind::Steam:
         return profile.command;
     case LaunchKind::Wine: {
-        const QString prefix = variable(profile.environment, QStringLiteral("WINEPREFIX"));
+        const QString prefix = environmentValue(profile.environment, QStringLiteral("WINEPREFIX"));
         return prefix.isEmpty() ? profile.command
                                 : QStringLiteral("%1, WINEPREFIX %2").arg(profile.command, prefix);
     }
     case LaunchKind::Umu:
         return QStringLiteral("%1, PROTONPATH %2, WINEPREFIX %3")
-            .arg(profile.command, variable(profile.environment, QStringLiteral("PROTONPATH")),
-                 variable(profile.environment, QStringLiteral("WINEPREFIX")));
+            .arg(profile.command,
+                 environmentValue(profile.environment, QStringLiteral("PROTONPATH")),
+                 environmentValue(profile.environment, QStringLiteral("WINEPREFIX")));
     case LaunchKind::Windows:
         break;
     }

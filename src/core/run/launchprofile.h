@@ -42,6 +42,10 @@ constexpr int SteamSeenWithinSeconds = 120;
 
 // "windows", "proton", "steam", "wine" and back; an unknown name gives Windows.
 QString launchKindName(LaunchKind kind);
+
+// The value of NAME=value lines for the name: the last such line's, as the environment the
+// game gets holds it; empty when there is none.
+QString environmentValue(const QStringList &lines, const QString &name);
 LaunchKind launchKindFromName(const QString &name);
 
 // path as one word of a command line split by QProcess::splitCommand: quoted when it holds a

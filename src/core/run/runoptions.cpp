@@ -133,15 +133,7 @@ QList<Option> makeLaunchProfileOptions(GameFolder folder)
     return {kind, command, environment, seen};
 }
 
-enum ProfileRow
-{
-    KindRow,
-    CommandRow,
-    EnvironmentRow,
-    SeenRow,
-};
-
-const Option &profileRow(GameFolder folder, ProfileRow row)
+const Option &profileRow(GameFolder folder, LaunchProfileRow row)
 {
     return launchProfileOptions(folder).at(row);
 }
@@ -202,7 +194,7 @@ QString storedBadEnvironmentLine(const QSettings &store)
 {
     QStringList lines = store.value(QStringLiteral("environment")).toStringList();
     for (const FolderFacts &facts : GameFolders)
-        lines << store.value(profileRow(facts.folder, EnvironmentRow).key).toStringList();
+        lines << store.value(profileRow(facts.folder, LaunchEnvironmentRow).key).toStringList();
     return badEnvironmentLine(lines);
 }
 
@@ -244,24 +236,25 @@ LaunchProfile readLaunchProfile(const QSettings &store, GameFolder folder)
     };
     profile.command = stored(runRowOf("windowsCommand")).toString();
     profile.environment = stored(runRowOf("environment")).toStringList();
-    if (!store.contains(profileRow(folder, KindRow).key))
+    if (!store.contains(profileRow(folder, LaunchKindRow).key))
         return profile;
-    profile.kind = launchKindFromName(store.value(profileRow(folder, KindRow).key).toString());
-    const QVariant command = acceptedValue(profileRow(folder, CommandRow),
-                                           store.value(profileRow(folder, CommandRow).key));
+    profile.kind =
+        launchKindFromName(store.value(profileRow(folder, LaunchKindRow).key).toString());
+    const QVariant command = acceptedValue(profileRow(folder, LaunchCommandRow),
+                                           store.value(profileRow(folder, LaunchCommandRow).key));
     if (command.isValid())
         profile.command = command.toString();
-    profile.environment = stored(profileRow(folder, EnvironmentRow)).toStringList();
-    profile.seenWithinSeconds = stored(profileRow(folder, SeenRow)).toInt();
+    profile.environment = stored(profileRow(folder, LaunchEnvironmentRow)).toStringList();
+    profile.seenWithinSeconds = stored(profileRow(folder, SeenWithinRow)).toInt();
     return profile;
 }
 
 void writeLaunchProfile(QSettings &store, GameFolder folder, const LaunchProfile &profile)
 {
-    store.setValue(profileRow(folder, KindRow).key, launchKindName(profile.kind));
-    store.setValue(profileRow(folder, CommandRow).key, profile.command);
-    store.setValue(profileRow(folder, EnvironmentRow).key, profile.environment);
-    store.setValue(profileRow(folder, SeenRow).key, profile.seenWithinSeconds);
+    store.setValue(profileRow(folder, LaunchKindRow).key, launchKindName(profile.kind));
+    store.setValue(profileRow(folder, LaunchCommandRow).key, profile.command);
+    store.setValue(profileRow(folder, LaunchEnvironmentRow).key, profile.environment);
+    store.setValue(profileRow(folder, SeenWithinRow).key, profile.seenWithinSeconds);
 }
 
 void writeRunOptions(QSettings &store, const RunOptions &options)

@@ -78,6 +78,14 @@ const Option *runOption(const QString &key);
 // <prefix>LaunchEnvironment and <prefix>SeenWithinSeconds, the prefix "crysis" or
 // "crysisWarhead".
 const QList<Option> &launchProfileOptions(GameFolder folder);
+// The places of those four rows in that list.
+enum LaunchProfileRow
+{
+    LaunchKindRow,
+    LaunchCommandRow,
+    LaunchEnvironmentRow,
+    SeenWithinRow,
+};
 // Every stored option: the form's, the run's and both launch profiles'.
 QList<Option> everyStoredOption();
 

@@ -8,23 +8,11 @@
 
 namespace {
 
-// A NAME=value line's value for the name, the last one winning as in an environment.
-QString lineValue(const QStringList &lines, const QString &name)
-{
-    QString value;
-    const QString start = name + QLatin1Char('=');
-    for (const QString &line : lines) {
-        if (line.startsWith(start))
-            value = line.mid(start.size());
-    }
-    return value;
-}
-
 // The value the game gets: its profile's line, else the environment it inherits.
 QString variable(const LaunchProfile &profile, const QProcessEnvironment &environment,
                  const QString &name)
 {
-    const QString own = lineValue(profile.environment, name);
+    const QString own = environmentValue(profile.environment, name);
     return own.isEmpty() ? environment.value(name) : own;
 }
 
@@ -58,8 +46,7 @@ QString dllFolder(const QString &prefix, Game game)
     return windows + QStringLiteral("system32");
 }
 
-} // namespace
-
+// The prefix of the profile; empty when it has none (Steam's own launch, umu without one).
 QString winePrefixOf(const LaunchProfile &profile, const QProcessEnvironment &environment,
                      const QString &home)
 {
@@ -75,6 +62,8 @@ QString winePrefixOf(const LaunchProfile &profile, const QProcessEnvironment &en
         return prefix;
     return profile.kind == LaunchKind::Umu ? QString() : home + QStringLiteral("/.wine");
 }
+
+} // namespace
 
 SoftwareStack softwareStackOf(const LaunchProfile &profile, Game game,
                               const QProcessEnvironment &environment, const QString &home)

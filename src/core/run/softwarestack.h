@@ -14,8 +14,3 @@
 // game's are in a 64-bit prefix's syswow64. Reads a few files; nothing is started.
 SoftwareStack softwareStackOf(const LaunchProfile &profile, Game game,
                               const QProcessEnvironment &environment, const QString &home);
-
-// The prefix of that profile; empty when it has none (Steam's own launch, a Windows game
-// started directly).
-QString winePrefixOf(const LaunchProfile &profile, const QProcessEnvironment &environment,
-                     const QString &home);
