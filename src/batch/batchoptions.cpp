@@ -30,7 +30,7 @@ const QString Usage =
                    "                       [--baseline HISTORY.csv] [--fail-on-slower PERCENT]\n"
                    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
                    "                       [--leave-out-warm-up] [--until-steady[=PERCENT]]\n"
-                   "                       [--max-runs N] [--dry-run]\n"
+                   "                       [--max-runs N] [--rounds N] [--dry-run]\n"
                    "                       [--help] QUEUE.json\n"
                    "       quillmark-batch --find-games [--save] [--json FILE]\n"
                    "       quillmark-batch --report FILE.html --history FILE|FOLDER ...\n");
@@ -45,13 +45,18 @@ preparation, launch, watch and results as Quillmark's "Begin Benchmark". Every e
 recorded in the results history.
 
 The queue file is JSON: {"crysisPath": DIR, "crysisWarheadPath": DIR, "untilSteady": true
-or PERCENT, "maxRuns": N, "jobs": [{...}, ...]}.
+or PERCENT, "maxRuns": N, "rounds": N, "jobs": [{...}, ...]}.
 A job's keys are the settings keys of Quillmark's option boxes (game, timedemo,
 sys_spec_global, sys_spec_Texture ..., r_width, r_height, resolution, antialias, dxlevel,
 vsync, demoloops, timeofday, customcvars, screenshotNo, screenshotEveryX, screenshotOnX,
 screenshotFrameX); a value is a stored value or a box's text ("VeryHigh", "DX 9", "4x").
 A key left out keeps the value of the job before (the first job: Quillmark's stored
 settings); a list of values makes one job per combination, the last key changing fastest.
+A job may start its game another way: "startsWith" names one of the ways --find-games
+lists for its installation, "variantEnvironment" gives NAME=value lines (a list of such
+lists makes one job per set) and "variantWrapper" a command in front ("gamemoderun"). The
+variant keys change fastest, so the variants of one setting run back to back and are
+compared side by side. "rounds" (or --rounds) runs the whole list N times in turn.
 The jobs are counted first: a file that would make more than --max-jobs is refused with its
 count and the keys whose lists multiply to it.
 
@@ -92,6 +97,8 @@ Options:
                          "Repeat runs until steady" does; the queue file's "untilSteady"
                          says the same)
   --max-runs N           the most runs a job runs until steady gets (default 10, 2 to 100)
+  --rounds N             run the queue file's whole list of jobs N times in turn (A B A B),
+                         so drift and heat fall on every variant alike; over its "rounds"
   --dry-run              print each game's folder and the program that would start, the
                          jobs and the configuration each would write; run nothing
   --find-games           list the installations of both games that Steam (with Proton),
@@ -187,6 +194,9 @@ QList<NumberOption> numberOptions()
         {"max-runs", "N", 2, MaxSteadyRuns,
          QStringLiteral("--max-runs takes a number of runs, 2 to %1").arg(MaxSteadyRuns),
          [](BatchOptions &o, double v) { o.maxRuns = int(v); }},
+        {"rounds", "N", 1, MaxQueueRounds,
+         QStringLiteral("--rounds takes a number of rounds, 1 to %1").arg(MaxQueueRounds),
+         [](BatchOptions &o, double v) { o.rounds = int(v); }},
         {"tick-ms", "MS", 1, 1e9, QStringLiteral("--tick-ms takes a number of milliseconds"),
          [](BatchOptions &o, double v) { o.tickMs = int(v); }},
     };

@@ -28,6 +28,7 @@ struct BatchOptions
     bool untilSteady = false;
     double steadyPercent = -1; // -1: the queue file's or the run options' threshold
     int maxRuns = -1;          // -1: the queue file's or the run options' maximum
+    int rounds = -1;           // --rounds N: the queue's jobs N times in turn; -1: the file's
     // --history: the results histories (files or folders) of a lab report; instead of a queue
     QStringList historyPaths;
     bool findGames = false; // list the games' installations instead of running a queue

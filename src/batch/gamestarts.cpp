@@ -3,20 +3,38 @@
 #include "game/gameinterface.h"
 #include "game/games.h"
 #include "os/launchcommand.h"
-#include "run/launchprofile.h"
+#include "os/launchprofile.h"
 
 #include <QDir>
 
 namespace {
 
-QString startLine(Game game, const QueueFile &queue, const QSettings &store,
-                  const RunOptions &options)
+// "; runs <command> (launch profile: <kind>)": the command as the launch will build it, the
+// game's own arguments aside.
+QString runsText(const LaunchProfile &profile, const QString &program, const RunOptions &options)
+{
+    QString missing;
+    const LaunchCommand command = wrappedCommand(profileCommand(profile, program, {}, &missing),
+                                                 options.launchThrough, &missing);
+    QString text = QStringLiteral("; runs %1 (launch profile: %2)")
+                       .arg(QStringList(QStringList{command.program} + command.arguments)
+                                .join(QLatin1Char(' ')),
+                            launchKindName(profile.kind));
+    if (!missing.isEmpty())
+        text += QStringLiteral("; %1 is not there").arg(missing);
+    return text;
+}
+
+QString startLine(Game game, const LaunchVariant &variant, const QueueFile &queue,
+                  const QSettings &store, const RunOptions &options)
 {
     const RunFolder folder = runFolder(queue, folderOf(game), store);
     const QString &root = folder.path;
     QString line = gameiface::displayName(folderOf(game));
     if (game != GameCrysis)
         line += game == GameWarhead64 ? QStringLiteral(" (64-bit)") : QStringLiteral(" (32-bit)");
+    if (!variant.isEmpty())
+        line += QStringLiteral(" [") + variantName(variant) + QLatin1Char(']');
     if (root.isEmpty())
         return line + QStringLiteral(": no game folder (set one with --find-games --save or "
                                      "in the window)");
@@ -27,17 +45,7 @@ QString startLine(Game game, const QueueFile &queue, const QSettings &store,
     const gameiface::LaunchFields fields = gameiface::launchFields(game);
     const QString program = gameiface::executablePath(
         gameiface::launchDirectory(root, fields.binDir), fields.executable);
-    const LaunchProfile profile = options.launchFor(game);
-    // The command as the launch will build it, the game's own arguments aside.
-    QString missing;
-    const LaunchCommand command = wrappedCommand(profileCommand(profile, program, {}, &missing),
-                                                 options.launchThrough, &missing);
-    line += QStringLiteral("; runs %1 (launch profile: %2)")
-                .arg(QStringList(QStringList{command.program} + command.arguments)
-                         .join(QLatin1Char(' ')),
-                     launchKindName(profile.kind));
-    if (!missing.isEmpty())
-        line += QStringLiteral("; %1 is not there").arg(missing);
+    line += runsText(variantProfile(options.launchFor(game), variant), program, options);
     if (folder.fromQueue && !folder.stored.isEmpty() && QDir(root) != QDir(folder.stored))
         line += QStringLiteral("; the stored folder is %1")
                     .arg(QDir::toNativeSeparators(folder.stored));
@@ -57,15 +65,20 @@ RunFolder runFolder(const QueueFile &queue, GameFolder folder, const QSettings &
 QStringList gameStartLines(const QueueFile &queue, const QSettings &store,
                            const RunOptions &options)
 {
-    bool used[3] = {false, false, false};
+    // Each game once per way its jobs start, in the order of the games.
+    QList<LaunchVariant> used[3];
     for (const BenchmarkJob &job : queue.jobs) {
-        if (job.game >= GameCrysis && job.game <= GameWarhead64)
-            used[job.game] = true;
+        if (job.game < GameCrysis || job.game > GameWarhead64)
+            continue;
+        QList<LaunchVariant> &variants = used[job.game];
+        if (std::none_of(variants.begin(), variants.end(),
+                         [&](const LaunchVariant &v) { return v.sameAs(job.variant); }))
+            variants << job.variant;
     }
     QStringList lines;
     for (const Game game : {GameCrysis, GameWarhead32, GameWarhead64}) {
-        if (used[game])
-            lines << startLine(game, queue, store, options);
+        for (const LaunchVariant &variant : std::as_const(used[game]))
+            lines << startLine(game, variant, queue, store, options);
     }
     return lines;
 }

@@ -4,6 +4,7 @@
 #include "batchoptions.h"
 #include "findgames.h"
 #include "gamestarts.h"
+#include "install/variantnames.h"
 #include "interruptwatch.h"
 #include "labcommand.h"
 #include "os/atomicfile.h"
@@ -155,6 +156,28 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv,
                                                    : new QCoreApplication(argc, argv));
 }
 
+// The ways of starting the jobs' variants name, looked up among those the finder finds for
+// their installations; false, naming each name that matches none and the names that do.
+bool lookUpVariants(QueueFile &queue, const QString &fileName, const QSettings &store,
+                    QTextStream &err)
+{
+    const bool named = std::any_of(queue.jobs.begin(), queue.jobs.end(), [](const BenchmarkJob &job) {
+        return !job.variant.startsWith.isEmpty();
+    });
+    if (!named)
+        return true;
+    const FindResult found =
+        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+    const QStringList errors = variantnames::lookUp(
+        queue.jobs, found,
+        {runFolder(queue, GameFolder::Crysis, store).path,
+         runFolder(queue, GameFolder::Warhead, store).path});
+    for (const QString &error : errors)
+        err << visible(QStringLiteral("%1: %2").arg(fileName, error))
+            << '\n';
+    return errors.isEmpty();
+}
+
 // The queue file's jobs over the stored settings (and its bytes, which its journal is
 // checked against), and the --baseline history; false, having said why, when either cannot
 // be used.
@@ -175,6 +198,14 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
             err << visible(error) << '\n';
         if (queue->overLimit)
             err << "quillmark-batch: --max-jobs N allows more jobs.\n";
+        err << "Nothing was run.\n";
+        return false;
+    }
+    if (options.rounds > 0) {
+        queue->jobs = inRounds(oneRound(*queue), options.rounds);
+        queue->rounds = options.rounds;
+    }
+    if (!lookUpVariants(*queue, options.queuePath, store, err)) {
         err << "Nothing was run.\n";
         return false;
     }
@@ -316,7 +347,8 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
                    QTextStream &out, QTextStream &err)
 {
     const QString &historyPath = end.historyPath;
-    out << '\n' << visible(resultsreport::table(jobs)) << '\n';
+    out << '\n' << visible(resultsreport::table(jobs));
+    out << visible(resultsreport::variantsTable(jobs)) << '\n';
     out << "Results history: " << QDir::toNativeSeparators(historyPath) << '\n';
     bool written = true;
     if (!options.jsonPath.isEmpty())

@@ -6,6 +6,7 @@
 #include "results/historyrecord.h"
 #include "results/meanruns.h"
 #include "results/resultverdict.h"
+#include "results/variantcomparison.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,13 +165,31 @@ void insertFrameTimes(QJsonObject &object, const RecordedFrameTimes &frameTimes)
     object.insert(QStringLiteral("lowConfidence"), lowConfidence);
 }
 
-QJsonObject jobObject(const QueuedJob &job)
+// How the job's game started when not as usual, and how its variant compares with the first
+// variant of its settings (null and empty when it is not compared).
+void insertVariant(QJsonObject &object, const QueuedJob &job, const QList<VariantGroup> &groups)
+{
+    object.insert(QStringLiteral("startsWith"), job.job.variant.startsWith);
+    object.insert(QStringLiteral("variantEnvironment"),
+                  QJsonArray::fromStringList(job.job.variant.environment));
+    object.insert(QStringLiteral("variantWrapper"), job.job.variant.wrapper);
+    const VariantResult *variant = variantOfJob(groups, job.id);
+    const bool compared = variant && variant->againstFirst.valid;
+    object.insert(QStringLiteral("variantChangePercent"),
+                  orNull(compared, compared ? variant->againstFirst.changePercent : 0));
+    object.insert(QStringLiteral("variantVerdict"),
+                  compared ? verdictText(variant->againstFirst.verdict) : QString());
+    object.insert(QStringLiteral("fastestVariant"), variant != nullptr && variant->fastest);
+}
+
+QJsonObject jobObject(const QueuedJob &job, const QList<VariantGroup> &groups)
 {
     QJsonObject object{{QStringLiteral("settings"), job.description.trimmed()},
                        {QStringLiteral("status"), statusText(job.job.status)},
                        {QStringLiteral("reason"), statusReason(job)}};
     insertResults(object, job);
     insertJudgement(object, job);
+    insertVariant(object, job, groups);
     insertSensors(object, job);
     insertFrameTimes(object, job.frameTimes);
     return object;
@@ -180,9 +199,10 @@ QJsonObject jobObject(const QueuedJob &job)
 
 QByteArray json(const JobQueue &jobs)
 {
+    const QList<VariantGroup> groups = compareVariants(jobs.all());
     QJsonArray list;
     for (const QueuedJob &job : jobs.all())
-        list << jobObject(job);
+        list << jobObject(job, groups);
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
 }
 

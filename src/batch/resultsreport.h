@@ -21,8 +21,16 @@ QString table(const JobQueue &jobs);
 // empty for a job without an earlier run. A job with frame times adds "frameFps", "low1Fps",
 // "low01Fps", "low1AverageFps", "low01AverageFps" (null where too few frames),
 // "frameTimeSdMs", "slowFrames", "frameTimes" (one value per run) and "lowConfidence" (per run
-// the keys of its low-confidence lows); one that asked but got none "frameTimesNote".
+// the keys of its low-confidence lows); one that asked but got none "frameTimesNote". Every
+// job has "startsWith", "variantEnvironment" and "variantWrapper" (its launch variant, empty
+// for the usual start), and "variantChangePercent", "variantVerdict" and "fastestVariant" (how
+// it compares with the first variant of its settings; null and empty when not compared).
 QByteArray json(const JobQueue &jobs);
+
+// The jobs of the same settings that ran with two or more launch variants, one table per
+// setting: each variant's mean over its rounds, spread, runs, change against the first
+// variant and verdict, then the fastest named; empty when no setting ran with two variants.
+QString variantsTable(const JobQueue &jobs);
 
 // CSV (RFC 4180) with the columns of the table.
 QByteArray csv(const JobQueue &jobs);

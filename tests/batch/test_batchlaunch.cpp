@@ -2,12 +2,18 @@
 // the two variables and the verb, records its call and starts the stand-in) and a fake Steam
 // (it records its call, returns at once and starts the stand-in detached a moment later). The
 // job finishes with its results and the recorded arguments are the game's. Through Steam,
-// Warhead's 64-bit launcher may come first and hand over to the game after a gap.
+// Warhead's 64-bit launcher may come first and hand over to the game after a gap. Two fake
+// Proton builds in a fake Steam, each starting the stand-in at its own frame rate, are compared
+// side by side as launch variants.
+#include "fakehomes.h"
 #include "jobfixtures.h"
 #include "os/host.h"
 #include "run/runoptions.h"
 #include "testenvironment.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,6 +45,62 @@ class TestBatchLaunch : public QObject
     QTemporaryDir dir;
     StandInInstallation install;
     QString runner;
+
+    // A Steam in the test's home with the stand-in as Crysis (its library folder a link to
+    // it) and two Proton builds in compatibilitytools.d; "slow" starts the game at 70 % of the
+    // frame rate.
+    void layOutSteamWithTwoBuilds()
+    {
+        const QString home = QDir::homePath();
+        const QString root = home + "/.local/share/Steam";
+        fakehomes::write(root + "/steamapps/libraryfolders.vdf", fakehomes::libraryFolders({root}));
+        fakehomes::write(root + "/steamapps/appmanifest_17300.acf",
+                         fakehomes::manifest("17300", "Crysis"));
+        QDir().mkpath(root + "/steamapps/common");
+        QFile::link(install.crysisDir, root + "/steamapps/common/Crysis");
+        QDir().mkpath(root + "/steamapps/compatdata/17300/pfx");
+        for (const auto &[name, percent] :
+             {std::pair{"FakeProton-Fast", "100"}, std::pair{"FakeProton-Slow", "70"}}) {
+            fakehomes::customProton(root, name);
+            writeScript(root + "/compatibilitytools.d/" + name + "/proton",
+                        QStringLiteral("#!/bin/sh\n[ \"$1\" = run ] || exit 1\nshift\n"
+                                       "QUILLMARK_STANDIN_RATE_PERCENT=%1 exec \"$@\"\n")
+                            .arg(percent));
+        }
+        fakehomes::write(root + "/config/config.vdf",
+                         fakehomes::steamConfig({"17300", "FakeProton-Fast"}));
+    }
+
+    // The runner on a queue file of jobs; its exit code, output and error output.
+    struct RunnerRun
+    {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+    RunnerRun runQueue(const QString &top, const QStringList &arguments = {})
+    {
+        QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark")).clear();
+        const QString queue = dir.filePath("variants.json");
+        QFile file(queue);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(QStringLiteral(R"({"crysisPath": "%1", %2})")
+                       .arg(install.crysisDir, top)
+                       .toUtf8());
+        file.close();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLMARK_STANDIN_RUN_MS", "300");
+        environment.insert("QUILLMARK_STANDIN_MIN_LIFETIME_MS", "600");
+        process.setProcessEnvironment(environment);
+        process.start(runner, QStringList{"--tick-ms", "50", "--launch-wait", "0"} + arguments +
+                                  QStringList{queue});
+        if (!process.waitForFinished(120000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
 
 private slots:
     void initTestCase()
@@ -163,6 +225,59 @@ exit 0
                 dir.filePath(kind.startsWith("proton") ? "proton.record" : "steam.record"));
             QCOMPARE(recorded, record.arg(install.crysisDir));
         }
+    }
+
+    // Two rounds of the two builds run A B A B; the slower build is named with its change
+    // against the first, in the table and the JSON, and the faster one is the fastest.
+    void twoProtonBuildsComparedSideBySide()
+    {
+        layOutSteamWithTwoBuilds();
+        const QString json = dir.filePath("variants-results.json");
+        const RunnerRun run = runQueue(
+            R"("rounds": 2, "jobs": [{"game": "Crysis", "demoloops": 1,
+                "sys_spec_global": "Medium",
+                "startsWith": ["FakeProton-Fast", "FakeProton-Slow"]}])",
+            {"--json", json});
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains("Variants of Crysis - "), qPrintable(run.out));
+        const QString table = run.out.section("Variants of ", 1);
+        const QString slowLine = table.section("FakeProton-Slow", 1).section('\n', 0, 0);
+        QVERIFY2(slowLine.contains(" slower"), qPrintable(table));
+        QVERIFY2(table.contains("Fastest: FakeProton-Fast"), qPrintable(table));
+
+        QFile results(json);
+        QVERIFY(results.open(QIODevice::ReadOnly));
+        const QJsonArray jobs = QJsonDocument::fromJson(results.readAll()).array();
+        QCOMPARE(jobs.size(), 4);
+        const QStringList order{"FakeProton-Fast", "FakeProton-Slow", "FakeProton-Fast",
+                                "FakeProton-Slow"};
+        for (int i = 0; i < 4; ++i) {
+            const QJsonObject job = jobs.at(i).toObject();
+            QCOMPARE(job.value("startsWith").toString(), order.at(i));
+            QCOMPARE(job.value("status").toString(), QStringLiteral("Finished"));
+            QVERIFY2(job.value("settings").toString().endsWith("[" + order.at(i) + "]"),
+                     qPrintable(job.value("settings").toString()));
+        }
+        const QJsonObject slow = jobs.at(1).toObject();
+        QCOMPARE(slow.value("variantVerdict").toString(), QStringLiteral("slower"));
+        QVERIFY2(qAbs(slow.value("variantChangePercent").toDouble() + 30) < 3,
+                 qPrintable(QString::number(slow.value("variantChangePercent").toDouble())));
+        QVERIFY(jobs.at(0).toObject().value("variantChangePercent").isNull());
+        QVERIFY(jobs.at(0).toObject().value("fastestVariant").toBool());
+    }
+
+    // A name the finder did not find for the installation is refused before anything runs,
+    // with the names that would do.
+    void unknownBuildIsRefusedWithTheNamesFound()
+    {
+        layOutSteamWithTwoBuilds();
+        const RunnerRun run = runQueue(
+            R"("jobs": [{"game": "Crysis", "startsWith": ["FakeProton-Fast", "GE-Proton9-99"]}])");
+        QCOMPARE(run.code, 2);
+        QVERIFY2(run.err.contains("job 2: \"startsWith\": \"GE-Proton9-99\": not a way Crysis"),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains("\"FakeProton-Slow\""), qPrintable(run.err));
+        QVERIFY2(run.err.contains("Nothing was run."), qPrintable(run.err));
     }
 
     // The launcher is the job's game while it runs; when it quits the job waits for the game

@@ -213,5 +213,6 @@ FindResult findGames(const FindPlaces &places)
     findHeroicGames(places, result);
     findBottlesGames(places, result);
     findWineGames(places, result);
+    offerEveryBuild(places, result);
     return result;
 }

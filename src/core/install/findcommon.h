@@ -78,6 +78,15 @@ QString steamManifestPath(const QString &library, const QString &appId);
 QString steamManifestFolder(const QString &manifest, GameFolder game, FindResult &result,
                             bool *updateWaiting = nullptr);
 
+struct ProtonBuild;
+// Every Proton build of every Steam root (Valve's, compatibilitytools.d, the system's tool
+// folders, umu's UMU-Proton where umu keeps it there), each folder once.
+QList<ProtonBuild> everyProtonBuild(const FindPlaces &places);
+
+// After the finders: each installation is offered every other way it can start, for
+// comparing them (everybuild.cpp).
+void offerEveryBuild(const FindPlaces &places, FindResult &result);
+
 // The launchers' finders; findGames() calls them in this order.
 void findSteamGames(const FindPlaces &places, FindResult &result);
 void findLutrisGames(const FindPlaces &places, FindResult &result);

@@ -7,6 +7,8 @@
 
 namespace findreport {
 
+const QString LaunchersChoiceMark = QStringLiteral(" (launcher's choice)");
+
 namespace {
 
 QString gameName(std::optional<GameFolder> game)
@@ -41,13 +43,11 @@ QString columns(const QList<QStringList> &rows)
     return text;
 }
 
-QJsonObject profileJson(const LaunchProfile &profile)
+QJsonObject profileJson(const LaunchProfile &profile, bool launchersChoice)
 {
-    return {{QStringLiteral("kind"), launchKindName(profile.kind)},
-            {QStringLiteral("label"), launchLabel(profile)},
-            {QStringLiteral("command"), profile.command},
-            {QStringLiteral("environment"), QJsonArray::fromStringList(profile.environment)},
-            {QStringLiteral("seenWithinSeconds"), profile.seenWithinSeconds}};
+    QJsonObject object = profileObject(profile);
+    object.insert(QStringLiteral("launchersChoice"), launchersChoice);
+    return object;
 }
 
 } // namespace
@@ -63,7 +63,8 @@ QString table(const FindResult &result)
                                  QStringLiteral("Command")}};
         for (const Installation &found : result.found) {
             rows << QStringList{gameName(found.game), launcherName(found.launcher), found.folder,
-                                launchLabel(found.profile), launchSummary(found.profile)};
+                                launchLabel(found.profile) + LaunchersChoiceMark,
+                                launchSummary(found.profile)};
             for (const LaunchProfile &other : found.otherProfiles)
                 rows << QStringList{QString(), QString(), QString(),
                                     QStringLiteral("or ") + launchLabel(other),
@@ -108,13 +109,13 @@ QJsonObject json(const FindResult &result)
     for (const Installation &installation : result.found) {
         QJsonArray others;
         for (const LaunchProfile &other : installation.otherProfiles)
-            others << profileJson(other);
+            others << profileJson(other, false);
         found << QJsonObject{{QStringLiteral("game"), gameName(installation.game)},
                              {QStringLiteral("launcher"), launcherName(installation.launcher)},
                              {QStringLiteral("folder"), installation.folder},
                              {QStringLiteral("source"), installation.source},
                              {QStringLiteral("appId"), installation.appId},
-                             {QStringLiteral("profile"), profileJson(installation.profile)},
+                             {QStringLiteral("profile"), profileJson(installation.profile, true)},
                              {QStringLiteral("otherProfiles"), others}};
     }
     QJsonArray rejected;

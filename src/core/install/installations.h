@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/games.h"
-#include "run/launchprofile.h"
+#include "os/launchprofile.h"
 
 #include <QList>
 #include <QProcessEnvironment>

@@ -379,6 +379,25 @@ QStringList steamProtonParents(const FindPlaces &places)
     return parents;
 }
 
+QList<ProtonBuild> everyProtonBuild(const FindPlaces &places)
+{
+    FindResult unused; // the Steam finder says what it finds wrong in these files
+    QList<ProtonBuild> builds;
+    QStringList seen;
+    for (const SteamRoot &root : steamRoots(places, unused)) {
+        const QStringList libraries = libraryFolders(root, places.home, unused);
+        for (const ProtonBuild &build :
+             protonBuilds(root.path, libraries, compatToolFolders(places), unused)) {
+            const QString folder = findcommon::canonical(build.folder);
+            if (!seen.contains(folder)) {
+                seen << folder;
+                builds << build;
+            }
+        }
+    }
+    return builds;
+}
+
 void findSteamGames(const FindPlaces &places, FindResult &result)
 {
     QStringList seenManifests;

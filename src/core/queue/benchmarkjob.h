@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/games.h"
+#include "queue/launchvariant.h"
 
 #include <QString>
 
@@ -49,6 +50,8 @@ struct BenchmarkJob
     QString executable;
     int screenshotFrame = 0;
     bool takeScreenshot = false;
+    // How the game starts for this job when not as usual; empty for most jobs.
+    LaunchVariant variant;
 };
 
 // "Queued", "Running", "Skip", "Finished", "Failed"; empty for any other code.

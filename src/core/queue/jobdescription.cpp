@@ -33,5 +33,8 @@ QString describeJob(const BenchmarkJob &job, const QString &antialiasText)
     text += QStringLiteral(" (") + job.level + QLatin1Char('/') + job.demoName + QLatin1Char(')');
     if (job.demoLoops > 1)
         text += QLatin1Char(' ') + QString::number(job.demoLoops) + QStringLiteral("runs ");
+    if (!job.variant.isEmpty())
+        text += (text.endsWith(QLatin1Char(' ')) ? QStringLiteral("[") : QStringLiteral(" [")) +
+                variantName(job.variant) + QLatin1Char(']');
     return text;
 }

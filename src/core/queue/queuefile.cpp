@@ -6,6 +6,7 @@
 #include "queue/jobcapture.h"
 #include "queue/jobcount.h"
 #include "queue/jobdescription.h"
+#include "queue/optiontable.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
 #include "queue/queuekeys.h"
@@ -91,6 +92,21 @@ void applyLinkedBoxes(Form &form, const QString &key)
     }
 }
 
+// A variant key's one value: a name or wrapper as text, an environment set as its lines.
+void applyVariantKey(Form &form, const QString &key, const QJsonValue &value, QStringList *errors)
+{
+    if (key == VariantEnvironmentKey) {
+        QStringList lines;
+        for (const QJsonValue &line : value.toArray())
+            lines << line.toString();
+        form.insert(key, lines);
+    } else if (value.isString()) {
+        form.insert(key, value.toString().trimmed());
+    } else {
+        errors->append(QStringLiteral("\"%1\": %2 is not a text").arg(key, shown(value)));
+    }
+}
+
 QJsonValue valueOf(const QList<KeyValue> &keys, const QString &key)
 {
     for (const auto &pair : keys) {
@@ -118,7 +134,9 @@ void applyKeys(Form &form, const QList<KeyValue> &keys, QStringList *errors)
     for (const auto &[key, value] : keys) {
         if (key == GameKey || key == GlobalKey)
             continue;
-        if (key == ResolutionKey)
+        if (variantKeys().contains(key))
+            applyVariantKey(form, key, value, errors);
+        else if (key == ResolutionKey)
             applyResolution(form, value, errors);
         else if (applyKey(form, key, value, errors))
             applyLinkedBoxes(form, key);
@@ -145,7 +163,11 @@ BenchmarkJob jobFromForm(const Form &form)
     values.screenshotEveryX = form.value(QStringLiteral("screenshotEveryX")).toBool();
     values.screenshotOnX = form.value(QStringLiteral("screenshotOnX")).toBool();
     values.screenshotFrameX = form.value(QStringLiteral("screenshotFrameX")).toInt();
-    return captureJob(values);
+    BenchmarkJob job = captureJob(values);
+    job.variant.startsWith = form.value(StartsWithKey).toString();
+    job.variant.wrapper = form.value(VariantWrapperKey).toString();
+    job.variant.environment = form.value(VariantEnvironmentKey).toStringList();
+    return job;
 }
 
 // The index of the closing quote of the JSON string literal that starts at json[start] (the
@@ -262,11 +284,20 @@ std::optional<QJsonArray> readTopLevel(const QByteArray &json, QueueFile &queue,
             key == factsOf(GameFolder::Warhead).pathKey) {
             if (!it.value().isString())
                 fail(QStringLiteral("\"%1\": %2 is not a text").arg(key, shown(it.value())));
+        } else if (key == QLatin1String("rounds")) {
+            const QJsonValue rounds = it.value();
+            if (rounds.isDouble() && rounds.toDouble() == rounds.toInt() && rounds.toInt() >= 1 &&
+                rounds.toInt() <= MaxQueueRounds)
+                queue.rounds = rounds.toInt();
+            else
+                fail(QStringLiteral("\"rounds\": %1 is not a whole number from 1 to %2")
+                         .arg(shown(rounds))
+                         .arg(MaxQueueRounds));
         } else if (key != QLatin1String("jobs") && key != QLatin1String("untilSteady") &&
                    key != QLatin1String("maxRuns")) {
             fail(QStringLiteral("unknown key \"%1\"; the file takes \"crysisPath\", "
-                                "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\" and "
-                                "\"jobs\"")
+                                "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\", "
+                                "\"rounds\" and \"jobs\"")
                      .arg(key));
         }
     }
@@ -278,6 +309,39 @@ std::optional<QJsonArray> readTopLevel(const QByteArray &json, QueueFile &queue,
         return std::nullopt;
     }
     return top.value(QStringLiteral("jobs")).toArray();
+}
+
+// "variantEnvironment": a list of NAME=value lines is one set, a list of such lists one set
+// each, a single line a set of one; [] is the empty set (no lines). Each set is a list.
+QJsonArray environmentSets(const QJsonValue &value, const QString &name, QStringList *errors)
+{
+    const auto isLines = [](const QJsonValue &item) {
+        if (!item.isArray())
+            return false;
+        const QJsonArray lines = item.toArray();
+        return std::all_of(lines.begin(), lines.end(),
+                           [](const QJsonValue &line) { return line.isString(); });
+    };
+    QJsonArray sets;
+    if (value.isString())
+        sets << QJsonArray{value};
+    else if (isLines(value))
+        sets << value;
+    else if (value.isArray() && !value.toArray().isEmpty() &&
+             std::all_of(value.toArray().begin(), value.toArray().end(), isLines))
+        sets = value.toArray();
+    else
+        errors->append(name + QStringLiteral("\"%1\": %2 is neither a list of NAME=value lines "
+                                             "nor a list of such lists")
+                                  .arg(VariantEnvironmentKey, shown(value)));
+    for (const QJsonValue &set : std::as_const(sets)) {
+        for (const QJsonValue &line : set.toArray()) {
+            if (!isEnvironmentLine(line.toString()))
+                errors->append(name + QStringLiteral("\"%1\": \"%2\" is not a NAME=value line")
+                                          .arg(VariantEnvironmentKey, line.toString()));
+        }
+    }
+    return sets.isEmpty() ? QJsonArray{QJsonArray{}} : sets;
 }
 
 // One job's keys and their lists. fileOrder: the keys as the file gives them, when known.
@@ -301,6 +365,10 @@ JobLists jobLists(const QJsonValue &job, int number, QStringList fileOrder)
             continue;
         }
         const QJsonValue value = object.value(key);
+        if (key == VariantEnvironmentKey) {
+            lists.lists << qMakePair(key, environmentSets(value, lists.name, &lists.errors));
+            continue;
+        }
         const QJsonArray values = value.isArray() ? value.toArray() : QJsonArray{value};
         if (values.isEmpty()) {
             lists.errors << lists.name + QStringLiteral("\"%1\": an empty list").arg(key);
@@ -315,6 +383,10 @@ JobLists jobLists(const QJsonValue &job, int number, QStringList fileOrder)
         }
         lists.lists << qMakePair(key, values);
     }
+    // The variant keys change fastest, so that the variants of one setting run back to back.
+    std::stable_sort(lists.lists.begin(), lists.lists.end(), [](const auto &a, const auto &b) {
+        return variantKeys().indexOf(a.first) < variantKeys().indexOf(b.first);
+    });
     return lists;
 }
 
@@ -376,7 +448,7 @@ QString multipliedLists(const JobLists &job, const JobCount &count)
 
 // When the jobs of the file pass maxJobs: why, as the lines of an error (the count, and the
 // first jobs whose lists multiply); nothing otherwise. No job is built to count them.
-QStringList countRefusal(const QList<JobLists> &jobs, quint64 maxJobs)
+QStringList countRefusal(const QList<JobLists> &jobs, int rounds, quint64 maxJobs)
 {
     constexpr int ShownJobs = 5;
     JobCount total;
@@ -387,11 +459,15 @@ QStringList countRefusal(const QList<JobLists> &jobs, quint64 maxJobs)
         if (job.expandable && !count.isOne())
             listed << qMakePair(&job, count);
     }
-    if (!total.exceeds(maxJobs))
+    JobCount all = total;
+    all.multiply(quint32(rounds));
+    if (!all.exceeds(maxJobs))
         return {};
     QStringList lines{QStringLiteral("the file would make %1 jobs, more than the limit of %2")
-                          .arg(total.toString())
+                          .arg(all.toString())
                           .arg(maxJobs)};
+    if (rounds > 1)
+        lines.last() += QStringLiteral(" (%1 rounds of %2)").arg(rounds).arg(total.toString());
     for (int i = 0; i < listed.size() && i < ShownJobs; ++i)
         lines << multipliedLists(*listed.at(i).first, listed.at(i).second);
     if (listed.size() > ShownJobs)
@@ -419,7 +495,7 @@ QueueFile parseQueueFile(const QByteArray &json, const QString &fileName, const 
         lists << jobLists(jobs->at(n), n + 1, fileOrder.value(n + 1));
     // Counted first: a file that would pass the limit says so, with the other errors its jobs
     // show before they are expanded, and builds nothing.
-    const QStringList refusal = countRefusal(lists, maxJobs);
+    const QStringList refusal = countRefusal(lists, queue.rounds, maxJobs);
     if (!refusal.isEmpty()) {
         queue.overLimit = true;
         for (const QString &line : refusal)
@@ -442,8 +518,23 @@ QueueFile parseQueueFile(const QByteArray &json, const QString &fileName, const 
             fail(error);
     }
     if (queue.errors.isEmpty())
-        queue.jobs = expanded;
+        queue.jobs = inRounds(expanded, queue.rounds);
     return queue;
+}
+
+QList<BenchmarkJob> inRounds(const QList<BenchmarkJob> &round, int rounds)
+{
+    QList<BenchmarkJob> jobs;
+    jobs.reserve(round.size() * std::max(rounds, 1));
+    for (int n = 0; n < std::max(rounds, 1); ++n)
+        jobs << round;
+    return jobs;
+}
+
+QList<BenchmarkJob> oneRound(const QueueFile &queue)
+{
+    const int rounds = std::max(queue.rounds, 1);
+    return queue.jobs.mid(0, queue.jobs.size() / rounds);
 }
 
 QString describeQueueJob(const BenchmarkJob &job)

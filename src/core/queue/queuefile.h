@@ -12,7 +12,8 @@
 #include <optional>
 
 // A queue of jobs kept in a JSON file: {"crysisPath": ..., "crysisWarheadPath": ...,
-// "untilSteady": true or a spread in percent, "maxRuns": N, "jobs": [{key: value, ...}, ...]}. A
+// "untilSteady": true or a spread in percent, "maxRuns": N, "rounds": N,
+// "jobs": [{key: value, ...}, ...]}. A
 // job's keys are the settings keys of the option boxes; a value is the stored form (an index, a
 // bool, a string) or a box's item text. A key left out keeps its value from the job before; a list
 // value makes one job per combination.
@@ -23,6 +24,9 @@ struct QueueFile
     // The queue's jobs run until steady by this rule ("untilSteady": false turns it off);
     // none when the file does not say.
     std::optional<SteadyRule> steady;
+    // "rounds": the whole list of jobs runs this many times in turn (A B A B), so that drift
+    // and heat fall on every job alike; jobs holds every round.
+    int rounds = 1;
     QList<BenchmarkJob> jobs; // the expanded jobs, status Queued
     QStringList errors;       // one line per problem; when any, jobs is empty
     bool overLimit = false;   // refused because its jobs would pass the limit
@@ -32,7 +36,16 @@ struct QueueFile
 // would make more is refused with its count before a single job is built.
 constexpr quint64 DefaultMaxQueueJobs = 10000;
 
-// The settings keys a job may give, in the settings store's order, plus "resolution".
+// The most rounds a queue file may ask for.
+constexpr int MaxQueueRounds = 100;
+
+// The jobs of one round run `rounds` times in turn.
+QList<BenchmarkJob> inRounds(const QList<BenchmarkJob> &round, int rounds);
+// The jobs of the file's first round.
+QList<BenchmarkJob> oneRound(const QueueFile &queue);
+
+// The settings keys a job may give, in the settings store's order, plus "resolution" and the
+// variant keys.
 QStringList queueFileKeys();
 
 // Reads a queue file's bytes. fileName only goes into the error messages; stored holds the

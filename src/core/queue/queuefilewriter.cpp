@@ -56,7 +56,14 @@ void insertScreenshots(QJsonObject &object, const BenchmarkJob &job)
         object.insert(QStringLiteral("screenshotFrameX"), qAbs(job.screenshotFrame));
 }
 
-QJsonObject jobObject(const BenchmarkJob &job)
+void insertVariant(QJsonObject &object, const LaunchVariant &variant)
+{
+    object.insert(StartsWithKey, variant.startsWith);
+    object.insert(VariantWrapperKey, variant.wrapper);
+    object.insert(VariantEnvironmentKey, QJsonArray::fromStringList(variant.environment));
+}
+
+QJsonObject jobObject(const BenchmarkJob &job, bool variants)
 {
     QJsonObject object;
     object.insert(GameKey, presets::games().value(job.game));
@@ -71,6 +78,8 @@ QJsonObject jobObject(const BenchmarkJob &job)
     object.insert(QStringLiteral("timeofday"), job.timeOfDay);
     object.insert(QStringLiteral("customcvars"), job.customCvars);
     insertScreenshots(object, job);
+    if (variants)
+        insertVariant(object, job.variant);
     return object;
 }
 
@@ -79,9 +88,14 @@ QJsonObject jobObject(const BenchmarkJob &job)
 QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysisPath,
                           const QString &crysisWarheadPath, const std::optional<SteadyRule> &steady)
 {
+    // The variant keys only when a job has a variant; then every job says its own, as a key
+    // left out would keep the variant of the job before.
+    const bool variants = std::any_of(jobs.begin(), jobs.end(), [](const BenchmarkJob &job) {
+        return !job.variant.isEmpty();
+    });
     QJsonArray list;
     for (const BenchmarkJob &job : jobs)
-        list << jobObject(job);
+        list << jobObject(job, variants);
     QJsonObject top;
     if (!crysisPath.isEmpty())
         top.insert(factsOf(GameFolder::Crysis).pathKey, crysisPath);

@@ -11,6 +11,11 @@
 
 namespace queuekeys {
 
+QStringList variantKeys()
+{
+    return {StartsWithKey, VariantWrapperKey, VariantEnvironmentKey};
+}
+
 QStringList screenshotChoices()
 {
     return {QStringLiteral("screenshotNo"), QStringLiteral("screenshotEveryX"),
@@ -190,5 +195,5 @@ QVariant storedValue(const QString &key, const QJsonValue &value, Game game, QSt
 QStringList queueFileKeys()
 {
     // The form's boxes, then the shorthand for both screen sizes.
-    return formKeyNames() << queuekeys::ResolutionKey;
+    return formKeyNames() << queuekeys::ResolutionKey << queuekeys::variantKeys();
 }

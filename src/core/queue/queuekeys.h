@@ -17,6 +17,14 @@ inline const QString GlobalKey = QStringLiteral("sys_spec_global");
 inline const QString GameKey = QStringLiteral("game");
 inline const QString TimedemoKey = QStringLiteral("timedemo");
 inline const QString ResolutionKey = QStringLiteral("resolution");
+// A job's launch variant: the finder's name of a way to start, a list of sets of environment
+// lines, a command in front. They multiply innermost, so a setting's variants run together.
+inline const QString StartsWithKey = QStringLiteral("startsWith");
+inline const QString VariantEnvironmentKey = QStringLiteral("variantEnvironment");
+inline const QString VariantWrapperKey = QStringLiteral("variantWrapper");
+
+// The variant keys, in the order they multiply (the last fastest).
+QStringList variantKeys();
 
 // The three screenshot keys, one group of radio buttons on the form.
 QStringList screenshotChoices();

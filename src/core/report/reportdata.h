@@ -2,7 +2,7 @@
 
 #include "os/machinefacts.h"
 #include "results/comparison.h"
-#include "run/launchprofile.h"
+#include "os/launchprofile.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -78,7 +78,10 @@ const QStringList &jobSettingColumns()
                                         QStringLiteral("vsync"),
                                         QStringLiteral("time_of_day"),
                                         QStringLiteral("runs"),
-                                        QStringLiteral("console_lines")};
+                                        QStringLiteral("console_lines"),
+                                        historycolumn::startsWith,
+                                        historycolumn::variantEnvironment,
+                                        historycolumn::variantWrapper};
     return columns;
 }
 

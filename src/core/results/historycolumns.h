@@ -60,5 +60,11 @@ inline constexpr QLatin1String protonBuild{"proton_build"};
 inline constexpr QLatin1String protonVersion{"proton_version"};
 inline constexpr QLatin1String dxvkVersion{"dxvk_version"};
 inline constexpr QLatin1String vkd3dProton{"vkd3d_proton"};
+// The job's launch variant (LaunchVariant): the finder's name of how it started, its
+// environment lines (";"-joined) and wrapper; all empty for a job started as usual. They are
+// part of the job's settings: a variant is compared with its own earlier runs.
+inline constexpr QLatin1String startsWith{"starts_with"};
+inline constexpr QLatin1String variantEnvironment{"variant_environment"};
+inline constexpr QLatin1String variantWrapper{"variant_wrapper"};
 
 } // namespace historycolumn

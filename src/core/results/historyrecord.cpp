@@ -90,7 +90,8 @@ QStringList historyHeader()
                         << historycolumn::throttledRuns << historycolumn::sensorNotes
                         << historycolumn::machineName << historycolumn::protonBuild
                         << historycolumn::protonVersion << historycolumn::dxvkVersion
-                        << historycolumn::vkd3dProton;
+                        << historycolumn::vkd3dProton << historycolumn::startsWith
+                        << historycolumn::variantEnvironment << historycolumn::variantWrapper;
 }
 
 namespace {
@@ -191,6 +192,8 @@ QStringList historyRecord(const JobEnd &end)
     fields += verdictFields(end) + loadAndTimeFields(end) + sensorFields(end);
     fields << end.machine.name << end.stack.protonBuild << end.stack.protonVersion
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
+    const LaunchVariant &variant = end.job.variant;
+    fields << variant.startsWith << variant.environment.join(QLatin1Char(';')) << variant.wrapper;
     return fields;
 }
 

@@ -346,7 +346,7 @@ bool RunController::launch(int index)
         watch->setSensors(Host::current().sensorReader());
     handOffAwaited = false;
     // The game's own way of starting; through Steam it has its own time to appear.
-    const LaunchProfile profile = options.launchFor(job.game);
+    const LaunchProfile profile = variantProfile(options.launchFor(job.game), job.variant);
     launcher.setProfile(profile);
     seenTickLimit = profile.seenWithinSeconds > 0 ? profile.seenWithinSeconds : LaunchTickLimit;
     if (history) {

@@ -107,6 +107,8 @@ bool parseRows(const QJsonArray &array, int version, QList<JournalRow> *rows, QS
         const JobStatus status = (*rows)[i].job.status;
         (*rows)[i].job = queue.jobs.at(i);
         (*rows)[i].job.status = status;
+        (*rows)[i].job.variant.profile =
+            profileOfObject(array.at(i).toObject().value(QStringLiteral("launch")).toObject());
     }
     return true;
 }
@@ -165,10 +167,14 @@ QByteArray journalBytes(const RunJournal &journal)
     QJsonArray rows;
     for (qsizetype i = 0; i < journal.rows.size(); ++i) {
         const JournalRow &row = journal.rows.at(i);
-        rows.append(QJsonObject{{QStringLiteral("job"), jobs.at(i)},
-                                {QStringLiteral("status"), statusText(row.job.status)},
-                                {QStringLiteral("settings"), row.description},
-                                {QStringLiteral("figures"), journalFigures(row)}});
+        QJsonObject object{{QStringLiteral("job"), jobs.at(i)},
+                           {QStringLiteral("status"), statusText(row.job.status)},
+                           {QStringLiteral("settings"), row.description},
+                           {QStringLiteral("figures"), journalFigures(row)}};
+        // The way its variant named, as it was found when the job was queued.
+        if (row.job.variant.profile)
+            object.insert(QStringLiteral("launch"), profileObject(*row.job.variant.profile));
+        rows.append(object);
     }
     QJsonObject root{{QStringLiteral("format"), FormatName},
                      {QStringLiteral("version"), RunJournal::Version},

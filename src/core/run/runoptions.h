@@ -4,7 +4,7 @@
 #include "queue/optiontable.h"
 #include "results/comparison.h"
 #include "results/steadiness.h"
-#include "run/launchprofile.h"
+#include "os/launchprofile.h"
 #include "run/watchdog.h"
 
 #include <QString>

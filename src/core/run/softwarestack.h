@@ -2,7 +2,7 @@
 
 #include "game/games.h"
 #include "os/machinefacts.h"
-#include "run/launchprofile.h"
+#include "os/launchprofile.h"
 
 #include <QProcessEnvironment>
 #include <QString>

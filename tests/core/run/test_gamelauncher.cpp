@@ -3,7 +3,7 @@
 #include "game/gameinterface.h"
 #include "os/launchcommand.h"
 #include "run/gamelauncher.h"
-#include "run/launchprofile.h"
+#include "os/launchprofile.h"
 #include "testenvironment.h"
 
 #include <QDir>

@@ -2,8 +2,11 @@
 
 #include "os/launchcommand.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // How one game's Windows executable is started on Linux. The game's own arguments and working
 // directory are the same for every kind; the profile only decides what goes in front of them
@@ -75,3 +78,8 @@ LaunchCommand profileCommand(const LaunchProfile &profile, const QString &execut
 
 // One line saying how the profile starts a game, for the finder's table and dialog.
 QString launchSummary(const LaunchProfile &profile);
+
+// The profile as JSON ({"kind", "label", "command", "environment", "seenWithinSeconds"}), for
+// the finder's output and the run journal, and back; an object without a command gives none.
+QJsonObject profileObject(const LaunchProfile &profile);
+std::optional<LaunchProfile> profileOfObject(const QJsonObject &object);

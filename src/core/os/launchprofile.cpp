@@ -1,7 +1,8 @@
-#include "run/launchprofile.h"
+#include "os/launchprofile.h"
 
 #include <algorithm>
 
+#include <QJsonArray>
 #include <QProcess>
 
 QString environmentValue(const QStringList &lines, const QString &name)
@@ -156,4 +157,28 @@ QString launchSummary(const LaunchProfile &profile)
         break;
     }
     return profile.command;
+}
+
+QJsonObject profileObject(const LaunchProfile &profile)
+{
+    return {{QStringLiteral("kind"), launchKindName(profile.kind)},
+            {QStringLiteral("label"), launchLabel(profile)},
+            {QStringLiteral("command"), profile.command},
+            {QStringLiteral("environment"), QJsonArray::fromStringList(profile.environment)},
+            {QStringLiteral("seenWithinSeconds"), profile.seenWithinSeconds}};
+}
+
+std::optional<LaunchProfile> profileOfObject(const QJsonObject &object)
+{
+    if (!object.value(QStringLiteral("command")).isString() ||
+        object.value(QStringLiteral("command")).toString().trimmed().isEmpty())
+        return std::nullopt;
+    LaunchProfile profile;
+    profile.kind = launchKindFromName(object.value(QStringLiteral("kind")).toString());
+    profile.command = object.value(QStringLiteral("command")).toString();
+    for (const QJsonValue &line : object.value(QStringLiteral("environment")).toArray())
+        profile.environment << line.toString();
+    profile.seenWithinSeconds = object.value(QStringLiteral("seenWithinSeconds")).toInt();
+    profile.label = object.value(QStringLiteral("label")).toString();
+    return profile;
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "install/installations.h"
+#include "queue/benchmarkjob.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A launch variant's "starts with" name looked up among the ways the finder found for the job's
+// installation.
+namespace variantnames {
+
+// Every way the installation starts: the launcher's own first, then the others.
+QList<LaunchProfile> waysToStart(const Installation &installation);
+
+// The installation of the game in folder; nullptr when the finder found none there.
+const Installation *installationAt(const FindResult &found, GameFolder game,
+                                   const QString &folder);
+
+// The way named (its label, any letter case; the launcher's choice mark may follow); nullptr
+// when none is called so.
+const LaunchProfile *wayNamed(const QList<LaunchProfile> &ways, const QString &name);
+
+// Sets the profile of every job whose variant names a way to start. folders: the game folders
+// the jobs run from, by GameFolder. Returns one line for each name that names no way found for
+// its installation ("job N: ..."), with the names that would do; empty when all were found.
+QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found, const QStringList &folders);
+
+} // namespace variantnames

@@ -1,0 +1,110 @@
+#include "results/variantcomparison.h"
+
+#include "queue/queuefile.h"
+#include "results/comparison.h"
+#include "results/meanruns.h"
+#include "results/runstats.h"
+
+namespace {
+
+// The job's settings as one text, its variant and status left out: equal texts, equal
+// settings.
+QByteArray settingsKey(BenchmarkJob job)
+{
+    job.variant = LaunchVariant();
+    job.status = StatusQueued;
+    return writeQueueFile({job});
+}
+
+QList<double> countedFrameRates(const QueuedJob &job)
+{
+    if (job.job.status != StatusFinished || !job.results)
+        return {};
+    return countedRuns(job.results->frameRates(), job.warmUpLeftOut);
+}
+
+} // namespace
+
+QList<VariantGroup> compareVariants(const QList<QueuedJob> &jobs, double thresholdPercent)
+{
+    QList<QByteArray> keys;
+    QList<VariantGroup> groups;
+    for (const QueuedJob &job : jobs) {
+        const QByteArray key = settingsKey(job.job);
+        qsizetype at = keys.indexOf(key);
+        if (at < 0) {
+            at = keys.size();
+            keys << key;
+            BenchmarkJob plain = job.job;
+            plain.variant = LaunchVariant();
+            groups << VariantGroup{describeQueueJob(plain).trimmed(), {}};
+        }
+        QList<VariantResult> &variants = groups[at].variants;
+        auto result = std::find_if(variants.begin(), variants.end(), [&](const VariantResult &r) {
+            return r.variant.sameAs(job.job.variant);
+        });
+        if (result == variants.end()) {
+            variants << VariantResult{job.job.variant, {}, {}, 0, 0, {}, false};
+            result = variants.end() - 1;
+        }
+        result->jobIds << job.id;
+        result->frameRates << countedFrameRates(job);
+    }
+    QList<VariantGroup> compared;
+    for (VariantGroup &group : groups) {
+        if (group.variants.size() < 2)
+            continue;
+        VariantResult *fastest = nullptr;
+        for (VariantResult &result : group.variants) {
+            const RunStats stats = runStats(result.frameRates);
+            result.mean = stats.mean;
+            result.spreadPercent = stats.variation;
+            if (stats.count > 0 && (fastest == nullptr || result.mean > fastest->mean))
+                fastest = &result;
+        }
+        const QList<double> &first = group.variants.first().frameRates;
+        for (qsizetype v = 1; v < group.variants.size(); ++v) {
+            VariantResult &result = group.variants[v];
+            if (!first.isEmpty() && !result.frameRates.isEmpty())
+                result.againstFirst = compareRuns(first, result.frameRates, thresholdPercent);
+        }
+        if (fastest != nullptr)
+            fastest->fastest = true;
+        compared << group;
+    }
+    return compared;
+}
+
+const VariantResult *variantOfJob(const QList<VariantGroup> &groups, quint64 jobId,
+                                  const VariantGroup **group)
+{
+    for (const VariantGroup &candidate : groups) {
+        for (const VariantResult &result : candidate.variants) {
+            if (result.jobIds.contains(jobId)) {
+                if (group)
+                    *group = &candidate;
+                return &result;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QString variantLine(const VariantGroup &group, const VariantResult &result)
+{
+    QString line;
+    if (&result == &group.variants.first())
+        line = QStringLiteral("first variant");
+    else if (!result.againstFirst.valid)
+        line = QStringLiteral("not compared: a side has no frame rates");
+    else if (result.againstFirst.verdict == Verdict::SameWithinNoise)
+        line = QStringLiteral("%1, the same as %2 within noise")
+                   .arg(changeText(result.againstFirst), variantName(group.variants.first().variant));
+    else
+        line = QStringLiteral("%1, %2 than %3")
+                   .arg(changeText(result.againstFirst), verdictText(result.againstFirst.verdict),
+                        variantName(group.variants.first().variant));
+    if (result.fastest)
+        line += QStringLiteral(" (fastest)");
+    return line;
+}
