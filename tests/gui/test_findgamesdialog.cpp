@@ -85,11 +85,16 @@ private slots:
         }
 
         const QList<FoundChoice> choices = FindGamesDialog::choices(dialogs.foundShown.first());
-        dialogs.foundGameAnswer = choices.at(1); // Warhead in ~/.wine
+        // Warhead in ~/.wine, as its launcher starts it.
+        const auto wine = std::find_if(choices.begin(), choices.end(), [](const FoundChoice &c) {
+            return c.folder.contains("/.wine/") && c.profile.label == "System Wine";
+        });
+        QVERIFY(wine != choices.end());
+        dialogs.foundGameAnswer = *wine;
         button->click();
         QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
-        QCOMPARE(store.value("crysisWarheadPath").toString(), choices.at(1).folder);
-        QVERIFY(readLaunchProfile(store, GameFolder::Warhead) == choices.at(1).profile);
+        QCOMPARE(store.value("crysisWarheadPath").toString(), wine->folder);
+        QVERIFY(readLaunchProfile(store, GameFolder::Warhead) == wine->profile);
         QCOMPARE(readLaunchProfile(store, GameFolder::Warhead).environment,
                  QStringList{"WINEPREFIX=" + home + "/.wine"});
         QVERIFY(!store.contains("crysisLaunchKind"));

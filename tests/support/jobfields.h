@@ -44,5 +44,10 @@ inline QStringList jobFields(const BenchmarkJob &job)
         QStringLiteral("executable=") + job.executable,
         QStringLiteral("screenshotFrame=") + QString::number(job.screenshotFrame),
         QStringLiteral("takeScreenshot=") + flag(job.takeScreenshot),
+        QStringLiteral("variant.startsWith=") + job.variant.startsWith,
+        QStringLiteral("variant.environment=") + job.variant.environment.join(QLatin1Char('|')),
+        QStringLiteral("variant.wrapper=") + job.variant.wrapper,
+        QStringLiteral("variant.profile=") +
+            (job.variant.profile ? job.variant.profile->command : QStringLiteral("none")),
     };
 }

@@ -5,6 +5,7 @@
 #include "install/findreport.h"
 #include "install/installations.h"
 #include "install/protonbuilds.h"
+#include "install/variantnames.h"
 #include "testenvironment.h"
 
 #include <QJsonArray>
@@ -23,6 +24,7 @@ private slots:
     void launcherSetups_data();
     void launcherSetups();
     void protonEnvironment();
+    void everyBuildIsOfferedByName();
     void nothingFoundNamesEveryPlace();
     void environmentChoosesPrefixAndConfig();
     void valveNames_data();
@@ -853,6 +855,59 @@ void TestGameFinder::protonEnvironment()
     QCOMPARE(found.otherProfiles.first().command, QStringLiteral("steam -applaunch 17300"));
     QCOMPARE(found.otherProfiles.first().seenWithinSeconds, SteamSeenWithinSeconds);
     QCOMPARE(found.source, home + "/mnt/SteamLibrary/steamapps/appmanifest_17300.acf");
+}
+
+// For comparing them, each installation is offered every build it can start with, named as
+// the launchers name them, its own way first: a Steam game each Proton build through Steam's
+// prefix and, with umu, through umu; a prefix of its own each build through umu and every Wine
+// runner. A job's name resolves to one of them, in any letter case, or is refused with them.
+void TestGameFinder::everyBuildIsOfferedByName()
+{
+    QTemporaryDir dir;
+    const QString home = QFileInfo(dir.path()).canonicalFilePath();
+    nativeSteam(home);
+    customProton(home + "/.local/share/Steam", "GE-Proton9-20");
+    lutrisAndWine(home);
+    executable(home + "/bin/umu-run");
+    QProcessEnvironment environment;
+    environment.insert("PATH", home + "/bin");
+    FindPlaces places{home, environment, {}};
+    places.umuFolders.clear();
+    const FindResult result = findGames(places);
+
+    QMap<QString, QStringList> ways; // "launcher folder" -> the names of its ways
+    for (const Installation &installation : result.found) {
+        for (const LaunchProfile &way : variantnames::waysToStart(installation))
+            ways[launcherName(installation.launcher) + ' ' +
+                 QFileInfo(installation.folder).fileName()]
+                << launchLabel(way);
+    }
+    QCOMPARE(ways.keys(), QStringList({"Lutris Crysis", "Steam Crysis", "Wine Crysis WARHEAD"}));
+    QCOMPARE(ways.value("Steam Crysis"),
+             QStringList({"Proton 9.0", "Steam", "GE-Proton9-20", "Proton 9.0 through umu",
+                          "GE-Proton9-20 through umu"}));
+    QCOMPARE(ways.value("Wine Crysis WARHEAD"),
+             QStringList({"System Wine", "Proton 9.0 through umu", "GE-Proton9-20 through umu",
+                          "Lutris lutris-7.2-2-x86_64"}));
+    QCOMPARE(ways.value("Lutris Crysis").first(), QStringLiteral("Lutris lutris-7.2-2-x86_64"));
+    QVERIFY(!ways.value("Lutris Crysis").contains("System Wine")); // no wine on the PATH
+
+    const QString steamCrysis = home + "/mnt/SteamLibrary/steamapps/common/Crysis";
+    QList<BenchmarkJob> jobs(2);
+    jobs[0].variant.startsWith = "ge-proton9-20";
+    jobs[1].variant.startsWith = "Lutris lutris-7.2-2-x86_64";
+    const QStringList errors = variantnames::lookUp(jobs, result, {steamCrysis, QString()});
+    QVERIFY(jobs[0].variant.profile);
+    QCOMPARE(jobs[0].variant.profile->kind, LaunchKind::Proton);
+    QVERIFY(jobs[0].variant.profile->command.contains("compatibilitytools.d/GE-Proton9-20/proton"));
+    QCOMPARE(environmentValue(jobs[0].variant.profile->environment, "STEAM_COMPAT_DATA_PATH"),
+             home + "/.local/share/Steam/steamapps/compatdata/17300");
+    QVERIFY(!jobs[1].variant.profile);
+    QCOMPARE(errors,
+             QStringList{"job 2: \"startsWith\": \"Lutris lutris-7.2-2-x86_64\": not a way Crysis "
+                         "at " + steamCrysis + " starts; it starts with \"Proton 9.0\", \"Steam\", "
+                         "\"GE-Proton9-20\", \"Proton 9.0 through umu\", \"GE-Proton9-20 through "
+                         "umu\""});
 }
 
 void TestGameFinder::nothingFoundNamesEveryPlace()

@@ -115,6 +115,33 @@ private slots:
                            "Warhead 64bit - " + H + " 1920x1200 No AA DX 10 (ambush/warhead_demo2)",
                            // a new game starts at its first timedemo, as the box does
                            "Warhead 32bit - " + H + " 1920x1200 No AA DX 10 (airfield/flythrough)"};
+        const QString one = crysis + H + " 1920x1200 ";
+        QTest::newRow("variants change fastest, wherever they stand")
+            << QByteArray(R"([{"demoloops": 1, "startsWith": ["Proton 9.0", "GE-Proton9-20"],
+                               "antialias": ["No AA", "2x"]}])")
+            << QVariantMap()
+            << QStringList{one + "No AA DX 10 (island/benchmark_gpu) [Proton 9.0]",
+                           one + "No AA DX 10 (island/benchmark_gpu) [GE-Proton9-20]",
+                           one + "2x DX 10 (island/benchmark_gpu) [Proton 9.0]",
+                           one + "2x DX 10 (island/benchmark_gpu) [GE-Proton9-20]"};
+        QTest::newRow("sets of environment lines, within each name; carried over")
+            << QByteArray(R"([{"demoloops": 1, "startsWith": ["A", "B"],
+                               "variantEnvironment": [[], ["PROTON_USE_WINED3D=1"]]},
+                              {"antialias": "2x"}])")
+            << QVariantMap()
+            << QStringList{one + "No AA DX 10 (island/benchmark_gpu) [A]",
+                           one + "No AA DX 10 (island/benchmark_gpu) [A, PROTON_USE_WINED3D=1]",
+                           one + "No AA DX 10 (island/benchmark_gpu) [B]",
+                           one + "No AA DX 10 (island/benchmark_gpu) [B, PROTON_USE_WINED3D=1]",
+                           one + "2x DX 10 (island/benchmark_gpu) [B, PROTON_USE_WINED3D=1]"};
+        QTest::newRow("one set of lines, a wrapper, then back to the usual start")
+            << QByteArray(R"([{"demoloops": 1, "variantEnvironment": ["A=1", "B=2"],
+                               "variantWrapper": "gamemoderun"},
+                              {"variantEnvironment": [], "variantWrapper": ""}])")
+            << QVariantMap()
+            << QStringList{one + "No AA DX 10 (island/benchmark_gpu) [A=1, B=2, through "
+                                 "gamemoderun]",
+                           one + "No AA DX 10 (island/benchmark_gpu)"};
         QTest::newRow("empty job list") << QByteArray("[]") << QVariantMap() << QStringList();
     }
     void expandsAndCarriesOver()
@@ -174,7 +201,7 @@ private slots:
         QTest::newRow("unknown top key")
             << QByteArray(R"({"job": [], "jobs": []})")
             << QStringList{"q.json: unknown key \"job\"; the file takes \"crysisPath\", "
-                           "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\" and \"jobs\""};
+                           "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\", \"rounds\" and \"jobs\""};
         QTest::newRow("until steady out of range")
             << QByteArray(R"({"untilSteady": 60, "maxRuns": 1, "jobs": []})")
             << QStringList{"q.json: \"untilSteady\": 60 is neither true, false nor a spread in "
@@ -218,6 +245,17 @@ private slots:
                            "pixels from 1 to 99999 such as \"1920\"",
                            "q.json: job 2: \"resolution\": \"123456x720\": \"123456\" is not a "
                            "size in pixels from 1 to 99999 such as \"1920\""};
+        QTest::newRow("variant values")
+            << QByteArray(R"({"jobs": [{"variantEnvironment": [["A=1"], ["NOT A LINE"]],
+                                        "startsWith": 3}, {"variantEnvironment": 5}]})")
+            << QStringList{"q.json: job 1: \"variantEnvironment\": \"NOT A LINE\" is not a "
+                           "NAME=value line",
+                           "q.json: job 1: \"startsWith\": 3 is not a text",
+                           "q.json: job 2: \"variantEnvironment\": 5 is neither a list of "
+                           "NAME=value lines nor a list of such lists"};
+        QTest::newRow("rounds out of range")
+            << QByteArray(R"({"rounds": 0, "jobs": []})")
+            << QStringList{"q.json: \"rounds\": 0 is not a whole number from 1 to 100"};
         QTest::newRow("nested and empty lists")
             << QByteArray(R"({"jobs": [{"antialias": [], "dxlevel": [["DX 9"]]}, 5]})")
             << QStringList{"q.json: job 1: \"antialias\": an empty list",
@@ -304,6 +342,27 @@ private slots:
         QCOMPARE(queue.jobs.size(), 5);
     }
 
+    // "rounds" repeats the whole list in turn (A B A B), counts against the limit, and a
+    // runner's own number of rounds takes the file's first round again.
+    void roundsRepeatTheWholeList()
+    {
+        const QByteArray file =
+            R"({"rounds": 2, "jobs": [{"demoloops": 1, "startsWith": ["A", "B"]}]})";
+        const QueueFile queue = parseQueueFile(file, QStringLiteral("q.json"));
+        QCOMPARE(queue.errors, QStringList());
+        QCOMPARE(queue.rounds, 2);
+        QStringList names;
+        for (const BenchmarkJob &job : queue.jobs)
+            names << job.variant.startsWith;
+        QCOMPARE(names, QStringList({"A", "B", "A", "B"}));
+        QCOMPARE(inRounds(oneRound(queue), 3).size(), 6);
+
+        const QueueFile over = parseQueueFile(file, QStringLiteral("q.json"), {}, 3);
+        QVERIFY(over.overLimit);
+        QCOMPARE(over.errors.first(), QStringLiteral("q.json: the file would make 4 jobs, more "
+                                                     "than the limit of 3 (2 rounds of 2)"));
+    }
+
     void anErrorInOneJobKeepsEveryJobOut()
     {
         const QueueFile queue = parseJobs(R"([{}, {}, {"dxlevel": "DX 11"}])");
@@ -319,9 +378,12 @@ private slots:
                  "customcvars": "a = 1\nb = 2", "screenshotOnX": true, "screenshotFrameX": 7},
                 {"game": "Crysis", "timedemo": "crysis_demo1", "sys_spec_global": "Medium",
                  "resolution": "1024x768", "dxlevel": "DX 9", "timeofday": 0},
-                {"timedemo": "benchmark_cpu 1", "screenshotEveryX": true}])");
+                {"timedemo": "benchmark_cpu 1", "screenshotEveryX": true,
+                 "startsWith": "GE-Proton9-20", "variantEnvironment": ["mesa_glthread=true"],
+                 "variantWrapper": "gamemoderun"},
+                {"startsWith": "", "variantEnvironment": [], "variantWrapper": ""}])");
         QCOMPARE(original.errors, QStringList());
-        QCOMPARE(original.jobs.size(), 4);
+        QCOMPARE(original.jobs.size(), 5);
 
         const SteadyRule steady{true, 2.5, 12};
         const QByteArray bytes = writeQueueFile(original.jobs, QStringLiteral("/g/C"), {}, steady);

@@ -3,6 +3,7 @@
 #include "results/comparison.h"
 #include "results/csvfields.h"
 #include "results/historyrecord.h"
+#include "results/variantcomparison.h"
 #include "testenvironment.h"
 
 #include <QTimeZone>
@@ -10,6 +11,23 @@
 Q_DECLARE_METATYPE(Verdict)
 
 namespace {
+
+// A finished job of the island settings with the variant and its runs' frame rates; none for
+// a failed one.
+QueuedJob variantJob(quint64 id, const QString &startsWith, const QStringList &rates,
+                     int antialias = 0)
+{
+    QueuedJob queued;
+    queued.id = id;
+    queued.job.game = GameCrysis;
+    queued.job.level = QStringLiteral("island");
+    queued.job.antialias = antialias;
+    queued.job.variant.startsWith = startsWith;
+    queued.job.status = rates.isEmpty() ? StatusFailed : StatusFinished;
+    if (!rates.isEmpty())
+        queued.results = runResultsOf(rates, QStringList(rates.size(), QStringLiteral("40s")));
+    return queued;
+}
 
 Comparison slowerBy(double percent)
 {
@@ -246,6 +264,41 @@ private slots:
         QFETCH(double, percent);
         QFETCH(bool, stop);
         QCOMPARE(anySlowerThan(comparisons, percent), stop);
+    }
+
+    // Jobs of the same settings that differ in their variant are compared with the first
+    // variant over all their rounds; the fastest is named; settings run with one variant, and
+    // a variant whose jobs all failed, are no comparison.
+    void variantsComparedSideBySide()
+    {
+        const QList<QueuedJob> jobs{
+            variantJob(1, "Proton 9.0", {"50.0", "50.4"}),
+            variantJob(2, "GE-Proton9-20", {"54.0", "54.2"}),
+            variantJob(3, "WineD3D", {}),
+            variantJob(4, "Proton 9.0", {"50.2", "50.6"}),
+            variantJob(5, "GE-Proton9-20", {"53.8", "54.4"}),
+            variantJob(6, "Proton 9.0", {"30.0"}, 2), // other settings, one variant
+        };
+        const QList<VariantGroup> groups = compareVariants(jobs);
+        QCOMPARE(groups.size(), 1);
+        const VariantGroup &group = groups.first();
+        QCOMPARE(group.variants.size(), 3);
+        const VariantResult &first = group.variants.at(0);
+        const VariantResult &ge = group.variants.at(1);
+        QCOMPARE(first.jobIds, QList<quint64>({1, 4}));
+        QCOMPARE(first.frameRates.size(), 4);
+        QCOMPARE(first.mean, 50.3);
+        QVERIFY(!first.againstFirst.valid);
+        QVERIFY(ge.againstFirst.valid);
+        QCOMPARE(ge.againstFirst.verdict, Verdict::Faster);
+        QCOMPARE(ge.againstFirst.changePercent, 7.6);
+        QVERIFY(ge.fastest && !first.fastest);
+        QVERIFY(!group.variants.at(2).againstFirst.valid);
+        QCOMPARE(variantLine(group, ge), QStringLiteral("+7.6 %, faster than Proton 9.0 (fastest)"));
+        QCOMPARE(variantLine(group, group.variants.at(2)),
+                 QStringLiteral("not compared: a side has no frame rates"));
+        QCOMPARE(variantOfJob(groups, 5), &ge);
+        QCOMPARE(variantOfJob(groups, 6), nullptr);
     }
 };
 

@@ -55,6 +55,9 @@ JobEnd sampleEnd()
     job.demoLoops = 3;
     job.timeOfDay = 14;
     job.game = GameWarhead64;
+    job.variant.startsWith = QStringLiteral("GE-Proton9-20");
+    job.variant.environment = QStringList{QStringLiteral("PROTON_USE_WINED3D=1"),
+                                          QStringLiteral("mesa_glthread=true")};
     job.level = QStringLiteral("ambush");
     job.demoName = QStringLiteral("warhead_demo2");
     job.demoInAppDir = true;
@@ -231,7 +234,9 @@ private slots:
                 header.indexOf(QLatin1String("gpu_clock_mhz")));
         QVERIFY(header.indexOf(QLatin1String("machine_name")) <
                 header.indexOf(QLatin1String("proton_build")));
-        QCOMPARE(header.last(), QStringLiteral("vkd3d_proton"));
+        QVERIFY(header.indexOf(QLatin1String("vkd3d_proton")) <
+                header.indexOf(QLatin1String("starts_with")));
+        QCOMPARE(header.last(), QStringLiteral("variant_wrapper"));
     }
 
     void timeCarriesItsOffset_data()

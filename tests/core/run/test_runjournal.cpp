@@ -54,6 +54,13 @@ void fillQueue(JobQueue *jobs)
     BenchmarkJob queued = islandJob();
     queued.sysSpecShadows = 0;
     queued.customCvars = QStringLiteral("say \"fast, please\"\nr_MotionBlur=0");
+    // A launch variant, with the way the finder found for its name.
+    queued.variant.startsWith = QStringLiteral("GE-Proton9-20");
+    queued.variant.environment = {QStringLiteral("PROTON_USE_WINED3D=1")};
+    queued.variant.profile = protonProfile(QStringLiteral("/steam/compatibilitytools.d/GE/proton"),
+                                           QStringLiteral("/steam/steamapps/compatdata/17300"),
+                                           QStringLiteral("/steam"), QStringLiteral("17300"));
+    queued.variant.profile->label = QStringLiteral("GE-Proton9-20");
     for (const BenchmarkJob &job : {finished, running, queued})
         jobs->append(job, describeQueueJob(job));
     jobs->change(0, [](QueuedJob &job) {
@@ -203,6 +210,12 @@ void RunJournalTest::queueComesBackFromTheFile()
     QCOMPARE(statusReason(after.at(1)), CutShortNote);
     QCOMPARE(statusReason(after.at(2)), QString());
     expectSameFigures(after.at(0), before.at(0));
+    // The variant's way of starting comes back as it was found, without a new search.
+    const LaunchVariant &variant = after.at(2).job.variant;
+    QVERIFY(variant.sameAs(before.at(2).job.variant));
+    QVERIFY(variant.profile && *variant.profile == *before.at(2).job.variant.profile);
+    QCOMPARE(variant.profile->label, QStringLiteral("GE-Proton9-20"));
+    QVERIFY(!after.at(0).job.variant.profile);
 }
 
 // A journal of the released format (the cell texts of each row) still restores: its jobs,
