@@ -3,6 +3,7 @@
 #include "desktop.h"
 #include "findgamesdialog.h"
 #include "runoptionsdialog.h"
+#include "variantsdialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -63,6 +64,16 @@ bool Dialogs::chooseFoundGame(QWidget *parent, const FindResult &result, FoundCh
         return false;
     *chosen = dialog.chosen();
     return true;
+}
+
+bool Dialogs::chooseVariants(QWidget *parent, const QList<LaunchProfile> &ways,
+                             QList<LaunchVariant> *chosen)
+{
+    VariantsDialog dialog(ways, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *chosen = dialog.variants();
+    return !chosen->isEmpty();
 }
 
 QString Dialogs::documentsFolder()

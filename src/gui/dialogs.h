@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 struct FindResult;
 struct FoundChoice;
+struct LaunchProfile;
+struct LaunchVariant;
 struct RunOptions;
 
 // The window's modal dialogs and its touch points with the desktop. The real
@@ -39,6 +42,11 @@ public:
     // The "Find games" dialog on what the finder found; true with the user's choice in
     // *chosen when one was taken, false when the dialog was cancelled.
     virtual bool chooseFoundGame(QWidget *parent, const FindResult &result, FoundChoice *chosen);
+
+    // The "Queue variants" dialog on the ways a game's installation starts; true with the
+    // variants to queue in *chosen, false when it was cancelled.
+    virtual bool chooseVariants(QWidget *parent, const QList<LaunchProfile> &ways,
+                                QList<LaunchVariant> *chosen);
 
     // Desktop.
     virtual QString documentsFolder();

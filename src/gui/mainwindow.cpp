@@ -20,6 +20,7 @@
 #include "ui_mainwindow.h"
 #include "windowrundisplay.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QSettings>
 #include <QTimer>
@@ -115,6 +116,8 @@ void MainWindow::setUpQueue()
     ui->queueView->setColumnWidth(0, 420);
     history = std::make_unique<ResultsHistory>(resultsHistoryPath());
     queueResults = new QueueResults(this, ui->queueView, *queue, history->path(), *settings);
+    connect(queueResults->addMenuAction(QStringLiteral("Queue variants..."), "queueVariantsAction"),
+            &QAction::triggered, this, &MainWindow::queueVariants);
     runProgress = std::make_unique<RunProgressView>(ui->benchmark);
     // The notification at a run's end brings the window back when clicked.
     desktopProgress = new DesktopProgress(QString(), this);

@@ -64,6 +64,12 @@ private:
     void findGamesButtonClicked();
     void openScreenshotFolder(int which);
 
+    // The job the form's boxes describe, as "Add to queue" takes it.
+    BenchmarkJob formJob() const;
+    // "Queue variants...": the form's job once for each way of starting chosen among those
+    // the finder finds for the game's installation.
+    void queueVariants();
+
     Ui::MainWindow *ui;
     bool updatingQualityBoxes = false;
     QString crysisPath;

@@ -1,6 +1,9 @@
 // The window's slots for the option boxes and the queue table.
 #include "mainwindow.h"
 
+#include "dialogs.h"
+#include "game/gameinterface.h"
+#include "install/variantnames.h"
 #include "queue/jobcapture.h"
 #include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
@@ -9,6 +12,8 @@
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QProcessEnvironment>
 
 void MainWindow::sysSpecGlobalCurrentIndexChanged(int index)
 {
@@ -35,7 +40,7 @@ void MainWindow::gameCurrentIndexChanged(int index)
         ui->timedemo->addItems(presets::timedemos(*game));
 }
 
-void MainWindow::addToQueueButtonClicked()
+BenchmarkJob MainWindow::formJob() const
 {
     FormValues form;
     form.qualityLevels.clear();
@@ -55,9 +60,44 @@ void MainWindow::addToQueueButtonClicked()
     form.screenshotEveryX = ui->screenshotEveryX->isChecked();
     form.screenshotOnX = ui->screenshotOnX->isChecked();
     form.screenshotFrameX = ui->screenshotFrameX->value();
+    return captureJob(form);
+}
 
-    const BenchmarkJob job = captureJob(form);
+void MainWindow::addToQueueButtonClicked()
+{
+    const BenchmarkJob job = formJob();
     queue->append(job, describeJob(job, ui->antialias->currentText()));
+}
+
+void MainWindow::queueVariants()
+{
+    BenchmarkJob job = formJob();
+    const GameFolder game = folderOf(job.game);
+    const QString name = gameiface::displayName(game);
+    const QString folder = game == GameFolder::Crysis ? crysisPath : crysisWarheadPath;
+    const FindResult found =
+        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+    const Installation *installation =
+        folder.isEmpty() ? nullptr : variantnames::installationAt(found, game, folder);
+    if (installation == nullptr) {
+        Dialogs::current().showMessage(
+            this,
+            folder.isEmpty()
+                ? QStringLiteral("No folder of %1 is chosen.").arg(name)
+                : QStringLiteral("No launcher has %1 at %2, so the ways it starts are not known.")
+                      .arg(name, QDir::toNativeSeparators(folder)),
+            QStringLiteral("\"Find games...\" lists the installations found and how each "
+                           "starts; use one of them."));
+        return;
+    }
+    QList<LaunchVariant> variants;
+    if (!Dialogs::current().chooseVariants(this, variantnames::waysToStart(*installation),
+                                           &variants))
+        return;
+    for (const LaunchVariant &variant : std::as_const(variants)) {
+        job.variant = variant;
+        queue->append(job, describeJob(job, ui->antialias->currentText()));
+    }
 }
 
 void MainWindow::clearSelectedButtonClicked()

@@ -8,7 +8,10 @@
 #include "queue/storedsettings.h"
 #include "report/htmlreport.h"
 #include "report/labreport.h"
+#include "install/variantnames.h"
 #include "results/framestatsrow.h"
+#include "results/runstats.h"
+#include "results/variantcomparison.h"
 #include "results/tabletext.h"
 #include "resultschartdialog.h"
 #include "run/runoptions.h"
@@ -61,6 +64,8 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueu
             this, &QueueResults::showChart);
     connect(addAction(menu, view, QStringLiteral("Open results folder"), "openResultsFolderAction"),
             &QAction::triggered, this, &QueueResults::openResultsFolder);
+    connect(addAction(menu, view, QStringLiteral("Compare variants..."), "compareVariantsAction"),
+            &QAction::triggered, this, &QueueResults::showVariants);
     menu->addSeparator();
     connect(addAction(menu, view, QStringLiteral("Save queue..."), "saveQueueAction"),
             &QAction::triggered, this, &QueueResults::saveQueue);
@@ -69,6 +74,38 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueu
 
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &QueueResults::showMenu);
+}
+
+QAction *QueueResults::addMenuAction(const QString &text, const char *objectName)
+{
+    return addAction(menu, view, text, objectName);
+}
+
+void QueueResults::showVariants()
+{
+    const QList<VariantGroup> groups = compareVariants(queue.all());
+    if (groups.isEmpty()) {
+        Dialogs::current().showMessage(
+            window, QStringLiteral("No settings in the queue ran with two or more launch variants."),
+            QStringLiteral("\"Queue variants...\" queues the form's settings once for each way "
+                           "of starting chosen; the variants are compared once they finished."));
+        return;
+    }
+    QStringList lines;
+    for (const VariantGroup &group : groups) {
+        lines << group.settings;
+        for (const VariantResult &result : group.variants) {
+            lines << (result.frameRates.isEmpty()
+                          ? QStringLiteral("  %1: no frame rates yet").arg(variantName(result.variant))
+                          : QStringLiteral("  %1: %2 fps over %3 runs (spread %4 %), %5")
+                                .arg(variantName(result.variant), formatFps(result.mean))
+                                .arg(result.frameRates.size())
+                                .arg(QString::number(result.spreadPercent, 'f', 1),
+                                     variantLine(group, result)));
+        }
+    }
+    Dialogs::current().showMessage(window, QStringLiteral("Launch variants side by side"),
+                                   lines.join(QLatin1Char('\n')));
 }
 
 void QueueResults::showMenu(const QPoint &position)
@@ -239,8 +276,10 @@ void QueueResults::loadQueue()
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    const QueueFile read =
+    QueueFile read =
         parseQueueFile(file.readAll(), QDir::toNativeSeparators(path), storedJobSettings(store));
+    if (read.errors.isEmpty())
+        lookUpVariants(read, QDir::toNativeSeparators(path));
     if (!read.errors.isEmpty()) {
         Dialogs::current().showMessage(window, read.errors.join(QLatin1Char('\n')));
         return;
@@ -261,6 +300,24 @@ void QueueResults::loadQueue()
         loaded << queued;
     }
     queue.appendJobs(std::move(loaded));
+}
+
+void QueueResults::lookUpVariants(QueueFile &read, const QString &fileName) const
+{
+    if (std::none_of(read.jobs.begin(), read.jobs.end(), [](const BenchmarkJob &job) {
+            return !job.variant.startsWith.isEmpty();
+        }))
+        return;
+    const auto folder = [&](GameFolder game) {
+        const QString own =
+            game == GameFolder::Crysis ? read.crysisPath : read.crysisWarheadPath;
+        return own.isEmpty() ? store.value(factsOf(game).pathKey).toString() : own;
+    };
+    const FindResult found =
+        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+    for (const QString &error : variantnames::lookUp(
+             read.jobs, found, {folder(GameFolder::Crysis), folder(GameFolder::Warhead)}))
+        read.errors << fileName + QStringLiteral(": ") + error;
 }
 
 void QueueResults::historyUnwritable(const QString &error)

@@ -20,6 +20,8 @@ struct ReportSetup;
 // "Export results...", "Export frame times..." for a selected row with frame times, "Export
 // report...", "Chart...", "Open results folder", "Save queue...", "Load queue...") and the message
 // when the results history cannot be written.
+struct QueueFile;
+
 class QueueResults : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,10 @@ public:
     // whatever the run options dialog says since.
     void runBegan(const RunOptions &options) { runOptions = options; }
 
+    // An action of the table's menu (named objectName) after the others, for the window's own
+    // commands.
+    QAction *addMenuAction(const QString &text, const char *objectName);
+
 private:
     void showMenu(const QPoint &position);
     void copySelectedRow();
@@ -51,6 +57,10 @@ private:
     void openResultsFolder();
     void saveQueue();
     void loadQueue();
+    // Looks up the ways of starting the file's variants name; a name not found is an error
+    // of the file's.
+    void lookUpVariants(QueueFile &read, const QString &fileName) const;
+    void showVariants(); // the side-by-side comparison of the queue's launch variants
 
     QWidget *window;
     QTableView *view;

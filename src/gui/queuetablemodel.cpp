@@ -7,13 +7,16 @@
 #include "results/resultverdict.h"
 #include "results/runsensors.h"
 #include "results/runstats.h"
+#include "results/variantcomparison.h"
 
 namespace {
 
 // The "Avg. FPS" tooltip, one paragraph per subject: the runs' statistics, whether they can
-// be trusted, the earlier run, the frame times.
-QString resultsTooltip(const QueuedJob &job)
+// be trusted, the earlier run, the other launch variants of its settings, the frame times.
+QString resultsTooltip(const QueuedJob &job, const QList<VariantGroup> &variants)
 {
+    const VariantGroup *group = nullptr;
+    const VariantResult *variant = variantOfJob(variants, job.id, &group);
     const QList<double> rates = job.results ? job.results->frameRates() : QList<double>();
     const bool warmUpLeftOut = job.warmUpLeftOut && rates.size() >= 2;
     QStringList paragraphs{
@@ -22,6 +25,9 @@ QString resultsTooltip(const QueuedJob &job)
             ? QStringLiteral("Verdict: ") + verdictLine(job.verdict)
             : QString(),
         job.comparison.valid ? job.comparisonText : QString(),
+        variant ? QStringLiteral("Variant %1: %2").arg(variantName(variant->variant),
+                                                       variantLine(*group, *variant))
+                : QString(),
         frameTimesTooltip(job.frameTimes, rates, warmUpLeftOut), sensorsTooltip(job.runSensors)};
     paragraphs.removeAll(QString());
     return paragraphs.join(QStringLiteral("\n\n"));
@@ -68,7 +74,8 @@ QVariant QueueTableModel::data(const QModelIndex &index, int role) const
         return queuedJobTexts(job).at(index.column());
     case Qt::ToolTipRole:
         if (const QString tip = index.column() == StatusColumn ? statusReason(job)
-                                : index.column() == FpsColumn  ? resultsTooltip(job)
+                                : index.column() == FpsColumn
+                                    ? resultsTooltip(job, compareVariants(jobs.all()))
                                                                : QString();
             !tip.isEmpty())
             return tip;

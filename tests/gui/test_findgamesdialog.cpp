@@ -1,15 +1,21 @@
 // "Find games...": the search runs only when the button is pressed, the dialog lists each way
 // an installation starts and the rejected candidates, and only a choice changes the game's
-// directory and launch profile.
+// directory and launch profile. "Queue variants..." queues the form's settings once per way
+// of starting the installation has, and per switch.
 #include "fakedialogs.h"
 #include "fakehomes.h"
 #include "findgamesdialog.h"
 #include "guitestmain.h"
+#include "queue/jobqueue.h"
 #include "mainwindow.h"
 #include "run/runoptions.h"
 #include "testenvironment.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
@@ -98,6 +104,76 @@ private slots:
         QCOMPARE(readLaunchProfile(store, GameFolder::Warhead).environment,
                  QStringList{"WINEPREFIX=" + home + "/.wine"});
         QVERIFY(!store.contains("crysisLaunchKind"));
+    }
+
+    void queueVariantsQueuesTheFormOncePerWayAndSwitch()
+    {
+        const QString home = QDir::homePath();
+        fakehomes::lutrisAndWine(home, qEnvironmentVariable("XDG_CONFIG_HOME"),
+                                 qEnvironmentVariable("XDG_DATA_HOME"));
+        const QString crysis =
+            home + "/Games/crysis/drive_c/Program Files (x86)/Electronic Arts/Crytek/Crysis";
+        QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark"))
+            .setValue("crysisPath", crysis);
+        FakeDialogs dialogs;
+        MainWindow window;
+        auto *action = window.findChild<QAction *>(QStringLiteral("queueVariantsAction"));
+        QVERIFY(action);
+        action->trigger(); // cancelled: nothing queued
+        QCOMPARE(dialogs.waysShown.size(), 1);
+        QCOMPARE(launchLabel(dialogs.waysShown.first().first()),
+                 QStringLiteral("Lutris lutris-7.2-2-x86_64"));
+        auto *jobs = window.findChild<JobQueue *>();
+        QVERIFY(jobs);
+        QCOMPARE(jobs->size(), 0);
+
+        dialogs.variantRowsAnswer = QList<int>{0};
+        dialogs.variantSwitchesAnswer = {launchSwitches().at(0), launchSwitches().at(4)};
+        action->trigger();
+        QCOMPARE(jobs->size(), 3);
+        const QStringList ends{"[Lutris lutris-7.2-2-x86_64]",
+                               "[Lutris lutris-7.2-2-x86_64, PROTON_USE_WINED3D=1]",
+                               "[Lutris lutris-7.2-2-x86_64, through gamemoderun]"};
+        for (int row = 0; row < 3; ++row) {
+            const QueuedJob &job = jobs->at(row);
+            QVERIFY2(job.description.endsWith(ends.at(row)), qPrintable(job.description));
+            QVERIFY(job.job.variant.profile);
+            QCOMPARE(job.job.variant.profile->command, dialogs.waysShown.last().first().command);
+        }
+
+        // A folder no launcher has: said, with where the ways are found.
+        QSettings(QStringLiteral("varnok"), QStringLiteral("quillmark"))
+            .setValue("crysisPath", QString(home + "/elsewhere"));
+        MainWindow other;
+        other.findChild<QAction *>(QStringLiteral("queueVariantsAction"))->trigger();
+        QCOMPARE(dialogs.waysShown.size(), 2);
+        QVERIFY2(dialogs.messages.last().startsWith("No launcher has Crysis at "),
+                 qPrintable(dialogs.messages.last()));
+    }
+
+    // The dialog takes only a way chosen and lines that are NAME=value; each chosen way is a
+    // variant as it is and one more per switch.
+    void variantsDialogOffersWaysAndSwitches()
+    {
+        LaunchProfile proton = protonProfile("/p/GE/proton", "/c/17300", "/s", "17300");
+        proton.label = "GE-Proton9-20";
+        LaunchProfile steam = steamProfile("steam", "17300");
+        steam.label = "Steam";
+        VariantsDialog dialog({proton, steam});
+        QCOMPARE(dialog.waysList->item(0)->text(), QStringLiteral("GE-Proton9-20 (launcher's choice)"));
+        QPushButton *ok = dialog.buttons->button(QDialogButtonBox::Ok);
+        QVERIFY(!ok->isEnabled());
+        dialog.waysList->item(1)->setCheckState(Qt::Checked);
+        QVERIFY(ok->isEnabled());
+        dialog.otherLines->setText("DXVK_ASYNC=1 oops");
+        QVERIFY(!ok->isEnabled());
+        dialog.otherLines->setText("DXVK_ASYNC=1");
+        dialog.switchesList->item(0)->setCheckState(Qt::Checked);
+        QVERIFY(ok->isEnabled());
+        QStringList names;
+        for (const LaunchVariant &variant : dialog.variants())
+            names << variantName(variant);
+        QCOMPARE(names, QStringList({"Steam", "Steam, PROTON_USE_WINED3D=1", "Steam, DXVK_ASYNC=1"}));
     }
 };
 

@@ -108,3 +108,46 @@ QString variantLine(const VariantGroup &group, const VariantResult &result)
         line += QStringLiteral(" (fastest)");
     return line;
 }
+
+QString variantsTableText(const QList<VariantGroup> &groups)
+{
+    QString text;
+    for (const VariantGroup &group : groups) {
+        QList<QStringList> rows{{QStringLiteral("Starts with"), QStringLiteral("Mean FPS"),
+                                 QStringLiteral("Spread"), QStringLiteral("Runs"),
+                                 QStringLiteral("Change"), QStringLiteral("Verdict")}};
+        const VariantResult *fastest = nullptr;
+        for (const VariantResult &result : group.variants) {
+            const bool first = &result == &group.variants.first();
+            const bool ran = !result.frameRates.isEmpty();
+            rows << QStringList{
+                variantName(result.variant),
+                ran ? formatFps(result.mean) : QStringLiteral("-"),
+                ran ? QString::number(result.spreadPercent, 'f', 1) + QStringLiteral(" %")
+                    : QStringLiteral("-"),
+                QString::number(result.frameRates.size()),
+                first || !result.againstFirst.valid ? QStringLiteral("-")
+                                                    : changeText(result.againstFirst),
+                first ? QStringLiteral("first variant")
+                      : (result.againstFirst.valid ? verdictText(result.againstFirst.verdict)
+                                                   : QStringLiteral("not compared"))};
+            if (result.fastest)
+                fastest = &result;
+        }
+        QList<int> widths(rows.first().size(), 0);
+        for (const QStringList &cells : std::as_const(rows)) {
+            for (int column = 0; column < cells.size(); ++column)
+                widths[column] = qMax(widths.at(column), int(cells.at(column).size()));
+        }
+        text += QStringLiteral("\nVariants of %1:\n").arg(group.settings);
+        for (const QStringList &cells : std::as_const(rows)) {
+            QString line;
+            for (int column = 0; column < cells.size(); ++column)
+                line += cells.at(column).leftJustified(widths.at(column) + 2);
+            text += QStringLiteral("  ") + line.trimmed() + QLatin1Char('\n');
+        }
+        if (fastest)
+            text += QStringLiteral("  Fastest: %1\n").arg(variantName(fastest->variant));
+    }
+    return text;
+}

@@ -38,3 +38,7 @@ const VariantResult *variantOfJob(const QList<VariantGroup> &groups, quint64 job
 // Against the group's first variant: "+4.1 %, faster than Proton 9.0", "-0.3 %, the same as
 // Proton 9.0 within noise"; "first variant" for the first; "(fastest)" after the fastest.
 QString variantLine(const VariantGroup &group, const VariantResult &result);
+
+// One table per group: each variant's mean over its rounds, spread, runs, change against the
+// first variant and verdict, then the fastest named; empty without a group.
+QString variantsTableText(const QList<VariantGroup> &groups);

@@ -291,6 +291,16 @@ RunController::Start RunController::startJob(int index)
         failStart(index, EndReason::WrapperMissing, wrapperProblem);
         return Start::NotStarted;
     }
+    // A variant that names a way of starting which was never found for the installation
+    // would start the game the usual way under the variant's name.
+    if (const LaunchVariant &variant = jobs.at(index).job.variant;
+        !variant.startsWith.isEmpty() && !variant.profile) {
+        failStart(index, EndReason::NotStarted,
+                  QStringLiteral("The way of starting \"%1\" is not known for this job: queue it "
+                                 "again with \"Queue variants...\" or load its queue file again")
+                      .arg(variant.startsWith));
+        return Start::NotStarted;
+    }
     const GameRoots roots = owner.gameRoots();
     BenchmarkJob prepared = jobs.at(index).job;
     // A job that runs until steady has the game play up to the most runs it may take.

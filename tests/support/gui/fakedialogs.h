@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "findgamesdialog.h"
 #include "run/runoptions.h"
+#include "variantsdialog.h"
 
 #include <QStringList>
 #include <functional>
@@ -68,6 +69,19 @@ public:
         *chosen = *foundGameAnswer;
         return true;
     }
+    // The variants dialog answers by picking, of the ways shown, those at these rows.
+    bool chooseVariants(QWidget *, const QList<LaunchProfile> &ways,
+                        QList<LaunchVariant> *chosen) override
+    {
+        waysShown << ways;
+        if (!variantRowsAnswer)
+            return false;
+        QList<LaunchProfile> picked;
+        for (int row : *variantRowsAnswer)
+            picked << ways.value(row);
+        *chosen = VariantsDialog::variantsOf(picked, variantSwitchesAnswer, {});
+        return true;
+    }
     QString documentsFolder() override { return documents; }
     void openFolder(const QString &path) override { openedFolders << path; }
 
@@ -80,6 +94,9 @@ public:
     QList<QStringList> openFilesAnswers;
     std::function<void()> duringDirectoryDialog;
     std::optional<RunOptions> runOptionsAnswer; // the run options dialog's OK; none: Cancel
+    std::optional<QList<int>> variantRowsAnswer; // the variants dialog's ways; none: Cancel
+    QList<LaunchSwitch> variantSwitchesAnswer;
+    QList<QList<LaunchProfile>> waysShown;
 
     // What was asked.
     QStringList openedFolders;
