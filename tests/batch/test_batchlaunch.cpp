@@ -237,7 +237,7 @@ exit 0
             R"("rounds": 2, "jobs": [{"game": "Crysis", "demoloops": 1,
                 "sys_spec_global": "Medium",
                 "startsWith": ["FakeProton-Fast", "FakeProton-Slow"]}])",
-            {"--json", json});
+            {"--json", json, "--report", dir.filePath("variants.html")});
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
         QVERIFY2(run.out.contains("Variants of Crysis - "), qPrintable(run.out));
         const QString table = run.out.section("Variants of ", 1);
@@ -264,6 +264,15 @@ exit 0
                  qPrintable(QString::number(slow.value("variantChangePercent").toDouble())));
         QVERIFY(jobs.at(0).toObject().value("variantChangePercent").isNull());
         QVERIFY(jobs.at(0).toObject().value("fastestVariant").toBool());
+
+        // The report: a table and a group of bars per setting, the fastest named.
+        QFile report(dir.filePath("variants.html"));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(report.readAll());
+        const QString variants = html.section("<section id=\"variants\">", 1).section("</section>", 0, 0);
+        QVERIFY2(variants.contains("<td>FakeProton-Slow</td>"), qPrintable(variants));
+        QCOMPARE(variants.count("class=\"barrow\""), 2);
+        QVERIFY(variants.contains("Fastest: <strong>FakeProton-Fast</strong>"));
     }
 
     // A name the finder did not find for the installation is refused before anything runs,

@@ -117,6 +117,33 @@ private slots:
         QVERIFY(!shown(FpsColumn, Qt::DecorationRole).isValid());
         QCOMPARE(shown(FpsColumn).toString(), QStringLiteral("50.00, 52.00"));
     }
+
+    // A job of settings that ran with another launch variant too: its tooltip says how its
+    // variant compares with the first.
+    void variantComparisonInTheTooltip()
+    {
+        JobQueue queue;
+        QueueTableModel model(queue);
+        for (const auto &[name, rates] :
+             {std::pair{"Proton 9.0", QStringList{"50.0", "50.2"}},
+              std::pair{"GE-Proton9-20", QStringList{"55.0", "55.4"}}}) {
+            BenchmarkJob variant = job(QStringLiteral("1920"));
+            variant.variant.startsWith = QString::fromLatin1(name);
+            variant.status = StatusFinished;
+            queue.append(variant, QStringLiteral("Crysis 1920 [%1]").arg(name));
+            queue.change(queue.size() - 1, [&rates = rates](QueuedJob &queued) {
+                queued.results = runResultsOf(rates, {QStringLiteral("40s"), QStringLiteral("40s")});
+            });
+        }
+        const QString tooltip = model.index(1, FpsColumn).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tooltip.contains(QStringLiteral("\n\nVariant GE-Proton9-20: +10.2 %, faster than "
+                                                 "Proton 9.0 (fastest)")),
+                 qPrintable(tooltip));
+        QVERIFY(model.index(0, FpsColumn)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("Variant Proton 9.0: first variant")));
+    }
 };
 
 QUILLMARK_GUI_TEST_MAIN(TestQueueTableModel)

@@ -236,6 +236,65 @@ QString chartSection(const ReportData &data)
     return html + QStringLiteral("</section>");
 }
 
+// The settings run with two or more launch variants: per setting a table of the variants and
+// a group of bars, the fastest named.
+QString variantsSection(const ReportData &data)
+{
+    if (data.variants.isEmpty())
+        return QString();
+    QString html = QStringLiteral("<section id=\"variants\"><h2>Launch variants</h2><p "
+                                  "class=\"muted\">The same settings started in other ways, each "
+                                  "variant over all its rounds, against the first.</p>");
+    for (const VariantGroup &group : data.variants) {
+        html += QStringLiteral("<div class=\"group\"><h3>") + esc(group.settings) +
+                QStringLiteral("</h3><div class=\"scroll\"><table class=\"summary\"><thead><tr>"
+                               "<th>Starts with</th><th class=\"num\">Mean FPS</th>"
+                               "<th class=\"num\">Spread</th><th class=\"num\">Runs</th>"
+                               "<th class=\"num\">Change</th><th>Verdict</th></tr></thead><tbody>");
+        double fastest = 0;
+        const VariantResult *best = nullptr;
+        for (const VariantResult &result : group.variants) {
+            const bool first = &result == &group.variants.first();
+            const bool ran = !result.frameRates.isEmpty();
+            const Comparison &c = result.againstFirst;
+            html += QStringLiteral("<tr>") + cell(esc(variantName(result.variant))) +
+                    cell(ran ? formatFps(result.mean) : QStringLiteral("–"), true) +
+                    cell(ran ? QString::number(result.spreadPercent, 'f', 1) + QStringLiteral(" %")
+                             : QStringLiteral("–"),
+                         true) +
+                    cell(QString::number(result.frameRates.size()), true) +
+                    cell(c.valid ? changeText(c) : QStringLiteral("–"), true) +
+                    cell(first ? QStringLiteral("first variant")
+                               : c.valid ? esc(verdictText(c.verdict)) : QStringLiteral("–")) +
+                    QStringLiteral("</tr>");
+            const RunStats stats = runStats(result.frameRates);
+            fastest = std::max(fastest, stats.maximum);
+            if (result.fastest)
+                best = &result;
+        }
+        html += QStringLiteral("</tbody></table></div>");
+        const double top = niceCeiling(fastest);
+        for (const VariantResult &result : group.variants) {
+            const RunStats stats = runStats(result.frameRates);
+            if (stats.count == 0)
+                continue;
+            const QString label = variantName(result.variant) + QStringLiteral(": ") +
+                                  formatFps(stats.mean) + QStringLiteral(" FPS");
+            html += QStringLiteral("<div class=\"barrow\"><div class=\"barlabel\">") + esc(label) +
+                    QStringLiteral("</div>") +
+                    meanBarSvg(stats.mean, stats.minimum, stats.maximum, top, label) +
+                    QStringLiteral("</div>");
+        }
+        if (fastest > 0)
+            html += scaleAxis(top);
+        if (best)
+            html += QStringLiteral("<p>Fastest: <strong>") + esc(variantName(best->variant)) +
+                    QStringLiteral("</strong></p>");
+        html += QStringLiteral("</div>");
+    }
+    return html + QStringLiteral("</section>");
+}
+
 QString runsTable(const ReportJob &job)
 {
     QStringList lows;
@@ -372,7 +431,7 @@ QByteArray htmlReport(const ReportData &data)
                    esc(title) + QStringLiteral("</title><style>") + reportStyle() +
                    QStringLiteral("</style></head><body><main>");
     html += titleSection(data) + launchSection(data) + summarySection(data) + chartSection(data) +
-            jobsSection(data) + failedSection(data) + queueSection(data);
+            variantsSection(data) + jobsSection(data) + failedSection(data) + queueSection(data);
     html += QStringLiteral("<footer>Written by Quillmark ") + esc(data.programVersion) +
             QStringLiteral(".</footer></main></body></html>\n");
     return html.toUtf8();

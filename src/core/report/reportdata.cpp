@@ -158,9 +158,12 @@ ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
     }
     launch.wineVersion = wine;
     const int index = folderIndex(folderOf(job.game));
-    if (index >= setup.profiles.size())
+    if (index >= setup.profiles.size() && job.variant.isEmpty())
         return launch;
-    const LaunchProfile &profile = setup.profiles.at(index);
+    if (!job.variant.isEmpty())
+        launch.games += QStringLiteral(" [") + variantName(job.variant) + QLatin1Char(']');
+    const LaunchProfile profile =
+        variantProfile(setup.profiles.value(index), job.variant);
     if (profile.kind == LaunchKind::Windows && wine.isEmpty())
         return launch; // a program of this system starts directly
     launch.launcher =
@@ -182,12 +185,15 @@ ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
 
 QList<ReportLaunch> launchesOf(const QList<BenchmarkJob> &jobs, const ReportSetup &setup)
 {
+    // One per game and launch variant, in first order.
     QList<ReportLaunch> launches;
-    QList<int> games;
+    QList<const BenchmarkJob *> seen;
     for (const BenchmarkJob &job : jobs) {
-        if (games.contains(job.game))
+        if (std::any_of(seen.begin(), seen.end(), [&](const BenchmarkJob *other) {
+                return other->game == job.game && other->variant.sameAs(job.variant);
+            }))
             continue;
-        games << job.game;
+        seen << &job;
         launches << launchOf(job, setup);
     }
     return launches;
@@ -219,5 +225,6 @@ ReportData reportOfQueue(const JobQueue &queue, const ReportSetup &setup)
         data.runTimeMs = std::max<qint64>(0, first.msecsTo(last));
     data.launches = launchesOf(jobs, setup);
     data.queueFile = writeQueueFile(jobs);
+    data.variants = compareVariants(queue.all());
     return data;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "os/launchprofile.h"
 #include "os/machinefacts.h"
 #include "results/comparison.h"
-#include "os/launchprofile.h"
+#include "results/variantcomparison.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -89,6 +90,8 @@ struct ReportData
     // From the first job's start to the last job's end; none before a job has ended.
     std::optional<qint64> runTimeMs;
     QByteArray queueFile; // the queue file that runs the same jobs again
+    // The settings the queue ran with two or more launch variants, compared side by side.
+    QList<VariantGroup> variants;
 };
 
 // The run set-up the queue table does not hold.
