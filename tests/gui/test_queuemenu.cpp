@@ -141,8 +141,9 @@ private slots:
                 texts << item->text();
         }
         QCOMPARE(texts, QStringList({"Copy", "Export results...", "Export report...",
-                                     "Add machines...", "Chart...", "Open results folder", "",
-                                     "Save queue...", "Load queue..."}));
+                                     "Add machines...", "Chart...", "Open results folder",
+                                     "Compare variants...", "", "Save queue...", "Load queue...",
+                                     "Queue variants..."}));
         // Only a row with frame times offers them.
         QVERIFY(action("exportFrameTimesAction"));
         QVERIFY(!action("exportFrameTimesAction")->isVisible());

@@ -187,6 +187,11 @@ void JobCaptureTest::copiesEveryOption()
         QStringLiteral("executable="),
         QStringLiteral("screenshotFrame=-25"),
         QStringLiteral("takeScreenshot=true"),
+        // The form queues a job that starts as usual.
+        QStringLiteral("variant.startsWith="),
+        QStringLiteral("variant.environment="),
+        QStringLiteral("variant.wrapper="),
+        QStringLiteral("variant.profile=none"),
     };
     QCOMPARE(jobFields(captureJob(form)), expected);
 
