@@ -1,6 +1,7 @@
 #include "findgamesdialog.h"
 
 #include "game/gameinterface.h"
+#include "install/findreport.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -68,7 +69,8 @@ void FindGamesDialog::addFoundRow(const Installation &installation)
         const LaunchProfile &profile =
             p == 0 ? installation.profile : installation.otherProfiles.at(p - 1);
         ways << FoundChoice{installation.game, installation.folder, profile};
-        starts->addItem(launchLabel(profile));
+        starts->addItem(launchLabel(profile) +
+                        (p == 0 ? findreport::LaunchersChoiceMark : QString()));
         starts->setItemData(p, profileToolTip(profile), Qt::ToolTipRole);
     }
     const auto followTip = [starts] {

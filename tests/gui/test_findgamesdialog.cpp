@@ -47,7 +47,7 @@ private slots:
         QComboBox *starts = dialog.startsWith(0);
         QVERIFY(starts);
         QCOMPARE(starts->count(), 2);
-        QCOMPARE(starts->itemText(0), QStringLiteral("Proton 9.0"));
+        QCOMPARE(starts->itemText(0), QStringLiteral("Proton 9.0 (launcher's choice)"));
         QCOMPARE(starts->itemText(1), QStringLiteral("Steam"));
         QCOMPARE(starts->itemData(1, Qt::ToolTipRole).toString(),
                  QStringLiteral("Command: steam -applaunch 17300"));
