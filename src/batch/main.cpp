@@ -9,6 +9,7 @@
 #include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
+#include "os/uilanguage.h"
 #include "outputpaths.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
@@ -59,12 +60,19 @@ enum ExitCode
     Interrupted = 130,
 };
 
+// The runner's last line when it refused its input.
+QString nothingWasRun()
+{
+    return QCoreApplication::translate("Quillmark", "Nothing was run.");
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
 {
     QString why;
     if (atomicfile::write(path, bytes, &why))
         return true;
-    err << "quillmark-batch: cannot write " << path << ": " << why << '\n';
+    err << "quillmark-batch: "
+        << QCoreApplication::translate("Quillmark", "cannot write %1: %2").arg(path, why) << '\n';
     return false;
 }
 
@@ -75,13 +83,19 @@ bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
 bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err)
 {
     if (!QFileInfo::exists(path)) {
-        err << "quillmark-batch: the baseline history " << path << " does not exist\n";
+        err << "quillmark-batch: "
+            << QCoreApplication::translate("Quillmark", "the baseline history %1 does not exist")
+                   .arg(path)
+            << '\n';
         return false;
     }
     ForeignHistory history = readForeignHistory(
         path, {historycolumn::status, historycolumn::runFps, historycolumn::endedAt});
     if (!history.refusal.isEmpty()) {
-        err << "quillmark-batch: cannot read the baseline history: " << history.refusal << '\n';
+        err << "quillmark-batch: "
+            << QCoreApplication::translate("Quillmark", "cannot read the baseline history: %1")
+                   .arg(history.refusal)
+            << '\n';
         return false;
     }
     const QString unreadable = QStringLiteral("quillmark-batch: the baseline history %1 cannot be "
@@ -161,20 +175,19 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv,
 bool lookUpVariants(QueueFile &queue, const QString &fileName, const QSettings &store,
                     QTextStream &err)
 {
-    const bool named = std::any_of(queue.jobs.begin(), queue.jobs.end(), [](const BenchmarkJob &job) {
-        return !job.variant.startsWith.isEmpty();
-    });
+    const bool named =
+        std::any_of(queue.jobs.begin(), queue.jobs.end(),
+                    [](const BenchmarkJob &job) { return !job.variant.startsWith.isEmpty(); });
     if (!named)
         return true;
     const FindResult found =
         findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
-    const QStringList errors = variantnames::lookUp(
-        queue.jobs, found,
-        {runFolder(queue, GameFolder::Crysis, store).path,
-         runFolder(queue, GameFolder::Warhead, store).path});
+    const QStringList errors =
+        variantnames::lookUp(queue.jobs, found,
+                             {runFolder(queue, GameFolder::Crysis, store).path,
+                              runFolder(queue, GameFolder::Warhead, store).path});
     for (const QString &error : errors)
-        err << visible(QStringLiteral("%1: %2").arg(fileName, error))
-            << '\n';
+        err << visible(QStringLiteral("%1: %2").arg(fileName, error)) << '\n';
     return errors.isEmpty();
 }
 
@@ -186,7 +199,9 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
 {
     QFile file(options.queuePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << "quillmark-batch: cannot read " << options.queuePath << ": " << file.errorString()
+        err << "quillmark-batch: "
+            << QCoreApplication::translate("Quillmark", "cannot read %1: %2")
+                   .arg(options.queuePath, file.errorString())
             << '\n';
         return false;
     }
@@ -197,8 +212,10 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
         for (const QString &error : std::as_const(queue->errors))
             err << visible(error) << '\n';
         if (queue->overLimit)
-            err << "quillmark-batch: --max-jobs N allows more jobs.\n";
-        err << "Nothing was run.\n";
+            err << "quillmark-batch: "
+                << QCoreApplication::translate("Quillmark", "--max-jobs N allows more jobs.")
+                << '\n';
+        err << nothingWasRun() << '\n';
         return false;
     }
     if (options.rounds > 0) {
@@ -206,11 +223,11 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
         queue->rounds = options.rounds;
     }
     if (!lookUpVariants(*queue, options.queuePath, store, err)) {
-        err << "Nothing was run.\n";
+        err << nothingWasRun() << '\n';
         return false;
     }
     if (!options.baselinePath.isEmpty() && !readBaselineFile(options.baselinePath, baseline, err)) {
-        err << "Nothing was run.\n";
+        err << nothingWasRun() << '\n';
         return false;
     }
     return true;
@@ -237,7 +254,7 @@ bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
     if (!journal->message.isEmpty())
         err << "quillmark-batch: " << visible(journal->message) << '\n';
     if (!journal->ok)
-        err << "Nothing was run.\n";
+        err << nothingWasRun() << '\n';
     err.flush();
     return journal->ok;
 }
@@ -337,7 +354,9 @@ bool writeChart(const QString &path, const JobQueue &jobs, QTextStream &out, QTe
     const QString svg = resultsChartSvg(finishedJobBars(jobs));
     if (!writeFile(path, svgChart(path) ? svg.toUtf8() : chartPng(svg), err))
         return false;
-    out << "Chart: " << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) << '\n';
+    out << QCoreApplication::translate("Quillmark", "Chart: %1")
+               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
+        << '\n';
     return true;
 }
 
@@ -349,7 +368,9 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
     const QString &historyPath = end.historyPath;
     out << '\n' << visible(resultsreport::table(jobs));
     out << visible(resultsreport::variantsTable(jobs)) << '\n';
-    out << "Results history: " << QDir::toNativeSeparators(historyPath) << '\n';
+    out << QCoreApplication::translate("Quillmark", "Results history: %1")
+               .arg(QDir::toNativeSeparators(historyPath))
+        << '\n';
     bool written = true;
     if (!options.jsonPath.isEmpty())
         written = writeFile(options.jsonPath, resultsreport::json(jobs), err) && written;
@@ -378,8 +399,11 @@ int namedUncompared(const BatchOptions &options, const JobQueue &jobs, const QSt
     for (const QueuedJob &job : jobs.all()) {
         if (job.job.status != StatusFinished || job.comparison.valid)
             continue;
-        err << "quillmark-batch: not compared: " << visible(job.description.trimmed())
-            << ": no earlier run of these settings in " << lookedIn << '\n';
+        err << "quillmark-batch: "
+            << QCoreApplication::translate(
+                   "Quillmark", "not compared: %1: no earlier run of these settings in %2")
+                   .arg(visible(job.description.trimmed()), lookedIn)
+            << '\n';
         ++count;
     }
     return count;
@@ -395,8 +419,11 @@ int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written,
             comparisons << job.comparison;
         uncompared = namedUncompared(options, jobs, historyPath, err) > 0;
         if (anySlowerThan(comparisons, options.failOnSlower)) {
-            err << "quillmark-batch: a job is slower than its earlier run by more than "
-                << options.failOnSlower << " %\n";
+            err << "quillmark-batch: "
+                << QCoreApplication::translate(
+                       "Quillmark", "a job is slower than its earlier run by more than %1 %")
+                       .arg(options.failOnSlower)
+                << '\n';
             err.flush();
             return SlowerThanAllowed;
         }
@@ -407,7 +434,10 @@ int exitCode(const BatchOptions &options, const JobQueue &jobs, bool written,
     if (!allFinished || !written)
         return SomeFailed;
     if (uncompared) {
-        err << "quillmark-batch: --fail-on-slower could not check every job\n";
+        err << "quillmark-batch: "
+            << QCoreApplication::translate("Quillmark",
+                                           "--fail-on-slower could not check every job")
+            << '\n';
         err.flush();
         return NotCompared;
     }
@@ -428,7 +458,7 @@ bool refusedOutputOverInput(const BatchOptions &options, QTextStream &err)
          {QStringLiteral("this machine's results history"), resultsHistoryPath()}});
     if (clash.isEmpty())
         return false;
-    err << "quillmark-batch: " << clash << "\nNothing was run.\n";
+    err << "quillmark-batch: " << clash << '\n' << nothingWasRun() << '\n';
     return true;
 }
 
@@ -454,7 +484,7 @@ std::optional<int> readAndCheck(const BatchOptions &options, const QSettings &st
         return AllFinished;
     }
     if (queue->jobs.isEmpty()) {
-        out << "The queue file holds no jobs.\n";
+        out << QCoreApplication::translate("Quillmark", "The queue file holds no jobs.") << '\n';
         return AllFinished;
     }
     return std::nullopt;
@@ -510,6 +540,7 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const BatchOptions options = parseBatchOptions(arguments);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options);
+    installTranslations(*app);
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (const std::optional<int> code = answerCommandLine(options, out, err))

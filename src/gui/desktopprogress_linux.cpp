@@ -80,7 +80,8 @@ void DesktopProgress::notify(const QString &summary, const QString &body)
         NotificationService, NotificationPath, NotificationService, QStringLiteral("Notify"));
     // The "default" action is the click on the notification itself.
     call << QStringLiteral("Quillmark") << uint(0) << QStringLiteral("quillmark") << summary << body
-         << QStringList{QStringLiteral("default"), QStringLiteral("Show Quillmark")}
+         << QStringList{QStringLiteral("default"),
+                        QCoreApplication::translate("Quillmark", "Show Quillmark")}
          << QVariantMap{{QStringLiteral("desktop-entry"), DesktopEntry}} << int(-1);
     // Asked without waiting: a missing or slow service never holds the window up.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

@@ -32,12 +32,13 @@ QString gameName(std::optional<GameFolder> game)
 // environment, which may hold tokens.
 QString profileToolTip(const LaunchProfile &profile)
 {
-    QString tip = QStringLiteral("Command: ") + profile.command;
+    QString tip = QCoreApplication::translate("Quillmark", "Command: ") + profile.command;
     QStringList names;
     for (const QString &line : profile.environment)
         names << line.section(QLatin1Char('='), 0, 0);
     if (!names.isEmpty())
-        tip += QStringLiteral("\nEnvironment: ") + names.join(QStringLiteral(", "));
+        tip += QCoreApplication::translate("Quillmark", "\nEnvironment: ") +
+               names.join(QStringLiteral(", "));
     return tip;
 }
 
@@ -60,8 +61,7 @@ void FindGamesDialog::addFoundRow(const Installation &installation)
                                              launcherName(installation.launcher),
                                              installation.folder, QString()});
     item->setData(0, Qt::UserRole, int(installations.size()));
-    item->setToolTip(2, installation.folder + QStringLiteral("\nFound through ") +
-                            installation.source);
+    item->setToolTip(2, installation.folder + tr("\nFound through ") + installation.source);
     QList<FoundChoice> ways;
     auto *starts = new QComboBox;
     starts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -87,27 +87,25 @@ void FindGamesDialog::addFoundRow(const Installation &installation)
 
 FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Find games"));
+    setWindowTitle(tr("Find games"));
     setModal(true);
     resize(900, 480);
 
-    found = table({QStringLiteral("Game"), QStringLiteral("Launcher"), QStringLiteral("Folder"),
-                   QStringLiteral("Starts with")});
+    found = table({tr("Game"), tr("Launcher"), tr("Folder"), tr("Starts with")});
     // The way of starting is what a player checks: it keeps its width, the folder gives way.
     found->setTextElideMode(Qt::ElideMiddle);
     found->header()->setStretchLastSection(false);
     found->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     for (const Installation &installation : result.found)
         addFoundRow(installation);
-    rejected =
-        table({QStringLiteral("Game"), QStringLiteral("Candidate"), QStringLiteral("Reason")});
+    rejected = table({tr("Game"), tr("Candidate"), tr("Reason")});
     for (const RejectedCandidate &candidate : result.rejected)
         new QTreeWidgetItem(rejected,
                             {gameName(candidate.game), candidate.candidate, candidate.reason});
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QPushButton *use = buttons->button(QDialogButtonBox::Ok);
-    use->setText(QStringLiteral("Use"));
+    use->setText(tr("Use"));
     use->setEnabled(false);
     connect(found, &QTreeWidget::itemSelectionChanged, this,
             [this, use] { use->setEnabled(chosen().game.has_value()); });
@@ -116,13 +114,13 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QD
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        result.found.isEmpty() ? QStringLiteral("No installation of Crysis or Crysis "
-                                                "Warhead found.")
-                               : QStringLiteral("Found (choose one, and how it starts, to "
-                                                "use its folder and that way of starting):")));
+    layout->addWidget(new QLabel(result.found.isEmpty()
+                                     ? tr("No installation of Crysis or Crysis "
+                                          "Warhead found.")
+                                     : tr("Found (choose one, and how it starts, to "
+                                          "use its folder and that way of starting):")));
     layout->addWidget(found, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Not used:")));
+    layout->addWidget(new QLabel(tr("Not used:")));
     layout->addWidget(rejected, 1);
     layout->addWidget(buttons);
 }

@@ -23,13 +23,16 @@ QLineSeries *percentileLine(int run, bool ninetyNinth, const LowFigure &low, dou
 {
     auto *line = new QLineSeries;
     const double ms = 1000.0 / *low;
-    line->setName(QStringLiteral("Run %1 %2 percentile: %3 ms (%4 %5)%6")
+    line->setName(QCoreApplication::translate("Quillmark", "Run %1 %2 percentile: %3 ms (%4 %5)%6")
                       .arg(run + 1)
                       .arg(ninetyNinth ? QStringLiteral("99th") : QStringLiteral("99.9th"),
                            QString::number(ms, 'f', 2),
-                           ninetyNinth ? QStringLiteral("1 % low") : QStringLiteral("0.1 % low"),
+                           ninetyNinth ? QCoreApplication::translate("Quillmark", "1 % low")
+                                       : QCoreApplication::translate("Quillmark", "0.1 % low"),
                            formatFps(*low),
-                           low.lowConfidence ? QStringLiteral(", low confidence") : QString()));
+                           low.lowConfidence
+                               ? QCoreApplication::translate("Quillmark", ", low confidence")
+                               : QString()));
     line->append(0, ms);
     line->append(endSeconds, ms);
     QPen pen(color);
@@ -43,7 +46,7 @@ QChart *makePlot(const FrameTimesJob &job)
 {
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setTitle(QStringLiteral("Frame times: %1").arg(job.label));
+    chart->setTitle(QCoreApplication::translate("Quillmark", "Frame times: %1").arg(job.label));
     const JobFrameStats stats = jobFrameStats(job.frameTimes.timestamps, job.frameTimes.spans);
 
     QList<QLineSeries *> series;
@@ -56,8 +59,9 @@ QChart *makePlot(const FrameTimesJob &job)
         const QColor color = RunColors.at(run % RunColors.size());
         auto *line = new QLineSeries;
         line->setName(run == 0 && job.warmUpLeftOut && job.frameTimes.spans.size() > 1
-                          ? QStringLiteral("Run 1 (warm-up, left out of the job's figures)")
-                          : QStringLiteral("Run %1").arg(run + 1));
+                          ? QCoreApplication::translate(
+                                "Quillmark", "Run 1 (warm-up, left out of the job's figures)")
+                          : QCoreApplication::translate("Quillmark", "Run %1").arg(run + 1));
         QPen pen(color);
         pen.setWidthF(1.0);
         line->setPen(pen);
@@ -79,11 +83,12 @@ QChart *makePlot(const FrameTimesJob &job)
     series += percentiles;
 
     auto *time = new QValueAxis;
-    time->setTitleText(QStringLiteral("Time since the run's first frame (s)"));
+    time->setTitleText(
+        QCoreApplication::translate("Quillmark", "Time since the run's first frame (s)"));
     time->setRange(0, std::max(longest, 0.001));
     time->applyNiceNumbers();
     auto *frameTime = new QValueAxis;
-    frameTime->setTitleText(QStringLiteral("Frame time (ms)"));
+    frameTime->setTitleText(QCoreApplication::translate("Quillmark", "Frame time (ms)"));
     frameTime->setRange(0, std::max(slowest * 1.05, 0.001));
     frameTime->applyNiceNumbers();
     chart->addAxis(time, Qt::AlignBottom);

@@ -21,8 +21,10 @@ void offerJournalRestore(QWidget *window, JobQueue &jobs, const QString &journal
 
     QMessageBox *box = showNotice(window, QStringLiteral("journalNotice"), QMessageBox::Question,
                                   journalNotice(load.journal));
-    QPushButton *restore = box->addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
-    QPushButton *discard = box->addButton(QStringLiteral("Discard"), QMessageBox::RejectRole);
+    QPushButton *restore = box->addButton(QCoreApplication::translate("Quillmark", "Restore"),
+                                          QMessageBox::AcceptRole);
+    QPushButton *discard = box->addButton(QCoreApplication::translate("Quillmark", "Discard"),
+                                          QMessageBox::RejectRole);
     const RunJournal journal = load.journal;
     JobQueue *queue = &jobs;
     QObject::connect(restore, &QPushButton::clicked, queue,

@@ -116,7 +116,7 @@ void MainWindow::setUpQueue()
     ui->queueView->setColumnWidth(0, 420);
     history = std::make_unique<ResultsHistory>(resultsHistoryPath());
     queueResults = new QueueResults(this, ui->queueView, *queue, history->path(), *settings);
-    connect(queueResults->addMenuAction(QStringLiteral("Queue variants..."), "queueVariantsAction"),
+    connect(queueResults->addMenuAction(tr("Queue variants..."), "queueVariantsAction"),
             &QAction::triggered, this, &MainWindow::queueVariants);
     runProgress = std::make_unique<RunProgressView>(ui->benchmark);
     // The notification at a run's end brings the window back when clicked.

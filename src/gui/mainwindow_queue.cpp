@@ -82,12 +82,11 @@ void MainWindow::queueVariants()
     if (installation == nullptr) {
         Dialogs::current().showMessage(
             this,
-            folder.isEmpty()
-                ? QStringLiteral("No folder of %1 is chosen.").arg(name)
-                : QStringLiteral("No launcher has %1 at %2, so the ways it starts are not known.")
-                      .arg(name, QDir::toNativeSeparators(folder)),
-            QStringLiteral("\"Find games...\" lists the installations found and how each "
-                           "starts; use one of them."));
+            folder.isEmpty() ? tr("No folder of %1 is chosen.").arg(name)
+                             : tr("No launcher has %1 at %2, so the ways it starts are not known.")
+                                   .arg(name, QDir::toNativeSeparators(folder)),
+            tr("\"Find games...\" lists the installations found and how each "
+               "starts; use one of them."));
         return;
     }
     QList<LaunchVariant> variants;

@@ -75,21 +75,22 @@ void WindowRunDisplay::historyMended(const QString &notice)
 {
     // From the event loop, as the other messages of a run's step.
     QTimer::singleShot(0, &window, [this, notice] {
-        Dialogs::current().showMessage(&window, QStringLiteral("The results history was put "
-                                                               "right:\n%1")
-                                                    .arg(notice));
+        Dialogs::current().showMessage(
+            &window, QCoreApplication::translate("Quillmark", "The results history was put "
+                                                              "right:\n%1")
+                         .arg(notice));
     });
 }
 
 void WindowRunDisplay::showMachineNotes(const QStringList &findings)
 {
-    QMessageBox *box =
-        showNotice(&window, QStringLiteral("machineNotice"), QMessageBox::Information,
-                   QStringLiteral("Before this run, the machine was checked for "
-                                  "what makes results unsteady:\n\n") +
-                       findings.join(QStringLiteral("\n")) +
-                       QStringLiteral("\n\nThe benchmark goes on; each job's "
-                                      "history record keeps these findings."));
+    QMessageBox *box = showNotice(
+        &window, QStringLiteral("machineNotice"), QMessageBox::Information,
+        QCoreApplication::translate("Quillmark", "Before this run, the machine was checked for "
+                                                 "what makes results unsteady:\n\n") +
+            findings.join(QStringLiteral("\n")) +
+            QCoreApplication::translate("Quillmark", "\n\nThe benchmark goes on; each job's "
+                                                     "history record keeps these findings."));
     box->addButton(QMessageBox::Ok);
 }
 
@@ -102,9 +103,10 @@ void WindowRunDisplay::journalUnwritable(const QString &error)
     // start the next job meanwhile.
     QTimer::singleShot(0, &window, [this, error] {
         Dialogs::current().showMessage(
-            &window, QStringLiteral("The run journal cannot be written:\n%1\n\nThe benchmark "
-                                    "goes on, but if Quillmark ends early its queue cannot be "
-                                    "restored.")
+            &window, QCoreApplication::translate(
+                         "Quillmark", "The run journal cannot be written:\n%1\n\nThe benchmark "
+                                      "goes on, but if Quillmark ends early its queue cannot be "
+                                      "restored.")
                          .arg(error));
     });
 }

@@ -1,6 +1,7 @@
 #include "queueresults.h"
 
 #include "dialogs.h"
+#include "install/variantnames.h"
 #include "os/atomicfile.h"
 #include "plaintooltips.h"
 #include "queue/jobqueue.h"
@@ -8,11 +9,10 @@
 #include "queue/storedsettings.h"
 #include "report/htmlreport.h"
 #include "report/labreport.h"
-#include "install/variantnames.h"
 #include "results/framestatsrow.h"
 #include "results/runstats.h"
-#include "results/variantcomparison.h"
 #include "results/tabletext.h"
+#include "results/variantcomparison.h"
 #include "resultschartdialog.h"
 #include "run/runoptions.h"
 
@@ -46,31 +46,31 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueu
       historyPath(historyFile), store(settingsStore), menu(new QMenu(tableView))
 {
     new PlainToolTips(view); // reasons and descriptions are never taken for markup
-    QAction *copy = addAction(menu, view, QStringLiteral("Copy"), "copyRowAction");
+    QAction *copy = addAction(menu, view, tr("Copy"), "copyRowAction");
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     view->addAction(copy); // Ctrl+C while the table has the focus
     connect(copy, &QAction::triggered, this, &QueueResults::copySelectedRow);
-    connect(addAction(menu, view, QStringLiteral("Export results..."), "exportResultsAction"),
+    connect(addAction(menu, view, tr("Export results..."), "exportResultsAction"),
             &QAction::triggered, this, &QueueResults::exportResults);
     exportFrameTimesAction =
-        addAction(menu, view, QStringLiteral("Export frame times..."), "exportFrameTimesAction");
+        addAction(menu, view, tr("Export frame times..."), "exportFrameTimesAction");
     connect(exportFrameTimesAction, &QAction::triggered, this, &QueueResults::exportFrameTimes);
-    connect(addAction(menu, view, QStringLiteral("Export report..."), "exportReportAction"),
+    connect(addAction(menu, view, tr("Export report..."), "exportReportAction"),
             &QAction::triggered, this, &QueueResults::exportReport);
-    connect(addAction(menu, view, QStringLiteral("Add machines..."), "addMachinesAction"),
-            &QAction::triggered, this, &QueueResults::exportLabReport);
-    connect(addAction(menu, view, QStringLiteral("Chart..."), "chartAction"), &QAction::triggered,
-            this, &QueueResults::showChart);
-    connect(addAction(menu, view, QStringLiteral("Open results folder"), "openResultsFolderAction"),
+    connect(addAction(menu, view, tr("Add machines..."), "addMachinesAction"), &QAction::triggered,
+            this, &QueueResults::exportLabReport);
+    connect(addAction(menu, view, tr("Chart..."), "chartAction"), &QAction::triggered, this,
+            &QueueResults::showChart);
+    connect(addAction(menu, view, tr("Open results folder"), "openResultsFolderAction"),
             &QAction::triggered, this, &QueueResults::openResultsFolder);
-    connect(addAction(menu, view, QStringLiteral("Compare variants..."), "compareVariantsAction"),
+    connect(addAction(menu, view, tr("Compare variants..."), "compareVariantsAction"),
             &QAction::triggered, this, &QueueResults::showVariants);
     menu->addSeparator();
-    connect(addAction(menu, view, QStringLiteral("Save queue..."), "saveQueueAction"),
-            &QAction::triggered, this, &QueueResults::saveQueue);
-    connect(addAction(menu, view, QStringLiteral("Load queue..."), "loadQueueAction"),
-            &QAction::triggered, this, &QueueResults::loadQueue);
+    connect(addAction(menu, view, tr("Save queue..."), "saveQueueAction"), &QAction::triggered,
+            this, &QueueResults::saveQueue);
+    connect(addAction(menu, view, tr("Load queue..."), "loadQueueAction"), &QAction::triggered,
+            this, &QueueResults::loadQueue);
 
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &QueueResults::showMenu);
@@ -86,9 +86,9 @@ void QueueResults::showVariants()
     const QList<VariantGroup> groups = compareVariants(queue.all());
     if (groups.isEmpty()) {
         Dialogs::current().showMessage(
-            window, QStringLiteral("No settings in the queue ran with two or more launch variants."),
-            QStringLiteral("\"Queue variants...\" queues the form's settings once for each way "
-                           "of starting chosen; the variants are compared once they finished."));
+            window, tr("No settings in the queue ran with two or more launch variants."),
+            tr("\"Queue variants...\" queues the form's settings once for each way "
+               "of starting chosen; the variants are compared once they finished."));
         return;
     }
     QStringList lines;
@@ -96,15 +96,15 @@ void QueueResults::showVariants()
         lines << group.settings;
         for (const VariantResult &result : group.variants) {
             lines << (result.frameRates.isEmpty()
-                          ? QStringLiteral("  %1: no frame rates yet").arg(variantName(result.variant))
-                          : QStringLiteral("  %1: %2 fps over %3 runs (spread %4 %), %5")
+                          ? tr("  %1: no frame rates yet").arg(variantName(result.variant))
+                          : tr("  %1: %2 fps over %3 runs (spread %4 %), %5")
                                 .arg(variantName(result.variant), formatFps(result.mean))
                                 .arg(result.frameRates.size())
                                 .arg(QString::number(result.spreadPercent, 'f', 1),
                                      variantLine(group, result)));
         }
     }
-    Dialogs::current().showMessage(window, QStringLiteral("Launch variants side by side"),
+    Dialogs::current().showMessage(window, tr("Launch variants side by side"),
                                    lines.join(QLatin1Char('\n')));
 }
 
@@ -137,19 +137,18 @@ void QueueResults::saveFile(const QString &path, const QByteArray &bytes, const 
 {
     QString why;
     if (!atomicfile::write(path, bytes, &why)) {
-        Dialogs::current().showMessage(window,
-                                       QStringLiteral("The %1 could not be written to %2: %3")
-                                           .arg(what, QDir::toNativeSeparators(path), why));
+        Dialogs::current().showMessage(window, tr("The %1 could not be written to %2: %3")
+                                                   .arg(what, QDir::toNativeSeparators(path), why));
     }
 }
 
 void QueueResults::exportResults()
 {
-    const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Export results"),
+    const QString path = Dialogs::current().chooseSaveFile(window, tr("Export results"),
                                                            QStringLiteral("quillmark-results.csv"));
     if (path.isEmpty())
         return;
-    saveFile(path, tabletext::tableAsCsv(queue).toUtf8(), QStringLiteral("results"));
+    saveFile(path, tabletext::tableAsCsv(queue).toUtf8(), tr("results"));
 }
 
 void QueueResults::exportFrameTimes()
@@ -161,32 +160,32 @@ void QueueResults::exportFrameTimes()
     if (!frameTimes.recorded())
         return;
     const QString path = Dialogs::current().chooseSaveFile(
-        window, QStringLiteral("Export frame times"), QStringLiteral("quillmark-frametimes.csv"));
+        window, tr("Export frame times"), QStringLiteral("quillmark-frametimes.csv"));
     if (path.isEmpty())
         return;
     saveFile(path, frameTimesCsv(frameTimes.timestamps, frameTimes.spans).toUtf8(),
-             QStringLiteral("frame times"));
+             tr("frame times"));
 }
 
 void QueueResults::exportReport()
 {
-    const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Export report"),
+    const QString path = Dialogs::current().chooseSaveFile(window, tr("Export report"),
                                                            QStringLiteral("quillmark-report.html"));
     if (path.isEmpty())
         return;
-    saveFile(path, htmlReport(reportOfQueue(queue, reportSetup())), QStringLiteral("report"));
+    saveFile(path, htmlReport(reportOfQueue(queue, reportSetup())), tr("report"));
 }
 
 // A report that puts this machine's results history beside other machines' histories.
 void QueueResults::exportLabReport()
 {
-    const QStringList others = Dialogs::current().chooseOpenFiles(
-        window, QStringLiteral("Add machines: their results histories"),
-        QStringLiteral("Results histories (*.csv);;All files (*)"));
+    const QStringList others =
+        Dialogs::current().chooseOpenFiles(window, tr("Add machines: their results histories"),
+                                           tr("Results histories (*.csv);;All files (*)"));
     if (others.isEmpty())
         return;
-    const QString path = Dialogs::current().chooseSaveFile(
-        window, QStringLiteral("Export lab report"), QStringLiteral("quillmark-lab.html"));
+    const QString path = Dialogs::current().chooseSaveFile(window, tr("Export lab report"),
+                                                           QStringLiteral("quillmark-lab.html"));
     if (path.isEmpty())
         return;
     // This machine's own history, once it has one.
@@ -196,19 +195,16 @@ void QueueResults::exportLabReport()
     if (report.historiesRead == 0) {
         Dialogs::current().showMessage(
             window,
-            QStringLiteral("The lab report was not written: %1")
-                .arg(report.notes.join(QLatin1Char('\n'))),
-            QStringLiteral("Choose results histories (results.csv) that Quillmark wrote."));
+            tr("The lab report was not written: %1").arg(report.notes.join(QLatin1Char('\n'))),
+            tr("Choose results histories (results.csv) that Quillmark wrote."));
         return;
     }
-    saveFile(path, labReportHtml(report), QStringLiteral("lab report"));
+    saveFile(path, labReportHtml(report), tr("lab report"));
     // What was left out is in the page; said here too, so that it is not missed.
     if (!report.notes.isEmpty()) {
         Dialogs::current().showMessage(
-            window,
-            QStringLiteral("The lab report leaves out:\n%1")
-                .arg(report.notes.join(QLatin1Char('\n'))),
-            QStringLiteral("The other machines' results are in the report."));
+            window, tr("The lab report leaves out:\n%1").arg(report.notes.join(QLatin1Char('\n'))),
+            tr("The other machines' results are in the report."));
     }
 }
 
@@ -251,7 +247,7 @@ void QueueResults::saveQueue()
     QList<BenchmarkJob> jobs;
     for (int row : std::as_const(rows))
         jobs << queue.at(row).job;
-    const QString path = Dialogs::current().chooseSaveFile(window, QStringLiteral("Save queue"),
+    const QString path = Dialogs::current().chooseSaveFile(window, tr("Save queue"),
                                                            QStringLiteral("quillmark-queue.json"));
     if (path.isEmpty())
         return;
@@ -260,19 +256,19 @@ void QueueResults::saveQueue()
     saveFile(path,
              writeQueueFile(jobs, {}, {},
                             steady.untilSteady ? std::optional<SteadyRule>(steady) : std::nullopt),
-             QStringLiteral("queue"));
+             tr("queue"));
 }
 
 void QueueResults::loadQueue()
 {
-    const QString path = Dialogs::current().chooseOpenFile(window, QStringLiteral("Load queue"),
-                                                           QStringLiteral("Queues (*.json)"));
+    const QString path =
+        Dialogs::current().chooseOpenFile(window, tr("Load queue"), tr("Queues (*.json)"));
     if (path.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Dialogs::current().showMessage(
-            window, QStringLiteral("The queue %1 could not be read: %2")
+            window, tr("The queue %1 could not be read: %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
@@ -304,13 +300,11 @@ void QueueResults::loadQueue()
 
 void QueueResults::lookUpVariants(QueueFile &read, const QString &fileName) const
 {
-    if (std::none_of(read.jobs.begin(), read.jobs.end(), [](const BenchmarkJob &job) {
-            return !job.variant.startsWith.isEmpty();
-        }))
+    if (std::none_of(read.jobs.begin(), read.jobs.end(),
+                     [](const BenchmarkJob &job) { return !job.variant.startsWith.isEmpty(); }))
         return;
     const auto folder = [&](GameFolder game) {
-        const QString own =
-            game == GameFolder::Crysis ? read.crysisPath : read.crysisWarheadPath;
+        const QString own = game == GameFolder::Crysis ? read.crysisPath : read.crysisWarheadPath;
         return own.isEmpty() ? store.value(factsOf(game).pathKey).toString() : own;
     };
     const FindResult found =
@@ -329,9 +323,9 @@ void QueueResults::historyUnwritable(const QString &error)
     // message there would let ticks start the next job while this one is being ended.
     QTimer::singleShot(0, this, [this, error] {
         Dialogs::current().showMessage(
-            window, QStringLiteral("The results history cannot be written:\n%1\n\n"
-                                   "The benchmark goes on; its results are shown in the table "
-                                   "only.")
+            window, tr("The results history cannot be written:\n%1\n\n"
+                       "The benchmark goes on; its results are shown in the table "
+                       "only.")
                         .arg(error));
     });
 }

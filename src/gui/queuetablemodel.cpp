@@ -1,6 +1,7 @@
 #include "queuetablemodel.h"
 
 #include "comparisonmarks.h"
+#include "coretexts.h"
 #include "queue/jobqueue.h"
 #include "results/framestatsrow.h"
 #include "results/meanruns.h"
@@ -22,13 +23,14 @@ QString resultsTooltip(const QueuedJob &job, const QList<VariantGroup> &variants
     QStringList paragraphs{
         frameRateTooltip(runStats(countedRuns(rates, warmUpLeftOut)), warmUpLeftOut),
         job.job.status == StatusFinished && !job.verdict.reason.isEmpty()
-            ? QStringLiteral("Verdict: ") + verdictLine(job.verdict)
+            ? QCoreApplication::translate("Quillmark", "Verdict: ") + verdictLine(job.verdict)
             : QString(),
         job.comparison.valid ? job.comparisonText : QString(),
-        variant ? QStringLiteral("Variant %1: %2").arg(variantName(variant->variant),
-                                                       variantLine(*group, *variant))
+        variant ? QCoreApplication::translate("Quillmark", "Variant %1: %2")
+                      .arg(variantName(variant->variant), variantLine(*group, *variant))
                 : QString(),
-        frameTimesTooltip(job.frameTimes, rates, warmUpLeftOut), sensorsTooltip(job.runSensors)};
+        frameTimesTooltip(job.frameTimes, rates, warmUpLeftOut),
+        sensorsTooltip(job.runSensors)};
     paragraphs.removeAll(QString());
     return paragraphs.join(QStringLiteral("\n\n"));
 }
@@ -71,12 +73,14 @@ QVariant QueueTableModel::data(const QModelIndex &index, int role) const
     const QueuedJob &job = jobs.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return queuedJobTexts(job).at(index.column());
+        // The status in the user's language; the settings and figures as they are.
+        return index.column() == StatusColumn ? shownText(statusText(job.job.status))
+                                              : queuedJobTexts(job).at(index.column());
     case Qt::ToolTipRole:
         if (const QString tip = index.column() == StatusColumn ? statusReason(job)
                                 : index.column() == FpsColumn
                                     ? resultsTooltip(job, compareVariants(jobs.all()))
-                                                               : QString();
+                                    : QString();
             !tip.isEmpty())
             return tip;
         return {};
@@ -95,5 +99,5 @@ QVariant QueueTableModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return queueColumnTitles().value(section);
+    return shownText(queueColumnTitles().value(section));
 }

@@ -24,7 +24,10 @@ namespace {
 
 const double WhiskerCap = 0.12;       // half the height of a whisker's end, in bar positions
 const double BeforeMarkerHalf = 0.32; // half the height of an earlier run's marker
-const QString BeforeName = QStringLiteral("Before (earlier run)");
+QString beforeName()
+{
+    return QCoreApplication::translate("Quillmark", "Before (earlier run)");
+}
 const int ChartWidth = 1200;
 const int ChartHeightPerBar = 44;
 
@@ -66,12 +69,12 @@ void hideFromLegend(QChart *chart, QAbstractSeries *series)
 // the bottom), with their categories' labels; highest: the fastest run's frame rate.
 QHorizontalBarSeries *meanBars(const QList<ChartBar> &bars, QStringList *labels, double *highest)
 {
-    auto *means = new QBarSet(QStringLiteral("Mean FPS"));
+    auto *means = new QBarSet(QCoreApplication::translate("Quillmark", "Mean FPS"));
     means->setColor(QColor(70, 130, 180));
     for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
         *means << bar->mean;
         // Each mean says how many runs it was taken over.
-        *labels << QStringLiteral("%1: mean of %2")
+        *labels << QCoreApplication::translate("Quillmark", "%1: mean of %2")
                        .arg(bar->label, meanRunsText(bar->runs, bar->warmUpLeftOut));
         *highest = std::max(*highest, bar->maximum);
     }
@@ -97,7 +100,7 @@ bool addWhiskers(QChart *chart, const QList<ChartBar> &bars, QAbstractAxis *valu
         if (bars.at(i).before) {
             // One marker names the earlier runs in the legend; the others go unnamed.
             lines << beforeMarker(*bars.at(i).before, position);
-            lines.last()->setName(anyBefore ? QString() : BeforeName);
+            lines.last()->setName(anyBefore ? QString() : beforeName());
             *highest = std::max(*highest, *bars.at(i).before);
         }
         for (QLineSeries *line : lines) {
@@ -118,10 +121,12 @@ QChart *makeChart(const QList<ChartBar> &bars)
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     if (bars.isEmpty()) {
-        chart->setTitle(QStringLiteral("No finished job has frame rates yet"));
+        chart->setTitle(
+            QCoreApplication::translate("Quillmark", "No finished job has frame rates yet"));
         return chart;
     }
-    chart->setTitle(QStringLiteral("Mean frame rate per job (whiskers: slowest to fastest run)"));
+    chart->setTitle(QCoreApplication::translate(
+        "Quillmark", "Mean frame rate per job (whiskers: slowest to fastest run)"));
 
     QStringList labels;
     double highest = 0;
@@ -133,7 +138,7 @@ QChart *makeChart(const QList<ChartBar> &bars)
     values->setRange(0, highest * 1.08);
     values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.0f"));
-    values->setTitleText(QStringLiteral("Frames per second"));
+    values->setTitleText(QCoreApplication::translate("Quillmark", "Frames per second"));
     chart->addAxis(categories, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(categories);
@@ -155,14 +160,13 @@ ResultsChartDialog::ResultsChartDialog(const QList<ChartBar> &bars,
                                        const QList<FrameTimesJob> &frameJobs, QWidget *parent)
     : QDialog(parent), chartView(new QChartView(makeChart(bars), this))
 {
-    setWindowTitle(QStringLiteral("Results chart"));
+    setWindowTitle(tr("Results chart"));
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumSize(ChartWidth,
                               std::clamp(140 + ChartHeightPerBar * int(bars.size()), 320, 860));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton *save =
-        buttons->addButton(QStringLiteral("Save image..."), QDialogButtonBox::ActionRole);
+    QPushButton *save = buttons->addButton(tr("Save image..."), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("saveImageButton"));
     connect(save, &QPushButton::clicked, this, &ResultsChartDialog::saveImageClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -173,8 +177,8 @@ ResultsChartDialog::ResultsChartDialog(const QList<ChartBar> &bars,
     } else {
         tabs = new QTabWidget(this);
         plot = new FrameTimePlot(frameJobs, tabs);
-        tabs->addTab(chartView, QStringLiteral("Frame rates"));
-        tabs->addTab(plot, QStringLiteral("Frame times"));
+        tabs->addTab(chartView, tr("Frame rates"));
+        tabs->addTab(plot, tr("Frame times"));
         layout->addWidget(tabs);
     }
     layout->addWidget(buttons);
@@ -195,12 +199,12 @@ bool ResultsChartDialog::saveImage(const QString &path)
 
 void ResultsChartDialog::saveImageClicked()
 {
-    const QString path = Dialogs::current().chooseSaveFile(this, QStringLiteral("Save chart image"),
+    const QString path = Dialogs::current().chooseSaveFile(this, tr("Save chart image"),
                                                            QStringLiteral("quillmark-chart.png"));
     if (path.isEmpty())
         return;
     if (!saveImage(path)) {
-        Dialogs::current().showMessage(this, QStringLiteral("The chart could not be saved as %1.")
-                                                 .arg(QDir::toNativeSeparators(path)));
+        Dialogs::current().showMessage(
+            this, tr("The chart could not be saved as %1.").arg(QDir::toNativeSeparators(path)));
     }
 }

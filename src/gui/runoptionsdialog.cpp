@@ -1,5 +1,6 @@
 #include "runoptionsdialog.h"
 
+#include "coretexts.h"
 #include "dialogs.h"
 #include "game/gameinterface.h"
 
@@ -29,7 +30,7 @@ QSpinBox *spinBox(int maximum, const QString &suffix, int value)
     auto *box = new QSpinBox;
     box->setRange(0, maximum);
     box->setSuffix(suffix);
-    box->setSpecialValueText(QStringLiteral("Off"));
+    box->setSpecialValueText(QCoreApplication::translate("Quillmark", "Off"));
     box->setValue(value);
     return box;
 }
@@ -60,7 +61,7 @@ QDoubleSpinBox *percentBox(const Option &option, double value, const QString &to
 // A switch's check box: its row's label, its key for a name, checked as given.
 QCheckBox *checkBox(const Option &option, bool checked, const QString &tooltip = QString())
 {
-    auto *box = new QCheckBox(option.label);
+    auto *box = new QCheckBox(shownText(option.label));
     box->setObjectName(option.key);
     box->setToolTip(tooltip);
     box->setChecked(checked);
@@ -84,19 +85,18 @@ QWidget *RunOptionsDialog::gameLaunchGroup(GameFolder folder, const LaunchProfil
     const QList<Option> &rows = launchProfileOptions(folder);
     GameLaunchFields &fields = gameLaunch[folderIndex(folder)];
     fields.kind = new QComboBox;
-    fields.kind->addItems({QStringLiteral("Windows command above"), QStringLiteral("Proton"),
-                           QStringLiteral("Through Steam"), QStringLiteral("Wine binary"),
-                           QStringLiteral("umu-run (Proton outside Steam)")});
+    fields.kind->addItems({tr("Windows command above"), tr("Proton"), tr("Through Steam"),
+                           tr("Wine binary"), tr("umu-run (Proton outside Steam)")});
     fields.kind->setCurrentIndex(
         int(std::find(std::begin(Kinds), std::end(Kinds), profile.kind) - std::begin(Kinds)));
     fields.command = new QLineEdit(profile.command);
-    fields.command->setPlaceholderText(QStringLiteral("e.g. \"/path/Proton 9.0/proton\" run"));
+    fields.command->setPlaceholderText(tr("e.g. \"/path/Proton 9.0/proton\" run"));
     fields.environment = new QPlainTextEdit(profile.environment.join(QLatin1Char('\n')));
-    fields.environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
+    fields.environment->setPlaceholderText(tr("NAME=value, one a line"));
     fields.environment->setTabChangesFocus(true);
     fields.seenWithinSeconds = spinBox(int(rows.at(SeenWithinRow).maximum), QStringLiteral(" s"),
                                        profile.seenWithinSeconds);
-    fields.seenWithinSeconds->setSpecialValueText(QStringLiteral("Usual"));
+    fields.seenWithinSeconds->setSpecialValueText(tr("Usual"));
     const auto follow = [&fields] {
         const bool own = fields.kind->currentIndex() > 0;
         fields.command->setEnabled(own);
@@ -106,11 +106,11 @@ QWidget *RunOptionsDialog::gameLaunchGroup(GameFolder folder, const LaunchProfil
     connect(fields.kind, qOverload<int>(&QComboBox::currentIndexChanged), this, follow);
     follow();
     auto *form = new QFormLayout;
-    form->addRow(rows.at(LaunchKindRow).label, fields.kind);
-    form->addRow(rows.at(LaunchCommandRow).label, fields.command);
-    form->addRow(rows.at(LaunchEnvironmentRow).label, fields.environment);
-    form->addRow(rows.at(SeenWithinRow).label, fields.seenWithinSeconds);
-    return group(gameiface::displayName(folder) + QStringLiteral(" launch"), form);
+    form->addRow(shownText(rows.at(LaunchKindRow).label), fields.kind);
+    form->addRow(shownText(rows.at(LaunchCommandRow).label), fields.command);
+    form->addRow(shownText(rows.at(LaunchEnvironmentRow).label), fields.environment);
+    form->addRow(shownText(rows.at(SeenWithinRow).label), fields.seenWithinSeconds);
+    return group(gameiface::displayName(folder) + tr(" launch"), form);
 }
 
 LaunchProfile RunOptionsDialog::gameLaunchProfile(GameFolder folder,
@@ -132,7 +132,7 @@ LaunchProfile RunOptionsDialog::gameLaunchProfile(GameFolder folder,
 
 RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Run options"));
+    setWindowTitle(tr("Run options"));
     setModal(true);
     // Made in the order of the tab key: the groups, the buttons, then the games' launches.
     QWidget *watchBox = watchGroup(options.watch);
@@ -158,7 +158,7 @@ QWidget *RunOptionsDialog::watchGroup(const WatchSettings &watch)
 {
     crashDialogWatch = checkBox(row("crashDialogWatch"), watch.crashDialogWatch);
     noCpuSeconds = spinBox(MaxWatchSeconds, QStringLiteral(" s"), watch.noCpuSeconds);
-    noResultMinutes = spinBox(MaxWatchMinutes, QStringLiteral(" min"), watch.noResultMinutes);
+    noResultMinutes = spinBox(MaxWatchMinutes, tr(" min"), watch.noResultMinutes);
     lingerSeconds = spinBox(MaxWatchSeconds, QStringLiteral(" s"), watch.lingerSeconds);
     retries = new QSpinBox;
     retries->setRange(0, int(row("retries").maximum));
@@ -166,88 +166,88 @@ QWidget *RunOptionsDialog::watchGroup(const WatchSettings &watch)
 
     auto *watchForm = new QFormLayout;
     watchForm->addRow(crashDialogWatch);
-    watchForm->addRow(row("noCpuSeconds").label, noCpuSeconds);
-    watchForm->addRow(row("noResultMinutes").label, noResultMinutes);
-    watchForm->addRow(row("lingerSeconds").label, lingerSeconds);
-    watchForm->addRow(row("retries").label, retries);
-    return group(QStringLiteral("Watch"), watchForm);
+    watchForm->addRow(shownText(row("noCpuSeconds").label), noCpuSeconds);
+    watchForm->addRow(shownText(row("noResultMinutes").label), noResultMinutes);
+    watchForm->addRow(shownText(row("lingerSeconds").label), lingerSeconds);
+    watchForm->addRow(shownText(row("retries").label), retries);
+    return group(tr("Watch"), watchForm);
 }
 
 // What every game starts through, and with which environment.
 QWidget *RunOptionsDialog::launchGroup(const RunOptions &options)
 {
     launchThrough = new QLineEdit(options.launchThrough);
-    launchThrough->setPlaceholderText(QStringLiteral("e.g. gamemoderun, mangohud"));
+    launchThrough->setPlaceholderText(tr("e.g. gamemoderun, mangohud"));
     environment = new QPlainTextEdit(options.environment.join(QLatin1Char('\n')));
-    environment->setPlaceholderText(QStringLiteral("NAME=value, one a line"));
+    environment->setPlaceholderText(tr("NAME=value, one a line"));
     environment->setTabChangesFocus(true);
 
     auto *launchForm = new QFormLayout;
-    launchForm->addRow(row("launchThrough").label, launchThrough);
-    launchForm->addRow(row("environment").label, environment);
+    launchForm->addRow(shownText(row("launchThrough").label), launchThrough);
+    launchForm->addRow(shownText(row("environment").label), environment);
 #ifndef Q_OS_WIN
     windowsCommand = new QLineEdit(options.windowsCommand);
-    launchForm->addRow(row("windowsCommand").label, windowsCommand);
+    launchForm->addRow(shownText(row("windowsCommand").label), windowsCommand);
 #endif
-    return group(QStringLiteral("Launch"), launchForm);
+    return group(tr("Launch"), launchForm);
 }
 
 // How the results are judged and what a run records beside them.
 QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
 {
     auto *form = new QFormLayout;
-    comparisonThreshold = percentBox(
-        row("comparisonThreshold"), options.comparisonThreshold,
-        QStringLiteral("A finished job is faster or slower than its earlier run only when its "
-                       "mean frame rate moved by more than this"));
-    form->addRow(row("comparisonThreshold").label, comparisonThreshold);
-    leaveOutWarmUp = checkBox(
-        row("leaveOutWarmUp"), options.leaveOutWarmUp,
-        QStringLiteral("In a job of two or more runs, the first run's frame rate stays in the "
-                       "table but not in the mean, the statistics, the comparison and the "
-                       "job's frame-time figures"));
+    comparisonThreshold =
+        percentBox(row("comparisonThreshold"), options.comparisonThreshold,
+                   tr("A finished job is faster or slower than its earlier run only when its "
+                      "mean frame rate moved by more than this"));
+    form->addRow(shownText(row("comparisonThreshold").label), comparisonThreshold);
+    leaveOutWarmUp =
+        checkBox(row("leaveOutWarmUp"), options.leaveOutWarmUp,
+                 tr("In a job of two or more runs, the first run's frame rate stays in the "
+                    "table but not in the mean, the statistics, the comparison and the "
+                    "job's frame-time figures"));
     form->addRow(leaveOutWarmUp);
-    untilSteady = checkBox(
-        row("untilSteady"), options.steady.untilSteady,
-        QStringLiteral("A job runs on past its run count until the spread of its runs' frame "
-                       "rates (standard deviation over mean) is at or under the threshold, up to "
-                       "the most runs; the job's run count stays the least"));
+    untilSteady =
+        checkBox(row("untilSteady"), options.steady.untilSteady,
+                 tr("A job runs on past its run count until the spread of its runs' frame "
+                    "rates (standard deviation over mean) is at or under the threshold, up to "
+                    "the most runs; the job's run count stays the least"));
     form->addRow(untilSteady);
-    steadyThreshold = percentBox(
-        row("steadyThresholdPercent"), options.steady.thresholdPercent,
-        QStringLiteral("Runs whose spread is at or under this are steady; every finished job "
-                       "is judged by it"));
+    steadyThreshold =
+        percentBox(row("steadyThresholdPercent"), options.steady.thresholdPercent,
+                   tr("Runs whose spread is at or under this are steady; every finished job "
+                      "is judged by it"));
     steadyThreshold->setObjectName(QStringLiteral("steadyThreshold"));
-    form->addRow(row("steadyThresholdPercent").label, steadyThreshold);
+    form->addRow(shownText(row("steadyThresholdPercent").label), steadyThreshold);
     steadyMaxRuns = new QSpinBox;
     steadyMaxRuns->setObjectName(QStringLiteral("steadyMaxRuns"));
     steadyMaxRuns->setRange(int(row("steadyMaxRuns").minimum), int(row("steadyMaxRuns").maximum));
     steadyMaxRuns->setValue(options.steady.maxRuns);
     steadyMaxRuns->setEnabled(options.steady.untilSteady);
     connect(untilSteady, &QCheckBox::toggled, steadyMaxRuns, &QWidget::setEnabled);
-    form->addRow(row("steadyMaxRuns").label, steadyMaxRuns);
-    recordSensors = checkBox(
-        row("recordSensors"), options.recordSensors,
-        QStringLiteral("Reads the processor's and graphics adapters' temperatures, clocks, power "
-                       "and load once a second while a game runs; a run whose clock fell at a "
-                       "temperature or power limit is judged throttled"));
+    form->addRow(shownText(row("steadyMaxRuns").label), steadyMaxRuns);
+    recordSensors =
+        checkBox(row("recordSensors"), options.recordSensors,
+                 tr("Reads the processor's and graphics adapters' temperatures, clocks, power "
+                    "and load once a second while a game runs; a run whose clock fell at a "
+                    "temperature or power limit is judged throttled"));
     form->addRow(recordSensors);
-    notifyWhenDone = checkBox(
-        row("notifyWhenDone"), options.notifyWhenDone,
-        QStringLiteral("When the queue is worked through, aborted or stopped, the desktop shows "
-                       "how many jobs finished, failed or got slower; clicking it brings the "
-                       "window back"));
+    notifyWhenDone =
+        checkBox(row("notifyWhenDone"), options.notifyWhenDone,
+                 tr("When the queue is worked through, aborted or stopped, the desktop shows "
+                    "how many jobs finished, failed or got slower; clicking it brings the "
+                    "window back"));
     form->addRow(notifyWhenDone);
 #ifdef Q_OS_LINUX
     // The frame-time layer is a Vulkan layer of this system: the games present through
     // Vulkan under Wine with DXVK.
-    recordFrameTimes = checkBox(
-        row("recordFrameTimes"), options.recordFrameTimes,
-        QStringLiteral("Records when the game presents each frame (through Vulkan, as DXVK "
-                       "does) and adds 1 % and 0.1 % lows per run to the results"));
+    recordFrameTimes =
+        checkBox(row("recordFrameTimes"), options.recordFrameTimes,
+                 tr("Records when the game presents each frame (through Vulkan, as DXVK "
+                    "does) and adds 1 % and 0.1 % lows per run to the results"));
     form->addRow(recordFrameTimes);
 #endif
-    return group(QStringLiteral("Results"), form);
+    return group(tr("Results"), form);
 }
 
 RunOptions RunOptionsDialog::options() const
@@ -289,7 +289,7 @@ void RunOptionsDialog::accept()
     }
     if (!bad.isNull()) {
         Dialogs::current().showMessage(
-            this, QStringLiteral("The environment line \"%1\" is not NAME=value.").arg(bad));
+            this, tr("The environment line \"%1\" is not NAME=value.").arg(bad));
         return;
     }
     QDialog::accept();

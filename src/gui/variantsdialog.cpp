@@ -25,31 +25,30 @@ QListWidgetItem *checkableItem(QListWidget *list, const QString &text, const QSt
 VariantsDialog::VariantsDialog(const QList<LaunchProfile> &ways, QWidget *parent)
     : QDialog(parent), found(ways)
 {
-    setWindowTitle(QStringLiteral("Queue variants"));
+    setWindowTitle(tr("Queue variants"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QStringLiteral("Queue the form's settings once for each chosen way of starting:"), this));
+    layout->addWidget(
+        new QLabel(tr("Queue the form's settings once for each chosen way of starting:"), this));
     waysList = new QListWidget(this);
     waysList->setObjectName(QStringLiteral("variantWays"));
     for (int i = 0; i < ways.size(); ++i) {
         const LaunchProfile &way = ways.at(i);
         checkableItem(waysList,
-                      launchLabel(way) + (i == 0 ? QStringLiteral(" (launcher's choice)") : QString()),
+                      launchLabel(way) + (i == 0 ? tr(" (launcher's choice)") : QString()),
                       launchSummary(way));
     }
     layout->addWidget(waysList);
-    layout->addWidget(new QLabel(QStringLiteral("And each once more with:"), this));
+    layout->addWidget(new QLabel(tr("And each once more with:"), this));
     switchesList = new QListWidget(this);
     switchesList->setObjectName(QStringLiteral("variantSwitches"));
     for (const LaunchSwitch &option : launchSwitches()) {
-        const QString what = option.wrapper.isEmpty()
-                                 ? option.environment.join(QStringLiteral(" "))
-                                 : QStringLiteral("through ") + option.wrapper;
+        const QString what = option.wrapper.isEmpty() ? option.environment.join(QStringLiteral(" "))
+                                                      : tr("through ") + option.wrapper;
         checkableItem(switchesList, QStringLiteral("%1 (%2)").arg(option.name, what), option.help);
     }
     layout->addWidget(switchesList);
-    layout->addWidget(new QLabel(QStringLiteral("Other environment lines (NAME=value, blanks between):"),
-                                 this));
+    layout->addWidget(
+        new QLabel(tr("Other environment lines (NAME=value, blanks between):"), this));
     otherLines = new QLineEdit(this);
     otherLines->setObjectName(QStringLiteral("variantLines"));
     otherLines->setPlaceholderText(QStringLiteral("DXVK_ASYNC=1 RADV_PERFTEST=nggc"));
@@ -57,7 +56,7 @@ VariantsDialog::VariantsDialog(const QList<LaunchProfile> &ways, QWidget *parent
     lineProblem = new QLabel(this);
     layout->addWidget(lineProblem);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Add to queue"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Add to queue"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -76,7 +75,7 @@ void VariantsDialog::updateButtons()
     QString problem;
     for (const QString &line : linesGiven()) {
         if (!isEnvironmentLine(line)) {
-            problem = QStringLiteral("\"%1\" is not a NAME=value line.").arg(line);
+            problem = tr("\"%1\" is not a NAME=value line.").arg(line);
             break;
         }
     }

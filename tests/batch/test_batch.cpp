@@ -59,6 +59,7 @@ class TestBatch : public QObject
     QString runner;
     QString ratePercent; // of the stand-in's frame rates; empty: as they are
     QString sysfsRoot;   // the sensors' tree; empty: none
+    QString language;    // the runner's language (LANGUAGE); empty: the test's own
 
     // A queue file of the given jobs for the stand-in installation.
     QString queueFile(const QString &name, const QString &jobs)
@@ -88,6 +89,11 @@ class TestBatch : public QObject
                            sysfsRoot.isEmpty() ? dir.filePath("no-sysfs") : sysfsRoot);
         if (!ratePercent.isEmpty())
             environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
+        if (!language.isEmpty()) {
+            environment.remove(QStringLiteral("LC_ALL"));
+            environment.insert(QStringLiteral("LANGUAGE"), language);
+            environment.insert(QStringLiteral("LC_MESSAGES"), language + QStringLiteral(".UTF-8"));
+        }
         process.setProcessEnvironment(environment);
         if (inChild)
             process.setChildProcessModifier(inChild);
@@ -238,6 +244,46 @@ private slots:
                  qPrintable(outcome.err));
         QVERIFY(qFromBigEndian<quint32>(png.constData() + 16) >= 1200u);
         QVERIFY(png.size() > 4000); // bars and labels, not a blank page
+    }
+
+    // In German the runner's messages are German; the table's figures, the JSON and the CSV
+    // are the same as in English.
+    void germanMessagesLeaveTheFilesAlone()
+    {
+        const QString queue = queueFile(QStringLiteral("german.json"),
+                                        QStringLiteral(R"([{"game": "Crysis", "demoloops": 1,
+                                "sys_spec_global": "Medium"}])"));
+        const QString json = dir.filePath(QStringLiteral("german-results.json"));
+        const QString csv = dir.filePath(QStringLiteral("german-results.csv"));
+        language = QStringLiteral("de_DE");
+        const auto english = qScopeGuard([this] { language.clear(); });
+        const Outcome outcome =
+            run({QStringLiteral("--json"), json, QStringLiteral("--csv"), csv, queue});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+        QVERIFY2(outcome.out.contains(QStringLiteral("\nErgebnisverlauf: ")),
+                 qPrintable(outcome.out));
+        QVERIFY(!outcome.out.contains(QStringLiteral("Results history: ")));
+        QVERIFY(firstJobLine(outcome.out).contains(QStringLiteral(" 62.30 ")));
+
+        QFile jsonFile(json);
+        QVERIFY(jsonFile.open(QIODevice::ReadOnly));
+        const QJsonObject job =
+            QJsonDocument::fromJson(jsonFile.readAll()).array().at(0).toObject();
+        QCOMPARE(job.value(QStringLiteral("status")).toString(), QStringLiteral("Finished"));
+        QVERIFY(job.value(QStringLiteral("settings"))
+                    .toString()
+                    .startsWith(QStringLiteral("Crysis - M:M")));
+        QCOMPARE(job.value(QStringLiteral("averageFps")).toArray(), QJsonArray{62.3});
+        QFile csvFile(csv);
+        QVERIFY(csvFile.open(QIODevice::ReadOnly));
+        QVERIFY(csvFile.readLine().startsWith("Settings,Avg. FPS,Runtime,Status,Reason,"));
+
+        // A refusal says so in German too.
+        const Outcome refused = run(
+            {queueFile(QStringLiteral("bad-german.json"), QStringLiteral(R"([{"vsync": 3}])"))});
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.endsWith(QStringLiteral("Es wurde nichts ausgeführt.\n")),
+                 qPrintable(refused.err));
     }
 
     // A stand-in job on a fake AMD machine: --sensors writes a line a reading with a column

@@ -69,18 +69,20 @@ void TestBatchFind::table_data()
         << "steam"
         << QStringList{"Found:",
                        "Crysis Steam ~/mnt/SteamLibrary/steamapps/common/Crysis Proton 9.0 "
-                       "(launcher's choice) \"~/.local/share/Steam/steamapps/common/Proton 9.0/proton\" run, prefix "
+                       "(launcher's choice) \"~/.local/share/Steam/steamapps/common/Proton "
+                       "9.0/proton\" run, prefix "
                        "~/.local/share/Steam/steamapps/compatdata/17300",
                        "or Steam steam -applaunch 17300"};
     QTest::newRow("Lutris and Wine")
         << "lutris"
-        << QStringList{"Found:",
-                       "Crysis Warhead Wine ~/.wine/drive_c/Program Files (x86)/Electronic "
-                       "Arts/Crytek/Crysis WARHEAD System Wine (launcher's choice) wine, WINEPREFIX "
-                       "~/.wine",
-                       // Every Wine runner is offered for the prefix, for comparing them.
-                       "or Lutris lutris-7.2-2-x86_64 ~/.local/share/lutris/runners/wine/"
-                       "lutris-7.2-2-x86_64/bin/wine, WINEPREFIX ~/.wine"};
+        << QStringList{
+               "Found:",
+               "Crysis Warhead Wine ~/.wine/drive_c/Program Files (x86)/Electronic "
+               "Arts/Crytek/Crysis WARHEAD System Wine (launcher's choice) wine, WINEPREFIX "
+               "~/.wine",
+               // Every Wine runner is offered for the prefix, for comparing them.
+               "or Lutris lutris-7.2-2-x86_64 ~/.local/share/lutris/runners/wine/"
+               "lutris-7.2-2-x86_64/bin/wine, WINEPREFIX ~/.wine"};
     QTest::newRow("nothing") << "empty"
                              << QStringList{"No installation of Crysis or Crysis Warhead found.",
                                             "Looked in (nothing found in any):",

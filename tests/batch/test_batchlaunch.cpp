@@ -85,9 +85,8 @@ class TestBatchLaunch : public QObject
         QFile file(queue);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return {};
-        file.write(QStringLiteral(R"({"crysisPath": "%1", %2})")
-                       .arg(install.crysisDir, top)
-                       .toUtf8());
+        file.write(
+            QStringLiteral(R"({"crysisPath": "%1", %2})").arg(install.crysisDir, top).toUtf8());
         file.close();
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -269,7 +268,8 @@ exit 0
         QFile report(dir.filePath("variants.html"));
         QVERIFY(report.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(report.readAll());
-        const QString variants = html.section("<section id=\"variants\">", 1).section("</section>", 0, 0);
+        const QString variants =
+            html.section("<section id=\"variants\">", 1).section("</section>", 0, 0);
         QVERIFY2(variants.contains("<td>FakeProton-Slow</td>"), qPrintable(variants));
         QCOMPARE(variants.count("class=\"barrow\""), 2);
         QVERIFY(variants.contains("Fastest: <strong>FakeProton-Fast</strong>"));

@@ -6,8 +6,8 @@
 #include "fakehomes.h"
 #include "findgamesdialog.h"
 #include "guitestmain.h"
-#include "queue/jobqueue.h"
 #include "mainwindow.h"
+#include "queue/jobqueue.h"
 #include "run/runoptions.h"
 #include "testenvironment.h"
 
@@ -160,7 +160,8 @@ private slots:
         LaunchProfile steam = steamProfile("steam", "17300");
         steam.label = "Steam";
         VariantsDialog dialog({proton, steam});
-        QCOMPARE(dialog.waysList->item(0)->text(), QStringLiteral("GE-Proton9-20 (launcher's choice)"));
+        QCOMPARE(dialog.waysList->item(0)->text(),
+                 QStringLiteral("GE-Proton9-20 (launcher's choice)"));
         QPushButton *ok = dialog.buttons->button(QDialogButtonBox::Ok);
         QVERIFY(!ok->isEnabled());
         dialog.waysList->item(1)->setCheckState(Qt::Checked);
@@ -173,7 +174,8 @@ private slots:
         QStringList names;
         for (const LaunchVariant &variant : dialog.variants())
             names << variantName(variant);
-        QCOMPARE(names, QStringList({"Steam", "Steam, PROTON_USE_WINED3D=1", "Steam, DXVK_ASYNC=1"}));
+        QCOMPARE(names,
+                 QStringList({"Steam", "Steam, PROTON_USE_WINED3D=1", "Steam, DXVK_ASYNC=1"}));
     }
 };
 

@@ -1,6 +1,6 @@
 // Every text of the form fits the place the form gives its widget, in the font the window
-// chooses at start-up with the fonts this machine has; and the check finds a text that does
-// not fit.
+// chooses at start-up with the fonts this machine has, in English and in German; and the check
+// finds a text that does not fit.
 #include "formfont.h"
 #include "guitestmain.h"
 #include "mainwindow.h"
@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 class TestFormTexts : public QObject
@@ -21,9 +23,26 @@ class TestFormTexts : public QObject
 private slots:
     void init() { testenv::clearSettings(); }
 
+    void everyTextFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QString();
+        QTest::newRow("German") << QStringLiteral("de");
+    }
+
     void everyTextFits()
     {
+        QFETCH(QString, language);
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/quillmark_") + language));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         MainWindow window;
+        if (!language.isEmpty()) // the form is the translated one
+            QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("launchBenchmark"))->text(),
+                     QStringLiteral("Benchmark starten"));
         QCOMPARE(window.size(), QSize(814, 712));
         QStringList overflows;
         // Each game fills the timedemo box with its own list.

@@ -140,10 +140,10 @@ private slots:
             if (item->isVisible())
                 texts << item->text();
         }
-        QCOMPARE(texts, QStringList({"Copy", "Export results...", "Export report...",
-                                     "Add machines...", "Chart...", "Open results folder",
-                                     "Compare variants...", "", "Save queue...", "Load queue...",
-                                     "Queue variants..."}));
+        QCOMPARE(texts,
+                 QStringList({"Copy", "Export results...", "Export report...", "Add machines...",
+                              "Chart...", "Open results folder", "Compare variants...", "",
+                              "Save queue...", "Load queue...", "Queue variants..."}));
         // Only a row with frame times offers them.
         QVERIFY(action("exportFrameTimesAction"));
         QVERIFY(!action("exportFrameTimesAction")->isVisible());

@@ -132,7 +132,8 @@ private slots:
             variant.status = StatusFinished;
             queue.append(variant, QStringLiteral("Crysis 1920 [%1]").arg(name));
             queue.change(queue.size() - 1, [&rates = rates](QueuedJob &queued) {
-                queued.results = runResultsOf(rates, {QStringLiteral("40s"), QStringLiteral("40s")});
+                queued.results =
+                    runResultsOf(rates, {QStringLiteral("40s"), QStringLiteral("40s")});
             });
         }
         const QString tooltip = model.index(1, FpsColumn).data(Qt::ToolTipRole).toString();

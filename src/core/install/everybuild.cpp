@@ -108,7 +108,8 @@ const LaunchProfile *steamProton(const Installation &installation)
 // compatdata/<id>/pfx; empty when it has none (a Windows command line, Steam alone).
 QString prefixOf(const Installation &installation)
 {
-    const QString own = environmentValue(installation.profile.environment, QStringLiteral("WINEPREFIX"));
+    const QString own =
+        environmentValue(installation.profile.environment, QStringLiteral("WINEPREFIX"));
     if (!own.isEmpty())
         return own;
     if (const LaunchProfile *proton = steamProton(installation)) {

@@ -17,8 +17,8 @@ extern const QString LaunchersChoiceMark;
 QString table(const FindResult &result);
 
 // {"found": [{game, launcher, folder, source, appId, profile: {kind, label, command,
-// environment, seenWithinSeconds, launchersChoice}, otherProfiles: [...]}], "rejected": [{game, candidate, reason}],
-// "looked": [...]}
+// environment, seenWithinSeconds, launchersChoice}, otherProfiles: [...]}], "rejected": [{game,
+// candidate, reason}], "looked": [...]}
 QJsonObject json(const FindResult &result);
 
 } // namespace findreport

@@ -15,8 +15,7 @@ namespace variantnames {
 QList<LaunchProfile> waysToStart(const Installation &installation);
 
 // The installation of the game in folder; nullptr when the finder found none there.
-const Installation *installationAt(const FindResult &found, GameFolder game,
-                                   const QString &folder);
+const Installation *installationAt(const FindResult &found, GameFolder game, const QString &folder);
 
 // The way named (its label, any letter case; the launcher's choice mark may follow); nullptr
 // when none is called so.

@@ -19,7 +19,9 @@ const QList<LaunchSwitch> &launchSwitches()
          {QStringLiteral("RADV_PERFTEST=gpl")},
          {},
          QStringLiteral("RADV's graphics pipeline library")},
-        {QStringLiteral("GameMode"), {}, QStringLiteral("gamemoderun"),
+        {QStringLiteral("GameMode"),
+         {},
+         QStringLiteral("gamemoderun"),
          QStringLiteral("Feral's GameMode while the game runs")},
     };
     return switches;

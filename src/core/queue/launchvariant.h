@@ -20,7 +20,10 @@ struct LaunchVariant
     // The way startsWith names, once it was looked up; none until then, or when it names none.
     std::optional<LaunchProfile> profile;
 
-    bool isEmpty() const { return startsWith.isEmpty() && environment.isEmpty() && wrapper.isEmpty(); }
+    bool isEmpty() const
+    {
+        return startsWith.isEmpty() && environment.isEmpty() && wrapper.isEmpty();
+    }
     // The same variant: the same name, lines and wrapper (the looked-up profile aside).
     bool sameAs(const LaunchVariant &other) const
     {

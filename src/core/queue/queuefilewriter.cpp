@@ -90,9 +90,8 @@ QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysis
 {
     // The variant keys only when a job has a variant; then every job says its own, as a key
     // left out would keep the variant of the job before.
-    const bool variants = std::any_of(jobs.begin(), jobs.end(), [](const BenchmarkJob &job) {
-        return !job.variant.isEmpty();
-    });
+    const bool variants = std::any_of(
+        jobs.begin(), jobs.end(), [](const BenchmarkJob &job) { return !job.variant.isEmpty(); });
     QJsonArray list;
     for (const BenchmarkJob &job : jobs)
         list << jobObject(job, variants);

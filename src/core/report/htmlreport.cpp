@@ -264,8 +264,9 @@ QString variantsSection(const ReportData &data)
                          true) +
                     cell(QString::number(result.frameRates.size()), true) +
                     cell(c.valid ? changeText(c) : QStringLiteral("–"), true) +
-                    cell(first ? QStringLiteral("first variant")
-                               : c.valid ? esc(verdictText(c.verdict)) : QStringLiteral("–")) +
+                    cell(first     ? QStringLiteral("first variant")
+                         : c.valid ? esc(verdictText(c.verdict))
+                                   : QStringLiteral("–")) +
                     QStringLiteral("</tr>");
             const RunStats stats = runStats(result.frameRates);
             fastest = std::max(fastest, stats.maximum);

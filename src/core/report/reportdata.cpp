@@ -162,8 +162,7 @@ ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
         return launch;
     if (!job.variant.isEmpty())
         launch.games += QStringLiteral(" [") + variantName(job.variant) + QLatin1Char(']');
-    const LaunchProfile profile =
-        variantProfile(setup.profiles.value(index), job.variant);
+    const LaunchProfile profile = variantProfile(setup.profiles.value(index), job.variant);
     if (profile.kind == LaunchKind::Windows && wine.isEmpty())
         return launch; // a program of this system starts directly
     launch.launcher =

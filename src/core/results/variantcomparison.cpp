@@ -98,8 +98,9 @@ QString variantLine(const VariantGroup &group, const VariantResult &result)
     else if (!result.againstFirst.valid)
         line = QStringLiteral("not compared: a side has no frame rates");
     else if (result.againstFirst.verdict == Verdict::SameWithinNoise)
-        line = QStringLiteral("%1, the same as %2 within noise")
-                   .arg(changeText(result.againstFirst), variantName(group.variants.first().variant));
+        line =
+            QStringLiteral("%1, the same as %2 within noise")
+                .arg(changeText(result.againstFirst), variantName(group.variants.first().variant));
     else
         line = QStringLiteral("%1, %2 than %3")
                    .arg(changeText(result.againstFirst), verdictText(result.againstFirst.verdict),

@@ -13,12 +13,12 @@
 struct VariantResult
 {
     LaunchVariant variant;
-    QList<quint64> jobIds;     // its jobs in the queue, one a round, in queue order
-    QList<double> frameRates;  // every counted run of its finished jobs
-    double mean = 0;           // of frameRates
-    double spreadPercent = 0;  // their standard deviation over the mean
-    Comparison againstFirst;   // valid for every variant but the first, when both have runs
-    bool fastest = false;      // the highest mean of the group
+    QList<quint64> jobIds;    // its jobs in the queue, one a round, in queue order
+    QList<double> frameRates; // every counted run of its finished jobs
+    double mean = 0;          // of frameRates
+    double spreadPercent = 0; // their standard deviation over the mean
+    Comparison againstFirst;  // valid for every variant but the first, when both have runs
+    bool fastest = false;     // the highest mean of the group
 };
 
 struct VariantGroup

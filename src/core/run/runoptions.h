@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/games.h"
+#include "os/launchprofile.h"
 #include "queue/optiontable.h"
 #include "results/comparison.h"
 #include "results/steadiness.h"
-#include "os/launchprofile.h"
 #include "run/watchdog.h"
 
 #include <QString>

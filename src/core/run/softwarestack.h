@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/games.h"
-#include "os/machinefacts.h"
 #include "os/launchprofile.h"
+#include "os/machinefacts.h"
 
 #include <QProcessEnvironment>
 #include <QString>

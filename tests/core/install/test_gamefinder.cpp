@@ -278,7 +278,8 @@ void buildSetup(const QString &setup, const QString &home)
                "\" wine \"C:\\\\\\\\Program Files (x86)\\\\\\\\Electronic Arts\\\\\\\\Crytek"
                "\\\\\\\\Crysis\\\\\\\\Bin64\\\\\\\\Crysis64.exe\"\nType=Application\n"
                "StartupNotify=true\nPath=" +
-               dvd + "/dosdevices/c:/Program Files (x86)/Electronic Arts/Crytek/Crysis/Bin64\n"
+               dvd +
+               "/dosdevices/c:/Program Files (x86)/Electronic Arts/Crytek/Crysis/Bin64\n"
                "Icon=4A1B_Crysis64.0\nStartupWMClass=crysis64.exe\n")
                   .toUtf8());
         const QString old = home + "/Games/warhead-dvd";
@@ -290,7 +291,8 @@ void buildSetup(const QString &setup, const QString &home)
                "\" wine C:\\\\\\\\ProgramData\\\\\\\\Microsoft\\\\\\\\Windows\\\\\\\\Start\\ "
                "Menu\\\\\\\\Programs\\\\\\\\Crysis\\ WARHEAD\\\\\\\\Play\\ Crysis\\ WARHEAD.lnk\n"
                "Type=Application\nStartupNotify=true\nPath=" +
-               old + "/dosdevices/c:/Program Files (x86)/Electronic Arts/Crytek/Crysis "
+               old +
+               "/dosdevices/c:/Program Files (x86)/Electronic Arts/Crytek/Crysis "
                "WARHEAD/Bin32\nIcon=7F2C_Crysis.0\n")
                   .toUtf8());
         // Another program's entry, in ~/.wine.
@@ -329,12 +331,13 @@ void buildSetup(const QString &setup, const QString &home)
         write(root + "/config/config.vdf",
               steamConfig({"3060399406", "GE-Proton9-20", "0", "proton_9"}));
         write(root + "/userdata/123456789/config/shortcuts.vdf",
-              shortcutsVdf({{-1234567890, "Crysis", "\"" + home + "/Games/gog/Crysis/Bin64/Crysis64.exe\"",
-                             "\"" + home + "/Games/gog/Crysis/Bin64/\""},
-                            {-1000000000, "Crysis Warhead",
-                             "\"" + home + "/Games/gog/Crysis Warhead/Bin32/Crysis.exe\"",
-                             "\"" + home + "/Games/gog/Crysis Warhead/Bin32/\""},
-                            {-2000000000, "Firefox", "\"/usr/bin/firefox\"", "\"/usr/bin/\""}}));
+              shortcutsVdf(
+                  {{-1234567890, "Crysis", "\"" + home + "/Games/gog/Crysis/Bin64/Crysis64.exe\"",
+                    "\"" + home + "/Games/gog/Crysis/Bin64/\""},
+                   {-1000000000, "Crysis Warhead",
+                    "\"" + home + "/Games/gog/Crysis Warhead/Bin32/Crysis.exe\"",
+                    "\"" + home + "/Games/gog/Crysis Warhead/Bin32/\""},
+                   {-2000000000, "Firefox", "\"/usr/bin/firefox\"", "\"/usr/bin/\""}}));
     } else if (setup == "Steam, update waiting, Proton not downloaded") {
         // Crysis has an update waiting (StateFlags 6); both games have a Proton chosen that
         // Steam has not downloaded yet.
@@ -466,13 +469,12 @@ QStringList rejectedRowsOf(const FindResult &result, const QString &home)
 {
     QStringList rows;
     for (const RejectedCandidate &candidate : result.rejected) {
-        rows << withHome(
-            QStringList{candidate.library     ? "Steam library"
-                        : !candidate.game ? "?"
-                                          : gameiface::displayName(*candidate.game),
-                        candidate.candidate, candidate.reason}
-                .join('|'),
-            home);
+        rows << withHome(QStringList{candidate.library ? "Steam library"
+                                     : !candidate.game ? "?"
+                                                       : gameiface::displayName(*candidate.game),
+                                     candidate.candidate, candidate.reason}
+                             .join('|'),
+                         home);
     }
     return rows;
 }
@@ -515,8 +517,8 @@ void TestGameFinder::layouts_data()
                        "/compatibilitytools.d/GE-Proton9-20/proton run, prefix " + snap +
                        "/steamapps/compatdata/17330"}
         << QStringList{};
-    QTest::newRow("unmounted library")
-        << "unmounted library" << QStringList{} << QStringList{"Steam library|~/usb|library not mounted"};
+    QTest::newRow("unmounted library") << "unmounted library" << QStringList{}
+                                       << QStringList{"Steam library|~/usb|library not mounted"};
     QTest::newRow("not fully installed")
         << "not fully installed" << QStringList{}
         << QStringList{"Crysis|" + root +
@@ -811,7 +813,8 @@ void TestGameFinder::launcherSetups()
     // What "Find games" prints for the set-up, kept for the record.
     const QString artefacts = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
     if (!artefacts.isEmpty() && QDir().mkpath(artefacts + "/find-games")) {
-        QFile printed(artefacts + "/find-games/" + QString(setup).replace(QRegularExpression("[^A-Za-z0-9]+"), "-") + ".txt");
+        QFile printed(artefacts + "/find-games/" +
+                      QString(setup).replace(QRegularExpression("[^A-Za-z0-9]+"), "-") + ".txt");
         if (printed.open(QIODevice::WriteOnly))
             printed.write(withHome(findreport::table(result), home).toUtf8());
     }
@@ -905,7 +908,9 @@ void TestGameFinder::everyBuildIsOfferedByName()
     QVERIFY(!jobs[1].variant.profile);
     QCOMPARE(errors,
              QStringList{"job 2: \"startsWith\": \"Lutris lutris-7.2-2-x86_64\": not a way Crysis "
-                         "at " + steamCrysis + " starts; it starts with \"Proton 9.0\", \"Steam\", "
+                         "at " +
+                         steamCrysis +
+                         " starts; it starts with \"Proton 9.0\", \"Steam\", "
                          "\"GE-Proton9-20\", \"Proton 9.0 through umu\", \"GE-Proton9-20 through "
                          "umu\""});
 }

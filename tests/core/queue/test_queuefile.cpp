@@ -200,8 +200,9 @@ private slots:
                                         "q.json: \"jobs\" is missing or not a list of jobs"};
         QTest::newRow("unknown top key")
             << QByteArray(R"({"job": [], "jobs": []})")
-            << QStringList{"q.json: unknown key \"job\"; the file takes \"crysisPath\", "
-                           "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\", \"rounds\" and \"jobs\""};
+            << QStringList{
+                   "q.json: unknown key \"job\"; the file takes \"crysisPath\", "
+                   "\"crysisWarheadPath\", \"untilSteady\", \"maxRuns\", \"rounds\" and \"jobs\""};
         QTest::newRow("until steady out of range")
             << QByteArray(R"({"untilSteady": 60, "maxRuns": 1, "jobs": []})")
             << QStringList{"q.json: \"untilSteady\": 60 is neither true, false nor a spread in "

@@ -294,7 +294,8 @@ private slots:
         QCOMPARE(ge.againstFirst.changePercent, 7.6);
         QVERIFY(ge.fastest && !first.fastest);
         QVERIFY(!group.variants.at(2).againstFirst.valid);
-        QCOMPARE(variantLine(group, ge), QStringLiteral("+7.6 %, faster than Proton 9.0 (fastest)"));
+        QCOMPARE(variantLine(group, ge),
+                 QStringLiteral("+7.6 %, faster than Proton 9.0 (fastest)"));
         QCOMPARE(variantLine(group, group.variants.at(2)),
                  QStringLiteral("not compared: a side has no frame rates"));
         QCOMPARE(variantOfJob(groups, 5), &ge);

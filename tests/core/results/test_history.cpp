@@ -56,8 +56,8 @@ JobEnd sampleEnd()
     job.timeOfDay = 14;
     job.game = GameWarhead64;
     job.variant.startsWith = QStringLiteral("GE-Proton9-20");
-    job.variant.environment = QStringList{QStringLiteral("PROTON_USE_WINED3D=1"),
-                                          QStringLiteral("mesa_glthread=true")};
+    job.variant.environment =
+        QStringList{QStringLiteral("PROTON_USE_WINED3D=1"), QStringLiteral("mesa_glthread=true")};
     job.level = QStringLiteral("ambush");
     job.demoName = QStringLiteral("warhead_demo2");
     job.demoInAppDir = true;

@@ -2,8 +2,8 @@
 // what happens to the started program and its process object.
 #include "game/gameinterface.h"
 #include "os/launchcommand.h"
-#include "run/gamelauncher.h"
 #include "os/launchprofile.h"
+#include "run/gamelauncher.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -355,7 +355,8 @@ private slots:
         QTest::newRow("plain") << "/opt/wine/bin/wine";
         QTest::newRow("space") << "/home/p/Heroic tools/bin/wine";
         QTest::newRow("no-break space") << QString::fromUtf8("/home/p/nb\u00a0x/bin/wine");
-        QTest::newRow("ideographic space") << QString::fromUtf8("/home/p/\u30b2\u30fc\u30e0\u3000x/bin/wine");
+        QTest::newRow("ideographic space")
+            << QString::fromUtf8("/home/p/\u30b2\u30fc\u30e0\u3000x/bin/wine");
         QTest::newRow("quote") << "/home/p/a \"b\"/bin/wine";
     }
     void profilePathIsOneWord()

@@ -93,7 +93,7 @@ public:
     QStringList openAnswers;
     QList<QStringList> openFilesAnswers;
     std::function<void()> duringDirectoryDialog;
-    std::optional<RunOptions> runOptionsAnswer; // the run options dialog's OK; none: Cancel
+    std::optional<RunOptions> runOptionsAnswer;  // the run options dialog's OK; none: Cancel
     std::optional<QList<int>> variantRowsAnswer; // the variants dialog's ways; none: Cancel
     QList<LaunchSwitch> variantSwitchesAnswer;
     QList<QList<LaunchProfile>> waysShown;

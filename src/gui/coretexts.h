@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The core's fixed texts the window shows (the run options' labels, the queue's column titles,
+// the status texts) in the user's language. The core keeps them in English, as they are
+// stored and written; the window translates them where it shows them.
+QString shownText(const QString &english);
+
+// Every such text, as the translations hold them.
+QStringList coreTexts();

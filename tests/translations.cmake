@@ -1,0 +1,41 @@
+# Fails when a translation is not complete: lupdate, run over the sources into a copy of each
+# translations/*.ts, finds a text without its translation (a new text, or one changed since),
+# or writes what the committed file lacks. Run as the test test_translations:
+#   cmake -DROOT=<repo> -DLUPDATE=<lupdate> -DWORK=<folder> -P tests/translations.cmake
+include(${ROOT}/cmake/TranslatedSources.cmake)
+quillmark_translated_sources(sources ${ROOT})
+string(REPLACE ";" "\n" listed "${sources}")
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/sources.lst "${listed}\n")
+file(GLOB ts_files ${ROOT}/translations/quillmark_*.ts)
+if(NOT ts_files)
+    message(FATAL_ERROR "no translations/quillmark_*.ts")
+endif()
+set(faults "")
+foreach(ts IN LISTS ts_files)
+    get_filename_component(name ${ts} NAME)
+    configure_file(${ts} ${WORK}/${name} COPYONLY)
+    execute_process(COMMAND ${LUPDATE} @${WORK}/sources.lst -no-obsolete -locations none
+            -ts ${WORK}/${name}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "lupdate failed on ${name}: ${output}${errors}")
+    endif()
+    file(READ ${WORK}/${name} updated)
+    file(READ ${ts} committed)
+    string(REGEX MATCHALL "<source>[^<]*</source>[ \n]*<translation type=\"unfinished\""
+        unfinished "${updated}")
+    foreach(entry IN LISTS unfinished)
+        string(REGEX REPLACE "<source>([^<]*)</source>.*" "\\1" text "${entry}")
+        list(APPEND faults "${name}: no translation of \"${text}\"")
+    endforeach()
+    if(NOT unfinished AND NOT updated STREQUAL committed)
+        list(APPEND faults "${name} is not what lupdate writes for the sources (run the build's update_translations target)")
+    endif()
+endforeach()
+if(faults)
+    list(JOIN faults "\n" text)
+    message(FATAL_ERROR "${text}\nTranslate them in translations/ (Qt Linguist, or the .ts file itself) after \"cmake --build <tree> --target update_translations\".")
+endif()
+list(LENGTH ts_files count)
+message(STATUS "${count} translation(s) complete")
