@@ -726,6 +726,30 @@ Der Benchmark läuft weiter, aber endet Quillmark vorzeitig, kann seine Wartesch
         <source>Show Quillmark</source>
         <translation>Quillmark zeigen</translation>
     </message>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Aborted!</source>
+        <translation>Abgebrochen!</translation>
+    </message>
+    <message>
+        <source>Launching Crysis</source>
+        <translation>Crysis wird gestartet</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>Läuft...</translation>
+    </message>
+    <message>
+        <source>Aborting...</source>
+        <translation>Wird abgebrochen...</translation>
+    </message>
+    <message>
+        <source>Benchmark: %1</source>
+        <translation>Benchmark: %1</translation>
+    </message>
 </context>
 <context>
     <name>ResultsChartDialog</name>

@@ -8,7 +8,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # Building: Qt's Charts module needs Qt6OpenGL's CMake files, which qt6-base-dev only recommends.
 # The frame-time layer is built against Debian's Vulkan headers; the frame-time recorders are
 # built for 32-bit processes too (g++-multilib), and so is the OpenGL test program, linked
-# against Mesa's i386 libraries. Every build but the package guard's goes through ccache.
+# against Mesa's i386 libraries. Every build goes through ccache (the package guard's in its
+# recache mode, so that the compilers run for real).
 # Lutris's game files are read with yaml-cpp (libyaml-cpp-dev). The runner draws its PNG chart
 # from the report's SVG with Qt's SVG module (qt6-svg-dev). The translations are made with Qt
 # Linguist's lupdate and lrelease (qt6-l10n-tools), which CMake finds through the files of

@@ -1,10 +1,13 @@
 #include "coretexts.h"
 
+#include "run/runowner.h"
+
 #include <QCoreApplication>
 
 namespace {
 
-// Where lupdate finds them: the run options' labels, then the queue's columns and statuses.
+// Where lupdate finds them: the run options' labels, the queue's columns and statuses, then
+// the steps of a run.
 const char *const Texts[] = {
     QT_TRANSLATE_NOOP("Quillmark", "Command"),
     QT_TRANSLATE_NOOP("Quillmark", "Comparison threshold"),
@@ -34,6 +37,11 @@ const char *const Texts[] = {
     QT_TRANSLATE_NOOP("Quillmark", "Skip"),
     QT_TRANSLATE_NOOP("Quillmark", "Finished"),
     QT_TRANSLATE_NOOP("Quillmark", "Failed"),
+    QT_TRANSLATE_NOOP("Quillmark", "Idle"),
+    QT_TRANSLATE_NOOP("Quillmark", "Aborted!"),
+    QT_TRANSLATE_NOOP("Quillmark", "Launching Crysis"),
+    QT_TRANSLATE_NOOP("Quillmark", "Running..."),
+    QT_TRANSLATE_NOOP("Quillmark", "Aborting..."),
 };
 
 } // namespace
@@ -41,6 +49,16 @@ const char *const Texts[] = {
 QString shownText(const QString &english)
 {
     return QCoreApplication::translate("Quillmark", english.toUtf8().constData());
+}
+
+QString shownRunTitle(const RunProgress &progress)
+{
+    // The launch's dots count the seconds; only the words are translated.
+    const QString step = progress.phase == RunPhase::Launching
+                             ? shownText(QStringLiteral("Launching Crysis")) +
+                                   QString(progress.launchTicks, QLatin1Char('.'))
+                             : shownText(runStepText(progress));
+    return QCoreApplication::translate("Quillmark", "Benchmark: %1").arg(step);
 }
 
 QStringList coreTexts()

@@ -8,5 +8,10 @@
 // stored and written; the window translates them where it shows them.
 QString shownText(const QString &english);
 
+struct RunProgress;
+
+// The run's title over the queue ("Benchmark: Idle"), in the user's language.
+QString shownRunTitle(const RunProgress &progress);
+
 // Every such text, as the translations hold them.
 QStringList coreTexts();

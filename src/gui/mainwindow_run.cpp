@@ -2,6 +2,7 @@
 // and the controller shows the run through the window.
 #include "mainwindow.h"
 
+#include "coretexts.h"
 #include "desktopprogress.h"
 #include "dialogs.h"
 #include "notice.h"
@@ -47,7 +48,7 @@ void MainWindow::crysisCheckTimerUpdate()
 
 void WindowRunDisplay::showProgress(const RunProgress &progress)
 {
-    window.ui->benchmark->setTitle(runTitle(progress));
+    window.ui->benchmark->setTitle(shownRunTitle(progress));
 }
 
 void WindowRunDisplay::showButtons(bool beginEnabled, bool abortEnabled)

@@ -26,13 +26,19 @@ private slots:
     void everyTextFits_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("English") << QString();
-        QTest::newRow("German") << QStringLiteral("de");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << QString() << "Begin Benchmark"
+                                 << "Benchmark: Idle";
+        QTest::newRow("German") << QStringLiteral("de") << "Benchmark starten"
+                                << "Benchmark: Bereit";
     }
 
     void everyTextFits()
     {
         QFETCH(QString, language);
+        QFETCH(QString, begin);
+        QFETCH(QString, title);
         QTranslator translator;
         if (!language.isEmpty()) {
             QVERIFY(translator.load(QStringLiteral(":/i18n/quillmark_") + language));
@@ -40,9 +46,10 @@ private slots:
         }
         const auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         MainWindow window;
-        if (!language.isEmpty()) // the form is the translated one
-            QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("launchBenchmark"))->text(),
-                     QStringLiteral("Benchmark starten"));
+        // The form and the run's title (shown from the first tick on) are the translated ones.
+        QVERIFY(QMetaObject::invokeMethod(&window, "crysisCheckTimerUpdate"));
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("launchBenchmark"))->text(), begin);
+        QCOMPARE(window.findChild<QGroupBox *>(QStringLiteral("benchmark"))->title(), title);
         QCOMPARE(window.size(), QSize(814, 712));
         QStringList overflows;
         // Each game fills the timedemo box with its own list.
