@@ -175,6 +175,31 @@ make_wine_prefix() {
 }
 # new_wine_prefix DIR: DIR becomes a Wine prefix: a copy of the run's prefix when there is one,
 # else a new one.
+# with_wine_prefix COMMAND...: runs the command (a build, say) while a Wine prefix for the
+# tests is made beside it, unless one is named already (CI makes one for its whole run); the
+# tests that need a prefix then copy it instead of each booting Wine. Wine's boot waits more
+# than it computes, so it costs the build little. The prefix is removed when the script ends.
+with_wine_prefix() {
+    if [ -n "${QUILLMARK_WINE_PREFIX_TEMPLATE:-}" ] || ! command -v wineboot >/dev/null; then
+        "$@"
+        return
+    fi
+    local work status=0 job
+    work="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-wine-XXXXXX")"
+    # shellcheck disable=SC2064 # the folder is known now
+    trap "WINEPREFIX='$work/prefix' timeout 30 wineserver -k >/dev/null 2>&1 || true; rm -rf '$work'" EXIT
+    make_wine_prefix "$work/prefix" >"$work/log" 2>&1 &
+    job=$!
+    "$@" || status=$?
+    if wait "$job"; then
+        export QUILLMARK_WINE_PREFIX_TEMPLATE="$work/prefix"
+    else
+        echo "No Wine prefix for the tests to copy (each makes its own):" >&2
+        cat "$work/log" >&2
+    fi
+    return "$status"
+}
+
 new_wine_prefix() {
     local template="${QUILLMARK_WINE_PREFIX_TEMPLATE:-}"
     if [ -n "$template" ] && [ -f "$template/system.reg" ]; then

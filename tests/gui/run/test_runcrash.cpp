@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -42,31 +41,6 @@ proc::ProcessId debuggerSince(proc::StartClock since)
 }
 
 constexpr int TickMs = 250;
-
-bool run(const QString &program, const QStringList &arguments, int timeoutMs)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-}
-
-// A Wine prefix of the test's own: a copy of the one made for the whole CI run when there is
-// one (QUILLMARK_WINE_PREFIX_TEMPLATE; seconds instead of a boot of Wine), else a new one.
-bool makePrefix(const QString &prefix)
-{
-    const QString made = qEnvironmentVariable("QUILLMARK_WINE_PREFIX_TEMPLATE");
-    if (!made.isEmpty() && QFile::exists(made + QStringLiteral("/system.reg"))) {
-        qInfo("Copying the Wine prefix %s", qPrintable(made));
-        return run(QStringLiteral("cp"),
-                   {QStringLiteral("-a"), QStringLiteral("--reflink=auto"), made, prefix},
-                   120000) &&
-               QFile::exists(prefix + QStringLiteral("/system.reg"));
-    }
-    return run(QStringLiteral("wineboot"), {QStringLiteral("-i")}, 240000) &&
-           run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 120000);
-}
 
 } // namespace
 
@@ -104,15 +78,15 @@ private slots:
         qputenv("DISPLAY", xserver.display().toLocal8Bit());
         qunsetenv("WAYLAND_DISPLAY");
         wineStarted = true;
-        QVERIFY(makePrefix(wineDir.filePath(QStringLiteral("prefix"))));
+        QVERIFY(makeWinePrefix(wineDir.filePath(QStringLiteral("prefix"))));
         qInfo("Wine prefix made in %lld ms", clock.elapsed());
     }
 
     void cleanupTestCase()
     {
         if (wineStarted) {
-            run(QStringLiteral("wineserver"), {QStringLiteral("-k")}, 30000);
-            run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 30000);
+            ranToEnd(QStringLiteral("wineserver"), {QStringLiteral("-k")}, 30000);
+            ranToEnd(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 30000);
         }
         xserver.stop();
     }

@@ -94,8 +94,7 @@ private slots:
         qputenv("DISPLAY", ":" + display);
         qunsetenv("WAYLAND_DISPLAY");
         wineStarted = true;
-        QVERIFY(run(QStringLiteral("wineboot"), {QStringLiteral("-i")}, 240000));
-        QVERIFY(run(QStringLiteral("wineserver"), {QStringLiteral("-w")}, 120000));
+        QVERIFY(makeWinePrefix(wineDir.filePath(QStringLiteral("prefix"))));
     }
 
     void cleanupTestCase()
