@@ -173,8 +173,6 @@ make_wine_prefix() {
         [ -f "$dir/system.reg" ] || { echo "wineboot made no prefix in $dir" >&2; exit 1; }
     )
 }
-# new_wine_prefix DIR: DIR becomes a Wine prefix: a copy of the run's prefix when there is one,
-# else a new one.
 # with_wine_prefix COMMAND...: runs the command (a build, say) while a Wine prefix for the
 # tests is made beside it, unless one is named already (CI makes one for its whole run); the
 # tests that need a prefix then copy it instead of each booting Wine. Wine's boot waits more
@@ -200,6 +198,8 @@ with_wine_prefix() {
     return "$status"
 }
 
+# new_wine_prefix DIR: DIR becomes a Wine prefix: a copy of the run's prefix when there is one,
+# else a new one.
 new_wine_prefix() {
     local template="${QUILLMARK_WINE_PREFIX_TEMPLATE:-}"
     if [ -n "$template" ] && [ -f "$template/system.reg" ]; then

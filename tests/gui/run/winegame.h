@@ -10,14 +10,15 @@
 #include <QString>
 #include <QStringList>
 
-// Whether the program ran to its end within the time.
+// Whether the program ran to its end within the time and succeeded.
 inline bool ranToEnd(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
-    return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 // A Wine prefix of the test's own (WINEPREFIX and Wine's settings already in the environment):
