@@ -204,6 +204,20 @@ def main():
     table.add("result log of 10 000 result lines", "%.2f ms" % parse_ms, "goal < 20 ms", "-",
               parse_ms < 20)
 
+    # Filling the runner's queue: the cost grows with the jobs, not with their square.
+    fill = google_benchmark(os.path.join(bench, "bench-queuefill"), brief,
+                            os.path.join(base, "queuefill.json"))
+    for way, name in (("fillInOneStep", "in one step, as the runner fills it"),
+                      ("fillOneByOne", "one job at a time (reference)")):
+        small = fill[way + "/jobs:10000"]["real_time"]
+        large = fill[way + "/jobs:100000"]["real_time"]
+        first = way == "fillInOneStep"
+        table.add("runner's queue filled with 10 000 jobs, %s" % name, "%.1f ms" % small,
+                  "goal < 500 ms" if first else "-", "-", small < 500 if first else None)
+        table.add("runner's queue filled with 100 000 jobs, %s" % name, "%.1f ms" % large,
+                  "10 000 jobs %.1f ms; goal <= 15x" % small, "%.1f" % (large / small),
+                  large / small <= 15)
+
     # The frame-time layer: vkcube with and without it, and its own work per present.
     cost = layer_cost.measure(build, brief)
     ratio = cost["with_ms"] / cost["without_ms"]

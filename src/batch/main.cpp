@@ -206,8 +206,8 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
         return false;
     }
     *queueBytes = file.readAll();
-    *queue =
-        parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store), options.maxJobs);
+    *queue = parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store),
+                            options.maxJobs, options.rounds);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
             err << visible(error) << '\n';
@@ -217,10 +217,6 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
                 << '\n';
         err << nothingWasRun() << '\n';
         return false;
-    }
-    if (options.rounds > 0) {
-        queue->jobs = inRounds(oneRound(*queue), options.rounds);
-        queue->rounds = options.rounds;
     }
     if (!lookUpVariants(*queue, options.queuePath, store, err)) {
         err << nothingWasRun() << '\n';
@@ -241,8 +237,7 @@ void fillQueue(JobQueue &jobs, const QueueFile &queue, const BatchOptions &optio
         restoreJournalRows(jobs, journal.rows);
         return;
     }
-    for (const BenchmarkJob &job : queue.jobs)
-        jobs.append(job, describeQueueJob(job));
+    jobs.appendJobs(queuedJobsOf(queue.jobs));
 }
 
 // The journal of an earlier run of the queue file, said and checked; false when --resume
