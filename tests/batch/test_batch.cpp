@@ -1,6 +1,7 @@
 // quillmark-batch as a user runs it: a queue file, stand-in games, no display. Exit codes,
 // the results table, the JSON and CSV, the interrupt, and the progress output on a
 // terminal and through a pipe.
+#include "commalocale.h"
 #include "csvreader.h"
 #include "fakesysfs.h"
 #include "jobfixtures.h"
@@ -60,6 +61,7 @@ class TestBatch : public QObject
     QString ratePercent; // of the stand-in's frame rates; empty: as they are
     QString sysfsRoot;   // the sensors' tree; empty: none
     QString language;    // the runner's language (LANGUAGE); empty: the test's own
+    QString numericLocale; // a folder of LOCPATH: the runner's numbers in commalocale::Name
 
     // A queue file of the given jobs for the stand-in installation.
     QString queueFile(const QString &name, const QString &jobs)
@@ -89,6 +91,11 @@ class TestBatch : public QObject
                            sysfsRoot.isEmpty() ? dir.filePath("no-sysfs") : sysfsRoot);
         if (!ratePercent.isEmpty())
             environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
+        if (!numericLocale.isEmpty()) {
+            environment.remove(QStringLiteral("LC_ALL"));
+            environment.insert(QStringLiteral("LOCPATH"), numericLocale);
+            environment.insert(QStringLiteral("LC_NUMERIC"), QString::fromLatin1(commalocale::Name));
+        }
         if (!language.isEmpty()) {
             environment.remove(QStringLiteral("LC_ALL"));
             environment.insert(QStringLiteral("LANGUAGE"), language);
@@ -638,6 +645,13 @@ private slots:
         QTest::newRow("until steady beyond its range")
             << QStringList{QStringLiteral("--until-steady=80"), QStringLiteral("good.json")}
             << QStringLiteral("--until-steady takes a spread in percent, 0.1 to 50");
+        // Every round's jobs count against the limit, --rounds as well as the file's "rounds".
+        QTest::newRow("--rounds past the job limit")
+            << QStringList{QStringLiteral("--rounds"), QStringLiteral("100"),
+                           QStringLiteral("--max-jobs"), QStringLiteral("50"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("the file would make 100 jobs, more than the limit of 50 (100 "
+                              "rounds of 1)\nquillmark-batch: --max-jobs N allows more jobs.");
         QTest::newRow("one run is no maximum")
             << QStringList{QStringLiteral("--max-runs"), QStringLiteral("1"),
                            QStringLiteral("good.json")}
@@ -700,6 +714,99 @@ private slots:
                  qPrintable(outcome.out));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[8mhidden\\x1b[0m")));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[2J\\x0d\\x9bx")));
+    }
+
+    // A pipe where the game's executable should be: neither the dry run nor a run opens it
+    // (an open would wait for a writer for ever, before anything is printed); both say what
+    // stands there, and the run goes on to its end with the job failed for that reason.
+    void aPipeForTheExecutableBlocksNothing_data()
+    {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("--dry-run") << true;
+        QTest::newRow("a run") << false;
+    }
+    void aPipeForTheExecutableBlocksNothing()
+    {
+        QFETCH(bool, dryRun);
+        const QString folder = dir.filePath(QStringLiteral("pipe-game"));
+        LAY_OUT_INSTALLATION(folder);
+        const StandInInstallation piped = standInInstallation(folder);
+        const QString program = QDir(piped.crysisDir).filePath(QStringLiteral("Bin32/crysis.exe"));
+        QVERIFY(QFile::remove(program) || !QFileInfo::exists(program));
+        QCOMPARE(::mkfifo(QFile::encodeName(program).constData(), 0700), 0);
+        const QString queue = dir.filePath(QStringLiteral("pipe-game.json"));
+        {
+            QFile file(queue);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({"crysisPath": "%1", "jobs": [{"demoloops": 1}]})")
+                           .arg(piped.crysisDir)
+                           .toUtf8());
+        }
+        const QString history = resultsHistoryPath();
+        const int recordsBefore = historyRecords(history);
+
+        QProcess process;
+        start(process, dryRun ? QStringList{QStringLiteral("--dry-run"), queue} : QStringList{queue});
+        const bool ended = process.waitForFinished(30000);
+        if (!ended)
+            process.kill();
+        QVERIFY2(ended, "the runner hangs on the pipe");
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString what =
+            QStringLiteral("the game's executable %1 is not a regular file (a pipe, a socket or "
+                           "a device)")
+                .arg(program);
+        QVERIFY2(out.contains(QStringLiteral("(launch profile: windows); ") + what + '\n'),
+                 qPrintable(out));
+        QCOMPARE(process.exitCode(), dryRun ? 0 : 1);
+        if (!dryRun) {
+            QVERIFY2(out.contains(QStringLiteral("Cannot start the game: ") + what),
+                     qPrintable(out));
+            QCOMPARE(historyRecords(history), recordsBefore + 1);
+        }
+    }
+
+    // A locale whose numbers have a comma reads this machine's own history as a baseline and
+    // a lab's histories for its report as any other locale does.
+    void readersUnderACommaLocale_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("--baseline") << "baseline";
+        QTest::newRow("--history lab report") << "lab";
+    }
+    void readersUnderACommaLocale()
+    {
+        QFETCH(QString, reader);
+        const QString locales = dir.filePath(QStringLiteral("locales"));
+        QVERIFY(QDir().mkpath(locales) && commalocale::compileInto(locales));
+        const QString settings = QStringLiteral("V:V:V 1920x1080 3runs");
+        const auto write = [this](const QString &name, const QByteArray &bytes) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                           file.write(bytes) == bytes.size()
+                       ? file.fileName()
+                       : QString();
+        };
+        HistoryFields own = labRecord(QStringLiteral("Core i5-12400"), settings, "47.86");
+        own.insert(QStringLiteral("run_fps"), QStringLiteral("47.86;47.70;48.02"));
+        const QString a = write(QStringLiteral("comma-a.csv"), historyOf({own, own}));
+        const QString b = write(
+            QStringLiteral("comma-b.csv"),
+            historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), settings, "52.25")}));
+        const QString queue =
+            queueFile(QStringLiteral("comma.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        numericLocale = locales;
+        const auto restore = qScopeGuard([this] { numericLocale.clear(); });
+        const Outcome outcome =
+            reader == QLatin1String("baseline")
+                ? run({QStringLiteral("--dry-run"), QStringLiteral("--baseline"), a, queue})
+                : run({QStringLiteral("--report"), dir.filePath(QStringLiteral("comma.html")),
+                       QStringLiteral("--history"), a, QStringLiteral("--history"), b});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+        QVERIFY2(!outcome.err.contains(QStringLiteral("frame rate")), qPrintable(outcome.err));
+        if (reader == QLatin1String("lab"))
+            QVERIFY2(outcome.out.contains(QStringLiteral("2 machines, 1 setting side by side")),
+                     qPrintable(outcome.out));
     }
 
     // The report describes the launch the run used, not the run options as they stand when
