@@ -243,9 +243,9 @@ void fillQueue(JobQueue &jobs, const QueueFile &queue, const BatchOptions &optio
 // The journal of an earlier run of the queue file, said and checked; false when --resume
 // has nothing to continue.
 bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
-                  BatchJournalStart *journal, QTextStream &err)
+                  const QueueFile &queue, BatchJournalStart *journal, QTextStream &err)
 {
-    *journal = startBatchJournal(options.queuePath, queueBytes, options.resume);
+    *journal = startBatchJournal(options.queuePath, queueBytes, queue.jobs, options.resume);
     if (!journal->message.isEmpty())
         err << "quillmark-batch: " << visible(journal->message) << '\n';
     if (!journal->ok)
@@ -506,7 +506,7 @@ int runQueueFile(QCoreApplication &app, const BatchOptions &options, QTextStream
         return BadInput;
     }
     BatchJournalStart journal;
-    if (!startJournal(options, queueBytes, &journal, err))
+    if (!startJournal(options, queueBytes, queue, &journal, err))
         return BadInput;
 
     BatchHost host(options.tickMs,

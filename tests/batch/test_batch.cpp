@@ -7,6 +7,7 @@
 #include "jobfixtures.h"
 #include "labhistories.h"
 #include "os/host.h"
+#include "queue/queuefile.h"
 #include "results/csvfields.h"
 #include "results/historyreader.h"
 #include "results/resultsfolder.h"
@@ -1214,6 +1215,24 @@ private slots:
             << QByteArray("good") << QStringLiteral("%1 has changed since that run");
         QTest::newRow("journal cut off") << QByteArray("{\"format\": \"quillmark-run-jou")
                                          << QStringLiteral("could not be read (it is cut off");
+        // The queue file unchanged, its journal edited: what the journal says is not run.
+        const QString disagrees =
+            QStringLiteral("does not agree with %1 as it reads now: job 1 ");
+        QTest::newRow("launch profile edited in the journal")
+            << QByteArray("profile")
+            << disagrees + QStringLiteral("starts with the launch profile proton: \"/x/proton\" "
+                                          "run, environment STEAM_COMPAT_DATA_PATH=/c EDITED=1 in "
+                                          "the journal and with the game's usual one from the "
+                                          "queue file. Run it without --resume to start fresh.");
+        QTest::newRow("environment line added in the journal")
+            << QByteArray("environment")
+            << disagrees + QStringLiteral("has the environment lines EDITED=1 in the journal and "
+                                          "none in the queue file");
+        QTest::newRow("settings edited in the journal")
+            << QByteArray("settings") << disagrees + QStringLiteral("is \"");
+        QTest::newRow("journal of another number of rounds")
+            << QByteArray("rounds")
+            << QStringLiteral("the journal holds 2 jobs and the queue file gives 1");
     }
     void resumeWithoutAGoodJournalRunsNothing()
     {
@@ -1223,12 +1242,41 @@ private slots:
             queueFile(QStringLiteral("refused.json"), QStringLiteral(R"([{"demoloops": 1}])"));
         const QString journalPath = batchJournalPath(queue);
         QFile::remove(journalPath);
+        const bool kept = journal == "good" || journal == "profile" ||
+                          journal == "environment" || journal == "settings" || journal == "rounds";
         if (journal == "good") {
             RunJournal other;
             other.writtenAt = QDateTime::currentDateTime();
             other.queueFile = queue;
             other.queueDigest = queueDigest("an earlier version of the file");
             QVERIFY(writeJournalFile(journalPath, other, nullptr));
+        } else if (kept) {
+            // A journal of this very file, as its run wrote it, then edited.
+            QFile file(queue);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            RunJournal edited;
+            edited.writtenAt = QDateTime::currentDateTime();
+            edited.queueFile = queue;
+            edited.queueDigest = queueDigest(bytes);
+            JournalRow row;
+            row.job = parseQueueFile(bytes, queue).jobs.value(0);
+            row.description = describeQueueJob(row.job);
+            if (journal == "profile") {
+                LaunchProfile proton;
+                proton.kind = LaunchKind::Proton;
+                proton.command = QStringLiteral("\"/x/proton\" run");
+                proton.environment = {QStringLiteral("STEAM_COMPAT_DATA_PATH=/c"),
+                                      QStringLiteral("EDITED=1")};
+                row.job.variant.profile = proton;
+            } else if (journal == "environment")
+                row.job.variant.environment = {QStringLiteral("EDITED=1")};
+            else if (journal == "settings")
+                row.job.customCvars = QStringLiteral("quit");
+            edited.rows = {row};
+            if (journal == "rounds")
+                edited.rows << row;
+            QVERIFY(writeJournalFile(journalPath, edited, nullptr));
         } else if (!journal.isEmpty()) {
             QFile file(journalPath);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -1242,8 +1290,9 @@ private slots:
                      outcome.err.contains(QStringLiteral("Nothing was run.")),
                  qPrintable(outcome.err));
         QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
-        // A journal of another queue file is left where it is; a broken one is set aside.
-        QCOMPARE(QFileInfo::exists(journalPath), journal == "good");
+        // A journal of another queue file, or one that disagrees with it, is left where it is;
+        // a broken one is set aside.
+        QCOMPARE(QFileInfo::exists(journalPath), kept);
 
         // Without --resume the run starts fresh and keeps a journal it finds.
         if (journal == "good") {

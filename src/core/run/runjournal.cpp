@@ -3,6 +3,7 @@
 #include "os/atomicfile.h"
 #include "os/freename.h"
 #include "os/host.h"
+#include "os/regularfile.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 #include "results/resultsfolder.h"
@@ -97,8 +98,12 @@ bool parseRows(const QJsonArray &array, int version, QList<JournalRow> *rows, QS
         jobs.append(value.toObject().value(QStringLiteral("job")));
         rows->append(row);
     }
-    const QueueFile queue = parseQueueFile(
-        QJsonDocument(QJsonObject{{QStringLiteral("jobs"), jobs}}).toJson(), QStringLiteral("job"));
+    // One job per row, however many the run was allowed: the limit of a journal is its rows
+    // (a run of 10 001 jobs under --max-jobs 20000 restores), and a job that would make more
+    // than one is refused before any is built.
+    const QueueFile queue =
+        parseQueueFile(QJsonDocument(QJsonObject{{QStringLiteral("jobs"), jobs}}).toJson(),
+                       QStringLiteral("job"), {}, quint64(std::max<qsizetype>(jobs.size(), 1)));
     if (!queue.errors.isEmpty())
         return fail(why, QStringLiteral("a job is garbled: ") + queue.errors.first());
     if (queue.jobs.size() != rows->size())
@@ -251,15 +256,14 @@ JournalLoad loadJournal(const QString &path)
     JournalLoad load;
     if (!QFileInfo::exists(path))
         return load;
-    QFile file(path);
+    // Through the bounded reader: a journal of gigabytes (or a pipe in its place) is refused
+    // before a byte of it is read.
     QString why;
-    if (!QFileInfo(path).isFile())
-        why = QStringLiteral("it is not a file");
-    else if (!file.open(QIODevice::ReadOnly))
-        why = file.errorString();
-    else if (parseJournal(file.readAll(), &load.journal, &why))
+    const QByteArray bytes = regularfile::read(path, MostJournalBytes, &why);
+    if (why.isEmpty() && parseJournal(bytes, &load.journal, &why))
         load.found = true;
-    file.close();
+    else if (why.startsWith(QDir::toNativeSeparators(path)))
+        why = QStringLiteral("it") + why.mid(QDir::toNativeSeparators(path).size());
     if (load.found)
         return load;
 
