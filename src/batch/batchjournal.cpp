@@ -1,6 +1,8 @@
 #include "batchjournal.h"
 #include "os/freename.h"
 #include "queue/queuefile.h"
+#include "results/resultsfolder.h"
+#include "run/endinglog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,6 +97,8 @@ BatchJournalStart startBatchJournal(const QString &queuePath, const QByteArray &
     BatchJournalStart start;
     const QString queueFile = QFileInfo(queuePath).absoluteFilePath();
     start.target = {batchJournalPath(queueFile), queueFile, queueDigest(queueBytes)};
+    // Endings logged before a crash go where they belong first, whether the run resumes or not.
+    settleEndingLog(start.target.path, resultsHistoryPath());
     const JournalLoad load = loadJournal(start.target.path);
     QStringList lines;
     if (!load.message.isEmpty())

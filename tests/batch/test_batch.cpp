@@ -63,6 +63,7 @@ class TestBatch : public QObject
     QString sysfsRoot;   // the sensors' tree; empty: none
     QString language;    // the runner's language (LANGUAGE); empty: the test's own
     QString numericLocale; // a folder of LOCPATH: the runner's numbers in commalocale::Name
+    QString killAt;        // QUILLMARK_KILL_AT: the step where the runner is killed
 
     // A queue file of the given jobs for the stand-in installation.
     QString queueFile(const QString &name, const QString &jobs)
@@ -92,6 +93,8 @@ class TestBatch : public QObject
                            sysfsRoot.isEmpty() ? dir.filePath("no-sysfs") : sysfsRoot);
         if (!ratePercent.isEmpty())
             environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
+        if (!killAt.isEmpty())
+            environment.insert(QStringLiteral("QUILLMARK_KILL_AT"), killAt);
         if (!numericLocale.isEmpty()) {
             environment.remove(QStringLiteral("LC_ALL"));
             environment.insert(QStringLiteral("LOCPATH"), numericLocale);
@@ -1204,6 +1207,79 @@ private slots:
         QCOMPARE(finishedRecords(history), recordsBefore + 3);
         QVERIFY(!QFileInfo::exists(journalPath));
         QVERIFY(!resumed.out.contains(QStringLiteral("cut short")));
+    }
+
+    // Killed (SIGKILL, as by a power cut) at each step of a job's end, and of the run's, then
+    // taken up with --resume: every job ran to its end and the history holds its record once.
+    void killedAtEveryStepOfAJobsEnd_data()
+    {
+        QTest::addColumn<QString>("step"); // QUILLMARK_KILL_AT
+        QTest::addColumn<bool>("resumes"); // a journal is left to resume
+        QTest::newRow("the second job's end marked, nothing written") << "job-ended:2" << true;
+        QTest::newRow("its ending logged beside the journal") << "ending-logged:2" << true;
+        QTest::newRow("its record in the history") << "history-recorded:2" << true;
+        QTest::newRow("the journal holding its end written") << "journal-written:2" << true;
+        QTest::newRow("the run's journal removed, its ending log not yet")
+            << "journal-removed:1" << false;
+    }
+    void killedAtEveryStepOfAJobsEnd()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, resumes);
+        const QString tag = QString(step).replace(QLatin1Char(':'), QLatin1Char('-'));
+        QStringList lines;
+        for (const char *job : {"a", "b", "c"})
+            lines << QStringLiteral("\"standin_job=%1-%2\"").arg(tag, QLatin1String(job));
+        const QString queue = queueFile(
+            QStringLiteral("kill-%1.json").arg(tag),
+            QStringLiteral(R"([{"demoloops": 1, "customcvars": [%1]}])").arg(lines.join(", ")));
+        const QString journalPath = batchJournalPath(queue);
+
+        killAt = step;
+        QProcess killed;
+        start(killed, {queue});
+        const bool ended = killed.waitForFinished(60000);
+        killAt.clear();
+        QVERIFY(ended);
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        endGames();
+
+        const Outcome resumed = run({QStringLiteral("--resume"), queue});
+        if (resumes) {
+            QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.out + resumed.err));
+            const QStringList out = resumed.out.split(QLatin1Char('\n'));
+            const int header =
+                int(out.indexOf(QRegularExpression(QStringLiteral("^Settings +Avg.*"))));
+            QVERIFY2(header >= 0, qPrintable(resumed.out));
+            for (int row = 1; row <= 3; ++row)
+                QVERIFY2(out.value(header + row).contains(QStringLiteral("  Finished")),
+                         qPrintable(resumed.out));
+        } else {
+            QCOMPARE(resumed.exitCode, 2);
+        }
+        QVERIFY(!QFileInfo::exists(journalPath));
+        QVERIFY(!QFileInfo::exists(journalPath + QStringLiteral(".endings")));
+
+        // Each job's record once, each record with an id of its own.
+        const HistoryTable history = HistoryTable::readFile(resultsHistoryPath());
+        const int console = history.column(QStringLiteral("console_lines"));
+        const int status = history.column(QStringLiteral("status"));
+        const int id = history.column(QStringLiteral("record_id"));
+        QVERIFY(console >= 0 && status >= 0 && id >= 0);
+        QMap<QString, int> records;
+        QSet<QString> ids;
+        for (qsizetype record = 0; record < history.size(); ++record) {
+            const QString cvars = history.field(record, console);
+            if (!cvars.startsWith(QStringLiteral("standin_job=") + tag + '-'))
+                continue;
+            QCOMPARE(history.field(record, status), QStringLiteral("Finished"));
+            ++records[cvars];
+            QVERIFY(!ids.contains(history.field(record, id)));
+            ids.insert(history.field(record, id));
+        }
+        QCOMPARE(records.size(), 3);
+        for (auto it = records.cbegin(); it != records.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
     }
 
     void resumeWithoutAGoodJournalRunsNothing_data()

@@ -73,6 +73,7 @@ void readVersion1Row(const QJsonObject &object, JournalRow *row)
 bool parseRow(const QJsonValue &value, int version, JournalRow *row, QString *why)
 {
     const QJsonObject object = value.toObject();
+    row->id = quint64(object.value(QStringLiteral("id")).toInteger());
     row->job.status = statusOfText(object.value(QStringLiteral("status")).toString());
     if (!value.isObject() || !object.value(QStringLiteral("job")).isObject() ||
         row->job.status == StatusNone)
@@ -116,6 +117,21 @@ bool parseRows(const QJsonArray &array, int version, QList<JournalRow> *rows, QS
             profileOfObject(array.at(i).toObject().value(QStringLiteral("launch")).toObject());
     }
     return true;
+}
+
+// One row with its job as the queue file writer wrote it. The row's id ties it to the
+// endings logged for it (endinglog.h).
+QJsonObject rowObject(const JournalRow &row, const QJsonValue &job)
+{
+    QJsonObject object{{QStringLiteral("id"), qint64(row.id)},
+                       {QStringLiteral("job"), job},
+                       {QStringLiteral("status"), statusText(row.job.status)},
+                       {QStringLiteral("settings"), row.description},
+                       {QStringLiteral("figures"), journalFigures(row)}};
+    // The way its variant named, as it was found when the job was queued.
+    if (row.job.variant.profile)
+        object.insert(QStringLiteral("launch"), profileObject(*row.job.variant.profile));
+    return object;
 }
 
 // A name beside path that is not taken: "<path>.unreadable-<time>", numbered if need be.
@@ -166,21 +182,26 @@ void restoreJournalRows(JobQueue &jobs, const QList<JournalRow> &rows)
     jobs.appendJobs(std::move(restored));
 }
 
+QJsonObject journalRowObject(const JournalRow &row)
+{
+    return rowObject(row, jobObjects({row}).at(0));
+}
+
+bool parseJournalRow(const QJsonObject &object, JournalRow *row, QString *why)
+{
+    QList<JournalRow> rows;
+    if (!parseRows(QJsonArray{object}, RunJournal::Version, &rows, why))
+        return false;
+    *row = rows.first();
+    return true;
+}
+
 QByteArray journalBytes(const RunJournal &journal)
 {
     const QJsonArray jobs = jobObjects(journal.rows);
     QJsonArray rows;
-    for (qsizetype i = 0; i < journal.rows.size(); ++i) {
-        const JournalRow &row = journal.rows.at(i);
-        QJsonObject object{{QStringLiteral("job"), jobs.at(i)},
-                           {QStringLiteral("status"), statusText(row.job.status)},
-                           {QStringLiteral("settings"), row.description},
-                           {QStringLiteral("figures"), journalFigures(row)}};
-        // The way its variant named, as it was found when the job was queued.
-        if (row.job.variant.profile)
-            object.insert(QStringLiteral("launch"), profileObject(*row.job.variant.profile));
-        rows.append(object);
-    }
+    for (qsizetype i = 0; i < journal.rows.size(); ++i)
+        rows.append(rowObject(journal.rows.at(i), jobs.at(i)));
     QJsonObject root{{QStringLiteral("format"), FormatName},
                      {QStringLiteral("version"), RunJournal::Version},
                      {QStringLiteral("written"), journal.writtenAt.toString(Qt::ISODate)},

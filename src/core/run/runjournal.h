@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -63,6 +64,10 @@ bool writeRunJournal(const JournalTarget &target, const JobQueue &jobs, QString 
 // are cut off, garbled or not a journal, and on a journal of a newer version.
 QByteArray journalBytes(const RunJournal &journal);
 bool parseJournal(const QByteArray &bytes, RunJournal *journal, QString *why);
+
+// One row as the journal keeps it, and back (false, saying why, when it is garbled).
+QJsonObject journalRowObject(const JournalRow &row);
+bool parseJournalRow(const QJsonObject &object, JournalRow *row, QString *why);
 
 // Replaces the file with the journal in one piece; false, saying why, when it cannot.
 bool writeJournalFile(const QString &path, const RunJournal &journal, QString *error);
