@@ -49,8 +49,8 @@ void fillOneByOne(benchmark::State &state)
     }
 }
 
-BENCHMARK(fillInOneStep)->ArgName("jobs")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(fillOneByOne)->ArgName("jobs")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillInOneStep)->ArgName("jobs")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillOneByOne)->ArgName("jobs")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
