@@ -9,6 +9,7 @@
 #include "results/historycolumns.h"
 #include "results/historyrecord.h"
 #include "run/runjournal.h"
+#include "testenvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CommaLocaleTest)
+QUILLMARK_TEST_MAIN(CommaLocaleTest)
 #include "test_commalocale.moc"
