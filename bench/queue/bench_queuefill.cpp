@@ -11,15 +11,12 @@ namespace {
 // matrix makes them.
 QList<BenchmarkJob> fileJobs(int n)
 {
-    const QByteArray json = QByteArray(R"({"jobs": [{"demoloops": 3, "customcvars": [)") +
-                            [n] {
-                                QByteArray values;
-                                for (int i = 0; i < n; ++i)
-                                    values += (i ? ", \"" : "\"") + QByteArray("r_x=") +
-                                              QByteArray::number(i) + '"';
-                                return values;
-                            }() +
-                            "]}]}";
+    const QByteArray json = QByteArray(R"({"jobs": [{"demoloops": 3, "customcvars": [)") + [n] {
+        QByteArray values;
+        for (int i = 0; i < n; ++i)
+            values += (i ? ", \"" : "\"") + QByteArray("r_x=") + QByteArray::number(i) + '"';
+        return values;
+    }() + "]}]}";
     QueueFile queue = parseQueueFile(json, QStringLiteral("bench.json"), {}, quint64(n));
     return queue.jobs;
 }
@@ -49,8 +46,18 @@ void fillOneByOne(benchmark::State &state)
     }
 }
 
-BENCHMARK(fillInOneStep)->ArgName("jobs")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(fillOneByOne)->ArgName("jobs")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillInOneStep)
+    ->ArgName("jobs")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(fillOneByOne)
+    ->ArgName("jobs")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

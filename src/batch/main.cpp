@@ -242,8 +242,8 @@ void fillQueue(JobQueue &jobs, const QueueFile &queue, const BatchOptions &optio
 
 // The journal of an earlier run of the queue file, said and checked; false when --resume
 // has nothing to continue.
-bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
-                  const QueueFile &queue, BatchJournalStart *journal, QTextStream &err)
+bool startJournal(const BatchOptions &options, const QByteArray &queueBytes, const QueueFile &queue,
+                  BatchJournalStart *journal, QTextStream &err)
 {
     *journal = startBatchJournal(options.queuePath, queueBytes, queue.jobs, options.resume);
     if (!journal->message.isEmpty())

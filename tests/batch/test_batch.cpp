@@ -59,9 +59,9 @@ class TestBatch : public QObject
     QTemporaryDir dir;
     StandInInstallation install;
     QString runner;
-    QString ratePercent; // of the stand-in's frame rates; empty: as they are
-    QString sysfsRoot;   // the sensors' tree; empty: none
-    QString language;    // the runner's language (LANGUAGE); empty: the test's own
+    QString ratePercent;   // of the stand-in's frame rates; empty: as they are
+    QString sysfsRoot;     // the sensors' tree; empty: none
+    QString language;      // the runner's language (LANGUAGE); empty: the test's own
     QString numericLocale; // a folder of LOCPATH: the runner's numbers in commalocale::Name
     QString killAt;        // QUILLMARK_KILL_AT: the step where the runner is killed
 
@@ -98,7 +98,8 @@ class TestBatch : public QObject
         if (!numericLocale.isEmpty()) {
             environment.remove(QStringLiteral("LC_ALL"));
             environment.insert(QStringLiteral("LOCPATH"), numericLocale);
-            environment.insert(QStringLiteral("LC_NUMERIC"), QString::fromLatin1(commalocale::Name));
+            environment.insert(QStringLiteral("LC_NUMERIC"),
+                               QString::fromLatin1(commalocale::Name));
         }
         if (!language.isEmpty()) {
             environment.remove(QStringLiteral("LC_ALL"));
@@ -750,7 +751,8 @@ private slots:
         const int recordsBefore = historyRecords(history);
 
         QProcess process;
-        start(process, dryRun ? QStringList{QStringLiteral("--dry-run"), queue} : QStringList{queue});
+        start(process,
+              dryRun ? QStringList{QStringLiteral("--dry-run"), queue} : QStringList{queue});
         const bool ended = process.waitForFinished(30000);
         if (!ended)
             process.kill();
@@ -784,19 +786,13 @@ private slots:
         const QString locales = dir.filePath(QStringLiteral("locales"));
         QVERIFY(QDir().mkpath(locales) && commalocale::compileInto(locales));
         const QString settings = QStringLiteral("V:V:V 1920x1080 3runs");
-        const auto write = [this](const QString &name, const QByteArray &bytes) {
-            QFile file(dir.filePath(name));
-            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                           file.write(bytes) == bytes.size()
-                       ? file.fileName()
-                       : QString();
-        };
         HistoryFields own = labRecord(QStringLiteral("Core i5-12400"), settings, "47.86");
         own.insert(QStringLiteral("run_fps"), QStringLiteral("47.86;47.70;48.02"));
-        const QString a = write(QStringLiteral("comma-a.csv"), historyOf({own, own}));
-        const QString b = write(
-            QStringLiteral("comma-b.csv"),
-            historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), settings, "52.25")}));
+        const QString a =
+            writtenFile(dir.filePath(QStringLiteral("comma-a.csv")), historyOf({own, own}));
+        const QString b =
+            writtenFile(dir.filePath(QStringLiteral("comma-b.csv")),
+                        historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), settings, "52.25")}));
         const QString queue =
             queueFile(QStringLiteral("comma.json"), QStringLiteral(R"([{"demoloops": 1}])"));
         numericLocale = locales;
@@ -1292,8 +1288,7 @@ private slots:
         QTest::newRow("journal cut off") << QByteArray("{\"format\": \"quillmark-run-jou")
                                          << QStringLiteral("could not be read (it is cut off");
         // The queue file unchanged, its journal edited: what the journal says is not run.
-        const QString disagrees =
-            QStringLiteral("does not agree with %1 as it reads now: job 1 ");
+        const QString disagrees = QStringLiteral("does not agree with %1 as it reads now: job 1 ");
         QTest::newRow("launch profile edited in the journal")
             << QByteArray("profile")
             << disagrees + QStringLiteral("starts with the launch profile proton: \"/x/proton\" "
@@ -1318,8 +1313,8 @@ private slots:
             queueFile(QStringLiteral("refused.json"), QStringLiteral(R"([{"demoloops": 1}])"));
         const QString journalPath = batchJournalPath(queue);
         QFile::remove(journalPath);
-        const bool kept = journal == "good" || journal == "profile" ||
-                          journal == "environment" || journal == "settings" || journal == "rounds";
+        const bool kept = journal == "good" || journal == "profile" || journal == "environment" ||
+                          journal == "settings" || journal == "rounds";
         if (journal == "good") {
             RunJournal other;
             other.writtenAt = QDateTime::currentDateTime();

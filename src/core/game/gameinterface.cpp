@@ -123,8 +123,7 @@ QString executableProblem(const QString &executablePath)
 {
     if (!QFileInfo::exists(executablePath))
         return QString();
-    const QString why =
-        regularfile::refusal(executablePath, std::numeric_limits<qint64>::max());
+    const QString why = regularfile::refusal(executablePath, std::numeric_limits<qint64>::max());
     return why.isEmpty() ? QString()
                          : QStringLiteral("the game's executable %1 %2")
                                .arg(QDir::toNativeSeparators(executablePath), why);

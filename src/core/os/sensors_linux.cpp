@@ -2,8 +2,8 @@
 // Celsius with their labels, power in microwatts, energy in microjoules, frequencies in Hz),
 // cpufreq (kHz), powercap RAPL (microjoules), the DRM cards' own files (amdgpu's busy percent
 // and memory in bytes, i915's and xe's actual GT frequency in MHz); and /proc/stat.
-#include "os/sensors.h"
 #include "os/cnumber.h"
+#include "os/sensors.h"
 #include "os/sensorsource_linux.h"
 #include "os/sysfsfile_linux.h"
 

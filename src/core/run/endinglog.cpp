@@ -39,8 +39,7 @@ std::optional<LoggedEnding> endingOf(const QByteArray &line)
     ending.header = textsOf(object.value(QStringLiteral("header")));
     ending.record = textsOf(object.value(QStringLiteral("record")));
     const int id = int(ending.header.indexOf(historycolumn::recordId));
-    if (id < 0 || ending.record.size() != ending.header.size() ||
-        ending.record.at(id).isEmpty() ||
+    if (id < 0 || ending.record.size() != ending.header.size() || ending.record.at(id).isEmpty() ||
         !parseJournalRow(object.value(QStringLiteral("row")).toObject(), &ending.row, nullptr))
         return std::nullopt;
     ending.recordId = ending.record.at(id);

@@ -46,8 +46,8 @@ private:
     const JobQueue &jobs;
     RunOwner &owner;
     JournalTarget target;
-    bool active = false;  // from start() until remove()
-    bool changed = false; // the queue changed since the journal was last handed over
+    bool active = false;       // from start() until remove()
+    bool changed = false;      // the queue changed since the journal was last handed over
     quint64 endingsLogged = 0; // the endings logged in this run, the newest's number
     std::unique_ptr<JournalWriter> writer;  // from the first journal written
     std::unique_ptr<JournalRowCache> cache; // the jobs as the last journal took them

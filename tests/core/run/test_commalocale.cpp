@@ -26,10 +26,7 @@ class CommaLocaleTest : public QObject
 
     QString written(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path
-                                                                                     : QString();
+        return writtenFile(dir.filePath(name), bytes);
     }
 
 private slots:
@@ -48,8 +45,7 @@ private slots:
     void storedFiguresReadTheSame_data()
     {
         QTest::addColumn<QString>("reader");
-        QTest::newRow("another machine's history (--baseline, \"Add machines...\")")
-            << "foreign";
+        QTest::newRow("another machine's history (--baseline, \"Add machines...\")") << "foreign";
         QTest::newRow("lab report of two machines") << "lab";
         QTest::newRow("run journal") << "journal";
         QTest::newRow("history record written") << "record";
