@@ -177,8 +177,32 @@ class TestReportBrowser : public QObject
     QString chromium;
     QString tidy;
     QTemporaryDir browserHome;
+    QTemporaryDir scratch;
+
+    // Where the pages and pictures are kept for a reader: the test's artefacts, else scratch.
+    QString artefactsFolder() const
+    {
+        const QString folder = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
+        return folder.isEmpty() ? scratch.path() : folder;
+    }
 
     QStringList chromiumFlags() const { return headlessChromiumFlags(browserHome.path()); }
+
+    // A picture of the page as a window of that width shows it (in a frame, see framed()).
+    Output screenshot(const QString &page, int width, int height, const QString &png) const
+    {
+        QFile::remove(png);
+        const QString frame = png + QStringLiteral(".frame.html");
+        QFile file(frame);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(framed(page, width, height));
+        file.close();
+        return runProgram(chromium, chromiumFlags()
+                                        << QStringLiteral("--window-size=%1,%2").arg(width).arg(height)
+                                        << QStringLiteral("--screenshot=") + png
+                                        << QUrl::fromLocalFile(frame).toString());
+    }
 
 private slots:
     void initTestCase()
@@ -224,10 +248,7 @@ private slots:
         JobQueue queue;
         reportfixture::fill(queue, 6, 2, 2000);
         const QByteArray html = htmlReport(reportOfQueue(queue, ReportSetup{}));
-        QString folder = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
-        QTemporaryDir scratch;
-        if (folder.isEmpty())
-            folder = scratch.path();
+        const QString folder = artefactsFolder();
         QVERIFY(QDir().mkpath(folder));
         const QString report = folder + QStringLiteral("/report-layout.html");
         const QString measured = folder + QStringLiteral("/report-layout-measured.html");
@@ -279,16 +300,8 @@ private slots:
             QVERIFY2(layout.value(QLatin1String("overlaps")).toArray().isEmpty(),
                      qPrintable(QStringLiteral("%1 px, texts meet: %2").arg(width).arg(figures)));
 
-            // The pictures, the report in a frame of the width.
-            const int height = width == 1280 ? 2600 : 6400;
-            QVERIFY(write(frame, framed(report, width, height)));
             const QString png = folder + QStringLiteral("/report-layout-%1.png").arg(width);
-            QFile::remove(png);
-            const Output shot = runProgram(
-                chromium, chromiumFlags()
-                              << QStringLiteral("--window-size=%1,%2").arg(width).arg(height)
-                              << QStringLiteral("--screenshot=") + png
-                              << QUrl::fromLocalFile(frame).toString());
+            const Output shot = screenshot(report, width, width == 1280 ? 2600 : 6400, png);
             QVERIFY2(shot.exitCode == 0 && QFileInfo::exists(png), shot.err.right(2000).constData());
         }
     }
@@ -317,10 +330,7 @@ private slots:
         QCOMPARE(run.status(2), QStringLiteral("Failed"));
         QVERIFY(run.job(0).frameTimes.recorded());
 
-        QString folder = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
-        QTemporaryDir scratch;
-        if (folder.isEmpty())
-            folder = scratch.path();
+        const QString folder = artefactsFolder();
         QVERIFY(QDir().mkpath(folder));
         const QString report = folder + QStringLiteral("/report.html");
         QFile::remove(report);
@@ -365,13 +375,7 @@ private slots:
         };
         for (const Width &size : {Width{"desktop", 1280, 2300}, Width{"phone", 390, 4200}}) {
             const QString png = folder + QStringLiteral("/report-%1.png").arg(size.name);
-            QFile::remove(png);
-            const Output shot =
-                runProgram(
-                    chromium,
-                    chromiumFlags()
-                        << QStringLiteral("--window-size=%1,%2").arg(size.width).arg(size.height)
-                        << QStringLiteral("--screenshot=") + png << url);
+            const Output shot = screenshot(report, size.width, size.height, png);
             QVERIFY2(shot.exitCode == 0, shot.err.right(2000).constData());
             const QImage image(png);
             QVERIFY2(!image.isNull(), qPrintable(png));
