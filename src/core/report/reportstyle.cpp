@@ -8,12 +8,12 @@ QString reportStyle()
 :root { color-scheme: light dark; --fg: #1d2126; --muted: #5b6470; --bg: #ffffff;
   --panel: #f3f5f7; --rule: #d5dae0; --bar: #3b78c4; --range: #1d2126; --line: #2f7d4f;
   --low1: #c2410c; --low2: #7c3aed; --low3: #b45309; --low4: #be185d; --faster: #1f7a3d;
-  --slower: #b42318; }
+  --slower: #b42318; --shadow: rgba(0, 0, 0, 0.3); }
 @media (prefers-color-scheme: dark) {
   :root { --fg: #e6e9ed; --muted: #a1aab5; --bg: #15181c; --panel: #1f242a; --rule: #39414b;
     --bar: #5b9be6; --range: #e6e9ed; --line: #5cc98a; --low1: #fb923c; --low2: #c4a3ff; --low3: #fbbf24;
     --low4: #f472b6;
-    --faster: #5cc98a; --slower: #ff7b72; }
+    --faster: #5cc98a; --slower: #ff7b72; --shadow: rgba(255, 255, 255, 0.25); }
 }
 * { box-sizing: border-box; }
 body { margin: 0; background: var(--bg); color: var(--fg);
@@ -32,8 +32,8 @@ dl.facts dd { margin: 0; overflow-wrap: anywhere; }
 .scroll { overflow-x: auto;
   background: linear-gradient(to right, var(--bg) 30%, transparent) left / 36px 100% no-repeat local,
     linear-gradient(to left, var(--bg) 30%, transparent) right / 36px 100% no-repeat local,
-    radial-gradient(farthest-side at 0 50%, rgba(0, 0, 0, 0.3), transparent) left / 14px 100% no-repeat scroll,
-    radial-gradient(farthest-side at 100% 50%, rgba(0, 0, 0, 0.3), transparent) right / 14px 100% no-repeat scroll; }
+    radial-gradient(farthest-side at 0 50%, var(--shadow), transparent) left / 14px 100% no-repeat scroll,
+    radial-gradient(farthest-side at 100% 50%, var(--shadow), transparent) right / 14px 100% no-repeat scroll; }
 table { border-collapse: collapse; font-size: 0.92em; }
 th, td { text-align: left; padding: 4px 8px; border-bottom: 1px solid var(--rule);
   vertical-align: top; }
