@@ -186,10 +186,16 @@ class TestReportBrowser : public QObject
         return folder.isEmpty() ? scratch.path() : folder;
     }
 
-    QStringList chromiumFlags() const { return headlessChromiumFlags(browserHome.path()); }
+    // The browser's flags with its profile: the test case's own, else the shared one, so that
+    // a browser process one case leaves behind cannot hold another's profile.
+    QStringList chromiumFlags(const QString &home = QString()) const
+    {
+        return headlessChromiumFlags(home.isEmpty() ? browserHome.path() : home);
+    }
 
     // A picture of the page as a window of that width shows it (in a frame, see framed()).
-    Output screenshot(const QString &page, int width, int height, const QString &png) const
+    Output screenshot(const QString &page, int width, int height, const QString &png,
+                      const QString &home = QString()) const
     {
         QFile::remove(png);
         const QString frame = png + QStringLiteral(".frame.html");
@@ -198,7 +204,7 @@ class TestReportBrowser : public QObject
             return {};
         file.write(framed(page, width, height));
         file.close();
-        return runProgram(chromium, chromiumFlags()
+        return runProgram(chromium, chromiumFlags(home)
                                         << QStringLiteral("--window-size=%1,%2").arg(width).arg(height)
                                         << QStringLiteral("--screenshot=") + png
                                         << QUrl::fromLocalFile(frame).toString());
@@ -245,6 +251,8 @@ private slots:
     {
         if (chromium.isEmpty())
             QSKIP("needs chromium");
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
         JobQueue queue;
         reportfixture::fill(queue, 6, 2, 2000);
         const QByteArray html = htmlReport(reportOfQueue(queue, ReportSetup{}));
@@ -265,7 +273,7 @@ private slots:
             const QString frame = folder + QStringLiteral("/report-layout-frame.html");
             QVERIFY(write(frame, framed(measured, width, 2000)));
             const Output dom = runProgram(
-                chromium, chromiumFlags()
+                chromium, chromiumFlags(home.path())
                               << QStringLiteral("--allow-file-access-from-files")
                               << QStringLiteral("--window-size=%1,2000").arg(std::max(width, 500))
                               << QStringLiteral("--dump-dom") << QUrl::fromLocalFile(frame).toString());
@@ -301,7 +309,8 @@ private slots:
                      qPrintable(QStringLiteral("%1 px, texts meet: %2").arg(width).arg(figures)));
 
             const QString png = folder + QStringLiteral("/report-layout-%1.png").arg(width);
-            const Output shot = screenshot(report, width, width == 1280 ? 2600 : 6400, png);
+            const Output shot =
+                screenshot(report, width, width == 1280 ? 2600 : 6400, png, home.path());
             QVERIFY2(shot.exitCode == 0 && QFileInfo::exists(png), shot.err.right(2000).constData());
         }
     }
