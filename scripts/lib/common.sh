@@ -132,6 +132,10 @@ BENCH_TREE="$ROOT/build-bench"
 FUZZ_TREE="$ROOT/build-fuzz"
 WINDOWS_TREE="$ROOT/build-windows"
 
+# The whole program for Windows, one tree per processor (scripts/package-windows, the Wine suite).
+WINDOWS_X64_TREE="$ROOT/build-windows-x64"
+WINDOWS_X86_TREE="$ROOT/build-windows-x86"
+
 # build DIR BUILD_TYPE [cmake options...] configures and builds into DIR, through ccache.
 build() {
     local dir="$1" type="$2"
@@ -145,6 +149,18 @@ build() {
 build_test() { build "$1" RelWithDebInfo -DBUILD_TESTING=ON; }
 build_asan() { build "$1" Debug -DBUILD_TESTING=ON -DQUILLMARK_SANITIZE=ON; }
 build_bench() { build "$1" Release -DBUILD_TESTING=OFF -DQUILLMARK_BENCHMARKS=ON; }
+# The Windows trees: cross-built with MinGW-w64 against Qt for Windows (built first where this
+# machine has none yet), the test programs with them; their tests run under Wine.
+build_windows() {
+    local arch="$1" dir="$2" prefix
+    prefix="$(qt_windows_prefix "$arch")"
+    [ -f "$prefix/.complete" ] || bash "$ROOT/scripts/build-qt-windows" "$arch" >/dev/null || return 1
+    build "$dir" Release -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/windows/$arch.cmake" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+}
+build_windows_x64() { build_windows x64 "$1"; }
+build_windows_x86() { build_windows x86 "$1"; }
 
 # Wine as the tests run it: no debug output, no Mono or Gecko installers, no menu entries, no
 # window of any kind.
