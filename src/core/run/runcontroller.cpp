@@ -61,7 +61,7 @@ void RunController::setOptions(const RunOptions &runOptions)
     launcher.setOptions(runOptions);
     comparison.setThreshold(runOptions.comparisonThreshold);
     comparison.setSteadyThreshold(runOptions.steady.normalized().thresholdPercent);
-    frameTimes->setEnabled(runOptions.recordFrameTimes);
+    frameTimes->setEnabled(runOptions.recordFrameTimes && FrameTimesRecordedHere);
     frameTimes->setLeaveOutWarmUp(runOptions.leaveOutWarmUp);
     if (history)
         history->setLaunchEnvironment(runOptions.launchThrough,
