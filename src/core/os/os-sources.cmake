@@ -13,7 +13,7 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/launchcommand.cpp
     os/regularfile.cpp
     os/regularfile_linux.cpp
-    os/atomicfile.cpp
+    os/atomicfile_linux.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
@@ -28,7 +28,8 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/launchcommand.cpp
     os/regularfile.cpp
     os/regularfile_win.cpp
-    os/atomicfile.cpp
+    os/atomicfile_win.cpp
+    os/replacefile_win.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp
