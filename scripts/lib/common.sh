@@ -47,7 +47,7 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 # scripts/test-windows: cmake to read the source lists, the MinGW-w64 compiler and Wine; g++ for
 # the Linux side of the test; ccache for both compilers; Xvfb for Wine's crash dialog;
 # and pgrep to find the program Wine started.
-WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix ccache wine64 wine procps xvfb)
+WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix ccache wine64 wine procps xvfb)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
 # validators of the desktop entry and the AppStream metainfo; dpkg-shlibdeps reads the i386 C
 # library's dependency information for the 32-bit frame-time recorders (libc6:i386).
