@@ -44,10 +44,16 @@ BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-v
 # scripts/fuzz: clang with libFuzzer and the sanitizer runtimes, and llvm-ar, which CMake
 # takes for clang's static libraries when it is there (as on a machine with LLVM's tools).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
-# scripts/test-windows: cmake to read the source lists, the MinGW-w64 compiler and Wine; g++ for
+# scripts/test-windows: cmake to read the source lists, the MinGW-w64 compilers (the 32-bit one
+# for the registry test as a 32-bit program) and Wine; g++ for
 # the Linux side of the test; ccache for both compilers; Xvfb for Wine's crash dialog;
 # and pgrep to find the program Wine started.
 WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix ccache wine64 wine procps xvfb)
+# scripts/build-qt-windows: Qt for Windows built from Debian's source packages (apt-get source
+# unpacks them with dpkg-source, from dpkg-dev) with both MinGW-w64 compilers, and the host Qt's
+# tools (moc, rcc, uic and lrelease) of the same version.
+QT_WINDOWS_PACKAGES=(cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
+    g++-mingw-w64-i686-posix qt6-base-dev qt6-base-dev-tools qt6-l10n-tools)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
 # validators of the desktop entry and the AppStream metainfo; dpkg-shlibdeps reads the i386 C
 # library's dependency information for the 32-bit frame-time recorders (libc6:i386).
@@ -209,4 +215,55 @@ new_wine_prefix() {
         echo "Preparing a Wine prefix"
         make_wine_prefix "$1"
     fi
+}
+
+# Qt for Windows (scripts/build-qt-windows).
+# mingw_triple ARCH: the MinGW-w64 target of a Windows processor (x64 or x86).
+mingw_triple() {
+    case "$1" in
+    x64) echo x86_64-w64-mingw32 ;;
+    x86) echo i686-w64-mingw32 ;;
+    *) return 1 ;;
+    esac
+}
+# qt_windows_cache: the folder that keeps Qt for Windows between builds and clones.
+qt_windows_cache() {
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/quillmark/qt-windows"
+}
+# ensure_deb_src: Debian 12's source packages known to apt (a deb-src line for bookworm).
+ensure_deb_src() {
+    if apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version:'; then
+        return 0
+    fi
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm bookworm-updates' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        $sudo tee /etc/apt/sources.list.d/quillmark-deb-src.sources >/dev/null
+    flock /tmp/quillmark-apt.lock $sudo apt-get update -qq
+}
+# source_version PACKAGE: the newest version of a Debian source package.
+source_version() {
+    ensure_deb_src
+    apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -n1
+}
+# qt_windows_key_text ARCH: what Qt for Windows is built from: the source packages' versions,
+# the compiler's version, the build script's functions that fetch and build (not its comments
+# or its other lines) and the toolchain files.
+qt_windows_key_text() {
+    local pkg
+    for pkg in qt6-base qt6-charts yaml-cpp qt6-translations; do
+        echo "$pkg $(source_version "$pkg")"
+    done
+    "$(mingw_triple "$1")-g++-posix" --version | head -n1
+    sed -n '/^source_dir() {/,/^}/p; /^build_arch() {/,/^}/p' "$ROOT/scripts/build-qt-windows" |
+        sha256sum | sed 's|-$|build recipe|'
+    sha256sum "$ROOT/cmake/windows/mingw-w64.cmake" "$ROOT/cmake/windows/$1.cmake" | sed "s|$ROOT/||"
+}
+# qt_windows_prefix ARCH: where that Qt is installed (whether built yet or not).
+qt_windows_prefix() {
+    local key
+    key="$(qt_windows_key_text "$1" | sha256sum | cut -c1-12)"
+    echo "$(qt_windows_cache)/qt-$(source_version qt6-base | sed 's/[^A-Za-z0-9.]/-/g')-$1-$key"
 }
