@@ -41,7 +41,8 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/monotonicclock_win.cpp
     os/processload_win.cpp
     os/powerstate_win.cpp
-    os/sensors_win.cpp)
+    os/sensors_win.cpp
+    os/cpuload_win.cpp)
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PRINT)
     list(JOIN ${PRINT} " " printed)
