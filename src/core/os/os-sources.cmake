@@ -23,6 +23,7 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/processload_linux.cpp
     os/sysfsfile_linux.cpp
     os/powerstate_linux.cpp
+    os/sensors.cpp
     os/sensors_linux.cpp
     os/nvmlsensors_linux.cpp)
 set(QUILLMARK_OS_SOURCES_WIN
@@ -41,6 +42,7 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/monotonicclock_win.cpp
     os/processload_win.cpp
     os/powerstate_win.cpp
+    os/sensors.cpp
     os/sensors_win.cpp
     os/cpuload_win.cpp)
 

@@ -4,12 +4,7 @@
 #include "os/sensors.h"
 
 #include "os/cpuload_win.h"
-
-struct SensorReader::Source
-{
-    virtual ~Source() = default;
-    virtual std::optional<double> read(qint64 nowMs) = 0;
-};
+#include "os/sensorsource.h"
 
 namespace {
 
@@ -44,25 +39,4 @@ SensorReader::SensorReader(const QString &, const QString &, const QString &)
     notFound << QStringLiteral("no CPU temperature, clock or power: Windows gives them only "
                                "through a driver, which Quillmark does not install")
              << QStringLiteral("no graphics adapter sensors: not read on Windows");
-}
-
-SensorReader::~SensorReader() = default;
-
-const QList<SensorChannel> &SensorReader::channels() const
-{
-    return found;
-}
-
-const QStringList &SensorReader::missing() const
-{
-    return notFound;
-}
-
-QList<std::optional<double>> SensorReader::read(qint64 nowMs)
-{
-    QList<std::optional<double>> values;
-    values.reserve(qsizetype(sources.size()));
-    for (const auto &source : sources)
-        values << source->read(nowMs);
-    return values;
 }
