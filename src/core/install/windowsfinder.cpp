@@ -1,7 +1,7 @@
 // The games where the launchers of Windows put them, read through the registry's seam and
 // the bounded reader:
-// - Steam: its root from SteamPath under HKEY_CURRENT_USER\Software\Valve\Steam (what the
-//   running client writes) or InstallPath under the machine's Valve\Steam (its installer's),
+// - Steam: its root from InstallPath under the machine's Valve\Steam (its installer's) and
+//   SteamPath under HKEY_CURRENT_USER\Software\Valve\Steam (what the running client writes),
 //   then libraryfolders.vdf and the app manifests as on Linux;
 // - GOG: a key per game under the machine's GOG.com\Games (Galaxy and GOG's own installers
 //   write the same), its "path" or else the folder of its "exe";
@@ -87,13 +87,16 @@ void addCandidate(FindResult &result, const QString &folder, Launcher launcher,
 
 QStringList steamRoots(const Registry &registry, FindResult &result)
 {
+    // The installer's values first: the client writes its own in lower case
+    // ("c:/program files (x86)/steam"), the same folder as the installer's, which keeps the
+    // folder's own letter case for the table.
     QStringList written;
-    result.look(UserSteamKey + QStringLiteral("\\SteamPath"), QStringLiteral("Steam's registry value"));
-    written << registry.value(UserSteamKey, QStringLiteral("SteamPath"));
     for (const QString &key : machineKeys(QStringLiteral("Valve\\Steam"))) {
         result.look(key + QStringLiteral("\\InstallPath"), QStringLiteral("Steam's registry value"));
         written << registry.value(key, QStringLiteral("InstallPath"));
     }
+    result.look(UserSteamKey + QStringLiteral("\\SteamPath"), QStringLiteral("Steam's registry value"));
+    written << registry.value(UserSteamKey, QStringLiteral("SteamPath"));
     QStringList roots;
     for (const QString &value : written) {
         const QString root = folderOf(value);

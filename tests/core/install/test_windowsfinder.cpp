@@ -8,6 +8,7 @@
 #include "install/installations.h"
 #include "os/registry.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -194,9 +195,9 @@ private slots:
         QVERIFY(!result.found.isEmpty());
         const LaunchProfile steam = result.found.first().otherProfiles.value(0);
         QCOMPARE(steam.kind, LaunchKind::Steam);
-        QCOMPARE(steam.command, QStringLiteral("\"%1/Program Files (x86)/Steam/steam.exe\" "
-                                               "-applaunch 17300")
-                                    .arg(root));
+        QCOMPARE(steam.command,
+                 QStringLiteral("\"%1\" -applaunch 17300")
+                     .arg(QDir::toNativeSeparators(root + "/Program Files (x86)/Steam/steam.exe")));
         QCOMPARE(steam.seenWithinSeconds, SteamSeenWithinSeconds);
     }
 
@@ -215,14 +216,40 @@ private slots:
         QVERIFY(result.found.isEmpty());
         QVERIFY(result.rejected.isEmpty());
         QCOMPARE(result.looked,
-                 (QStringList{SteamUser + "\\SteamPath", Hklm32 + "Valve\\Steam\\InstallPath",
-                              Hklm + "Valve\\Steam\\InstallPath", Hklm32 + "GOG.com\\Games",
+                 (QStringList{Hklm32 + "Valve\\Steam\\InstallPath", Hklm + "Valve\\Steam\\InstallPath",
+                              SteamUser + "\\SteamPath", Hklm32 + "GOG.com\\Games",
                               Hklm + "GOG.com\\Games", "/none/data/Origin/LocalContent",
                               Hklm32 + "Crytek", Hklm + "Crytek",
                               "/none/x86/Electronic Arts/Crytek", "/none/x86/Origin Games",
                               "/none/x86/EA Games", "/none/GOG Games",
                               "/none/x86/GOG Galaxy/Games"}));
     }
+
+#ifdef Q_OS_WIN
+    // The machine's own registry, as Steam's client writes its SteamPath (in lower case, with
+    // forward slashes): its library's game is found through it. The value is put back after.
+    void machineRegistryLeadsToSteam()
+    {
+        QTemporaryDir dir;
+        const QString steam = QFileInfo(dir.path()).canonicalFilePath() + "/Steam";
+        steamGame(steam, "17300", "Crysis", 0);
+        QSettings user(QSettings::NativeFormat, QSettings::UserScope, "Valve", "Steam");
+        const QVariant before = user.value("SteamPath");
+        user.setValue("SteamPath", steam.toLower());
+        user.sync();
+        FindResult result;
+        findWindowsGames(FindPlaces{dir.path(), QProcessEnvironment()}, result);
+        if (before.isValid())
+            user.setValue("SteamPath", before);
+        else
+            user.remove("SteamPath");
+        QStringList folders;
+        for (const Installation &found : result.found)
+            folders << found.folder.toLower();
+        QVERIFY2(folders.contains(QString(steam + "/steamapps/common/Crysis").toLower()),
+                 qPrintable(folders.join(", ")));
+    }
+#endif
 
     // The registry's names are Windows': a key or value in another letter case is the same.
     void registryIgnoresLetterCase()
