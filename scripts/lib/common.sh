@@ -44,10 +44,11 @@ BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-v
 # scripts/fuzz: clang with libFuzzer and the sanitizer runtimes, and llvm-ar, which CMake
 # takes for clang's static libraries when it is there (as on a machine with LLVM's tools).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
-# scripts/test-windows: cmake to read the source lists, the MinGW-w64 compiler and Wine; g++ for
+# scripts/test-windows: cmake to read the source lists, the MinGW-w64 compilers (the 32-bit one
+# for the registry test as a 32-bit program) and Wine; g++ for
 # the Linux side of the test; ccache for both compilers; Xvfb for Wine's crash dialog;
 # and pgrep to find the program Wine started.
-WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix ccache wine64 wine procps xvfb)
+WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix ccache wine64 wine procps xvfb)
 # scripts/build-qt-windows: Qt for Windows built from Debian's source packages (apt-get source
 # unpacks them with dpkg-source, from dpkg-dev) with both MinGW-w64 compilers, and the host Qt's
 # tools (moc, rcc, uic and lrelease) of the same version.

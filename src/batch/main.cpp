@@ -69,7 +69,8 @@ bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
     if (atomicfile::write(path, bytes, &why))
         return true;
     err << "quillmark-batch: "
-        << QCoreApplication::translate("Quillmark", "cannot write %1: %2").arg(path, why) << '\n';
+        << QCoreApplication::translate("Quillmark", "cannot write %1: %2")
+                  .arg(QDir::toNativeSeparators(path), why) << '\n';
     return false;
 }
 
@@ -198,7 +199,7 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
     if (!file.open(QIODevice::ReadOnly)) {
         err << "quillmark-batch: "
             << QCoreApplication::translate("Quillmark", "cannot read %1: %2")
-                   .arg(options.queuePath, file.errorString())
+                   .arg(QDir::toNativeSeparators(options.queuePath), file.errorString())
             << '\n';
         return false;
     }
