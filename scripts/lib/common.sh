@@ -54,6 +54,12 @@ WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix 
 # tools (moc, rcc, uic and lrelease) of the same version.
 QT_WINDOWS_PACKAGES=(cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
     g++-mingw-w64-i686-posix qt6-base-dev qt6-base-dev-tools qt6-l10n-tools)
+# scripts/test-wine: the Windows build's tests under Wine (wine32 for the 32-bit build, see
+# ensure_wine32), Wine's own fonts (fonts-wine), and the window on a virtual display, found
+# with xwininfo and captured with ImageMagick's import.
+WINE_TEST_PACKAGES=(wine64 wine fonts-wine xvfb xauth x11-utils imagemagick procps)
+# scripts/package-windows: the installer is made with NSIS.
+PACKAGE_WINDOWS_PACKAGES=(nsis)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
 # validators of the desktop entry and the AppStream metainfo; dpkg-shlibdeps reads the i386 C
 # library's dependency information for the 32-bit frame-time recorders (libc6:i386).
@@ -282,4 +288,25 @@ qt_windows_prefix() {
     local key
     key="$(qt_windows_key_text "$1" | sha256sum | cut -c1-12)"
     echo "$(qt_windows_cache)/qt-$(source_version qt6-base | sed 's/[^A-Za-z0-9.]/-/g')-$1-$key"
+}
+
+# prepare_test_prefix DIR: a Wine prefix as the Windows tests need it. Wine hands a Windows
+# program none of Linux's QT_* variables (it renames them WINEQT_*), so the prefix's own
+# environment gives every program Qt's offscreen platform (the window's stages ask for the
+# Windows one on the command line). Wine's own fonts go into its Fonts folder, and "MS Shell
+# Dlg 2", the dialog font Qt takes from Windows, is replaced by their Tahoma: without them
+# every text is drawn in a symbol font.
+prepare_test_prefix() {
+    local dir="$1"
+    (
+        export WINEPREFIX="$dir"
+        wine_settings
+        cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || exit 1
+        printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+            '[HKEY_CURRENT_USER\Environment]' '"QT_QPA_PLATFORM"="offscreen"' '' \
+            '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+            '"MS Shell Dlg"="Tahoma"' '"MS Shell Dlg 2"="Tahoma"' >"$dir/quillmark-tests.reg"
+        timeout 120 wine regedit /S 'Z:'"${dir//\//\\}"'\quillmark-tests.reg' >/dev/null 2>&1 || exit 1
+        timeout 60 wineserver -w
+    )
 }
