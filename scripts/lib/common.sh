@@ -10,11 +10,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # built for 32-bit processes too (g++-multilib), and so is the OpenGL test program, linked
 # against Mesa's i386 libraries. Every build goes through ccache (the package guard's in its
 # recache mode, so that the compilers run for real).
-# Lutris's game files are read with yaml-cpp (libyaml-cpp-dev). The runner draws its PNG chart
-# from the report's SVG with Qt's SVG module (qt6-svg-dev). The translations are made with Qt
+# Lutris's game files are read with yaml-cpp (libyaml-cpp-dev). The translations are made with Qt
 # Linguist's lupdate and lrelease (qt6-l10n-tools), which CMake finds through the files of
 # qt6-tools-dev.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev
     qt6-l10n-tools qt6-tools-dev
     libqt6opengl6-dev libgl-dev libvulkan-dev libyaml-cpp-dev ccache g++-multilib
     libgl1:i386 libegl1:i386 libgl1-mesa-dri:i386 libegl-mesa0:i386)
