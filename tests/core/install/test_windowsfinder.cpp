@@ -7,6 +7,7 @@
 #include "install/findcommon.h"
 #include "install/installations.h"
 #include "os/registry.h"
+#include "testenvironment.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowsFinder)
+QUILLMARK_TEST_MAIN(TestWindowsFinder)
 #include "test_windowsfinder.moc"

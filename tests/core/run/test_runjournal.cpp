@@ -411,7 +411,9 @@ void RunJournalTest::unreadableJournalIsSetAside()
     QVERIFY(!load.found);
     QVERIFY(load.journal.rows.isEmpty());
     QVERIFY2(load.message.contains(why), qPrintable(load.message));
-    QVERIFY2(load.message.contains(path) && load.message.contains(load.setAsideAs),
+    // The message names both as the system writes paths.
+    QVERIFY2(load.message.contains(QDir::toNativeSeparators(path)) &&
+                 load.message.contains(QDir::toNativeSeparators(load.setAsideAs)),
              qPrintable(load.message));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(load.setAsideAs.startsWith(path + QStringLiteral(".unreadable-")));

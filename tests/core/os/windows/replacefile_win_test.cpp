@@ -2,12 +2,14 @@
 // deletion keeps reading the old bytes while the new file takes its place; a reader that
 // does not (QFile's way, and most programs') holds the replace off until it lets go, within
 // the waits; one that never lets go leaves the old file whole and the new one for removal.
+// The whole write through a new file of the folder leaves no file of its own behind.
 #include "os/replacefile_win.h"
 
 #include "wintest_win.h"
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,22 @@ HANDLE openReader(const std::wstring &path, DWORD share)
 bool exists(const std::wstring &path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The names of the files in the folder.
+std::vector<std::wstring> filesIn(const std::wstring &folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.emplace_back(entry.cFileName);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return names;
 }
 
 int runTest()
@@ -114,7 +132,32 @@ int runTest()
           "after every wait (" + std::to_string(waits) + ")");
     check(!replacefile::errorText(stuckCode).empty(), "the error has a text");
 
-    wintest::removeFolder(folder, {L"results.csv", L"results.csv.new"});
+    DeleteFileW(fresh.c_str());
+
+    // The whole write: a new file, then its replacement while a sharing reader holds it; and a
+    // reader that never lets go, after which no file of the write is left behind.
+    const std::wstring journal = folder + L"\\run-journal.json";
+    const std::string first = "{\"jobs\": []}";
+    check(replacefile::write(journal, first.data(), first.size(), countWaits) == 0 &&
+              readFile(journal) == first,
+          "written whole as a new file");
+    sharing = openReader(journal, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const std::string second = "{\"jobs\": [1]}";
+    check(replacefile::write(journal, second.data(), second.size(), countWaits) == 0 &&
+              readFile(journal) == second,
+          "written whole over the old one a sharing reader holds");
+    CloseHandle(sharing);
+    holding = openReader(journal, FILE_SHARE_READ);
+    const std::string third = "{\"jobs\": [1, 2]}";
+    const unsigned long writeCode =
+        replacefile::write(journal, third.data(), third.size(), countWaits);
+    CloseHandle(holding);
+    check(writeCode != 0 && readFile(journal) == second, "held to the end: the old file whole");
+    check(filesIn(folder) == std::vector<std::wstring>{L"run-journal.json", L"results.csv"} ||
+              filesIn(folder) == std::vector<std::wstring>{L"results.csv", L"run-journal.json"},
+          "no new file left behind (" + std::to_string(filesIn(folder).size()) + " files)");
+
+    wintest::removeFolder(folder, {L"results.csv", L"run-journal.json"});
     return wintest::summary("replacefile_win_test");
 }
 
