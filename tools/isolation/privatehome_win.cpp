@@ -19,8 +19,9 @@ std::wstring wide(const QString &text)
 HKEY createKey(HKEY parent, const QString &name)
 {
     HKEY key = nullptr;
-    // Volatile: gone with the registry's session even when the program is killed.
-    if (RegCreateKeyExW(parent, wide(name).c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+    // Not volatile: the system refuses stable keys below a volatile one, and Qt's settings
+    // make stable keys. The key is deleted when the program exits.
+    if (RegCreateKeyExW(parent, wide(name).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
     return key;
@@ -70,6 +71,8 @@ void isolateSystemStores(const QString &base)
         std::atexit([] {
             RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
             RegDeleteTreeW(HKEY_CURRENT_USER, wide(privateKeyName).c_str());
+            // The parent goes with the last of them (deleting a key with others fails).
+            RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Quillmark private homes");
         });
     }
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
