@@ -309,3 +309,30 @@ prepare_test_prefix() {
         timeout 60 wineserver -w
     )
 }
+
+# The Windows stages' checks: pass TEXT and fail TEXT print a line and count it in passed and
+# failed.
+passed=0
+failed=0
+pass() {
+    echo "PASS $*"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL $*"
+    failed=$((failed + 1))
+}
+# start_virtual_display DIR: a virtual X display in the background for Wine's windows;
+# sets XVFB_PID and VIRTUAL_DISPLAY (":N"). DIR keeps the display's number.
+start_virtual_display() {
+    exec 4>"$1/display"
+    Xvfb -displayfd 4 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+    XVFB_PID=$!
+    exec 4>&-
+    local _
+    for _ in $(seq 100); do
+        [ -s "$1/display" ] && break
+        sleep 0.1
+    done
+    VIRTUAL_DISPLAY=":$(head -n1 "$1/display")"
+}
