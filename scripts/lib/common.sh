@@ -55,8 +55,8 @@ QT_WINDOWS_PACKAGES=(cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x8
     g++-mingw-w64-i686-posix qt6-base-dev qt6-base-dev-tools qt6-l10n-tools)
 # scripts/test-wine: the Windows build's tests under Wine (wine32 for the 32-bit build, see
 # ensure_wine32), Wine's own fonts (fonts-wine), and the window on a virtual display, found
-# with xwininfo and captured with ImageMagick's import.
-WINE_TEST_PACKAGES=(wine64 wine fonts-wine xvfb xauth x11-utils imagemagick procps)
+# with xwininfo, clicked with xdotool and captured with ImageMagick's import.
+WINE_TEST_PACKAGES=(wine64 wine fonts-wine xvfb xauth x11-utils xdotool imagemagick procps)
 # scripts/package-windows: the installer is made with NSIS.
 PACKAGE_WINDOWS_PACKAGES=(nsis)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
