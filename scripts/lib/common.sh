@@ -10,11 +10,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # built for 32-bit processes too (g++-multilib), and so is the OpenGL test program, linked
 # against Mesa's i386 libraries. Every build goes through ccache (the package guard's in its
 # recache mode, so that the compilers run for real).
-# Lutris's game files are read with yaml-cpp (libyaml-cpp-dev). The runner draws its PNG chart
-# from the report's SVG with Qt's SVG module (qt6-svg-dev). The translations are made with Qt
+# Lutris's game files are read with yaml-cpp (libyaml-cpp-dev). The translations are made with Qt
 # Linguist's lupdate and lrelease (qt6-l10n-tools), which CMake finds through the files of
 # qt6-tools-dev.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev
     qt6-l10n-tools qt6-tools-dev
     libqt6opengl6-dev libgl-dev libvulkan-dev libyaml-cpp-dev ccache g++-multilib
     libgl1:i386 libegl1:i386 libgl1-mesa-dri:i386 libegl-mesa0:i386)
@@ -54,6 +53,12 @@ WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix 
 # tools (moc, rcc, uic and lrelease) of the same version.
 QT_WINDOWS_PACKAGES=(cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
     g++-mingw-w64-i686-posix qt6-base-dev qt6-base-dev-tools qt6-l10n-tools)
+# scripts/test-wine: the Windows build's tests under Wine (wine32 for the 32-bit build, see
+# ensure_wine32), Wine's own fonts (fonts-wine), and the window on a virtual display, found
+# with xwininfo and captured with ImageMagick's import.
+WINE_TEST_PACKAGES=(wine64 wine fonts-wine xvfb xauth x11-utils imagemagick procps)
+# scripts/package-windows: the installer is made with NSIS.
+PACKAGE_WINDOWS_PACKAGES=(nsis)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
 # validators of the desktop entry and the AppStream metainfo; dpkg-shlibdeps reads the i386 C
 # library's dependency information for the 32-bit frame-time recorders (libc6:i386).
@@ -133,6 +138,10 @@ BENCH_TREE="$ROOT/build-bench"
 FUZZ_TREE="$ROOT/build-fuzz"
 WINDOWS_TREE="$ROOT/build-windows"
 
+# The whole program for Windows, one tree per processor (scripts/package-windows, the Wine suite).
+WINDOWS_X64_TREE="$ROOT/build-windows-x64"
+WINDOWS_X86_TREE="$ROOT/build-windows-x86"
+
 # build DIR BUILD_TYPE [cmake options...] configures and builds into DIR, through ccache.
 build() {
     local dir="$1" type="$2"
@@ -146,6 +155,18 @@ build() {
 build_test() { build "$1" RelWithDebInfo -DBUILD_TESTING=ON; }
 build_asan() { build "$1" Debug -DBUILD_TESTING=ON -DQUILLMARK_SANITIZE=ON; }
 build_bench() { build "$1" Release -DBUILD_TESTING=OFF -DQUILLMARK_BENCHMARKS=ON; }
+# The Windows trees: cross-built with MinGW-w64 against Qt for Windows (built first where this
+# machine has none yet), the test programs with them; their tests run under Wine.
+build_windows() {
+    local arch="$1" dir="$2" prefix
+    prefix="$(qt_windows_prefix "$arch")"
+    [ -f "$prefix/.complete" ] || bash "$ROOT/scripts/build-qt-windows" "$arch" >/dev/null || return 1
+    build "$dir" Release -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/windows/$arch.cmake" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+}
+build_windows_x64() { build_windows x64 "$1"; }
+build_windows_x86() { build_windows x86 "$1"; }
 
 # Wine as the tests run it: no debug output, no Mono or Gecko installers, no menu entries, no
 # window of any kind.
@@ -266,4 +287,25 @@ qt_windows_prefix() {
     local key
     key="$(qt_windows_key_text "$1" | sha256sum | cut -c1-12)"
     echo "$(qt_windows_cache)/qt-$(source_version qt6-base | sed 's/[^A-Za-z0-9.]/-/g')-$1-$key"
+}
+
+# prepare_test_prefix DIR: a Wine prefix as the Windows tests need it. Wine hands a Windows
+# program none of Linux's QT_* variables (it renames them WINEQT_*), so the prefix's own
+# environment gives every program Qt's offscreen platform (the window's stages ask for the
+# Windows one on the command line). Wine's own fonts go into its Fonts folder, and "MS Shell
+# Dlg 2", the dialog font Qt takes from Windows, is replaced by their Tahoma: without them
+# every text is drawn in a symbol font.
+prepare_test_prefix() {
+    local dir="$1"
+    (
+        export WINEPREFIX="$dir"
+        wine_settings
+        cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || exit 1
+        printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+            '[HKEY_CURRENT_USER\Environment]' '"QT_QPA_PLATFORM"="offscreen"' '' \
+            '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+            '"MS Shell Dlg"="Tahoma"' '"MS Shell Dlg 2"="Tahoma"' >"$dir/quillmark-tests.reg"
+        timeout 120 wine regedit /S 'Z:'"${dir//\//\\}"'\quillmark-tests.reg' >/dev/null 2>&1 || exit 1
+        timeout 60 wineserver -w
+    )
 }
