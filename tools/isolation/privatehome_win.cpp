@@ -19,8 +19,10 @@ std::wstring wide(const QString &text)
 HKEY createKey(HKEY parent, const QString &name)
 {
     HKEY key = nullptr;
-    // Volatile: gone with the registry's session even when the program is killed.
-    if (RegCreateKeyExW(parent, wide(name).c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+    // Not volatile: a volatile key takes only volatile subkeys, and Qt's settings and every
+    // other writer create theirs as lasting ones, which would all be refused. The key goes
+    // at the program's exit (isolateSystemStores); the Wine prefix of the tests with it.
+    if (RegCreateKeyExW(parent, wide(name).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
     return key;
