@@ -55,8 +55,8 @@ QT_WINDOWS_PACKAGES=(cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x8
     g++-mingw-w64-i686-posix qt6-base-dev qt6-base-dev-tools qt6-l10n-tools)
 # scripts/test-wine: the Windows build's tests under Wine (wine32 for the 32-bit build, see
 # ensure_wine32), Wine's own fonts (fonts-wine), and the window on a virtual display, found
-# with xwininfo and captured with ImageMagick's import.
-WINE_TEST_PACKAGES=(wine64 wine fonts-wine xvfb xauth x11-utils imagemagick procps)
+# with xwininfo, clicked with xdotool and captured with ImageMagick's import.
+WINE_TEST_PACKAGES=(wine64 wine fonts-wine xvfb xauth x11-utils xdotool imagemagick procps)
 # scripts/package-windows: the installer is made with NSIS.
 PACKAGE_WINDOWS_PACKAGES=(nsis)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
@@ -308,4 +308,31 @@ prepare_test_prefix() {
         timeout 120 wine regedit /S 'Z:'"${dir//\//\\}"'\quillmark-tests.reg' >/dev/null 2>&1 || exit 1
         timeout 60 wineserver -w
     )
+}
+
+# The Windows stages' checks: pass TEXT and fail TEXT print a line and count it in passed and
+# failed.
+passed=0
+failed=0
+pass() {
+    echo "PASS $*"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL $*"
+    failed=$((failed + 1))
+}
+# start_virtual_display DIR: a virtual X display in the background for Wine's windows;
+# sets XVFB_PID and VIRTUAL_DISPLAY (":N"). DIR keeps the display's number.
+start_virtual_display() {
+    exec 4>"$1/display"
+    Xvfb -displayfd 4 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+    XVFB_PID=$!
+    exec 4>&-
+    local _
+    for _ in $(seq 100); do
+        [ -s "$1/display" ] && break
+        sleep 0.1
+    done
+    VIRTUAL_DISPLAY=":$(head -n1 "$1/display")"
 }

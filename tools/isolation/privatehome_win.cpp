@@ -19,9 +19,8 @@ std::wstring wide(const QString &text)
 HKEY createKey(HKEY parent, const QString &name)
 {
     HKEY key = nullptr;
-    // Not volatile: a volatile key takes only volatile subkeys, and Qt's settings and every
-    // other writer create theirs as lasting ones, which would all be refused. The key goes
-    // at the program's exit (isolateSystemStores); the Wine prefix of the tests with it.
+    // Not volatile: the system refuses stable keys below a volatile one, and Qt's settings
+    // make stable keys. The key is deleted when the program exits.
     if (RegCreateKeyExW(parent, wide(name).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
@@ -72,6 +71,8 @@ void isolateSystemStores(const QString &base)
         std::atexit([] {
             RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
             RegDeleteTreeW(HKEY_CURRENT_USER, wide(privateKeyName).c_str());
+            // The parent goes with the last of them (deleting a key with others fails).
+            RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Quillmark private homes");
         });
     }
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
