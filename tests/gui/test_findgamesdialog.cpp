@@ -6,6 +6,7 @@
 #include "fakehomes.h"
 #include "findgamesdialog.h"
 #include "guitestmain.h"
+#include "install/findcommon.h"
 #include "mainwindow.h"
 #include "queue/jobqueue.h"
 #include "run/runoptions.h"
@@ -41,7 +42,14 @@ private slots:
         fakehomes::nativeSteam(home);
         fakehomes::write(home + "/.local/share/Steam/steamapps/appmanifest_17330.acf",
                          fakehomes::manifest("17330", "Crysis Warhead", 2));
+#ifdef Q_OS_WIN
+        // The dialog shows what it is given; Windows' finder looks elsewhere, so the Steam
+        // finder of Linux reads the home here, as it does on Linux.
+        FindResult result;
+        findSteamGames({home, QProcessEnvironment(), {}}, result);
+#else
         const FindResult result = findGames({home, QProcessEnvironment(), {}});
+#endif
         FindGamesDialog dialog(result);
         // One row for the installation, its ways of starting chosen in it: Proton, or Steam.
         QCOMPARE(dialog.found->topLevelItemCount(), 1);
