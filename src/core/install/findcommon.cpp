@@ -3,6 +3,7 @@
 #include "game/gamedir.h"
 #include "game/gameinterface.h"
 #include "game/games.h"
+#include "install/variantnames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,5 +215,7 @@ FindResult findGames(const FindPlaces &places)
     findBottlesGames(places, result);
     findWineGames(places, result);
     offerEveryBuild(places, result);
+    for (Installation &installation : result.found)
+        variantnames::tellApart(installation);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "install/installations.h"
 #include "install/protonbuilds.h"
 #include "install/variantnames.h"
+#include "os/launchcommand.h"
 #include "testenvironment.h"
 
 #include <QJsonArray>
@@ -25,6 +26,8 @@ private slots:
     void launcherSetups();
     void protonEnvironment();
     void everyBuildIsOfferedByName();
+    void buildsOfOneNameToldApart_data();
+    void buildsOfOneNameToldApart();
     void nothingFoundNamesEveryPlace();
     void environmentChoosesPrefixAndConfig();
     void valveNames_data();
@@ -913,6 +916,69 @@ void TestGameFinder::everyBuildIsOfferedByName()
                          " starts; it starts with \"Proton 9.0\", \"Steam\", "
                          "\"GE-Proton9-20\", \"Proton 9.0 through umu\", \"GE-Proton9-20 through "
                          "umu\""});
+}
+
+// Two builds whose compatibilitytool.vdf give the same display_name: each way gets the folder
+// it starts from after its name, as Steam's tooltip tells them apart; the bare name is refused
+// with both, each full name takes its own build.
+void TestGameFinder::buildsOfOneNameToldApart_data()
+{
+    QTest::addColumn<QString>("startsWith");
+    QTest::addColumn<QString>("build"); // the folder the job starts from; empty: refused
+    QTest::addColumn<QString>("error");
+    const QString candidates = "name one of \"GE-Proton9-20 [GE-Proton9-20]\", "
+                               "\"GE-Proton9-20 [GE-Proton9-20-b]\"";
+    QTest::newRow("the shared name") << "GE-Proton9-20" << QString() << candidates;
+    QTest::newRow("the shared name, other case") << "ge-proton9-20" << QString() << candidates;
+    QTest::newRow("the first build") << "GE-Proton9-20 [GE-Proton9-20]" << "GE-Proton9-20"
+                                     << QString();
+    QTest::newRow("the second build")
+        << "ge-proton9-20 [ge-proton9-20-b]" << "GE-Proton9-20-b" << QString();
+    QTest::newRow("through umu, shared too")
+        << "GE-Proton9-20 through umu" << QString()
+        << "name one of \"GE-Proton9-20 through umu [GE-Proton9-20]\", \"GE-Proton9-20 through "
+           "umu [GE-Proton9-20-b]\"";
+}
+
+void TestGameFinder::buildsOfOneNameToldApart()
+{
+    QFETCH(QString, startsWith);
+    QFETCH(QString, build);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString home = QFileInfo(dir.path()).canonicalFilePath();
+    nativeSteam(home);
+    const QString tools = home + "/.local/share/Steam/compatibilitytools.d/";
+    customProton(home + "/.local/share/Steam", "GE-Proton9-20");
+    customProton(home + "/.local/share/Steam", "GE-Proton9-20-b");
+    // The second build's file names it as the first's does: an older copy, renamed folder.
+    QFile vdf(tools + "GE-Proton9-20-b/compatibilitytool.vdf");
+    QVERIFY(vdf.open(QIODevice::ReadOnly));
+    const QByteArray text = vdf.readAll().replace("\"GE-Proton9-20-b\"", "\"GE-Proton9-20\"");
+    vdf.close();
+    write(vdf.fileName(), text);
+    executable(home + "/bin/umu-run");
+    QProcessEnvironment environment;
+    environment.insert("PATH", home + "/bin");
+    FindPlaces places{home, environment, {}};
+    places.umuFolders.clear();
+    const FindResult result = findGames(places);
+
+    const QString steamCrysis = home + "/mnt/SteamLibrary/steamapps/common/Crysis";
+    QList<BenchmarkJob> jobs(1);
+    jobs[0].variant.startsWith = startsWith;
+    const QStringList errors = variantnames::lookUp(jobs, result, {steamCrysis, QString()});
+    if (build.isEmpty()) {
+        QVERIFY(!jobs[0].variant.profile);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("more than one way Crysis at " + steamCrysis +
+                                         " starts is called so; " + error),
+                 qPrintable(errors.first()));
+        return;
+    }
+    QCOMPARE(errors, QStringList());
+    QVERIFY(jobs[0].variant.profile);
+    QCOMPARE(commandProgram(jobs[0].variant.profile->command), tools + build + "/proton");
 }
 
 void TestGameFinder::nothingFoundNamesEveryPlace()
