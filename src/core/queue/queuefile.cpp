@@ -336,7 +336,11 @@ QJsonArray environmentSets(const QJsonValue &value, const QString &name, QString
                                   .arg(VariantEnvironmentKey, shown(value)));
     for (const QJsonValue &set : std::as_const(sets)) {
         for (const QJsonValue &line : set.toArray()) {
-            if (!isEnvironmentLine(line.toString()))
+            if (line.toString().contains(QChar(u'\0')))
+                errors->append(name + QStringLiteral("\"%1\": \"%2\" holds a NUL character, "
+                                                     "which no environment variable can")
+                                          .arg(VariantEnvironmentKey, line.toString()));
+            else if (!isEnvironmentLine(line.toString()))
                 errors->append(name + QStringLiteral("\"%1\": \"%2\" is not a NAME=value line")
                                           .arg(VariantEnvironmentKey, line.toString()));
         }
