@@ -28,7 +28,7 @@
 #include "run/runlock.h"
 #include "run/runoptions.h"
 #include "terminalowner.h"
-#include "terminaltext.h"
+#include "os/terminaltext.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -125,11 +125,9 @@ void printDryRun(const QueueFile &queue, QTextStream &out)
     for (int i = 0; i < queue.jobs.size(); ++i) {
         const BenchmarkJob &job = queue.jobs.at(i);
         out << "Job " << i + 1 << " of " << queue.jobs.size() << ": "
-            << visible(describeQueueJob(job).trimmed()) << '\n';
+            << oneLine(describeQueueJob(job).trimmed()) << '\n';
         for (const QString &line : configLines(job))
-            out << "    "
-                << visible(QString(line).replace(QLatin1Char('\n'), QStringLiteral("\n    ")))
-                << '\n';
+            out << "    " << oneLine(line) << '\n';
     }
 }
 
@@ -187,7 +185,7 @@ bool lookUpVariants(QueueFile &queue, const QString &fileName, const QSettings &
                              {runFolder(queue, GameFolder::Crysis, store).path,
                               runFolder(queue, GameFolder::Warhead, store).path});
     for (const QString &error : errors)
-        err << visible(QStringLiteral("%1: %2").arg(fileName, error)) << '\n';
+        err << oneLine(QStringLiteral("%1: %2").arg(fileName, error)) << '\n';
     return errors.isEmpty();
 }
 
@@ -210,7 +208,7 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
         parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store), options.maxJobs);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
-            err << visible(error) << '\n';
+            err << oneLine(error) << '\n';
         if (queue->overLimit)
             err << "quillmark-batch: "
                 << QCoreApplication::translate("Quillmark", "--max-jobs N allows more jobs.")
@@ -402,7 +400,7 @@ int namedUncompared(const BatchOptions &options, const JobQueue &jobs, const QSt
         err << "quillmark-batch: "
             << QCoreApplication::translate(
                    "Quillmark", "not compared: %1: no earlier run of these settings in %2")
-                   .arg(visible(job.description.trimmed()), lookedIn)
+                   .arg(oneLine(job.description.trimmed()), lookedIn)
             << '\n';
         ++count;
     }
@@ -471,14 +469,14 @@ std::optional<int> readAndCheck(const BatchOptions &options, const QSettings &st
     if (!readInputs(options, store, queue, queueBytes, baseline, err))
         return BadInput;
     if (const QString bad = storedBadEnvironmentLine(store); !bad.isNull()) {
-        err << "quillmark-batch: the environment line \"" << visible(bad)
+        err << "quillmark-batch: the environment line \"" << oneLine(bad)
             << "\" of the run options is not NAME=value; mend it in Quillmark's \"Run "
                "options...\"\nNothing was run.\n";
         return BadInput;
     }
     // Which program each game's jobs will start, from which folder, before anything runs.
     for (const QString &line : gameStartLines(*queue, store, readRunOptions(store)))
-        out << visible(line) << '\n';
+        out << oneLine(line) << '\n';
     if (options.dryRun) {
         printDryRun(*queue, out);
         return AllFinished;

@@ -3,7 +3,7 @@
 #include "game/gamedir.h"
 #include "game/games.h"
 #include "queue/jobqueue.h"
-#include "terminaltext.h"
+#include "os/terminaltext.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -34,14 +34,14 @@ QString TerminalOwner::progressText() const
     const QString time =
         QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
     if (number == 0)
-        return QStringLiteral("[%1] %2").arg(time, visible(step));
+        return QStringLiteral("[%1] %2").arg(time, oneLine(step));
     if (step.isEmpty())
         step = QStringLiteral("Preparing");
     QString line = QStringLiteral("[%1] job %2 of %3: %4 - %5")
                        .arg(time)
                        .arg(number)
                        .arg(total)
-                       .arg(visible(jobs.at(running).description.trimmed()), visible(step));
+                       .arg(oneLine(jobs.at(running).description.trimmed()), oneLine(step));
     // On a terminal the line is rewritten in place, so it can carry the time left; piped,
     // a line per step stays a line per step.
     if (terminal && queueProgress.active) {
