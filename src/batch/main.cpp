@@ -169,21 +169,23 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv,
 }
 
 // The ways of starting the jobs' variants name, looked up among those the finder finds for
-// their installations; false, naming each name that matches none and the names that do.
+// their installations; false, naming each name that matches none and the names that do, and
+// each variant that cannot run as it says (a wrapper on a game Steam starts).
 bool lookUpVariants(QueueFile &queue, const QString &fileName, const QSettings &store,
                     QTextStream &err)
 {
     const bool named =
         std::any_of(queue.jobs.begin(), queue.jobs.end(),
                     [](const BenchmarkJob &job) { return !job.variant.startsWith.isEmpty(); });
-    if (!named)
-        return true;
-    const FindResult found =
-        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
-    const QStringList errors =
-        variantnames::lookUp(queue.jobs, found,
-                             {runFolder(queue, GameFolder::Crysis, store).path,
-                              runFolder(queue, GameFolder::Warhead, store).path});
+    QStringList errors;
+    if (named) {
+        const FindResult found =
+            findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+        errors = variantnames::lookUp(queue.jobs, found,
+                                      {runFolder(queue, GameFolder::Crysis, store).path,
+                                       runFolder(queue, GameFolder::Warhead, store).path});
+    }
+    errors += variantnames::problems(queue.jobs, readRunOptions(store));
     for (const QString &error : errors)
         err << oneLine(QStringLiteral("%1: %2").arg(fileName, error)) << '\n';
     return errors.isEmpty();

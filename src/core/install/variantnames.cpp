@@ -169,4 +169,15 @@ QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found, const QSt
     return errors;
 }
 
+QStringList problems(const QList<BenchmarkJob> &jobs, const RunOptions &options)
+{
+    QStringList lines;
+    for (int i = 0; i < jobs.size(); ++i) {
+        const QString problem = variantProblem(options.launchFor(jobs.at(i).game), jobs.at(i).variant);
+        if (!problem.isEmpty())
+            lines << QStringLiteral("job %1: \"variantWrapper\": ").arg(i + 1) + problem;
+    }
+    return lines;
+}
+
 } // namespace variantnames

@@ -2,6 +2,7 @@
 
 #include "install/installations.h"
 #include "queue/benchmarkjob.h"
+#include "run/runoptions.h"
 
 #include <QList>
 #include <QString>
@@ -33,5 +34,9 @@ void tellApart(Installation &installation);
 // the jobs run from, by GameFolder. Returns one line for each name that names no way found for
 // its installation ("job N: ..."), with the names that would do; empty when all were found.
 QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found, const QStringList &folders);
+
+// One line for each job whose variant cannot run as it says ("job N: ..."; variantProblem()),
+// each job's usual way from options; empty when all can.
+QStringList problems(const QList<BenchmarkJob> &jobs, const RunOptions &options);
 
 } // namespace variantnames

@@ -3,6 +3,7 @@
 #include "queue/queuefile.h"
 
 #include "game/games.h"
+#include "os/launchcommand.h"
 #include "queue/jobcapture.h"
 #include "queue/jobcount.h"
 #include "queue/jobdescription.h"
@@ -384,6 +385,12 @@ JobLists jobLists(const QJsonValue &job, int number, QStringList fileOrder)
                                                  .arg(key, shown(item));
                 lists.expandable = false;
             }
+            // Split once into its words, a wrapper with an unclosed quote would take the
+            // command after it for one word.
+            if (key == VariantWrapperKey && item.isString() && !quotesClosed(item.toString()))
+                lists.errors << lists.name + QStringLiteral("\"%1\": \"%2\" has a quote that "
+                                                            "is never closed")
+                                                 .arg(key, item.toString());
         }
         lists.lists << qMakePair(key, values);
     }
