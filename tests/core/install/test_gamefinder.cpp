@@ -309,7 +309,7 @@ void buildSetup(const QString &setup, const QString &home)
         // ~/Games/umu/umu-17300.
         gameFolder(home + "/Games/umu/umu-17300/drive_c/GOG Games/Crysis", 0);
         executable(home + "/bin/umu-run");
-    } else if (setup == "Lutris EA app") {
+    } else if (setup == "Lutris EA app" || setup == "Lutris EA app, Crysis's entry too") {
         // Lutris's EA app service: the EA app is a Lutris game in its own prefix, and the games
         // it installs live in that prefix's "EA Games".
         const QString prefix = home + "/Games/ea-app";
@@ -323,6 +323,16 @@ void buildSetup(const QString &setup, const QString &home)
                   "\ngame_slug: ea-app\nname: EA App\nrequires: null\nrunner: wine\n"
                   "slug: ea-app-1700000002\nsystem: {}\nversion: Installer\n"
                   "wine:\n  version: wine-ge-8-26-x86_64\n");
+        if (setup == "Lutris EA app, Crysis's entry too") {
+            // The service's entry for a game it installed: the EA app's own game settings with
+            // the app's launch of the game as arguments (services/ea_app.py), in the same prefix.
+            write(home + "/.local/share/lutris/games/crysis-ea_app-1700000003.yml",
+                  "game:\n  args: origin2://game/launch?offerIds=OFB-EAST:48217&autoDownload=1\n"
+                  "  exe: drive_c/Program Files/Electronic Arts/EA Desktop/EA Desktop/"
+                  "EALauncher.exe\n  prefix: " +
+                      prefix.toUtf8() +
+                      "\nsystem: {}\nwine:\n  version: wine-ge-8-26-x86_64\n");
+        }
     } else if (setup == "Steam shortcuts") {
         // A Steam Deck's GOG copies added as non-Steam games: one with GE-Proton chosen for it,
         // one on the default Proton; each prefix in compatdata under its app id.
@@ -761,6 +771,13 @@ void TestGameFinder::launcherSetups_data()
         << QStringList{};
     QTest::newRow("Lutris EA app")
         << "Lutris EA app"
+        << QStringList{"Crysis|Lutris|~/Games/ea-app/drive_c/Program Files/EA Games/Crysis|Lutris "
+                       "wine-ge-8-26-x86_64|~/.local/share/lutris/runners/wine/wine-ge-8-26-x86_64/"
+                       "bin/wine, WINEPREFIX ~/Games/ea-app"}
+        << QStringList{};
+    // Two entries, one prefix: Crysis is one row.
+    QTest::newRow("Lutris EA app, Crysis's entry too")
+        << "Lutris EA app, Crysis's entry too"
         << QStringList{"Crysis|Lutris|~/Games/ea-app/drive_c/Program Files/EA Games/Crysis|Lutris "
                        "wine-ge-8-26-x86_64|~/.local/share/lutris/runners/wine/wine-ge-8-26-x86_64/"
                        "bin/wine, WINEPREFIX ~/Games/ea-app"}
