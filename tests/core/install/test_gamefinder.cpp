@@ -172,6 +172,17 @@ QByteArray bottleFile(const QString &name, const QString &runner, const QString 
         .toUtf8();
 }
 
+// What the finder finds in home with umu-run on the PATH (home/bin) and nowhere else.
+FindResult findWithUmu(const QString &home)
+{
+    executable(home + "/bin/umu-run");
+    QProcessEnvironment environment;
+    environment.insert("PATH", home + "/bin");
+    FindPlaces places{home, environment, {}};
+    places.umuFolders.clear();
+    return findGames(places);
+}
+
 // Builds a set-up of one launcher as players have it.
 void buildSetup(const QString &setup, const QString &home)
 {
@@ -891,12 +902,7 @@ void TestGameFinder::everyBuildIsOfferedByName()
     nativeSteam(home);
     customProton(home + "/.local/share/Steam", "GE-Proton9-20");
     lutrisAndWine(home);
-    executable(home + "/bin/umu-run");
-    QProcessEnvironment environment;
-    environment.insert("PATH", home + "/bin");
-    FindPlaces places{home, environment, {}};
-    places.umuFolders.clear();
-    const FindResult result = findGames(places);
+    const FindResult result = findWithUmu(home);
 
     QMap<QString, QStringList> ways; // "launcher folder" -> the names of its ways
     for (const Installation &installation : result.found) {
@@ -974,12 +980,7 @@ void TestGameFinder::buildsOfOneNameToldApart()
     const QByteArray text = vdf.readAll().replace("\"GE-Proton9-20-b\"", "\"GE-Proton9-20\"");
     vdf.close();
     write(vdf.fileName(), text);
-    executable(home + "/bin/umu-run");
-    QProcessEnvironment environment;
-    environment.insert("PATH", home + "/bin");
-    FindPlaces places{home, environment, {}};
-    places.umuFolders.clear();
-    const FindResult result = findGames(places);
+    const FindResult result = findWithUmu(home);
 
     const QString steamCrysis = home + "/mnt/SteamLibrary/steamapps/common/Crysis";
     QList<BenchmarkJob> jobs(1);
