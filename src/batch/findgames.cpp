@@ -5,8 +5,8 @@
 #include "install/findreport.h"
 #include "install/installations.h"
 #include "os/atomicfile.h"
-#include "run/runoptions.h"
 #include "os/terminaltext.h"
+#include "run/runoptions.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -9,6 +9,7 @@
 #include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
+#include "os/terminaltext.h"
 #include "os/uilanguage.h"
 #include "outputpaths.h"
 #include "queue/jobqueue.h"
@@ -28,7 +29,6 @@
 #include "run/runlock.h"
 #include "run/runoptions.h"
 #include "terminalowner.h"
-#include "os/terminaltext.h"
 
 #include <QBuffer>
 #include <QDir>

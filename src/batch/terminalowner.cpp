@@ -2,8 +2,8 @@
 
 #include "game/gamedir.h"
 #include "game/games.h"
-#include "queue/jobqueue.h"
 #include "os/terminaltext.h"
+#include "queue/jobqueue.h"
 
 #include <QDateTime>
 #include <QTextStream>

@@ -82,8 +82,7 @@ void VariantsDialog::updateButtons()
     }
     // A wrapper cannot go in front of a game Steam starts: Steam would run it without.
     for (int i = 0; i < waysList->count() && problem.isEmpty(); ++i) {
-        if (waysList->item(i)->checkState() != Qt::Checked ||
-            found.at(i).kind != LaunchKind::Steam)
+        if (waysList->item(i)->checkState() != Qt::Checked || found.at(i).kind != LaunchKind::Steam)
             continue;
         for (int s = 0; s < switchesList->count(); ++s) {
             const LaunchSwitch &option = launchSwitches().at(s);

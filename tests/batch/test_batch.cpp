@@ -714,13 +714,15 @@ private slots:
         QTest::newRow("line feed in an environment value")
             << "\"variantEnvironment\": [\"A=1\\nCrysis: game folder /forged (stored); runs "
                "/forged/crysis.exe (launch profile: windows)\"]"
-            << "A=1\\x0aCrysis: game folder /forged" << "Crysis: game folder /forged";
+            << "A=1\\x0aCrysis: game folder /forged"
+            << "Crysis: game folder /forged";
         QTest::newRow("line feed and tab in the wrapper")
             << R"("variantWrapper": "env\nJob 2 of 2:\tforged")"
-            << "through env\\x0aJob 2 of 2:\\x09forged" << "Job 2 of 2:";
+            << "through env\\x0aJob 2 of 2:\\x09forged"
+            << "Job 2 of 2:";
         QTest::newRow("direction override in an environment value")
-            << R"("variantEnvironment": ["NAME=\u202Egnp.exe"])" << "NAME=\\u202egnp.exe"
-            << QString();
+            << R"("variantEnvironment": ["NAME=\u202Egnp.exe"])"
+            << "NAME=\\u202egnp.exe" << QString();
         QTest::newRow("line separator in an environment value")
             << R"("variantEnvironment": ["A=x\u2028Job 2 of 2: forged"])"
             << "A=x\\u2028Job 2 of 2: forged" << QString();
@@ -730,9 +732,9 @@ private slots:
         QFETCH(QString, variant);
         QFETCH(QString, shown);
         QFETCH(QString, forged);
-        const QString queue =
-            queueFile(QStringLiteral("outside.json"),
-                      QStringLiteral("[{\"game\": \"Crysis\", \"demoloops\": 1, %1}]").arg(variant));
+        const QString queue = queueFile(
+            QStringLiteral("outside.json"),
+            QStringLiteral("[{\"game\": \"Crysis\", \"demoloops\": 1, %1}]").arg(variant));
         const Outcome outcome = run({QStringLiteral("--dry-run"), queue});
         QCOMPARE(outcome.exitCode, 0);
         QVERIFY2(outcome.out.contains(shown), qPrintable(outcome.out));

@@ -11,7 +11,7 @@
 // 32-bit float; 0x07 a 64-bit integer (all little-endian). Numbers are kept as their decimal
 // text (an int32 app id as Steam wrote it, signed). Never throws; a type it does not know,
 // a pair cut off, nesting deeper than MaxKvDepth or more than MaxKvPairs pairs is an
-// error "<path>: byte <offset>: <what>" with no pairs. Bytes after the top-level block are left alone, as Steam and
-// protontricks leave them.
+// error "<path>: byte <offset>: <what>" with no pairs. Bytes after the top-level block are left
+// alone, as Steam and protontricks leave them.
 KvDocument readBinaryKeyValues(const QByteArray &bytes, const QString &path);
 KvDocument readBinaryKeyValuesFile(const QString &path);

@@ -72,8 +72,8 @@ bool addFolder(FindResult &result, Installation installation,
         if (earlier.game != installation.game || earlier.launcher != installation.launcher ||
             canonical(earlier.folder) != folder)
             continue;
-        const QList<LaunchProfile> ways = QList<LaunchProfile>{earlier.profile} +
-                                          earlier.otherProfiles;
+        const QList<LaunchProfile> ways =
+            QList<LaunchProfile>{earlier.profile} + earlier.otherProfiles;
         if (!ways.contains(installation.profile))
             earlier.otherProfiles << installation.profile;
         return true;

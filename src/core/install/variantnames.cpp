@@ -65,10 +65,10 @@ void tellApart(QList<LaunchProfile> &ways)
             LaunchProfile &way = ways[i];
             const QString folder = startFolder(way);
             const QString name = QFileInfo(folder).fileName();
-            way.label = launchLabel(way) +
-                        folderMark(name.isEmpty() || names.value(name.toCaseFolded()) > 1
-                                       ? QDir::toNativeSeparators(folder)
-                                       : name);
+            way.label =
+                launchLabel(way) + folderMark(name.isEmpty() || names.value(name.toCaseFolded()) > 1
+                                                  ? QDir::toNativeSeparators(folder)
+                                                  : name);
         }
     }
 }
@@ -173,7 +173,8 @@ QStringList problems(const QList<BenchmarkJob> &jobs, const RunOptions &options)
 {
     QStringList lines;
     for (int i = 0; i < jobs.size(); ++i) {
-        const QString problem = variantProblem(options.launchFor(jobs.at(i).game), jobs.at(i).variant);
+        const QString problem =
+            variantProblem(options.launchFor(jobs.at(i).game), jobs.at(i).variant);
         if (!problem.isEmpty())
             lines << QStringLiteral("job %1: \"variantWrapper\": ").arg(i + 1) + problem;
     }

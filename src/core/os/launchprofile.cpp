@@ -141,8 +141,8 @@ LaunchCommand ownCommand(const LaunchProfile &profile, const QString &executable
 LaunchCommand profileCommand(const LaunchProfile &profile, const QString &executablePath,
                              const QStringList &arguments, QString *missing)
 {
-    return wrappedCommand(ownCommand(profile, executablePath, arguments, missing),
-                          profile.wrapper, missing);
+    return wrappedCommand(ownCommand(profile, executablePath, arguments, missing), profile.wrapper,
+                          missing);
 }
 
 QString launchSummary(const LaunchProfile &profile)

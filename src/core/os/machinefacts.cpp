@@ -222,8 +222,7 @@ bool isVkd3dProton(QByteArrayView dll)
 
 QString protonVersionName(const QString &versionFile)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^[0-9]{1,20} ([\\x21-\\x7e]{1,64})$"));
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{1,20} ([\\x21-\\x7e]{1,64})$"));
     const QRegularExpressionMatch match = shape.match(versionFile.trimmed());
     return match.hasMatch() ? match.captured(1) : QString();
 }

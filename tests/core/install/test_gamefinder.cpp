@@ -341,8 +341,7 @@ void buildSetup(const QString &setup, const QString &home)
                   "game:\n  args: origin2://game/launch?offerIds=OFB-EAST:48217&autoDownload=1\n"
                   "  exe: drive_c/Program Files/Electronic Arts/EA Desktop/EA Desktop/"
                   "EALauncher.exe\n  prefix: " +
-                      prefix.toUtf8() +
-                      "\nsystem: {}\nwine:\n  version: wine-ge-8-26-x86_64\n");
+                      prefix.toUtf8() + "\nsystem: {}\nwine:\n  version: wine-ge-8-26-x86_64\n");
         }
     } else if (setup == "Steam shortcuts") {
         // A Steam Deck's GOG copies added as non-Steam games: one with GE-Proton chosen for it,
@@ -953,10 +952,10 @@ void TestGameFinder::buildsOfOneNameToldApart_data()
                                "\"GE-Proton9-20 [GE-Proton9-20-b]\"";
     QTest::newRow("the shared name") << "GE-Proton9-20" << QString() << candidates;
     QTest::newRow("the shared name, other case") << "ge-proton9-20" << QString() << candidates;
-    QTest::newRow("the first build") << "GE-Proton9-20 [GE-Proton9-20]" << "GE-Proton9-20"
-                                     << QString();
-    QTest::newRow("the second build")
-        << "ge-proton9-20 [ge-proton9-20-b]" << "GE-Proton9-20-b" << QString();
+    QTest::newRow("the first build") << "GE-Proton9-20 [GE-Proton9-20]"
+                                     << "GE-Proton9-20" << QString();
+    QTest::newRow("the second build") << "ge-proton9-20 [ge-proton9-20-b]"
+                                      << "GE-Proton9-20-b" << QString();
     QTest::newRow("through umu, shared too")
         << "GE-Proton9-20 through umu" << QString()
         << "name one of \"GE-Proton9-20 through umu [GE-Proton9-20]\", \"GE-Proton9-20 through "

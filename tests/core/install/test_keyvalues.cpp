@@ -132,8 +132,8 @@ void TestKeyValues::manyTinyPairsAreBounded_data()
         << false << MaxKvPairs << "f.vdf:" + QString::number(2 + MaxKvPairs) + ": " + tooMany;
     QTest::newRow("binary, at the bound") << true << MaxKvPairs - 1 << QString();
     QTest::newRow("binary, one more")
-        << true << MaxKvPairs << "f.vdf: byte " + QString::number(11 + 5 * (MaxKvPairs - 1)) +
-                                     ": " + tooMany;
+        << true << MaxKvPairs
+        << "f.vdf: byte " + QString::number(11 + 5 * (MaxKvPairs - 1)) + ": " + tooMany;
 }
 
 void TestKeyValues::manyTinyPairsAreBounded()
@@ -144,14 +144,17 @@ void TestKeyValues::manyTinyPairsAreBounded()
     QByteArray bytes;
     if (binary) {
         // shortcuts.vdf's shape: a block "shortcuts", then text pairs "a" "b".
-        bytes = QByteArray("\0shortcuts\0", 11) + QByteArray("\x01" "a\0b\0", 5).repeated(pairs) +
+        bytes = QByteArray("\0shortcuts\0", 11) +
+                QByteArray("\x01"
+                           "a\0b\0",
+                           5)
+                    .repeated(pairs) +
                 QByteArray("\x08\x08");
     } else {
         bytes = "\"InstallConfigStore\"\n{\n" + QByteArray("a b\n").repeated(pairs) + "}\n";
     }
-    const KvDocument document =
-        binary ? readBinaryKeyValues(bytes, QStringLiteral("f.vdf"))
-               : readKeyValues(bytes, QStringLiteral("f.vdf"));
+    const KvDocument document = binary ? readBinaryKeyValues(bytes, QStringLiteral("f.vdf"))
+                                       : readKeyValues(bytes, QStringLiteral("f.vdf"));
     QCOMPARE(document.error, error);
     QCOMPARE(document.root.children.isEmpty(), !error.isEmpty());
 }

@@ -181,11 +181,16 @@ private slots:
         QTest::newRow("empty") << ""
                                << "";
         // Anything but Proton's one line of a time and a name tells no version.
-        QTest::newRow("no time") << "proton-8.0-5" << "";
-        QTest::newRow("title escape sequence") << "1718032341 \x1b]0;title\x07" << "";
-        QTest::newRow("escape in the name") << "1718032341 proton\x1b[2J" << "";
-        QTest::newRow("direction override") << "1718032341 proton-9.0-2\u202e" << "";
-        QTest::newRow("a second line") << "1718032341 proton-9.0-2\nrm -rf ~" << "";
+        QTest::newRow("no time") << "proton-8.0-5"
+                                 << "";
+        QTest::newRow("title escape sequence") << "1718032341 \x1b]0;title\x07"
+                                               << "";
+        QTest::newRow("escape in the name") << "1718032341 proton\x1b[2J"
+                                            << "";
+        QTest::newRow("direction override") << "1718032341 proton-9.0-2\u202e"
+                                            << "";
+        QTest::newRow("a second line") << "1718032341 proton-9.0-2\nrm -rf ~"
+                                       << "";
         QTest::newRow("a name too long") << "1 " + QString(65, 'x') << "";
         QTest::newRow("the longest name") << "1 " + QString(64, 'x') << QString(64, 'x');
         // 3,000 random bytes, read as Latin-1 so that every byte is a character.

@@ -262,8 +262,7 @@ private slots:
                                QChar(0) +
                                QStringLiteral("c\" holds a NUL character, which no environment "
                                               "variable can"),
-                           QStringLiteral("q.json: job 1: \"variantEnvironment\": \"B") +
-                               QChar(0) +
+                           QStringLiteral("q.json: job 1: \"variantEnvironment\": \"B") + QChar(0) +
                                QStringLiteral("C=1\" holds a NUL character, which no "
                                               "environment variable can")};
         QTest::newRow("rounds out of range")

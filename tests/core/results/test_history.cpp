@@ -253,8 +253,8 @@ private slots:
             << "WINEDLLPATH=C:\\dlls\\\\;DXVK_HUD=1";
         QTest::newRow("a backslash before a ;")
             << QStringList{"A=x\\;y", "B=\\"} << "A=x\\\\\\;y;B=\\";
-        QTest::newRow("backslashes inside") << QStringList{"A=\\\\server\\share"}
-                                            << "A=\\\\server\\share";
+        QTest::newRow("backslashes inside")
+            << QStringList{"A=\\\\server\\share"} << "A=\\\\server\\share";
     }
     void environmentLinesReadBackAsWritten()
     {

@@ -242,26 +242,24 @@ private slots:
     // would run it without), are refused before anything runs.
     void wrappersOnSteamAndProton_data()
     {
-        QTest::addColumn<QString>("usual");    // "proton" or "steam"
+        QTest::addColumn<QString>("usual");     // "proton" or "steam"
         QTest::addColumn<bool>("steamVariant"); // the variant names Steam's own start
-        QTest::addColumn<QString>("wrapper");  // <wrap> is the wrapper program's path
-        QTest::addColumn<QString>("problem");  // part of the refusal; empty: it runs
+        QTest::addColumn<QString>("wrapper");   // <wrap> is the wrapper program's path
+        QTest::addColumn<QString>("problem");   // part of the refusal; empty: it runs
         QTest::addColumn<QStringList>("words"); // after the wrapper program
         const QStringList start{"<proton>/proton", "run", "<exe>"};
         QTest::newRow("Proton through a wrapper")
-            << "proton" << false << "<wrap> --flag" << QString()
-            << QStringList{"--flag"} + start;
+            << "proton" << false << "<wrap> --flag" << QString() << QStringList{"--flag"} + start;
         QTest::newRow("a quoted word stays one word")
             << "proton" << false << "<wrap> \"a b\" \"\"\"q\"\"\"" << QString()
             << QStringList{"a b", "\"q\""} + start;
-        QTest::newRow("an unclosed quote")
-            << "proton" << false << "<wrap> \"--hud " << "has a quote that is never closed"
-            << QStringList();
-        QTest::newRow("Steam as the usual way")
-            << "steam" << false << "<wrap>" << "Steam starts the game itself" << QStringList();
+        QTest::newRow("an unclosed quote") << "proton" << false << "<wrap> \"--hud "
+                                           << "has a quote that is never closed" << QStringList();
+        QTest::newRow("Steam as the usual way") << "steam" << false << "<wrap>"
+                                                << "Steam starts the game itself" << QStringList();
         QTest::newRow("Steam as the variant's way")
-            << "proton" << true << "<wrap> --flag" << "Steam starts the game itself"
-            << QStringList();
+            << "proton" << true << "<wrap> --flag"
+            << "Steam starts the game itself" << QStringList();
     }
     void wrappersOnSteamAndProton()
     {
@@ -280,10 +278,11 @@ private slots:
         QVERIFY(writeFile(proton + QStringLiteral("/proton"), "#!/bin/sh\n", Executable));
         QVERIFY(writeFile(proton + QStringLiteral("/version"), "1718032341 proton-9.0-2\n"));
         QVERIFY(writeFile(exe, "MZ"));
-        const LaunchProfile protonWay = protonProfile(proton + QStringLiteral("/proton"),
-                                                      dir.filePath(QStringLiteral("pfx")),
-                                                      dir.path(), QStringLiteral("17300"));
-        const LaunchProfile steamWay = steamProfile(QStringLiteral("steam"), QStringLiteral("17300"));
+        const LaunchProfile protonWay =
+            protonProfile(proton + QStringLiteral("/proton"), dir.filePath(QStringLiteral("pfx")),
+                          dir.path(), QStringLiteral("17300"));
+        const LaunchProfile steamWay =
+            steamProfile(QStringLiteral("steam"), QStringLiteral("17300"));
         LaunchVariant variant;
         variant.wrapper = QString(wrapper).replace(QStringLiteral("<wrap>"), wrap);
         if (steamVariant)
