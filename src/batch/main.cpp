@@ -102,7 +102,7 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
                                               "read whole: ")
                                    .arg(history.path);
     if (!history.problems.isEmpty()) {
-        err << unreadable << history.problems.first() << "; mend or remove it\n";
+        err << unreadable << oneLine(history.problems.first()) << "; mend or remove it\n";
         return false;
     }
     const int status = history.table.column(historycolumn::status);
@@ -111,7 +111,7 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
             continue;
         if (const QString problem = figureProblem(history.table, record, false);
             !problem.isEmpty()) {
-            err << unreadable << "line " << history.lineOf(record) << ": " << problem
+            err << unreadable << "line " << history.lineOf(record) << ": " << oneLine(problem)
                 << "; mend or remove it\n";
             return false;
         }

@@ -97,7 +97,7 @@ void TerminalOwner::showMachineNotes(const QStringList &findings)
     out.flush();
     QTextStream err(stderr);
     for (const QString &finding : findings)
-        err << "quillmark-batch: before the run: " << visible(finding) << '\n';
+        err << "quillmark-batch: before the run: " << oneLine(finding) << '\n';
     err.flush();
 }
 
@@ -108,12 +108,12 @@ void TerminalOwner::journalUnwritable(const QString &error)
     journalReported = true;
     showMessage(QStringLiteral("The run journal cannot be written: %1 (the run goes on, but "
                                "--resume cannot continue it)")
-                    .arg(error));
+                    .arg(oneLine(error)));
 }
 
 void TerminalOwner::historyMended(const QString &notice)
 {
-    showMessage(QStringLiteral("The results history was put right: %1").arg(notice));
+    showMessage(QStringLiteral("The results history was put right: %1").arg(oneLine(notice)));
 }
 
 void TerminalOwner::historyUnwritable(const QString &error)
@@ -122,7 +122,8 @@ void TerminalOwner::historyUnwritable(const QString &error)
         return;
     historyReported = true;
     showMessage(
-        QStringLiteral("The results history cannot be written: %1 (the run goes on)").arg(error));
+        QStringLiteral("The results history cannot be written: %1 (the run goes on)")
+            .arg(oneLine(error)));
 }
 
 bool TerminalOwner::checkGameDir(Game game)
@@ -133,7 +134,7 @@ bool TerminalOwner::checkGameDir(Game game)
         return true;
     showMessage(QStringLiteral("%1 (%2 is not one; set \"%3\" in the queue file)")
                     .arg(wrongDirectoryMessage(folder),
-                         root.isEmpty() ? QStringLiteral("none is set") : root,
+                         root.isEmpty() ? QStringLiteral("none is set") : oneLine(root),
                          factsOf(folder).pathKey));
     return false;
 }
