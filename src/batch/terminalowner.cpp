@@ -121,9 +121,8 @@ void TerminalOwner::historyUnwritable(const QString &error)
     if (historyReported)
         return;
     historyReported = true;
-    showMessage(
-        QStringLiteral("The results history cannot be written: %1 (the run goes on)")
-            .arg(oneLine(error)));
+    showMessage(QStringLiteral("The results history cannot be written: %1 (the run goes on)")
+                    .arg(oneLine(error)));
 }
 
 bool TerminalOwner::checkGameDir(Game game)

@@ -74,19 +74,21 @@ bool plainShellWord(const QString &word)
     });
 }
 
-// $'...' with everything but printable ASCII and the characters oneLine() shows escaped.
+// $'...' with each character oneLine() shows escaped (the controls, the direction controls,
+// the separators) written as its UTF-8 bytes.
 QString escapedShellWord(const QString &word)
 {
     QString out = QStringLiteral("$'");
     for (const QChar c : word) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
             out += QLatin1Char('\\') + c;
-        else if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
-            out += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
-        else if (oneLine(QString(c)) != QString(c))
-            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
-        else
+        else if (oneLine(QString(c)) != QString(c)) {
+            // As its UTF-8 bytes: bash writes \u only in a locale that can, \x in any.
+            for (const char byte : QString(c).toUtf8())
+                out += QStringLiteral("\\x%1").arg(int(quint8(byte)), 2, 16, QLatin1Char('0'));
+        } else {
             out += c;
+        }
     }
     return out + QLatin1Char('\'');
 }

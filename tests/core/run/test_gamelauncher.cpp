@@ -3,6 +3,7 @@
 #include "game/gameinterface.h"
 #include "os/launchcommand.h"
 #include "os/launchprofile.h"
+#include "os/terminaltext.h"
 #include "queue/launchvariant.h"
 #include "run/gamelauncher.h"
 #include "run/softwarestack.h"
@@ -307,6 +308,41 @@ private slots:
             softwareStackOf(profile, GameCrysis, QProcessEnvironment(), dir.path());
         QCOMPARE(stack.protonBuild, QStringLiteral("Proton 9.0"));
         QCOMPARE(stack.protonVersion, QStringLiteral("proton-9.0-2"));
+    }
+
+    // The start line the runner shows is what a shell needs to run the same words: bash,
+    // given the line, hands the program back each word as it was, and the line is one line.
+    void shellLineReadsBackInAShell_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("plain") << QStringList{"/usr/bin/wine", "--flag=1", "a,b:c"};
+        QTest::newRow("blanks and quotes")
+            << QStringList{"/games/My Crysis/x.exe", "it's", "say \"hi\""};
+        QTest::newRow("what a shell expands") << QStringList{"$HOME", "`id`", "*", "a;b", "!x"};
+        QTest::newRow("an empty word") << QStringList{"printf", ""};
+        QTest::newRow("line feed, tab, escape")
+            << QStringList{"a\nb", "c\td", "\x1b]0;t\x07", "back\\slash'"};
+        QTest::newRow("a C1 control, a letter beyond ASCII")
+            << QStringList{QStringLiteral("x\u009by"), QStringLiteral("caf\u00e9")};
+        QTest::newRow("direction override")
+            << QStringList{QStringLiteral("gnp\u202e.exe"), QStringLiteral("x\u2028y")};
+    }
+    void shellLineReadsBackInAShell()
+    {
+        QFETCH(QStringList, words);
+        const QString line = shellLine(words);
+        QCOMPARE(oneLine(line), line);
+        QProcess bash;
+        bash.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + line});
+        QVERIFY(bash.waitForFinished(10000));
+        QByteArray out = bash.readAllStandardOutput();
+        QVERIFY2(out.endsWith('\0'), qPrintable(line));
+        out.chop(1);
+        QStringList back;
+        for (const QByteArray &word : out.split('\0'))
+            back << QString::fromUtf8(word);
+        QCOMPARE(back, words);
     }
 
     // The run's preload (the OpenGL capture) goes in front of the libraries that the user's
