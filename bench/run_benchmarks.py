@@ -86,6 +86,37 @@ def startup(bench, brief, base):
     return times, [statistics.median(p) / 1024 for p in peaks]
 
 
+TINY_PAIRS_BYTES = 60 * 1000 * 1000
+
+
+def tiny_pairs_find_games(batch, base):
+    """--find-games's peak memory over a Steam root whose shortcuts.vdf (binary, one block of
+    pairs "a" "b", five bytes each) or config.vdf (text, "a b" lines) is 60 MB of tiny pairs,
+    each in a private home of its own: [(file, MiB)]."""
+    peaks = []
+    for kind in ("shortcuts.vdf", "config.vdf"):
+        env = private_env(os.path.join(base, "tiny-" + kind))
+        root = os.path.join(env["HOME"], ".local", "share", "Steam")
+        os.makedirs(os.path.join(root, "steamapps"), exist_ok=True)
+        if kind == "shortcuts.vdf":
+            folder = os.path.join(root, "userdata", "1", "config")
+            head, pair, tail = b"\x00shortcuts\x00\x000\x00", b"\x01a\x00b\x00", b"\x08\x08\x08"
+        else:
+            folder = os.path.join(root, "config")
+            head, pair, tail = b'"InstallConfigStore"\n{\n', b"a b\n", b"}\n"
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, kind)
+        with open(path, "wb") as file:
+            file.write(head + pair * ((TINY_PAIRS_BYTES - len(head) - len(tail)) // len(pair))
+                       + tail)
+        text = subprocess.run(["/usr/bin/time", "-f", "peak_kb=%M", batch, "--find-games"],
+                              env=env, check=True, text=True, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE).stderr
+        peaks.append((kind, int(key_values(text)["peak_kb"]) / 1024))
+        os.remove(path)
+    return peaks
+
+
 class Table:
     def __init__(self):
         self.rows = []
@@ -273,6 +304,17 @@ def main():
     table.add("8 MB Steam library list with conditionals, on one line", "%.0f ms" % one_line_ms,
               "the same with line breaks %.0f ms; goal <= 1.5x" % lines_ms,
               "%.2f" % (one_line_ms / lines_ms), one_line_ms / lines_ms <= 1.5)
+
+    # Steam's files of many tiny pairs, as --find-games reads them: peak memory against the
+    # file's size.
+    build_root = os.path.dirname(bench.rstrip("/"))
+    for kind, mib in tiny_pairs_find_games(os.path.join(build_root, "src", "batch",
+                                                        "quillmark-batch"), base):
+        ratio = mib * 1024 * 1024 / TINY_PAIRS_BYTES
+        table.add("peak memory of --find-games, %s of 60 MB in tiny pairs" % kind,
+                  "%.0f MiB" % mib, "goal < 10x the file (%.0f MiB)" % (
+                      10 * TINY_PAIRS_BYTES / 1024 / 1024),
+                  "%.1f" % ratio, ratio < 10)
 
     # The queue's commands on a 10 000-row queue in the window. The verdict is taken on the
     # processor time the program spent: on a shared machine the clock also counts the others'.

@@ -915,5 +915,9 @@ Der Benchmark läuft weiter, aber endet Quillmark vorzeitig, kann seine Wartesch
         <source>&quot;%1&quot; is not a NAME=value line.</source>
         <translation>„%1“ ist keine NAME=Wert-Zeile.</translation>
     </message>
+    <message>
+        <source>%1 runs the game through %2, which a game Steam starts cannot: Steam starts the game itself. Leave out %1 or the way &quot;%3&quot;.</source>
+        <translation>%1 startet das Spiel über %2, was bei einem Spiel, das Steam startet, nicht geht: Steam startet das Spiel selbst. Lassen Sie %1 oder die Startart „%3“ weg.</translation>
+    </message>
 </context>
 </TS>

@@ -5,8 +5,8 @@
 #include "install/findreport.h"
 #include "install/installations.h"
 #include "os/atomicfile.h"
+#include "os/terminaltext.h"
 #include "run/runoptions.h"
-#include "terminaltext.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -39,7 +39,7 @@ void save(QSettings &store, const FindResult &result, QTextStream &out)
         store.setValue(facts.pathKey, QDir::toNativeSeparators(chosen.folder));
         writeLaunchProfile(store, facts.folder, chosen.profile);
         out << name << ": stored "
-            << visible(QStringLiteral("%1 (%2, %3)")
+            << oneLine(QStringLiteral("%1 (%2, %3)")
                            .arg(QDir::toNativeSeparators(chosen.folder),
                                 launcherName(chosen.launcher), launchSummary(chosen.profile)))
             << '\n';

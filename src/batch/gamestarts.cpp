@@ -10,15 +10,14 @@
 namespace {
 
 // "; runs <command> (launch profile: <kind>)": the command as the launch will build it, the
-// game's own arguments aside.
+// game's own arguments aside, each word quoted as a shell would need it.
 QString runsText(const LaunchProfile &profile, const QString &program, const RunOptions &options)
 {
     QString missing;
     const LaunchCommand command = wrappedCommand(profileCommand(profile, program, {}, &missing),
                                                  options.launchThrough, &missing);
     QString text = QStringLiteral("; runs %1 (launch profile: %2)")
-                       .arg(QStringList(QStringList{command.program} + command.arguments)
-                                .join(QLatin1Char(' ')),
+                       .arg(shellLine(QStringList{command.program} + command.arguments),
                             launchKindName(profile.kind));
     if (!missing.isEmpty())
         text += QStringLiteral("; %1 is not there").arg(missing);

@@ -1,6 +1,7 @@
 #include "labcommand.h"
 
 #include "os/atomicfile.h"
+#include "os/terminaltext.h"
 #include "outputpaths.h"
 #include "report/labreport.h"
 
@@ -54,7 +55,7 @@ int labReportCommand(const QStringList &historyPaths, const QString &reportPath,
     }
     const LabReport report = labReportOfFiles(files);
     for (const QString &note : report.notes)
-        err << "quillmark-batch: --history " << note << '\n';
+        err << "quillmark-batch: --history " << oneLine(note) << '\n';
     if (report.historiesRead == 0) {
         err << "quillmark-batch: no history could be read; no lab report was written\n";
         return 2;

@@ -10,6 +10,7 @@
 #include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
+#include "os/terminaltext.h"
 #include "os/uilanguage.h"
 #include "outputpaths.h"
 #include "queue/jobqueue.h"
@@ -29,7 +30,6 @@
 #include "run/runlock.h"
 #include "run/runoptions.h"
 #include "terminalowner.h"
-#include "terminaltext.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +100,7 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
                                               "read whole: ")
                                    .arg(history.path);
     if (!history.problems.isEmpty()) {
-        err << unreadable << history.problems.first() << "; mend or remove it\n";
+        err << unreadable << oneLine(history.problems.first()) << "; mend or remove it\n";
         return false;
     }
     const int status = history.table.column(historycolumn::status);
@@ -109,7 +109,7 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
             continue;
         if (const QString problem = figureProblem(history.table, record, false);
             !problem.isEmpty()) {
-            err << unreadable << "line " << history.lineOf(record) << ": " << problem
+            err << unreadable << "line " << history.lineOf(record) << ": " << oneLine(problem)
                 << "; mend or remove it\n";
             return false;
         }
@@ -123,11 +123,9 @@ void printDryRun(const QueueFile &queue, QTextStream &out)
     for (int i = 0; i < queue.jobs.size(); ++i) {
         const BenchmarkJob &job = queue.jobs.at(i);
         out << "Job " << i + 1 << " of " << queue.jobs.size() << ": "
-            << visible(describeQueueJob(job).trimmed()) << '\n';
+            << oneLine(describeQueueJob(job).trimmed()) << '\n';
         for (const QString &line : configLines(job))
-            out << "    "
-                << visible(QString(line).replace(QLatin1Char('\n'), QStringLiteral("\n    ")))
-                << '\n';
+            out << "    " << oneLine(line) << '\n';
     }
 }
 
@@ -169,23 +167,25 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv,
 }
 
 // The ways of starting the jobs' variants name, looked up among those the finder finds for
-// their installations; false, naming each name that matches none and the names that do.
+// their installations; false, naming each name that matches none and the names that do, and
+// each variant that cannot run as it says (a wrapper on a game Steam starts).
 bool lookUpVariants(QueueFile &queue, const QString &fileName, const QSettings &store,
                     QTextStream &err)
 {
     const bool named =
         std::any_of(queue.jobs.begin(), queue.jobs.end(),
                     [](const BenchmarkJob &job) { return !job.variant.startsWith.isEmpty(); });
-    if (!named)
-        return true;
-    const FindResult found =
-        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
-    const QStringList errors =
-        variantnames::lookUp(queue.jobs, found,
-                             {runFolder(queue, GameFolder::Crysis, store).path,
-                              runFolder(queue, GameFolder::Warhead, store).path});
+    QStringList errors;
+    if (named) {
+        const FindResult found =
+            findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+        errors = variantnames::lookUp(queue.jobs, found,
+                                      {runFolder(queue, GameFolder::Crysis, store).path,
+                                       runFolder(queue, GameFolder::Warhead, store).path});
+    }
+    errors += variantnames::problems(queue.jobs, readRunOptions(store));
     for (const QString &error : errors)
-        err << visible(QStringLiteral("%1: %2").arg(fileName, error)) << '\n';
+        err << oneLine(QStringLiteral("%1: %2").arg(fileName, error)) << '\n';
     return errors.isEmpty();
 }
 
@@ -208,7 +208,7 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
                             options.maxJobs, options.rounds);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
-            err << visible(error) << '\n';
+            err << oneLine(error) << '\n';
         if (queue->overLimit)
             err << "quillmark-batch: "
                 << QCoreApplication::translate("Quillmark", "--max-jobs N allows more jobs.")
@@ -379,7 +379,7 @@ int namedUncompared(const BatchOptions &options, const JobQueue &jobs, const QSt
         err << "quillmark-batch: "
             << QCoreApplication::translate(
                    "Quillmark", "not compared: %1: no earlier run of these settings in %2")
-                   .arg(visible(job.description.trimmed()), lookedIn)
+                   .arg(oneLine(job.description.trimmed()), lookedIn)
             << '\n';
         ++count;
     }
@@ -448,14 +448,14 @@ std::optional<int> readAndCheck(const BatchOptions &options, const QSettings &st
     if (!readInputs(options, store, queue, queueBytes, baseline, err))
         return BadInput;
     if (const QString bad = storedBadEnvironmentLine(store); !bad.isNull()) {
-        err << "quillmark-batch: the environment line \"" << visible(bad)
+        err << "quillmark-batch: the environment line \"" << oneLine(bad)
             << "\" of the run options is not NAME=value; mend it in Quillmark's \"Run "
                "options...\"\nNothing was run.\n";
         return BadInput;
     }
     // Which program each game's jobs will start, from which folder, before anything runs.
     for (const QString &line : gameStartLines(*queue, store, readRunOptions(store)))
-        out << visible(line) << '\n';
+        out << oneLine(line) << '\n';
     if (options.dryRun) {
         printDryRun(*queue, out);
         return AllFinished;

@@ -1,5 +1,6 @@
 #include "resultsreport.h"
 
+#include "os/terminaltext.h"
 #include "queue/jobqueue.h"
 #include "report/htmlreport.h"
 #include "results/comparison.h"
@@ -78,8 +79,14 @@ QString table(const JobQueue &jobs)
     const QList<QStringList> frames = frameCells(jobs, &header, {1, 2, 5, 6}, true);
     header << QStringLiteral("Result verdict");
     QList<QStringList> rows{header};
-    for (int row = 0; row < jobs.size(); ++row)
-        rows << rowCells(jobs.at(row)) + frames.at(row) + QStringList{verdictCellOf(jobs.at(row))};
+    for (int row = 0; row < jobs.size(); ++row) {
+        // Each cell one line: a job's description or reason holds outside text.
+        QStringList cells;
+        for (const QString &cell :
+             rowCells(jobs.at(row)) + frames.at(row) + QStringList{verdictCellOf(jobs.at(row))})
+            cells << oneLine(cell);
+        rows << cells;
+    }
     QList<int> widths(header.size(), 0);
     for (const QStringList &cells : std::as_const(rows)) {
         for (int column = 0; column < cells.size(); ++column)

@@ -2,8 +2,8 @@
 
 #include "game/gamedir.h"
 #include "game/games.h"
+#include "os/terminaltext.h"
 #include "queue/jobqueue.h"
-#include "terminaltext.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -34,14 +34,14 @@ QString TerminalOwner::progressText() const
     const QString time =
         QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
     if (number == 0)
-        return QStringLiteral("[%1] %2").arg(time, visible(step));
+        return QStringLiteral("[%1] %2").arg(time, oneLine(step));
     if (step.isEmpty())
         step = QStringLiteral("Preparing");
     QString line = QStringLiteral("[%1] job %2 of %3: %4 - %5")
                        .arg(time)
                        .arg(number)
                        .arg(total)
-                       .arg(visible(jobs.at(running).description.trimmed()), visible(step));
+                       .arg(oneLine(jobs.at(running).description.trimmed()), oneLine(step));
     // On a terminal the line is rewritten in place, so it can carry the time left; piped,
     // a line per step stays a line per step.
     if (terminal && queueProgress.active) {
@@ -97,7 +97,7 @@ void TerminalOwner::showMachineNotes(const QStringList &findings)
     out.flush();
     QTextStream err(stderr);
     for (const QString &finding : findings)
-        err << "quillmark-batch: before the run: " << visible(finding) << '\n';
+        err << "quillmark-batch: before the run: " << oneLine(finding) << '\n';
     err.flush();
 }
 
@@ -108,12 +108,12 @@ void TerminalOwner::journalUnwritable(const QString &error)
     journalReported = true;
     showMessage(QStringLiteral("The run journal cannot be written: %1 (the run goes on, but "
                                "--resume cannot continue it)")
-                    .arg(error));
+                    .arg(oneLine(error)));
 }
 
 void TerminalOwner::historyMended(const QString &notice)
 {
-    showMessage(QStringLiteral("The results history was put right: %1").arg(notice));
+    showMessage(QStringLiteral("The results history was put right: %1").arg(oneLine(notice)));
 }
 
 void TerminalOwner::historyUnwritable(const QString &error)
@@ -121,8 +121,8 @@ void TerminalOwner::historyUnwritable(const QString &error)
     if (historyReported)
         return;
     historyReported = true;
-    showMessage(
-        QStringLiteral("The results history cannot be written: %1 (the run goes on)").arg(error));
+    showMessage(QStringLiteral("The results history cannot be written: %1 (the run goes on)")
+                    .arg(oneLine(error)));
 }
 
 bool TerminalOwner::checkGameDir(Game game)
@@ -133,7 +133,7 @@ bool TerminalOwner::checkGameDir(Game game)
         return true;
     showMessage(QStringLiteral("%1 (%2 is not one; set \"%3\" in the queue file)")
                     .arg(wrongDirectoryMessage(folder),
-                         root.isEmpty() ? QStringLiteral("none is set") : root,
+                         root.isEmpty() ? QStringLiteral("none is set") : oneLine(root),
                          factsOf(folder).pathKey));
     return false;
 }

@@ -292,18 +292,21 @@ void QueueResults::loadQueue()
 
 void QueueResults::lookUpVariants(QueueFile &read, const QString &fileName) const
 {
-    if (std::none_of(read.jobs.begin(), read.jobs.end(),
-                     [](const BenchmarkJob &job) { return !job.variant.startsWith.isEmpty(); }))
-        return;
-    const auto folder = [&](GameFolder game) {
-        const QString own = game == GameFolder::Crysis ? read.crysisPath : read.crysisWarheadPath;
-        return own.isEmpty() ? store.value(factsOf(game).pathKey).toString() : own;
-    };
-    const FindResult found =
-        findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
-    for (const QString &error : variantnames::lookUp(
-             read.jobs, found, {folder(GameFolder::Crysis), folder(GameFolder::Warhead)}))
-        read.errors << fileName + QStringLiteral(": ") + error;
+    if (std::any_of(read.jobs.begin(), read.jobs.end(),
+                    [](const BenchmarkJob &job) { return !job.variant.startsWith.isEmpty(); })) {
+        const auto folder = [&](GameFolder game) {
+            const QString own =
+                game == GameFolder::Crysis ? read.crysisPath : read.crysisWarheadPath;
+            return own.isEmpty() ? store.value(factsOf(game).pathKey).toString() : own;
+        };
+        const FindResult found =
+            findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
+        for (const QString &error : variantnames::lookUp(
+                 read.jobs, found, {folder(GameFolder::Crysis), folder(GameFolder::Warhead)}))
+            read.errors << fileName + QStringLiteral(": ") + error;
+    }
+    for (const QString &problem : variantnames::problems(read.jobs, readRunOptions(store)))
+        read.errors << fileName + QStringLiteral(": ") + problem;
 }
 
 void QueueResults::historyUnwritable(const QString &error)

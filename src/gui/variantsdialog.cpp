@@ -62,6 +62,7 @@ VariantsDialog::VariantsDialog(const QList<LaunchProfile> &ways, QWidget *parent
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(waysList, &QListWidget::itemChanged, this, &VariantsDialog::updateButtons);
     connect(otherLines, &QLineEdit::textChanged, this, &VariantsDialog::updateButtons);
+    connect(switchesList, &QListWidget::itemChanged, this, &VariantsDialog::updateButtons);
     updateButtons();
 }
 
@@ -77,6 +78,20 @@ void VariantsDialog::updateButtons()
         if (!isEnvironmentLine(line)) {
             problem = tr("\"%1\" is not a NAME=value line.").arg(line);
             break;
+        }
+    }
+    // A wrapper cannot go in front of a game Steam starts: Steam would run it without.
+    for (int i = 0; i < waysList->count() && problem.isEmpty(); ++i) {
+        if (waysList->item(i)->checkState() != Qt::Checked || found.at(i).kind != LaunchKind::Steam)
+            continue;
+        for (int s = 0; s < switchesList->count(); ++s) {
+            const LaunchSwitch &option = launchSwitches().at(s);
+            if (switchesList->item(s)->checkState() == Qt::Checked && !option.wrapper.isEmpty()) {
+                problem = tr("%1 runs the game through %2, which a game Steam starts cannot: "
+                             "Steam starts the game itself. Leave out %1 or the way \"%3\".")
+                              .arg(option.name, option.wrapper, launchLabel(found.at(i)));
+                break;
+            }
         }
     }
     lineProblem->setText(problem);

@@ -33,12 +33,13 @@ public:
     QListWidget *switchesList = nullptr;
     QLineEdit *otherLines = nullptr;
     QDialogButtonBox *buttons = nullptr;
+    QLabel *lineProblem = nullptr; // why OK is off, when it is
 
 private:
-    // OK only with a way chosen and every other line a NAME=value line.
+    // OK only with a way chosen, every other line a NAME=value line, and no wrapper switch
+    // with a way that Steam starts.
     void updateButtons();
     QStringList linesGiven() const;
 
     QList<LaunchProfile> found;
-    QLabel *lineProblem = nullptr;
 };

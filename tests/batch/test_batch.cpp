@@ -7,6 +7,7 @@
 #include "jobfixtures.h"
 #include "labhistories.h"
 #include "os/host.h"
+#include "os/terminaltext.h"
 #include "queue/queuefile.h"
 #include "results/csvfields.h"
 #include "results/historyreader.h"
@@ -719,6 +720,52 @@ private slots:
                  qPrintable(outcome.out));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[8mhidden\\x1b[0m")));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[2J\\x0d\\x9bx")));
+    }
+
+    // Every outside text the runner prints stays on its line: a line feed in a variant's
+    // environment value or wrapper cannot print a start line or a job line of its own, and
+    // a direction control cannot turn a line around; both are shown escaped.
+    void outsideTextStaysOnItsLine_data()
+    {
+        QTest::addColumn<QString>("variant"); // the job's variant keys, as JSON
+        QTest::addColumn<QString>("shown");   // what the output holds instead
+        QTest::addColumn<QString>("forged");  // what no line may start with
+        QTest::newRow("line feed in an environment value")
+            << "\"variantEnvironment\": [\"A=1\\nCrysis: game folder /forged (stored); runs "
+               "/forged/crysis.exe (launch profile: windows)\"]"
+            << "A=1\\x0aCrysis: game folder /forged"
+            << "Crysis: game folder /forged";
+        QTest::newRow("line feed and tab in the wrapper")
+            << R"("variantWrapper": "env\nJob 2 of 2:\tforged")"
+            << "through env\\x0aJob 2 of 2:\\x09forged"
+            << "Job 2 of 2:";
+        QTest::newRow("direction override in an environment value")
+            << R"("variantEnvironment": ["NAME=\u202Egnp.exe"])"
+            << "NAME=\\u202egnp.exe" << QString();
+        QTest::newRow("line separator in an environment value")
+            << R"("variantEnvironment": ["A=x\u2028Job 2 of 2: forged"])"
+            << "A=x\\u2028Job 2 of 2: forged" << QString();
+    }
+    void outsideTextStaysOnItsLine()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, shown);
+        QFETCH(QString, forged);
+        const QString queue = queueFile(
+            QStringLiteral("outside.json"),
+            QStringLiteral("[{\"game\": \"Crysis\", \"demoloops\": 1, %1}]").arg(variant));
+        const Outcome outcome = run({QStringLiteral("--dry-run"), queue});
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY2(outcome.out.contains(shown), qPrintable(outcome.out));
+        for (const QString &line : outcome.out.split(QLatin1Char('\n'))) {
+            QVERIFY2(forged.isEmpty() || !line.startsWith(forged), qPrintable(line));
+            for (const QChar c : line) {
+                const char16_t u = c.unicode();
+                QVERIFY2(u >= 0x20 && (u < 0x7f || u > 0x9f) && u != 0x2028 &&
+                             !isDirectionControl(c),
+                         qPrintable(QStringLiteral("U+%1 in %2").arg(int(u), 4, 16).arg(line)));
+            }
+        }
     }
 
     // A pipe where the game's executable should be: neither the dry run nor a run opens it

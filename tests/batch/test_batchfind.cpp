@@ -97,6 +97,14 @@ void TestBatchFind::table_data()
         << QStringList{"No installation of Crysis or Crysis Warhead found.", "Rejected:",
                        "Crysis ~/.local/share/Steam/steamapps/appmanifest_17300.acf "
                        "~/.local/share/Steam/steamapps/appmanifest_17300.acf:3: unclosed block"};
+    // A shortcut's Exe and name from a hostile shortcuts.vdf: the line feed would print a row
+    // of its own, U+202E turn the row around; each stays inside its one row, shown escaped.
+    QTest::newRow("shortcut with a line feed and U+202E")
+        << "forged shortcut"
+        << QStringList{"Rejected:",
+                       "? ~/Games/Crysis\\x0aCrysis Steam ~/forged Proton 9.0 (launcher's choice) "
+                       "a non-Steam game (Crysis \\u202eexe.tsop) with no Proton chosen for it "
+                       "or as the default in Steam"};
 }
 
 void TestBatchFind::table()
@@ -109,12 +117,21 @@ void TestBatchFind::table()
         nativeSteam(home);
     else if (layout == "lutris")
         lutrisAndWine(home);
-    else if (layout == "broken")
+    else if (layout == "forged shortcut") {
+        nativeSteam(home);
+        write(home + "/.local/share/Steam/userdata/12345678/config/shortcuts.vdf",
+              shortcutsVdf({{-1, QStringLiteral("Crysis \u202Eexe.tsop"),
+                             "\"" + home +
+                                 "/Games/Crysis\nCrysis Steam ~/forged Proton 9.0 (launcher's "
+                                 "choice)/Bin32/Crysis.exe\"",
+                             "\"" + home + "/Games\""}}));
+    } else if (layout == "broken")
         write(home + "/.local/share/Steam/steamapps/appmanifest_17300.acf", "\"AppState\"\n{\n");
 
     const Outcome outcome = runBatch(home, {"--find-games"});
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.err, QString());
+    QVERIFY(!outcome.out.contains(QChar(0x202E)));
     QStringList printed;
     for (const QString &line : QString(outcome.out).replace(home, "~").split('\n'))
         printed << line.simplified();

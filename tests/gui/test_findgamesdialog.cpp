@@ -223,6 +223,15 @@ private slots:
             names << variantName(variant);
         QCOMPARE(names,
                  QStringList({"Steam", "Steam, PROTON_USE_WINED3D=1", "Steam, DXVK_ASYNC=1"}));
+
+        // GameMode's wrapper on the Steam way: Steam would start the game without it.
+        dialog.switchesList->item(4)->setCheckState(Qt::Checked);
+        QVERIFY(!ok->isEnabled());
+        QVERIFY2(dialog.lineProblem->text().contains("Steam starts the game itself"),
+                 qPrintable(dialog.lineProblem->text()));
+        dialog.waysList->item(1)->setCheckState(Qt::Unchecked);
+        dialog.waysList->item(0)->setCheckState(Qt::Checked);
+        QVERIFY(ok->isEnabled());
     }
 };
 

@@ -32,6 +32,10 @@ public:
             const char type = bytes.at(at++);
             if (type == End || type == AlternateEnd)
                 return true;
+            if (++pairs > MaxKvPairs) {
+                --at;
+                return fail(tooManyPairsText());
+            }
             KvNode node;
             if (!readText(node.key) || !readValue(type, node, depth))
                 return false;
@@ -98,6 +102,7 @@ private:
 
     const QByteArray &bytes;
     qsizetype at = 0;
+    qsizetype pairs = 0;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/gamedir.h"
 #include "game/gameinterface.h"
 #include "game/games.h"
+#include "install/variantnames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,20 @@ bool addFolder(FindResult &result, Installation installation,
         return false;
     }
     installation.game = *game;
+    // One installation is one row, however many of a launcher's entries lead to it (Lutris's
+    // EA app service writes an entry for the EA app and one for each game it installed, both
+    // of the same prefix): a way of starting the row lacks is added to its other ways.
+    const QString folder = canonical(installation.folder);
+    for (Installation &earlier : result.found) {
+        if (earlier.game != installation.game || earlier.launcher != installation.launcher ||
+            canonical(earlier.folder) != folder)
+            continue;
+        const QList<LaunchProfile> ways =
+            QList<LaunchProfile>{earlier.profile} + earlier.otherProfiles;
+        if (!ways.contains(installation.profile))
+            earlier.otherProfiles << installation.profile;
+        return true;
+    }
     result.found << installation;
     return true;
 }
@@ -238,5 +253,7 @@ FindResult findGames(const FindPlaces &places)
     findWineGames(places, result);
     offerEveryBuild(places, result);
 #endif
+    for (Installation &installation : result.found)
+        variantnames::tellApart(installation);
     return result;
 }

@@ -21,8 +21,9 @@ QString noMarkerReason(std::optional<GameFolder> game);
 // Empty when the file is not one of the games' executables.
 QString folderOfExecutable(const QString &executable);
 
-// Adds folder as an installation when it passes a game's check, else rejects it. Returns
-// whether it was added.
+// Adds folder as an installation when it passes a game's check, else rejects it. A folder the
+// same launcher led to before stays one installation, the new way of starting among its
+// others. Returns whether it was taken.
 bool addFolder(FindResult &result, Installation installation,
                std::optional<GameFolder> expectedGame);
 

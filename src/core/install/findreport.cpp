@@ -1,6 +1,7 @@
 #include "install/findreport.h"
 
 #include "game/gameinterface.h"
+#include "os/terminaltext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,9 +39,14 @@ QStringList shownPaths(const QStringList &paths)
     return native;
 }
 
-// Rows as columns padded to their widest cell, two blanks apart.
-QString columns(const QList<QStringList> &rows)
+// Rows as columns padded to their widest cell, two blanks apart; each cell one line, since
+// the folders, names and reasons come from launchers' files.
+QString columns(QList<QStringList> rows)
 {
+    for (QStringList &row : rows) {
+        for (QString &cell : row)
+            cell = oneLine(cell);
+    }
     QList<int> widths;
     for (const QStringList &row : rows) {
         for (int c = 0; c < row.size(); ++c) {
@@ -98,7 +104,7 @@ QString table(const FindResult &result)
     if (!result.notes.isEmpty()) {
         text += QStringLiteral("\nNotes:\n");
         for (const QString &note : result.notes)
-            text += QStringLiteral("  ") + note + QLatin1Char('\n');
+            text += QStringLiteral("  ") + oneLine(note) + QLatin1Char('\n');
     }
     if (result.found.isEmpty()) {
         // Each place with what it is, and whether it was there to be read: nothing found is
@@ -109,7 +115,7 @@ QString table(const FindResult &result)
             const QString kind = result.lookedKinds.value(i);
             const QString there =
                 QFileInfo::exists(place) ? QString() : QStringLiteral(", not there");
-            text += QStringLiteral("  ") + shown(place) +
+            text += QStringLiteral("  ") + oneLine(shown(place)) +
                     (kind.isEmpty() && there.isEmpty()
                          ? QString()
                          : QStringLiteral("  (") + kind + there + QLatin1Char(')')) +

@@ -203,6 +203,8 @@ private:
             }
             if (key.kind != Token::Text)
                 return failOn(key, QStringLiteral("expected a key"));
+            if (++pairs > MaxKvPairs)
+                return fail(key.line, tooManyPairsText());
             KvNode node;
             node.key = QString::fromUtf8(key.text);
             bool keep = true;
@@ -232,6 +234,7 @@ private:
     QString path;
     Token lookahead;
     QString error;
+    qsizetype pairs = 0;
 };
 
 } // namespace
@@ -260,6 +263,12 @@ QString KvNode::text(const QString &name) const
 {
     const KvNode *node = child(name);
     return node != nullptr && !node->isBlock ? node->value : QString();
+}
+
+QString tooManyPairsText()
+{
+    return QStringLiteral("more than %1 pairs, more than any Steam writes; not read further")
+        .arg(MaxKvPairs);
 }
 
 KvDocument readKeyValues(const QByteArray &text, const QString &path)

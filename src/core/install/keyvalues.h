@@ -31,7 +31,8 @@ struct KvDocument
 // Reads KeyValues text: quoted and unquoted tokens, { }, the escapes \\ \" \n \t in quoted
 // tokens, // comments, and a trailing conditional such as [$WIN32] on a value or a block,
 // which keeps the pair only when it holds on Linux. Never throws; nesting deeper than
-// MaxKvDepth, an unclosed quote or block and a key without a value are errors. path is used
+// MaxKvDepth, more than MaxKvPairs pairs, an unclosed quote or block and a key without a value
+// are errors. path is used
 // only in the error text.
 KvDocument readKeyValues(const QByteArray &text, const QString &path);
 KvDocument readKeyValuesFile(const QString &path);
@@ -42,3 +43,11 @@ KvDocument readKeyValuesFileWith(const QString &path,
                                  KvDocument (*parse)(const QByteArray &, const QString &));
 
 constexpr int MaxKvDepth = 64;
+
+// The most pairs a file may hold, blocks counted: far beyond what Steam writes (a large
+// config.vdf holds tens of thousands), yet each pair costs memory, so a file of millions of
+// tiny pairs under the size cap is an error rather than gigabytes of memory.
+constexpr qsizetype MaxKvPairs = 1000000;
+
+// The error text for a file of more pairs than that.
+QString tooManyPairsText();

@@ -35,3 +35,16 @@ QString findProgram(const QString &program);
 // When the program cannot be found, *missing names it and command is returned unchanged.
 LaunchCommand wrappedCommand(const LaunchCommand &command, const QString &through,
                              QString *missing);
+// The same with the words of the command in front already split: each is one argument.
+LaunchCommand wrappedCommand(const LaunchCommand &command, const QStringList &through,
+                             QString *missing);
+
+// Whether every double quote of a command line is closed, as QProcess::splitCommand reads
+// them (a quote opens or closes a word of blanks; three in a row are a quote itself). An
+// unclosed one would take the rest of the line, the words after it included, as one word.
+bool quotesClosed(const QString &commandLine);
+
+// The words as a POSIX shell needs them written to run the same command: a word of plain
+// characters as it is, any other in single quotes, one holding a control or direction
+// character as $'...' with that character escaped, so that the line stays one line.
+QString shellLine(const QStringList &words);

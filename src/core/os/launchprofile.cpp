@@ -109,8 +109,10 @@ QString launchLabel(const LaunchProfile &profile)
     return profile.label.isEmpty() ? launchSummary(profile) : profile.label;
 }
 
-LaunchCommand profileCommand(const LaunchProfile &profile, const QString &executablePath,
-                             const QStringList &arguments, QString *missing)
+namespace {
+
+LaunchCommand ownCommand(const LaunchProfile &profile, const QString &executablePath,
+                         const QStringList &arguments, QString *missing)
 {
     switch (profile.kind) {
     case LaunchKind::Windows:
@@ -132,6 +134,15 @@ LaunchCommand profileCommand(const LaunchProfile &profile, const QString &execut
     }
     }
     return launchCommandFor(executablePath, arguments, profile.command, missing);
+}
+
+} // namespace
+
+LaunchCommand profileCommand(const LaunchProfile &profile, const QString &executablePath,
+                             const QStringList &arguments, QString *missing)
+{
+    return wrappedCommand(ownCommand(profile, executablePath, arguments, missing), profile.wrapper,
+                          missing);
 }
 
 QString launchSummary(const LaunchProfile &profile)

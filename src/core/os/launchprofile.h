@@ -29,6 +29,10 @@ struct LaunchProfile
     QStringList environment; // NAME=value lines
     // Seconds allowed until the game is seen after the launch; 0 keeps the run's usual wait.
     int seenWithinSeconds = 0;
+    // The words of a command put in front of the whole start (a launch variant's wrapper, such
+    // as {"gamemoderun"}), each one argument; the command above stays the profile's own, so
+    // what it starts (the Proton build, its folder) is read from it alone.
+    QStringList wrapper;
     // How the launcher names this way of starting ("Proton 9.0", "GE-Proton9-20 through umu",
     // "Lutris wine-ge-8-26", "Steam"), for showing only; empty: launchSummary() says it.
     QString label;
@@ -36,7 +40,7 @@ struct LaunchProfile
     bool operator==(const LaunchProfile &other) const
     {
         return kind == other.kind && command == other.command && environment == other.environment &&
-               seenWithinSeconds == other.seenWithinSeconds;
+               seenWithinSeconds == other.seenWithinSeconds && wrapper == other.wrapper;
     }
 };
 
@@ -71,8 +75,8 @@ QString launchLabel(const LaunchProfile &profile);
 // How the profile starts the executable with the game's arguments. Windows: the executable's
 // own rule (a Windows program through the command, anything else directly). Proton and Wine:
 // always through the command, then the executable and arguments. Steam: the command and the
-// arguments; Steam knows the executable. The command's program is looked up on the PATH;
-// when it is not there, *missing names it.
+// arguments; Steam knows the executable. The wrapper's words go in front of it all. The
+// programs are looked up on the PATH; when one is not there, *missing names it.
 LaunchCommand profileCommand(const LaunchProfile &profile, const QString &executablePath,
                              const QStringList &arguments, QString *missing);
 

@@ -222,9 +222,9 @@ bool isVkd3dProton(QByteArrayView dll)
 
 QString protonVersionName(const QString &versionFile)
 {
-    const QString line = versionFile.section(QLatin1Char('\n'), 0, 0).trimmed();
-    static const QRegularExpression time(QStringLiteral("^\\d+\\s+"));
-    return QString(line).remove(time);
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{1,20} ([\\x21-\\x7e]{1,64})$"));
+    const QRegularExpressionMatch match = shape.match(versionFile.trimmed());
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 } // namespace machinetext

@@ -76,6 +76,8 @@ QString dxvkVersionIn(QByteArrayView dll);
 // Whether a d3d12 DLL is VKD3D-Proton's (it names itself; its version is no text in it).
 bool isVkd3dProton(QByteArrayView dll);
 // The build a Proton version file names: "proton-9.0-2" of "1718032341 proton-9.0-2",
-// "GE-Proton9-20" of "1716412345 GE-Proton9-20"; the text itself without a leading time.
+// "GE-Proton9-20" of "1716412345 GE-Proton9-20". Proton writes one line, its build time and
+// its name; a file of any other shape (random bytes, a terminal's escape sequence, a name of
+// blanks or of more than 64 characters) tells no version: empty.
 QString protonVersionName(const QString &versionFile);
 } // namespace machinetext

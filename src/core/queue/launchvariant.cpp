@@ -1,5 +1,9 @@
 #include "queue/launchvariant.h"
 
+#include "os/launchcommand.h"
+
+#include <QProcess>
+
 const QList<LaunchSwitch> &launchSwitches()
 {
     static const QList<LaunchSwitch> switches{
@@ -44,7 +48,23 @@ LaunchProfile variantProfile(const LaunchProfile &usual, const LaunchVariant &va
 {
     LaunchProfile profile = variant.profile.value_or(usual);
     profile.environment << variant.environment;
-    if (!variant.wrapper.isEmpty() && profile.kind != LaunchKind::Steam)
-        profile.command = variant.wrapper + QLatin1Char(' ') + profile.command;
+    if (profile.kind != LaunchKind::Steam)
+        profile.wrapper = QProcess::splitCommand(variant.wrapper) + profile.wrapper;
     return profile;
+}
+
+QString variantProblem(const LaunchProfile &usual, const LaunchVariant &variant)
+{
+    if (variant.wrapper.trimmed().isEmpty())
+        return QString();
+    if (!quotesClosed(variant.wrapper))
+        return QStringLiteral("the wrapper \"%1\" has a quote that is never closed")
+            .arg(variant.wrapper);
+    if (variant.profile.value_or(usual).kind == LaunchKind::Steam)
+        return QStringLiteral("Steam starts the game itself, so it cannot run through the "
+                              "wrapper \"%1\": put \"%1 %command%\" in the game's launch "
+                              "options in Steam, or choose a way that does not start through "
+                              "Steam")
+            .arg(variant.wrapper);
+    return QString();
 }

@@ -50,6 +50,12 @@ const QList<LaunchSwitch> &launchSwitches();
 QString variantName(const LaunchVariant &variant);
 
 // The profile a job starts with: the variant's own (or the usual one when it names none), its
-// environment lines after the profile's and its wrapper in front of the command. Steam starts
-// the game itself, so a wrapper in front of Steam would wrap Steam only: it is left out there.
+// environment lines after the profile's and its wrapper's words in front of the command. Steam
+// starts the game itself, so a wrapper in front of Steam would wrap Steam only: it is left out
+// there, and variantProblem() refuses such a job before it runs.
 LaunchProfile variantProfile(const LaunchProfile &usual, const LaunchVariant &variant);
+
+// Why a job of this variant cannot run as it says, or empty: a wrapper whose quote is never
+// closed, or a wrapper on a game Steam starts (Steam would run the game without it while the
+// job's results were labelled and compared as run through it).
+QString variantProblem(const LaunchProfile &usual, const LaunchVariant &variant);

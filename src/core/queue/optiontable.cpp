@@ -136,7 +136,7 @@ bool isEnvironmentLine(const QString &line)
 {
     const int equals = line.indexOf(QLatin1Char('='));
     const QStringView name = QStringView(line).left(std::max(equals, 0));
-    return equals > 0 &&
+    return equals > 0 && !line.contains(QChar(u'\0')) &&
            std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
 }
 

@@ -64,5 +64,6 @@ QVariant acceptedValue(const Option &option, const QVariant &stored);
 QVariant valueOrDefault(const Option &option, const QVariant &stored);
 
 // NAME=value with a name that is not blank; " SPACED=1" would reach the game as the variable
-// " SPACED", which nothing reads.
+// " SPACED", which nothing reads. A NUL anywhere is refused: the game's environment would end
+// the name or value there while the history kept the whole line.
 bool isEnvironmentLine(const QString &line);

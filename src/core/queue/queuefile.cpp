@@ -3,6 +3,7 @@
 #include "queue/queuefile.h"
 
 #include "game/games.h"
+#include "os/launchcommand.h"
 #include "queue/jobcapture.h"
 #include "queue/jobcount.h"
 #include "queue/jobdescription.h"
@@ -336,7 +337,11 @@ QJsonArray environmentSets(const QJsonValue &value, const QString &name, QString
                                   .arg(VariantEnvironmentKey, shown(value)));
     for (const QJsonValue &set : std::as_const(sets)) {
         for (const QJsonValue &line : set.toArray()) {
-            if (!isEnvironmentLine(line.toString()))
+            if (line.toString().contains(QChar(u'\0')))
+                errors->append(name + QStringLiteral("\"%1\": \"%2\" holds a NUL character, "
+                                                     "which no environment variable can")
+                                          .arg(VariantEnvironmentKey, line.toString()));
+            else if (!isEnvironmentLine(line.toString()))
                 errors->append(name + QStringLiteral("\"%1\": \"%2\" is not a NAME=value line")
                                           .arg(VariantEnvironmentKey, line.toString()));
         }
@@ -380,6 +385,12 @@ JobLists jobLists(const QJsonValue &job, int number, QStringList fileOrder)
                                                  .arg(key, shown(item));
                 lists.expandable = false;
             }
+            // Split once into its words, a wrapper with an unclosed quote would take the
+            // command after it for one word.
+            if (key == VariantWrapperKey && item.isString() && !quotesClosed(item.toString()))
+                lists.errors << lists.name + QStringLiteral("\"%1\": \"%2\" has a quote that "
+                                                            "is never closed")
+                                                 .arg(key, item.toString());
         }
         lists.lists << qMakePair(key, values);
     }

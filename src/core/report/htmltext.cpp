@@ -67,13 +67,6 @@ QString htmlEscaped(const QString &text)
     return out;
 }
 
-bool isDirectionControl(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
-           (u >= 0x2066 && u <= 0x2069);
-}
-
 QString directionControlsShown(const QString &text)
 {
     if (std::none_of(text.cbegin(), text.cend(), isDirectionControl))

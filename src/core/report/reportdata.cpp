@@ -167,8 +167,9 @@ ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
     const LaunchProfile profile = variantProfile(setup.profiles.value(index), job.variant);
     if (profile.kind == LaunchKind::Windows && wine.isEmpty())
         return launch; // a program of this system starts directly
-    launch.launcher =
-        QStringList{setup.launchThrough, profile.command}.join(QLatin1Char(' ')).trimmed();
+    launch.launcher = QStringList{setup.launchThrough, shellLine(profile.wrapper), profile.command}
+                          .join(QLatin1Char(' '))
+                          .simplified();
     launch.environmentNames = environmentNames(profile.environment);
     const QString build = profileBuild(profile);
     if (!build.isEmpty())

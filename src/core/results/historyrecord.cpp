@@ -194,7 +194,7 @@ QStringList historyRecord(const JobEnd &end)
     fields << end.machine.name << end.stack.protonBuild << end.stack.protonVersion
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
     const LaunchVariant &variant = end.job.variant;
-    fields << variant.startsWith << variant.environment.join(QLatin1Char(';')) << variant.wrapper;
+    fields << variant.startsWith << environmentField(variant.environment) << variant.wrapper;
     fields << end.recordId;
     return fields;
 }
@@ -240,4 +240,55 @@ QString joinedRunValues(const QStringList &values)
     for (const QString &value : values)
         trimmed << value.trimmed();
     return trimmed.join(QLatin1Char(';'));
+}
+
+QString environmentField(const QStringList &lines)
+{
+    QString field;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            field += QLatin1Char(';');
+        const QString &line = lines.at(i);
+        qsizetype backslashes = 0;
+        for (const QChar c : line) {
+            if (c == QLatin1Char(';')) {
+                field += QString(backslashes + 1, QLatin1Char('\\')) + c;
+            } else {
+                field += c;
+            }
+            backslashes = c == QLatin1Char('\\') ? backslashes + 1 : 0;
+        }
+        if (i + 1 < lines.size())
+            field += QString(backslashes, QLatin1Char('\\'));
+    }
+    return field;
+}
+
+QStringList environmentFieldLines(QStringView field)
+{
+    QStringList lines;
+    if (field.isEmpty())
+        return lines;
+    QString line;
+    qsizetype backslashes = 0; // the run of them just read, not yet in line
+    for (const QChar c : field) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            line += QString(backslashes / 2, QLatin1Char('\\'));
+            if (backslashes % 2 == 1) {
+                line += c;
+            } else {
+                lines << line;
+                line.clear();
+            }
+        } else {
+            line += QString(backslashes, QLatin1Char('\\')) + c;
+        }
+        backslashes = 0;
+    }
+    lines << line + QString(backslashes, QLatin1Char('\\'));
+    return lines;
 }

@@ -1,5 +1,7 @@
 #include "results/variantcomparison.h"
 
+#include "os/terminaltext.h"
+
 #include "queue/queuefile.h"
 #include "results/comparison.h"
 #include "results/meanruns.h"
@@ -122,7 +124,7 @@ QString variantsTableText(const QList<VariantGroup> &groups)
             const bool first = &result == &group.variants.first();
             const bool ran = !result.frameRates.isEmpty();
             rows << QStringList{
-                variantName(result.variant),
+                oneLine(variantName(result.variant)),
                 ran ? formatFps(result.mean) : QStringLiteral("-"),
                 ran ? QString::number(result.spreadPercent, 'f', 1) + QStringLiteral(" %")
                     : QStringLiteral("-"),
@@ -140,7 +142,7 @@ QString variantsTableText(const QList<VariantGroup> &groups)
             for (int column = 0; column < cells.size(); ++column)
                 widths[column] = qMax(widths.at(column), int(cells.at(column).size()));
         }
-        text += QStringLiteral("\nVariants of %1:\n").arg(group.settings);
+        text += QStringLiteral("\nVariants of %1:\n").arg(oneLine(group.settings));
         for (const QStringList &cells : std::as_const(rows)) {
             QString line;
             for (int column = 0; column < cells.size(); ++column)
@@ -148,7 +150,7 @@ QString variantsTableText(const QList<VariantGroup> &groups)
             text += QStringLiteral("  ") + line.trimmed() + QLatin1Char('\n');
         }
         if (fastest)
-            text += QStringLiteral("  Fastest: %1\n").arg(variantName(fastest->variant));
+            text += QStringLiteral("  Fastest: %1\n").arg(oneLine(variantName(fastest->variant)));
     }
     return text;
 }

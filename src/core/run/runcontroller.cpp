@@ -307,6 +307,13 @@ RunController::Start RunController::startJob(int index)
                       .arg(variant.startsWith));
         return Start::NotStarted;
     }
+    // A wrapper Steam would leave out, or one whose quote is never closed.
+    if (const QString problem =
+            variantProblem(options.launchFor(jobs.at(index).job.game), jobs.at(index).job.variant);
+        !problem.isEmpty()) {
+        failStart(index, EndReason::NotStarted, problem);
+        return Start::NotStarted;
+    }
     const GameRoots roots = owner.gameRoots();
     BenchmarkJob prepared = jobs.at(index).job;
     // A job that runs until steady has the game play up to the most runs it may take.

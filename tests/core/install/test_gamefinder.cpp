@@ -6,6 +6,7 @@
 #include "install/installations.h"
 #include "install/protonbuilds.h"
 #include "install/variantnames.h"
+#include "os/launchcommand.h"
 #include "testenvironment.h"
 
 #include <QJsonArray>
@@ -25,6 +26,8 @@ private slots:
     void launcherSetups();
     void protonEnvironment();
     void everyBuildIsOfferedByName();
+    void buildsOfOneNameToldApart_data();
+    void buildsOfOneNameToldApart();
     void nothingFoundNamesEveryPlace();
     void environmentChoosesPrefixAndConfig();
     void valveNames_data();
@@ -169,6 +172,17 @@ QByteArray bottleFile(const QString &name, const QString &runner, const QString 
         .toUtf8();
 }
 
+// What the finder finds in home with umu-run on the PATH (home/bin) and nowhere else.
+FindResult findWithUmu(const QString &home)
+{
+    executable(home + "/bin/umu-run");
+    QProcessEnvironment environment;
+    environment.insert("PATH", home + "/bin");
+    FindPlaces places{home, environment, {}};
+    places.umuFolders.clear();
+    return findGames(places);
+}
+
 // Builds a set-up of one launcher as players have it.
 void buildSetup(const QString &setup, const QString &home)
 {
@@ -306,7 +320,7 @@ void buildSetup(const QString &setup, const QString &home)
         // ~/Games/umu/umu-17300.
         gameFolder(home + "/Games/umu/umu-17300/drive_c/GOG Games/Crysis", 0);
         executable(home + "/bin/umu-run");
-    } else if (setup == "Lutris EA app") {
+    } else if (setup == "Lutris EA app" || setup == "Lutris EA app, Crysis's entry too") {
         // Lutris's EA app service: the EA app is a Lutris game in its own prefix, and the games
         // it installs live in that prefix's "EA Games".
         const QString prefix = home + "/Games/ea-app";
@@ -320,6 +334,15 @@ void buildSetup(const QString &setup, const QString &home)
                   "\ngame_slug: ea-app\nname: EA App\nrequires: null\nrunner: wine\n"
                   "slug: ea-app-1700000002\nsystem: {}\nversion: Installer\n"
                   "wine:\n  version: wine-ge-8-26-x86_64\n");
+        if (setup == "Lutris EA app, Crysis's entry too") {
+            // The service's entry for a game it installed: the EA app's own game settings with
+            // the app's launch of the game as arguments (services/ea_app.py), in the same prefix.
+            write(home + "/.local/share/lutris/games/crysis-ea_app-1700000003.yml",
+                  "game:\n  args: origin2://game/launch?offerIds=OFB-EAST:48217&autoDownload=1\n"
+                  "  exe: drive_c/Program Files/Electronic Arts/EA Desktop/EA Desktop/"
+                  "EALauncher.exe\n  prefix: " +
+                      prefix.toUtf8() + "\nsystem: {}\nwine:\n  version: wine-ge-8-26-x86_64\n");
+        }
     } else if (setup == "Steam shortcuts") {
         // A Steam Deck's GOG copies added as non-Steam games: one with GE-Proton chosen for it,
         // one on the default Proton; each prefix in compatdata under its app id.
@@ -762,6 +785,13 @@ void TestGameFinder::launcherSetups_data()
                        "wine-ge-8-26-x86_64|~/.local/share/lutris/runners/wine/wine-ge-8-26-x86_64/"
                        "bin/wine, WINEPREFIX ~/Games/ea-app"}
         << QStringList{};
+    // Two entries, one prefix: Crysis is one row.
+    QTest::newRow("Lutris EA app, Crysis's entry too")
+        << "Lutris EA app, Crysis's entry too"
+        << QStringList{"Crysis|Lutris|~/Games/ea-app/drive_c/Program Files/EA Games/Crysis|Lutris "
+                       "wine-ge-8-26-x86_64|~/.local/share/lutris/runners/wine/wine-ge-8-26-x86_64/"
+                       "bin/wine, WINEPREFIX ~/Games/ea-app"}
+        << QStringList{};
     QTest::newRow("Steam shortcuts")
         << "Steam shortcuts"
         << QStringList{"Crysis|Steam|~/Games/gog/Crysis|GE-Proton9-20 (non-Steam "
@@ -871,12 +901,7 @@ void TestGameFinder::everyBuildIsOfferedByName()
     nativeSteam(home);
     customProton(home + "/.local/share/Steam", "GE-Proton9-20");
     lutrisAndWine(home);
-    executable(home + "/bin/umu-run");
-    QProcessEnvironment environment;
-    environment.insert("PATH", home + "/bin");
-    FindPlaces places{home, environment, {}};
-    places.umuFolders.clear();
-    const FindResult result = findGames(places);
+    const FindResult result = findWithUmu(home);
 
     QMap<QString, QStringList> ways; // "launcher folder" -> the names of its ways
     for (const Installation &installation : result.found) {
@@ -913,6 +938,64 @@ void TestGameFinder::everyBuildIsOfferedByName()
                          " starts; it starts with \"Proton 9.0\", \"Steam\", "
                          "\"GE-Proton9-20\", \"Proton 9.0 through umu\", \"GE-Proton9-20 through "
                          "umu\""});
+}
+
+// Two builds whose compatibilitytool.vdf give the same display_name: each way gets the folder
+// it starts from after its name, as Steam's tooltip tells them apart; the bare name is refused
+// with both, each full name takes its own build.
+void TestGameFinder::buildsOfOneNameToldApart_data()
+{
+    QTest::addColumn<QString>("startsWith");
+    QTest::addColumn<QString>("build"); // the folder the job starts from; empty: refused
+    QTest::addColumn<QString>("error");
+    const QString candidates = "name one of \"GE-Proton9-20 [GE-Proton9-20]\", "
+                               "\"GE-Proton9-20 [GE-Proton9-20-b]\"";
+    QTest::newRow("the shared name") << "GE-Proton9-20" << QString() << candidates;
+    QTest::newRow("the shared name, other case") << "ge-proton9-20" << QString() << candidates;
+    QTest::newRow("the first build") << "GE-Proton9-20 [GE-Proton9-20]"
+                                     << "GE-Proton9-20" << QString();
+    QTest::newRow("the second build") << "ge-proton9-20 [ge-proton9-20-b]"
+                                      << "GE-Proton9-20-b" << QString();
+    QTest::newRow("through umu, shared too")
+        << "GE-Proton9-20 through umu" << QString()
+        << "name one of \"GE-Proton9-20 through umu [GE-Proton9-20]\", \"GE-Proton9-20 through "
+           "umu [GE-Proton9-20-b]\"";
+}
+
+void TestGameFinder::buildsOfOneNameToldApart()
+{
+    QFETCH(QString, startsWith);
+    QFETCH(QString, build);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString home = QFileInfo(dir.path()).canonicalFilePath();
+    nativeSteam(home);
+    const QString tools = home + "/.local/share/Steam/compatibilitytools.d/";
+    customProton(home + "/.local/share/Steam", "GE-Proton9-20");
+    customProton(home + "/.local/share/Steam", "GE-Proton9-20-b");
+    // The second build's file names it as the first's does: an older copy, renamed folder.
+    QFile vdf(tools + "GE-Proton9-20-b/compatibilitytool.vdf");
+    QVERIFY(vdf.open(QIODevice::ReadOnly));
+    const QByteArray text = vdf.readAll().replace("\"GE-Proton9-20-b\"", "\"GE-Proton9-20\"");
+    vdf.close();
+    write(vdf.fileName(), text);
+    const FindResult result = findWithUmu(home);
+
+    const QString steamCrysis = home + "/mnt/SteamLibrary/steamapps/common/Crysis";
+    QList<BenchmarkJob> jobs(1);
+    jobs[0].variant.startsWith = startsWith;
+    const QStringList errors = variantnames::lookUp(jobs, result, {steamCrysis, QString()});
+    if (build.isEmpty()) {
+        QVERIFY(!jobs[0].variant.profile);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("more than one way Crysis at " + steamCrysis +
+                                         " starts is called so; " + error),
+                 qPrintable(errors.first()));
+        return;
+    }
+    QCOMPARE(errors, QStringList());
+    QVERIFY(jobs[0].variant.profile);
+    QCOMPARE(commandProgram(jobs[0].variant.profile->command), tools + build + "/proton");
 }
 
 void TestGameFinder::nothingFoundNamesEveryPlace()

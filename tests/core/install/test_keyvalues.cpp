@@ -1,4 +1,5 @@
 // Steam's KeyValues text: the forms Steam writes and what a damaged file does.
+#include "install/binarykeyvalues.h"
 #include "install/keyvalues.h"
 #include "testenvironment.h"
 
@@ -12,6 +13,8 @@ private slots:
     void errors();
     void keysIgnoreCaseAndKeepDuplicates();
     void deepNestingIsAnErrorNotACrash();
+    void manyTinyPairsAreBounded_data();
+    void manyTinyPairsAreBounded();
 };
 
 namespace {
@@ -114,6 +117,46 @@ void TestKeyValues::deepNestingIsAnErrorNotACrash()
         fits += "a {";
     fits += QByteArray(MaxKvDepth - 1, '}');
     QCOMPARE(readKeyValues(fits, QStringLiteral("x")).error, QString());
+}
+
+// A file of millions of tiny pairs under the size cap would take gigabytes as a tree: past
+// MaxKvPairs (blocks counted) it is an error that says so, in text and in binary alike.
+void TestKeyValues::manyTinyPairsAreBounded_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<qsizetype>("pairs"); // in one block, which is a pair too
+    QTest::addColumn<QString>("error");
+    const QString tooMany = tooManyPairsText();
+    QTest::newRow("text, at the bound") << false << MaxKvPairs - 1 << QString();
+    QTest::newRow("text, one more")
+        << false << MaxKvPairs << "f.vdf:" + QString::number(2 + MaxKvPairs) + ": " + tooMany;
+    QTest::newRow("binary, at the bound") << true << MaxKvPairs - 1 << QString();
+    QTest::newRow("binary, one more")
+        << true << MaxKvPairs
+        << "f.vdf: byte " + QString::number(11 + 5 * (MaxKvPairs - 1)) + ": " + tooMany;
+}
+
+void TestKeyValues::manyTinyPairsAreBounded()
+{
+    QFETCH(bool, binary);
+    QFETCH(qsizetype, pairs);
+    QFETCH(QString, error);
+    QByteArray bytes;
+    if (binary) {
+        // shortcuts.vdf's shape: a block "shortcuts", then text pairs "a" "b".
+        bytes = QByteArray("\0shortcuts\0", 11) +
+                QByteArray("\x01"
+                           "a\0b\0",
+                           5)
+                    .repeated(pairs) +
+                QByteArray("\x08\x08");
+    } else {
+        bytes = "\"InstallConfigStore\"\n{\n" + QByteArray("a b\n").repeated(pairs) + "}\n";
+    }
+    const KvDocument document = binary ? readBinaryKeyValues(bytes, QStringLiteral("f.vdf"))
+                                       : readKeyValues(bytes, QStringLiteral("f.vdf"));
+    QCOMPARE(document.error, error);
+    QCOMPARE(document.root.children.isEmpty(), !error.isEmpty());
 }
 
 QUILLMARK_TEST_MAIN(TestKeyValues)

@@ -178,10 +178,31 @@ private slots:
                             << "GE-Proton9-20";
         QTest::newRow("experimental") << "1725623451 experimental-9.0-20240906\n"
                                       << "experimental-9.0-20240906";
-        QTest::newRow("no time") << "proton-8.0-5"
-                                 << "proton-8.0-5";
         QTest::newRow("empty") << ""
                                << "";
+        // Anything but Proton's one line of a time and a name tells no version.
+        QTest::newRow("no time") << "proton-8.0-5"
+                                 << "";
+        QTest::newRow("title escape sequence") << "1718032341 \x1b]0;title\x07"
+                                               << "";
+        QTest::newRow("escape in the name") << "1718032341 proton\x1b[2J"
+                                            << "";
+        QTest::newRow("direction override") << "1718032341 proton-9.0-2\u202e"
+                                            << "";
+        QTest::newRow("a second line") << "1718032341 proton-9.0-2\nrm -rf ~"
+                                       << "";
+        QTest::newRow("a name too long") << "1 " + QString(65, 'x') << "";
+        QTest::newRow("the longest name") << "1 " + QString(64, 'x') << QString(64, 'x');
+        // 3,000 random bytes, read as Latin-1 so that every byte is a character.
+        QByteArray noise(3000, '\0');
+        quint32 seed = 12345;
+        for (char &byte : noise) {
+            seed = seed * 1103515245U + 12345U;
+            byte = char(seed >> 24);
+        }
+        QTest::newRow("random bytes") << QString::fromLatin1(noise) << "";
+        QTest::newRow("digits, then random bytes")
+            << "1718032341 " + QString::fromLatin1(noise) << "";
     }
 
     void protonVersionFiles()

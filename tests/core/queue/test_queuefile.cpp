@@ -254,6 +254,17 @@ private slots:
                            "q.json: job 1: \"startsWith\": 3 is not a text",
                            "q.json: job 2: \"variantEnvironment\": 5 is neither a list of "
                            "NAME=value lines nor a list of such lists"};
+        // A NUL would end the variable where the game gets it, while the history kept it all.
+        QTest::newRow("NUL in an environment line")
+            << QByteArray(R"({"jobs": [{"variantEnvironment": ["A=b\u0000c", "B\u0000C=1",
+                                                               "D=1;E=2"]}]})")
+            << QStringList{QStringLiteral("q.json: job 1: \"variantEnvironment\": \"A=b") +
+                               QChar(0) +
+                               QStringLiteral("c\" holds a NUL character, which no environment "
+                                              "variable can"),
+                           QStringLiteral("q.json: job 1: \"variantEnvironment\": \"B") + QChar(0) +
+                               QStringLiteral("C=1\" holds a NUL character, which no "
+                                              "environment variable can")};
         QTest::newRow("rounds out of range")
             << QByteArray(R"({"rounds": 0, "jobs": []})")
             << QStringList{"q.json: \"rounds\": 0 is not a whole number from 1 to 100"};

@@ -242,6 +242,42 @@ private slots:
         QCOMPARE(header.last(), QStringLiteral("record_id"));
     }
 
+    // A variant's environment lines in one field: each list reads back as itself, a ";" in a
+    // line is no line between, and a record written before reads as it was written.
+    void environmentLinesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("two lines, as older records") << QStringList{"X=1", "Y=2"} << "X=1;Y=2";
+        QTest::newRow("one line holding a ;") << QStringList{"X=1;Y=2"} << "X=1\\;Y=2";
+        QTest::newRow("a backslash ending a line")
+            << QStringList{"WINEDLLPATH=C:\\dlls\\", "DXVK_HUD=1"}
+            << "WINEDLLPATH=C:\\dlls\\\\;DXVK_HUD=1";
+        QTest::newRow("a backslash before a ;")
+            << QStringList{"A=x\\;y", "B=\\"} << "A=x\\\\\\;y;B=\\";
+        QTest::newRow("backslashes inside")
+            << QStringList{"A=\\\\server\\share"} << "A=\\\\server\\share";
+    }
+    void environmentLinesReadBackAsWritten()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, field);
+        QCOMPARE(environmentField(lines), field);
+        QCOMPARE(environmentFieldLines(field), lines);
+    }
+
+    void linesWithAndWithoutSemicolonAreOtherRecords()
+    {
+        JobEnd one;
+        one.job.variant.environment = QStringList{"X=1;Y=2"};
+        JobEnd two = one;
+        two.job.variant.environment = QStringList{"X=1", "Y=2"};
+        const qsizetype column = historyHeader().indexOf("variant_environment");
+        QVERIFY(column >= 0);
+        QCOMPARE_NE(historyRecord(one).at(column), historyRecord(two).at(column));
+    }
+
     void timeCarriesItsOffset_data()
     {
         QTest::addColumn<QDateTime>("time");

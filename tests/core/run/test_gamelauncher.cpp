@@ -4,7 +4,10 @@
 #include "os/launchcommand.h"
 #include "os/launchprofile.h"
 #include "os/machinefacts.h"
+#include "os/terminaltext.h"
+#include "queue/launchvariant.h"
 #include "run/gamelauncher.h"
+#include "run/softwarestack.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -234,6 +237,114 @@ private slots:
                  QStringList({QFileInfo(root + QStringLiteral("/Bin32")).canonicalFilePath(),
                               "--prefix-arg", program}) +
                      arguments);
+    }
+
+    // A launch variant's wrapper on the ways a game starts: on Proton its words, each one
+    // argument, go in front of the whole start while the software stack is still read from
+    // the Proton build; an unclosed quote, and any wrapper on a game Steam starts (Steam
+    // would run it without), are refused before anything runs.
+    void wrappersOnSteamAndProton_data()
+    {
+        QTest::addColumn<QString>("usual");     // "proton" or "steam"
+        QTest::addColumn<bool>("steamVariant"); // the variant names Steam's own start
+        QTest::addColumn<QString>("wrapper");   // <wrap> is the wrapper program's path
+        QTest::addColumn<QString>("problem");   // part of the refusal; empty: it runs
+        QTest::addColumn<QStringList>("words"); // after the wrapper program
+        const QStringList start{"<proton>/proton", "run", "<exe>"};
+        QTest::newRow("Proton through a wrapper")
+            << "proton" << false << "<wrap> --flag" << QString() << QStringList{"--flag"} + start;
+        QTest::newRow("a quoted word stays one word")
+            << "proton" << false << "<wrap> \"a b\" \"\"\"q\"\"\"" << QString()
+            << QStringList{"a b", "\"q\""} + start;
+        QTest::newRow("an unclosed quote") << "proton" << false << "<wrap> \"--hud "
+                                           << "has a quote that is never closed" << QStringList();
+        QTest::newRow("Steam as the usual way") << "steam" << false << "<wrap>"
+                                                << "Steam starts the game itself" << QStringList();
+        QTest::newRow("Steam as the variant's way")
+            << "proton" << true << "<wrap> --flag"
+            << "Steam starts the game itself" << QStringList();
+    }
+    void wrappersOnSteamAndProton()
+    {
+        QFETCH(QString, usual);
+        QFETCH(bool, steamVariant);
+        QFETCH(QString, wrapper);
+        QFETCH(QString, problem);
+        QFETCH(QStringList, words);
+        const QString wrap = dir.filePath(QStringLiteral("wrappers/mywrap"));
+        const QString proton = dir.filePath(QStringLiteral("wrappers/Proton 9.0"));
+        const QString exe = dir.filePath(QStringLiteral("wrappers/Crysis.exe"));
+        QVERIFY(QDir().mkpath(proton));
+        QVERIFY(writeFile(wrap, "#!/bin/sh\nexec \"$@\"\n", Executable));
+        // A version file beside the wrapper, which a stack read from the first word would take.
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("wrappers/version")), "1 mywrap-folder\n"));
+        QVERIFY(writeFile(proton + QStringLiteral("/proton"), "#!/bin/sh\n", Executable));
+        QVERIFY(writeFile(proton + QStringLiteral("/version"), "1718032341 proton-9.0-2\n"));
+        QVERIFY(writeFile(exe, "MZ"));
+        const LaunchProfile protonWay =
+            protonProfile(proton + QStringLiteral("/proton"), dir.filePath(QStringLiteral("pfx")),
+                          dir.path(), QStringLiteral("17300"));
+        const LaunchProfile steamWay =
+            steamProfile(QStringLiteral("steam"), QStringLiteral("17300"));
+        LaunchVariant variant;
+        variant.wrapper = QString(wrapper).replace(QStringLiteral("<wrap>"), wrap);
+        if (steamVariant)
+            variant.profile = steamWay;
+        const LaunchProfile &usualWay = usual == QLatin1String("steam") ? steamWay : protonWay;
+
+        const QString refused = variantProblem(usualWay, variant);
+        QVERIFY2(problem.isEmpty() ? refused.isEmpty() : refused.contains(problem),
+                 qPrintable(refused));
+        if (!problem.isEmpty())
+            return;
+        const LaunchProfile profile = variantProfile(usualWay, variant);
+        QCOMPARE(profile.command, protonWay.command); // the wrapper stays out of it
+        QString missing;
+        const LaunchCommand command = profileCommand(profile, exe, {}, &missing);
+        QCOMPARE(missing, QString());
+        QCOMPARE(command.program, wrap);
+        for (QString &word : words)
+            word.replace(QStringLiteral("<proton>"), proton).replace(QStringLiteral("<exe>"), exe);
+        QCOMPARE(command.arguments, words);
+        const SoftwareStack stack =
+            softwareStackOf(profile, GameCrysis, QProcessEnvironment(), dir.path());
+        QCOMPARE(stack.protonBuild, QStringLiteral("Proton 9.0"));
+        QCOMPARE(stack.protonVersion, QStringLiteral("proton-9.0-2"));
+    }
+
+    // The start line the runner shows is what a shell needs to run the same words: bash,
+    // given the line, hands the program back each word as it was, and the line is one line.
+    void shellLineReadsBackInAShell_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("plain") << QStringList{"/usr/bin/wine", "--flag=1", "a,b:c"};
+        QTest::newRow("blanks and quotes")
+            << QStringList{"/games/My Crysis/x.exe", "it's", "say \"hi\""};
+        QTest::newRow("what a shell expands") << QStringList{"$HOME", "`id`", "*", "a;b", "!x"};
+        QTest::newRow("an empty word") << QStringList{"printf", ""};
+        QTest::newRow("line feed, tab, escape")
+            << QStringList{"a\nb", "c\td", "\x1b]0;t\x07", "back\\slash'"};
+        QTest::newRow("a C1 control, a letter beyond ASCII")
+            << QStringList{QStringLiteral("x\u009by"), QStringLiteral("caf\u00e9")};
+        QTest::newRow("direction override")
+            << QStringList{QStringLiteral("gnp\u202e.exe"), QStringLiteral("x\u2028y")};
+    }
+    void shellLineReadsBackInAShell()
+    {
+        QFETCH(QStringList, words);
+        const QString line = shellLine(words);
+        QCOMPARE(oneLine(line), line);
+        QProcess bash;
+        bash.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + line});
+        QVERIFY(bash.waitForFinished(10000));
+        QByteArray out = bash.readAllStandardOutput();
+        QVERIFY2(out.endsWith('\0'), qPrintable(line));
+        out.chop(1);
+        QStringList back;
+        for (const QByteArray &word : out.split('\0'))
+            back << QString::fromUtf8(word);
+        QCOMPARE(back, words);
     }
 
     // The run's preload (the OpenGL capture) goes in front of the libraries that the user's
