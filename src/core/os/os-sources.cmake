@@ -16,6 +16,8 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/atomicfile_linux.cpp
     os/registry.cpp
     os/registry_linux.cpp
+    os/killpoint.cpp
+    os/killpoint_linux.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
@@ -36,6 +38,8 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/registry.cpp
     os/registry_win.cpp
     os/winregistry_win.cpp
+    os/killpoint.cpp
+    os/killpoint_win.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp
