@@ -14,10 +14,10 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/regularfile.cpp
     os/regularfile_linux.cpp
     os/atomicfile_linux.cpp
-    os/killpoint.cpp
-    os/killpoint_linux.cpp
     os/registry.cpp
     os/registry_linux.cpp
+    os/killpoint.cpp
+    os/killpoint_linux.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
@@ -34,12 +34,12 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/regularfile.cpp
     os/regularfile_win.cpp
     os/atomicfile_win.cpp
-    os/killpoint.cpp
-    os/killpoint_win.cpp
     os/replacefile_win.cpp
     os/registry.cpp
     os/registry_win.cpp
     os/winregistry_win.cpp
+    os/killpoint.cpp
+    os/killpoint_win.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp
