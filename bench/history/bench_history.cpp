@@ -25,7 +25,7 @@ QByteArray historyBytes(int records)
                    QStringLiteral("nvidia 545.29.06"),
                    QString()};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
-    end.job.game = GameWarhead64;
+    end.job.game = Game::Warhead64;
     end.job.width = QStringLiteral("1920");
     end.job.height = QStringLiteral("1080");
     end.job.dxLevel = QStringLiteral("DX 10");

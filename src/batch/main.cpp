@@ -11,6 +11,7 @@
 #include "os/machinefacts.h"
 #include "os/uilanguage.h"
 #include "outputpaths.h"
+#include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 #include "queue/storedsettings.h"
@@ -125,7 +126,7 @@ void printDryRun(const QueueFile &queue, QTextStream &out)
     for (int i = 0; i < queue.jobs.size(); ++i) {
         const BenchmarkJob &job = queue.jobs.at(i);
         out << "Job " << i + 1 << " of " << queue.jobs.size() << ": "
-            << visible(describeQueueJob(job).trimmed()) << '\n';
+            << visible(describeJob(job).trimmed()) << '\n';
         for (const QString &line : configLines(job))
             out << "    "
                 << visible(QString(line).replace(QLatin1Char('\n'), QStringLiteral("\n    ")))
@@ -183,9 +184,7 @@ bool lookUpVariants(QueueFile &queue, const QString &fileName, const QSettings &
     const FindResult found =
         findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
     const QStringList errors =
-        variantnames::lookUp(queue.jobs, found,
-                             {runFolder(queue, GameFolder::Crysis, store).path,
-                              runFolder(queue, GameFolder::Warhead, store).path});
+        variantnames::lookUp(queue.jobs, found, foldersOver(queue.folders, store));
     for (const QString &error : errors)
         err << visible(QStringLiteral("%1: %2").arg(fileName, error)) << '\n';
     return errors.isEmpty();
@@ -242,7 +241,7 @@ void fillQueue(JobQueue &jobs, const QueueFile &queue, const BatchOptions &optio
         return;
     }
     for (const BenchmarkJob &job : queue.jobs)
-        jobs.append(job, describeQueueJob(job));
+        jobs.append(job, describeJob(job));
 }
 
 // The journal of an earlier run of the queue file, said and checked; false when --resume
@@ -262,8 +261,7 @@ bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
 // The queue file's directories, or the stored ones where it gives none.
 GameRoots gameRoots(const QueueFile &queue, const QSettings &store)
 {
-    return {runFolder(queue, GameFolder::Crysis, store).path,
-            runFolder(queue, GameFolder::Warhead, store).path};
+    return foldersOver(queue.folders, store);
 }
 
 struct RunEnd

@@ -22,8 +22,9 @@ const Installation *installationAt(const FindResult &found, GameFolder game, con
 const LaunchProfile *wayNamed(const QList<LaunchProfile> &ways, const QString &name);
 
 // Sets the profile of every job whose variant names a way to start. folders: the game folders
-// the jobs run from, by GameFolder. Returns one line for each name that names no way found for
+// the jobs run from. Returns one line for each name that names no way found for
 // its installation ("job N: ..."), with the names that would do; empty when all were found.
-QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found, const QStringList &folders);
+QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found,
+                   const GameFolderPaths &folders);
 
 } // namespace variantnames

@@ -40,8 +40,8 @@ struct BenchmarkJob
     int demoLoops = 0;
     int timeOfDay = 0;
     QString customCvars;
-    QString dxLevel;
-    Game game = GameCrysis;
+    DirectXLevel dxLevel = DirectXLevel::DX10;
+    Game game = Game::Crysis;
     QString level;
     bool demoInAppDir = false;
     QString demoName;

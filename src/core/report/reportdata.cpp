@@ -90,7 +90,7 @@ ReportJob reportJobOf(const QueuedJob &queued)
 {
     const BenchmarkJob &job = queued.job;
     ReportJob report;
-    report.game = presets::games().value(job.game);
+    report.game = presets::games().value(int(job.game));
     report.timedemo = job.level + QLatin1Char('/') + job.demoName;
     report.description = queued.description.trimmed();
     report.status = statusText(job.status);
@@ -150,7 +150,7 @@ QString profileBuild(const LaunchProfile &profile)
 ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
 {
     ReportLaunch launch{
-        presets::games().value(job.game), setup.launchThrough, {}, setup.environmentNames, {}};
+        presets::games().value(int(job.game)), setup.launchThrough, {}, setup.environmentNames, {}};
     QString wine;
     if (!job.gameDir.isEmpty() && !job.executable.isEmpty()) {
         wine = wineVersionFor(gameiface::executablePath(

@@ -102,7 +102,7 @@ QStringList settingsFields(const JobEnd &end)
     const BenchmarkJob &job = end.job;
     QStringList fields = {
         isoTimeWithOffset(end.endedAt),
-        presets::games().value(job.game, QString::number(job.game)),
+        presets::games().value(int(job.game), QString::number(int(job.game))),
         end.description,
     };
     for (const QualitySetting &setting : qualitySettings())
@@ -112,7 +112,7 @@ QStringList settingsFields(const JobEnd &end)
                presets::antialiasModes().value(job.antialias, QString::number(job.antialias)),
                job.width,
                job.height,
-               job.dxLevel,
+               directXLevelName(job.dxLevel),
                flag(job.vsync == 1),
                QString::number(job.demoLoops),
                QString::number(job.timeOfDay),

@@ -1,5 +1,6 @@
 #include "results/variantcomparison.h"
 
+#include "queue/jobdescription.h"
 #include "queue/queuefile.h"
 #include "results/comparison.h"
 #include "results/meanruns.h"
@@ -37,7 +38,7 @@ QList<VariantGroup> compareVariants(const QList<QueuedJob> &jobs, double thresho
             keys << key;
             BenchmarkJob plain = job.job;
             plain.variant = LaunchVariant();
-            groups << VariantGroup{describeQueueJob(plain).trimmed(), {}};
+            groups << VariantGroup{describeJob(plain).trimmed(), {}};
         }
         QList<VariantResult> &variants = groups[at].variants;
         auto result = std::find_if(variants.begin(), variants.end(), [&](const VariantResult &r) {

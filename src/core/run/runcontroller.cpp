@@ -173,7 +173,7 @@ void RunController::tickLaunching(std::uint32_t pid)
         runState = RunState::Running;
         const QueuedJob *job = jobs.find(currentJob);
         handOffAwaited =
-            job && job->job.game == GameWarhead64 && Host::current().runsCrysisExe(pid);
+            job && factsOf(job->job.game).handedOver && Host::current().runsCrysisExe(pid);
     }
 }
 
@@ -306,8 +306,7 @@ RunController::Start RunController::startJob(int index)
     // A job that runs until steady has the game play up to the most runs it may take.
     const int ownRuns = prepared.demoLoops;
     prepared.demoLoops = gameRunCount(options.steady, ownRuns);
-    const PrepareResult files =
-        prepareGameFiles(prepared, roots.crysis, roots.warhead, Host::current().applicationDir());
+    const PrepareResult files = prepareGameFiles(prepared, roots, Host::current().applicationDir());
     prepared.demoLoops = ownRuns;
     // The launch fields preparation filled in are the job's from now on.
     jobs.change(index, [&prepared](QueuedJob &job) { job.job = prepared; });

@@ -1,5 +1,6 @@
 // The run journal: the queue of a run written whole after each change of a row, read back
 // on the next start, and set aside (never deleted) when it cannot be read.
+#include "queue/jobdescription.h"
 #include "queue/queuefile.h"
 #include "queuetexts.h"
 #include "run/journalrowcache.h"
@@ -28,7 +29,7 @@ BenchmarkJob islandJob()
     job.width = QStringLiteral("1920");
     job.height = QStringLiteral("1200");
     job.demoLoops = 2;
-    job.dxLevel = QStringLiteral("DX 10");
+    job.dxLevel = DirectXLevel::DX10;
     job.level = QStringLiteral("island");
     job.demoName = QStringLiteral("benchmark_gpu");
     return job;
@@ -62,7 +63,7 @@ void fillQueue(JobQueue *jobs)
                                            QStringLiteral("/steam"), QStringLiteral("17300"));
     queued.variant.profile->label = QStringLiteral("GE-Proton9-20");
     for (const BenchmarkJob &job : {finished, running, queued})
-        jobs->append(job, describeQueueJob(job));
+        jobs->append(job, describeJob(job));
     jobs->change(0, [](QueuedJob &job) {
         job.results = runResultsOf({QStringLiteral("48.54"), QStringLiteral("48.84")},
                                    {QStringLiteral("41.20s"), QStringLiteral("40.95s")});
@@ -308,10 +309,10 @@ void RunJournalTest::cachedRowsFollowEveryChange()
         jobs.remove(0);
     } else if (change == QLatin1String("insert at the top")) {
         // A queue grows at its end; the job then moves up.
-        jobs.append(added, describeQueueJob(added));
+        jobs.append(added, describeJob(added));
         jobs.move(jobs.size() - 1, 0);
     } else if (change == QLatin1String("append")) {
-        jobs.append(added, describeQueueJob(added));
+        jobs.append(added, describeJob(added));
     } else if (change == QLatin1String("take and put back lower")) {
         jobs.move(0, 2);
     } else if (change == QLatin1String("move to the top")) {

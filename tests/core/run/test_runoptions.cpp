@@ -79,8 +79,8 @@ QVariant throughAQueueFile(const Option &option, const QVariant &value)
         return {};
     if (formOption(option.key)) {
         QString error;
-        const QVariant stored =
-            queuekeys::storedValue(option.key, QJsonValue::fromVariant(value), GameCrysis, &error);
+        const QVariant stored = queuekeys::storedValue(option.key, QJsonValue::fromVariant(value),
+                                                       Game::Crysis, &error);
         return error.isEmpty() ? stored : QVariant(error);
     }
     QJsonObject top{{QStringLiteral("jobs"), QJsonArray{QJsonObject()}}};
