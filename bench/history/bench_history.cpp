@@ -28,7 +28,7 @@ QByteArray historyBytes(int records)
     end.job.game = Game::Warhead64;
     end.job.width = QStringLiteral("1920");
     end.job.height = QStringLiteral("1080");
-    end.job.dxLevel = QStringLiteral("DX 10");
+    end.job.dxLevel = DirectXLevel::DX10;
     end.job.demoLoops = 3;
     end.job.level = QStringLiteral("ambush");
     end.job.demoName = QStringLiteral("warhead_demo2");

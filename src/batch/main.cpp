@@ -108,7 +108,7 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
     }
     const int status = history.table.column(historycolumn::status);
     for (qsizetype record = 0; record < history.table.size(); ++record) {
-        if (history.table.field(record, status) != QLatin1String("Finished"))
+        if (recordStatus(history.table, record, status) != StatusFinished)
             continue;
         if (const QString problem = figureProblem(history.table, record, false);
             !problem.isEmpty()) {

@@ -163,7 +163,8 @@ QString summarySection(const ReportData &data)
             verdict = QStringLiteral("<span class=\"") + name + QStringLiteral("\">") +
                       esc(verdictText(c.verdict)) + QStringLiteral("</span>");
         }
-        html += cell(verdict) + cell(esc(job.status)) + QStringLiteral("<td class=\"reason\">") +
+        html += cell(verdict) + cell(esc(statusText(job.status))) +
+                QStringLiteral("<td class=\"reason\">") +
                 esc(job.reason.isEmpty() ? job.finishNote : job.reason) + QStringLiteral("</td>");
         html += job.verdict ? QStringLiteral("<td title=\"") + esc(job.verdict->reason) +
                                   QStringLiteral("\">") + esc(verdictCell(*job.verdict)) +
@@ -357,7 +358,7 @@ QString jobsSection(const ReportData &data)
         html += QStringLiteral("<article id=\"") + jobAnchor(i) + QStringLiteral("\"><h3>") +
                 esc(job.description) + QStringLiteral("</h3>");
         if (job.runs.isEmpty()) {
-            html += QStringLiteral("<p class=\"muted\">") + esc(job.status) +
+            html += QStringLiteral("<p class=\"muted\">") + esc(statusText(job.status)) +
                     (job.reason.isEmpty() ? QString() : QStringLiteral(": ") + esc(job.reason)) +
                     QStringLiteral("</p></article>");
             continue;
@@ -392,7 +393,7 @@ QString failedSection(const ReportData &data)
     QString items;
     for (qsizetype i = 0; i < data.jobs.size(); ++i) {
         const ReportJob &job = data.jobs.at(i);
-        if (job.status != statusText(StatusFailed))
+        if (job.status != StatusFailed)
             continue;
         items += QStringLiteral("<li><a href=\"#") + jobAnchor(i) + QStringLiteral("\">") +
                  esc(job.description) + QStringLiteral("</a>: ") + orDash(job.reason) +

@@ -93,7 +93,7 @@ ReportJob reportJobOf(const QueuedJob &queued)
     report.game = presets::games().value(int(job.game));
     report.timedemo = job.level + QLatin1Char('/') + job.demoName;
     report.description = queued.description.trimmed();
-    report.status = statusText(job.status);
+    report.status = job.status;
     if (job.status == StatusFailed)
         report.reason = statusReason(queued);
     if (queued.startedAt.isValid() && queued.endedAt.isValid() &&

@@ -564,3 +564,17 @@ int HistoryTable::lineOf(qsizetype record) const
     const qsizetype start = fieldStarts[recordStarts[r]];
     return int(QByteArrayView(bytes.constData(), start).count('\n')) + 1;
 }
+
+JobStatus recordStatus(const HistoryTable &table, qsizetype record, int column)
+{
+    // The texts are plain ASCII and written unquoted: they are matched in place, and only a
+    // quoted field is decoded.
+    const QByteArrayView raw = table.rawField(record, column);
+    if (raw.startsWith('"'))
+        return statusOfText(table.field(record, column));
+    for (int code = StatusQueued; code <= StatusFailed; ++code) {
+        if (raw == QByteArrayView(StatusTexts[code].data(), StatusTexts[code].size()))
+            return JobStatus(code);
+    }
+    return StatusNone;
+}

@@ -1,21 +1,11 @@
 #include "results/variantcomparison.h"
 
 #include "queue/jobdescription.h"
-#include "queue/queuefile.h"
 #include "results/comparison.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
 
 namespace {
-
-// The job's settings as one text, its variant and status left out: equal texts, equal
-// settings.
-QByteArray settingsKey(BenchmarkJob job)
-{
-    job.variant = LaunchVariant();
-    job.status = StatusQueued;
-    return writeQueueFile({job});
-}
 
 QList<double> countedFrameRates(const QueuedJob &job)
 {
@@ -28,10 +18,10 @@ QList<double> countedFrameRates(const QueuedJob &job)
 
 QList<VariantGroup> compareVariants(const QList<QueuedJob> &jobs, double thresholdPercent)
 {
-    QList<QByteArray> keys;
+    QList<QString> keys;
     QList<VariantGroup> groups;
     for (const QueuedJob &job : jobs) {
-        const QByteArray key = settingsKey(job.job);
+        const QString key = job.job.settingsKey();
         qsizetype at = keys.indexOf(key);
         if (at < 0) {
             at = keys.size();

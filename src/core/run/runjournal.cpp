@@ -36,12 +36,15 @@ QJsonArray jobObjects(const QList<JournalRow> &rows)
     return file.object().value(QStringLiteral("jobs")).toArray();
 }
 
-JobStatus statusOfText(const QString &text)
+// A row's status: its code, or the text that versions 1 and 2 kept; StatusNone for any other.
+JobStatus statusOf(const QJsonValue &value)
 {
-    for (int code = StatusQueued; code <= StatusFailed; ++code) {
-        if (statusText(code) == text)
-            return JobStatus(code);
-    }
+    if (value.isString())
+        return statusOfText(value.toString());
+    const double code = value.toDouble(-1);
+    if (code == StatusQueued || code == StatusRunning || code == StatusSkip ||
+        code == StatusFinished || code == StatusFailed)
+        return JobStatus(int(code));
     return StatusNone;
 }
 
@@ -72,7 +75,7 @@ void readVersion1Row(const QJsonObject &object, JournalRow *row)
 bool parseRow(const QJsonValue &value, int version, JournalRow *row, QString *why)
 {
     const QJsonObject object = value.toObject();
-    row->job.status = statusOfText(object.value(QStringLiteral("status")).toString());
+    row->job.status = statusOf(object.value(QStringLiteral("status")));
     if (!value.isObject() || !object.value(QStringLiteral("job")).isObject() ||
         row->job.status == StatusNone)
         return fail(why, QString());
@@ -168,7 +171,7 @@ QByteArray journalBytes(const RunJournal &journal)
     for (qsizetype i = 0; i < journal.rows.size(); ++i) {
         const JournalRow &row = journal.rows.at(i);
         QJsonObject object{{QStringLiteral("job"), jobs.at(i)},
-                           {QStringLiteral("status"), statusText(row.job.status)},
+                           {QStringLiteral("status"), int(row.job.status)},
                            {QStringLiteral("settings"), row.description},
                            {QStringLiteral("figures"), journalFigures(row)}};
         // The way its variant named, as it was found when the job was queued.

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -189,6 +192,10 @@ void RunJournalTest::queueComesBackFromTheFile()
     const QString path = folder.filePath(QStringLiteral("data/run-journal.json"));
     QString error;
     QVERIFY2(writeJournalFile(path, journal, &error), qPrintable(error));
+    // Each row keeps its status by code, not by the text the window shows.
+    const QJsonArray rows =
+        QJsonDocument::fromJson(journalBytes(journal)).object().value("rows").toArray();
+    QCOMPARE(rows.at(0).toObject().value("status"), QJsonValue(int(StatusFinished)));
     const JournalLoad load = loadJournal(path);
     QVERIFY2(load.found, qPrintable(load.message));
     QCOMPARE(load.journal.writtenAt, journal.writtenAt);
@@ -383,11 +390,13 @@ void RunJournalTest::unreadableJournalIsSetAside_data()
     QTest::newRow("garbled") << QByteArray(good).replace("\"rows\"", "\"rows\" 7")
                              << "cut off or garbled";
     QTest::newRow("another program's JSON") << QByteArray("{\"jobs\": []}") << "not a run journal";
-    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 2", "\"version\": 7")
+    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 3", "\"version\": 7")
                                    << "newer Quillmark (journal version 7)";
     QTest::newRow("no time") << QByteArray(good).replace("\"written\"", "\"w\"") << "garbled";
     QTest::newRow("unknown status")
-        << QByteArray(good).replace("\"status\": \"Running\"", "\"status\": \"Sleeping\"")
+        << QByteArray(good).replace("\"status\": 2", "\"status\": 9") << "row 2 is garbled";
+    QTest::newRow("unknown status text")
+        << QByteArray(good).replace("\"status\": 2", "\"status\": \"Sleeping\"")
         << "row 2 is garbled";
     QTest::newRow("unknown game") << QByteArray(good).replace("\"game\": \"Crysis\"",
                                                               "\"game\": \"Doom\"")
