@@ -63,8 +63,12 @@ struct BenchmarkJob
 
 // The text of each status code, as the queue's Status column and the history show it.
 inline constexpr QLatin1String StatusTexts[] = {
-    QLatin1String(""),     QLatin1String("Queued"),   QLatin1String("Running"),
-    QLatin1String("Skip"), QLatin1String("Finished"), QLatin1String("Failed"),
+    QLatin1String(""),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Queued")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Running")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Skip")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Finished")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Failed")),
 };
 
 // "Queued", "Running", "Skip", "Finished", "Failed"; empty for any other code.

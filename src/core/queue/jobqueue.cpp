@@ -41,8 +41,10 @@ QString statusReason(const QueuedJob &job)
 
 QStringList queueColumnTitles()
 {
-    return {QStringLiteral("Settings"), QStringLiteral("Avg. FPS"), QStringLiteral("Runtime"),
-            QStringLiteral("Status")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Settings")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Avg. FPS")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Runtime")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Status"))};
 }
 
 QStringList queuedJobTexts(const QueuedJob &job)

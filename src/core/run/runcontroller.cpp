@@ -27,17 +27,18 @@ QString runStepText(const RunProgress &progress)
 {
     switch (progress.phase) {
     case RunPhase::Idle:
-        return QStringLiteral("Idle");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Idle"));
     case RunPhase::Refused:
-        return QStringLiteral("Aborted!");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Aborted!"));
     case RunPhase::Launching:
-        return QStringLiteral("Launching Crysis") + QString(progress.launchTicks, QLatin1Char('.'));
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Launching Crysis")) +
+               QString(progress.launchTicks, QLatin1Char('.'));
     case RunPhase::Running:
-        return QStringLiteral("Running...");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Running..."));
     case RunPhase::Aborting:
-        return QStringLiteral("Aborting...");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Aborting..."));
     case RunPhase::Finished:
-        return QStringLiteral("Finished");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Finished"));
     }
     return {};
 }

@@ -43,51 +43,70 @@ QList<RunOptionRow> makeRunOptionRows()
     const auto nearest = OutOfRange::Nearest;
     QList<RunOptionRow> rows{
         {runRow("crashDialogWatch", T::Bool,
-                QStringLiteral("End a game whose crash dialog appears")),
+                QStringLiteral(
+                    QT_TRANSLATE_NOOP("Quillmark", "End a game whose crash dialog appears"))),
          RUN_FIELD(watch.crashDialogWatch, toBool)},
-        {runRow("noCpuSeconds", T::Number, QStringLiteral("End a game without CPU time after"), 0,
-                MaxWatchSeconds, nearest),
+        {runRow("noCpuSeconds", T::Number,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "End a game without CPU time after")),
+                0, MaxWatchSeconds, nearest),
          RUN_FIELD(watch.noCpuSeconds, toInt)},
-        {runRow("noResultMinutes", T::Number, QStringLiteral("End a game without a result after"),
+        {runRow("noResultMinutes", T::Number,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "End a game without a result after")),
                 0, MaxWatchMinutes, nearest),
          RUN_FIELD(watch.noResultMinutes, toInt)},
         {runRow("lingerSeconds", T::Number,
-                QStringLiteral("End a game lingering after its last run"), 0, MaxWatchSeconds,
-                nearest),
+                QStringLiteral(
+                    QT_TRANSLATE_NOOP("Quillmark", "End a game lingering after its last run")),
+                0, MaxWatchSeconds, nearest),
          RUN_FIELD(watch.lingerSeconds, toInt)},
-        {runRow("retries", T::Number, QStringLiteral("Retry a failed job"), 0,
+        {runRow("retries", T::Number,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Retry a failed job")), 0,
                 WatchSettings::MaxRetries, nearest),
          RUN_FIELD(watch.retries, toInt)},
-        {runRow("launchThrough", T::Text, QStringLiteral("Launch through")),
+        {runRow("launchThrough", T::Text,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Launch through"))),
          RUN_FIELD(launchThrough, toString)},
-        {runRow("environment", T::Environment, QStringLiteral("Environment")),
+        {runRow("environment", T::Environment,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Environment"))),
          RUN_FIELD(environment, toStringList)},
-        {runRow("windowsCommand", T::Command, QStringLiteral("Windows programs start through")),
+        {runRow("windowsCommand", T::Command,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Windows programs start through"))),
          RUN_FIELD(windowsCommand, toString)},
-        {runRow("comparisonThreshold", T::Decimal, QStringLiteral("Comparison threshold"),
+        {runRow("comparisonThreshold", T::Decimal,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Comparison threshold")),
                 MinComparisonThreshold, MaxComparisonThreshold),
          RUN_FIELD(comparisonThreshold, toDouble)},
-        {runRow("recordFrameTimes", T::Bool, QStringLiteral("Record frame times")),
+        {runRow("recordFrameTimes", T::Bool,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Record frame times"))),
          RUN_FIELD(recordFrameTimes, toBool)},
-        {runRow("leaveOutWarmUp", T::Bool, QStringLiteral("Leave out the first run as warm-up")),
+        {runRow(
+             "leaveOutWarmUp", T::Bool,
+             QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Leave out the first run as warm-up"))),
          RUN_FIELD(leaveOutWarmUp, toBool)},
         // A queue file's top level asks for steady runs by "untilSteady" (true, or the spread
         // in percent) and "maxRuns".
-        {withQueueName(runRow("untilSteady", T::Bool, QStringLiteral("Repeat runs until steady")),
-                       "untilSteady"),
+        {withQueueName(
+             runRow("untilSteady", T::Bool,
+                    QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Repeat runs until steady"))),
+             "untilSteady"),
          RUN_FIELD(steady.untilSteady, toBool)},
-        {runRow("recordSensors", T::Bool, QStringLiteral("Record sensors")),
+        {runRow("recordSensors", T::Bool,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Record sensors"))),
          RUN_FIELD(recordSensors, toBool)},
-        {runRow("notifyWhenDone", T::Bool, QStringLiteral("Notify when the run ends")),
+        {runRow("notifyWhenDone", T::Bool,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Notify when the run ends"))),
          RUN_FIELD(notifyWhenDone, toBool)},
-        {withQueueName(runRow("steadyThresholdPercent", T::Decimal,
-                              QStringLiteral("Steady at a spread of"), MinSteadyThreshold,
-                              MaxSteadyThreshold),
-                       "untilSteady"),
+        {withQueueName(
+             runRow("steadyThresholdPercent", T::Decimal,
+                    QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Steady at a spread of")),
+                    MinSteadyThreshold, MaxSteadyThreshold),
+             "untilSteady"),
          RUN_FIELD(steady.thresholdPercent, toDouble)},
-        {withQueueName(runRow("steadyMaxRuns", T::Number,
-                              QStringLiteral("Runs until steady, at most"), 2, MaxSteadyRuns),
-                       "maxRuns"),
+        {withQueueName(
+             runRow("steadyMaxRuns", T::Number,
+                    QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Runs until steady, at most")), 2,
+                    MaxSteadyRuns),
+             "maxRuns"),
          RUN_FIELD(steady.maxRuns, toInt)},
     };
     const RunOptions defaults;
@@ -116,18 +135,22 @@ QList<Option> makeLaunchProfileOptions(GameFolder folder)
     for (LaunchKind kind : {LaunchKind::Windows, LaunchKind::Proton, LaunchKind::Steam,
                             LaunchKind::Wine, LaunchKind::Umu})
         kinds << launchKindName(kind);
-    Option kind = runRow("", OptionType::Choice, QStringLiteral("Starts through"));
+    Option kind = runRow("", OptionType::Choice,
+                         QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Starts through")));
     kind.key = profileKey(folder, "LaunchKind");
     kind.choices = kinds;
     kind.defaultValue = launchKindName(defaults.kind);
-    Option command = runRow("", OptionType::Command, QStringLiteral("Command"));
+    Option command =
+        runRow("", OptionType::Command, QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Command")));
     command.key = profileKey(folder, "LaunchCommand");
     command.defaultValue = defaults.command;
-    Option environment = runRow("", OptionType::Environment, QStringLiteral("Environment"));
+    Option environment = runRow("", OptionType::Environment,
+                                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Environment")));
     environment.key = profileKey(folder, "LaunchEnvironment");
     environment.defaultValue = QStringList();
-    Option seen =
-        runRow("", OptionType::Number, QStringLiteral("Seen within"), 0, MaxSeenWithinSeconds);
+    Option seen = runRow("", OptionType::Number,
+                         QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Seen within")), 0,
+                         MaxSeenWithinSeconds);
     seen.key = profileKey(folder, "SeenWithinSeconds");
     seen.defaultValue = defaults.seenWithinSeconds;
     return {kind, command, environment, seen};
