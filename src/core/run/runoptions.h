@@ -72,8 +72,33 @@ QStringList environmentNames(const QStringList &lines);
 // The run options' rows of the option table, in the order the store holds them; each stands
 // for one field of RunOptions, whose own value is its default.
 const QList<Option> &runOptionTable();
-// The row of a run option's key; null for a key that is none.
-const Option *runOption(const QString &key);
+// The run options, one for each row of runOptionTable() and in its order. Each names its
+// settings key through runOptionKeyName(), so a misspelt key does not compile.
+enum class RunOptionKey
+{
+    CrashDialogWatch,
+    NoCpuSeconds,
+    NoResultMinutes,
+    LingerSeconds,
+    Retries,
+    LaunchThrough,
+    Environment,
+    WindowsCommand,
+    ComparisonThreshold,
+    RecordFrameTimes,
+    LeaveOutWarmUp,
+    UntilSteady,
+    RecordSensors,
+    NotifyWhenDone,
+    SteadyThresholdPercent,
+    SteadyMaxRuns,
+};
+
+// The settings key of a run option.
+QLatin1String runOptionKeyName(RunOptionKey key);
+
+// The row of a run option.
+const Option &runOption(RunOptionKey key);
 // The rows of a game folder's launch profile: <prefix>LaunchKind, <prefix>LaunchCommand,
 // <prefix>LaunchEnvironment and <prefix>SeenWithinSeconds, the prefix "crysis" or
 // "crysisWarhead".

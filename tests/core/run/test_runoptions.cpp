@@ -212,6 +212,18 @@ private slots:
             QCOMPARE(fromFile, value);
     }
 
+    // Each key of the enum names its own row of the table, and every row has a key.
+    void eachKeyNamesItsRow()
+    {
+        const int count = int(RunOptionKey::SteadyMaxRuns) + 1;
+        QCOMPARE(runOptionTable().size(), count);
+        for (int at = 0; at < count; ++at) {
+            const RunOptionKey key = RunOptionKey(at);
+            QCOMPARE(runOption(key).key, QString(runOptionKeyName(key)));
+            QCOMPARE(&runOption(key), &runOptionTable().at(at));
+        }
+    }
+
     void environmentLines_data()
     {
         QTest::addColumn<QStringList>("lines");
