@@ -325,20 +325,7 @@ bool RunController::launch(int index)
     const bool retried = jobs.at(index).id == retryOf;
     jobs.change(index, [retried](QueuedJob &job) {
         job.job.status = StatusRunning;
-        // What an earlier run of the job gave no longer holds; the results shown stay until
-        // this run ends. A retry keeps the attempts before it.
-        if (!retried)
-            job.attempts.clear();
-        job.note.clear();
-        job.comparison = Comparison();
-        job.comparisonText.clear();
-        job.frameTimes = RecordedFrameTimes();
-        job.warmUpLeftOut = false;
-        job.runLoads.clear();
-        job.runSensors.clear();
-        job.sensorNotes.clear();
-        job.sensorChannels.clear();
-        job.verdict = ResultVerdict();
+        resetJob(job, retried ? JobReset::Retried : JobReset::Started);
     });
     const BenchmarkJob job = jobs.at(index).job;
     currentJob = jobs.at(index).id;
