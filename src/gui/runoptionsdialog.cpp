@@ -138,7 +138,7 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) :
 
     auto *games = new QHBoxLayout;
     for (const FolderFacts &facts : GameFolders)
-        games->addWidget(gameLaunchGroup(facts.folder, options.launch[folderIndex(facts.folder)]));
+        games->addWidget(gameLaunchGroup(facts.folder, options.launch[facts.folder]));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(watchBox);
     layout->addWidget(launchBox);
@@ -271,7 +271,7 @@ RunOptions RunOptionsDialog::options() const
     options.recordSensors = recordSensors->isChecked();
     options.notifyWhenDone = notifyWhenDone->isChecked();
     for (const FolderFacts &facts : GameFolders)
-        options.launch[folderIndex(facts.folder)] = gameLaunchProfile(facts.folder, options);
+        options.launch[facts.folder] = gameLaunchProfile(facts.folder, options);
     return options;
 }
 

@@ -189,6 +189,11 @@ template <typename T> struct PerFolder
 
     T &operator[](GameFolder folder) { return values[folderIndex(folder)]; }
     const T &operator[](GameFolder folder) const { return values[folderIndex(folder)]; }
+    // The values in folder order.
+    T *begin() { return std::begin(values); }
+    T *end() { return std::end(values); }
+    const T *begin() const { return std::begin(values); }
+    const T *end() const { return std::end(values); }
     friend bool operator==(const PerFolder &a, const PerFolder &b)
     {
         return std::equal(std::begin(a.values), std::end(a.values), std::begin(b.values));

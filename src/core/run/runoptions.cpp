@@ -265,13 +265,13 @@ RunOptions readRunOptions(const QSettings &store)
     for (const RunOptionRow &row : runOptionRows())
         row.set(options, valueOrDefault(row.option, store.value(row.option.key)));
     for (const FolderFacts &facts : GameFolders)
-        options.launch[folderIndex(facts.folder)] = readLaunchProfile(store, facts.folder);
+        options.launch[facts.folder] = readLaunchProfile(store, facts.folder);
     return options;
 }
 
 LaunchProfile RunOptions::launchOf(GameFolder folder) const
 {
-    LaunchProfile profile = launch[folderIndex(folder)];
+    LaunchProfile profile = launch[folder];
     if (profile.kind == LaunchKind::Windows) {
         profile.command = windowsCommand;
         profile.environment = environment;
@@ -315,7 +315,7 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     // A profile of the kind "Windows command" stays unstored, so that it follows the Windows
     // command and environment.
     for (const FolderFacts &facts : GameFolders) {
-        const LaunchProfile &profile = options.launch[folderIndex(facts.folder)];
+        const LaunchProfile &profile = options.launch[facts.folder];
         if (profile.kind == LaunchKind::Windows) {
             for (const Option &option : launchProfileOptions(facts.folder))
                 store.remove(option.key);

@@ -38,9 +38,9 @@ struct RunOptions
     bool recordSensors = true;
     // When the run ends, the desktop says so (a notification), where the desktop can.
     bool notifyWhenDone = true;
-    // How each game starts: 0 Crysis, 1 Crysis Warhead (both of its executables). A game
+    // How each game folder starts (Crysis Warhead's for both of its executables). A game
     // without a stored profile starts through the Windows command and environment above.
-    LaunchProfile launch[2];
+    PerFolder<LaunchProfile> launch;
 
     // The profile of a game folder; one of the kind "Windows command" follows the command
     // and environment above, whatever it held when it was made.
