@@ -1,20 +1,21 @@
 // The sources and helpers the Linux sensor discovery shares.
 #include "os/sensorfiles_linux.h"
 
+#include "os/cnumber.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace sensorfiles {
 
 std::optional<double> finiteNumber(const char *text)
 {
-    char *end = nullptr;
-    const double value = std::strtod(text, &end);
-    return end != text && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    return cnumber::parse(text, text + std::strlen(text));
 }
 
 std::optional<double> numberIn(const QString &path)

@@ -4,6 +4,7 @@
 // and the helpers that find hwmon folders, labelled temperatures and numbered entries. The
 // CPU's discovery (sensorscpu_linux.cpp) and the graphics adapters'
 // (sensorsgpu_linux.cpp) add what they find through them.
+#include "os/cnumber.h"
 #include "os/sensorsource_linux.h"
 #include "os/sysfsfile_linux.h"
 
@@ -27,7 +28,8 @@ using sysfs::firstLine;
 using sysfs::openAttribute;
 using sysfs::smallFile;
 
-// A finite number: strtod takes "nan" and "inf" too, which no sensor means.
+// A finite number, as the kernel writes it whatever the user's locale: "nan" and "inf" are
+// no sensor's.
 std::optional<double> finiteNumber(const char *text);
 std::optional<double> numberIn(const QString &path);
 // The entries of a folder whose names match, in natural order (hwmon2 before hwmon10).
@@ -154,11 +156,13 @@ struct ProcStatSource : SensorReader::Source
         const char *p = stat.c_str() + 4;
         double total = 0;
         double idle = 0;
+        const char *last = stat.c_str() + stat.size();
         for (int field = 0; field < 8; ++field) {
-            char *end = nullptr;
-            const double value = std::strtod(p, &end);
-            if (end == p || !std::isfinite(value))
+            const char *end = nullptr;
+            const std::optional<double> number = cnumber::parse(p, last, &end);
+            if (!number)
                 break;
+            const double value = *number;
             total += value;
             if (field == 3 || field == 4)
                 idle += value;

@@ -64,7 +64,8 @@ QStringList historyHeader()
                         << historycolumn::machineName << historycolumn::protonBuild
                         << historycolumn::protonVersion << historycolumn::dxvkVersion
                         << historycolumn::vkd3dProton
-                        << jobSettingHistoryColumns(HistoryPlace::Variant);
+                        << jobSettingHistoryColumns(HistoryPlace::Variant)
+                        << historycolumn::recordId;
 }
 
 namespace {
@@ -147,7 +148,8 @@ QStringList historyRecord(const JobEnd &end)
     fields += verdictFields(end) + loadAndTimeFields(end) + sensorFields(end);
     fields << end.machine.name << end.stack.protonBuild << end.stack.protonVersion
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
-    return fields + jobSettingHistoryFields(end.job, HistoryPlace::Variant);
+    return fields + jobSettingHistoryFields(end.job, HistoryPlace::Variant)
+                  << end.recordId;
 }
 
 JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
@@ -157,6 +159,7 @@ JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
     end.job.status = attempt.outcome == JobOutcome::Finished ? StatusFinished : StatusFailed;
     end.description = job.description;
     end.startedAt = attempt.startedAt;
+    end.recordId = attempt.recordId;
     if (attempt.outcome == JobOutcome::Finished) {
         if (attempt.results)
             end.results = *attempt.results;

@@ -34,6 +34,7 @@ JobEnd sampleEnd()
     JobEnd end;
     end.endedAt = QDateTime(QDate(2024, 5, 1), QTime(21, 14, 3), QTimeZone(2 * 3600));
     end.startedAt = end.endedAt.addSecs(-151);
+    end.recordId = QStringLiteral("5f0b8c1e-2d4a-4e7b-9a6c-3b1d7e9f0a24");
     BenchmarkJob &job = end.job;
     job.status = StatusFinished;
     job.sysSpecTexture = 3;
@@ -236,7 +237,9 @@ private slots:
                 header.indexOf(QLatin1String("proton_build")));
         QVERIFY(header.indexOf(QLatin1String("vkd3d_proton")) <
                 header.indexOf(QLatin1String("starts_with")));
-        QCOMPARE(header.last(), QStringLiteral("variant_wrapper"));
+        QVERIFY(header.indexOf(QLatin1String("variant_wrapper")) <
+                header.indexOf(QLatin1String("record_id")));
+        QCOMPARE(header.last(), QStringLiteral("record_id"));
     }
 
     void timeCarriesItsOffset_data()
