@@ -60,7 +60,7 @@ void insertVariant(QJsonObject &object, const LaunchVariant &variant)
 QJsonObject jobObject(const BenchmarkJob &job, bool variants)
 {
     QJsonObject object;
-    object.insert(GameKey, QString(factsOf(job.game).boxName));
+    object.insert(GameKey, presets::games().value(int(job.game)));
     object.insert(TimedemoKey, QString(factsOf(job.game).timedemos.at(timedemoIndex(job))->item));
     insertQuality(object, job);
     object.insert(QStringLiteral("r_width"), job.width);

@@ -148,8 +148,7 @@ QStringList historyRecord(const JobEnd &end)
     fields += verdictFields(end) + loadAndTimeFields(end) + sensorFields(end);
     fields << end.machine.name << end.stack.protonBuild << end.stack.protonVersion
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
-    return fields + jobSettingHistoryFields(end.job, HistoryPlace::Variant)
-                  << end.recordId;
+    return fields + jobSettingHistoryFields(end.job, HistoryPlace::Variant) << end.recordId;
 }
 
 JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
