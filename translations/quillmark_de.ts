@@ -872,6 +872,14 @@ Der Benchmark läuft weiter, aber endet Quillmark vorzeitig, kann seine Wartesch
         <source>The environment line &quot;%1&quot; is not NAME=value.</source>
         <translation>Die Umgebungszeile „%1“ ist nicht NAME=Wert.</translation>
     </message>
+    <message>
+        <source>Directly</source>
+        <translation>Direkt</translation>
+    </message>
+    <message>
+        <source>Frame times are not recorded on Windows.</source>
+        <translation>Frametimes werden unter Windows nicht aufgezeichnet.</translation>
+    </message>
 </context>
 <context>
     <name>VariantsDialog</name>

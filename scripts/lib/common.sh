@@ -10,11 +10,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # built for 32-bit processes too (g++-multilib), and so is the OpenGL test program, linked
 # against Mesa's i386 libraries. Every build goes through ccache (the package guard's in its
 # recache mode, so that the compilers run for real).
-# Lutris's game files are read with yaml-cpp (libyaml-cpp-dev). The runner draws its PNG chart
-# from the report's SVG with Qt's SVG module (qt6-svg-dev). The translations are made with Qt
+# Lutris's game files are read with yaml-cpp (libyaml-cpp-dev). The translations are made with Qt
 # Linguist's lupdate and lrelease (qt6-l10n-tools), which CMake finds through the files of
 # qt6-tools-dev.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev
     qt6-l10n-tools qt6-tools-dev
     libqt6opengl6-dev libgl-dev libvulkan-dev libyaml-cpp-dev ccache g++-multilib
     libgl1:i386 libegl1:i386 libgl1-mesa-dri:i386 libegl-mesa0:i386)
@@ -46,16 +45,30 @@ BENCH_PACKAGES=(libbenchmark-dev hyperfine time python3 xvfb vulkan-tools mesa-v
 # scripts/fuzz: clang with libFuzzer and the sanitizer runtimes, and llvm-ar, which CMake
 # takes for clang's static libraries when it is there (as on a machine with LLVM's tools).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
-# scripts/test-windows: cmake to read the source lists, the MinGW-w64 compiler and Wine; g++ for
+# scripts/test-windows: cmake to read the source lists, the MinGW-w64 compilers (the 32-bit one
+# for the registry test as a 32-bit program) and Wine; g++ for
 # the Linux side of the test; ccache for both compilers; Xvfb for Wine's crash dialog;
 # and pgrep to find the program Wine started.
-WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix ccache wine64 wine procps xvfb)
-# scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
+WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix ccache wine64 wine procps xvfb)
+# scripts/build-qt-windows: Qt for Windows built from Debian's source packages (apt-get source
+# unpacks them with dpkg-source, from dpkg-dev) with both MinGW-w64 compilers, and the host Qt's
+# tools (moc, rcc, uic and lrelease) of the same version.
+QT_WINDOWS_PACKAGES=(cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
+    g++-mingw-w64-i686-posix qt6-base-dev qt6-base-dev-tools qt6-l10n-tools)
+# scripts/test-wine: the Windows build's tests under Wine (wine32 for the 32-bit build, see
+# ensure_wine32), Wine's own fonts (fonts-wine), and the window on a virtual display, found
+# with xwininfo, clicked with xdotool and captured with ImageMagick's import.
+WINE_TEST_PACKAGES=(wine64 wine fonts-wine xvfb xauth x11-utils xdotool imagemagick procps)
+# scripts/package-windows: the installer is made with NSIS.
+PACKAGE_WINDOWS_PACKAGES=(nsis)
+# scripts/package: dpkg-buildpackage (dpkg-dev) with debhelper for the source package in
+# debian/, and build-essential, which dpkg-buildpackage asks for beside the Build-Depends; the
 # validators of the desktop entry and the AppStream metainfo; dpkg-shlibdeps reads the i386 C
 # library's dependency information for the 32-bit frame-time recorders (libc6:i386).
-PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream libc6:i386)
-# scripts/test-package: the installed program under a virtual X server, seen and closed.
-TEST_PACKAGE_PACKAGES=(xvfb xauth x11-utils python3 libx11-6 fonts-dejavu-core)
+PACKAGE_PACKAGES=(dpkg-dev build-essential debhelper desktop-file-utils appstream libc6:i386)
+# scripts/test-package: Debian's checker of packages (lintian), and the installed program
+# under a virtual X server, seen and closed.
+TEST_PACKAGE_PACKAGES=(lintian xvfb xauth x11-utils python3 libx11-6 fonts-dejavu-core)
 # scripts/check-packages: the tracer and the script that reads its traces.
 CHECK_PACKAGES=(strace python3)
 
@@ -129,6 +142,10 @@ BENCH_TREE="$ROOT/build-bench"
 FUZZ_TREE="$ROOT/build-fuzz"
 WINDOWS_TREE="$ROOT/build-windows"
 
+# The whole program for Windows, one tree per processor (scripts/package-windows, the Wine suite).
+WINDOWS_X64_TREE="$ROOT/build-windows-x64"
+WINDOWS_X86_TREE="$ROOT/build-windows-x86"
+
 # build DIR BUILD_TYPE [cmake options...] configures and builds into DIR, through ccache.
 build() {
     local dir="$1" type="$2"
@@ -142,6 +159,18 @@ build() {
 build_test() { build "$1" RelWithDebInfo -DBUILD_TESTING=ON; }
 build_asan() { build "$1" Debug -DBUILD_TESTING=ON -DQUILLMARK_SANITIZE=ON; }
 build_bench() { build "$1" Release -DBUILD_TESTING=OFF -DQUILLMARK_BENCHMARKS=ON; }
+# The Windows trees: cross-built with MinGW-w64 against Qt for Windows (built first where this
+# machine has none yet), the test programs with them; their tests run under Wine.
+build_windows() {
+    local arch="$1" dir="$2" prefix
+    prefix="$(qt_windows_prefix "$arch")"
+    [ -f "$prefix/.complete" ] || bash "$ROOT/scripts/build-qt-windows" "$arch" >/dev/null || return 1
+    build "$dir" Release -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/windows/$arch.cmake" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+}
+build_windows_x64() { build_windows x64 "$1"; }
+build_windows_x86() { build_windows x86 "$1"; }
 
 # Wine as the tests run it: no debug output, no Mono or Gecko installers, no menu entries, no
 # window of any kind.
@@ -211,4 +240,103 @@ new_wine_prefix() {
         echo "Preparing a Wine prefix"
         make_wine_prefix "$1"
     fi
+}
+
+# Qt for Windows (scripts/build-qt-windows).
+# mingw_triple ARCH: the MinGW-w64 target of a Windows processor (x64 or x86).
+mingw_triple() {
+    case "$1" in
+    x64) echo x86_64-w64-mingw32 ;;
+    x86) echo i686-w64-mingw32 ;;
+    *) return 1 ;;
+    esac
+}
+# qt_windows_cache: the folder that keeps Qt for Windows between builds and clones.
+qt_windows_cache() {
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/quillmark/qt-windows"
+}
+# ensure_deb_src: Debian 12's source packages known to apt (a deb-src line for bookworm).
+ensure_deb_src() {
+    if apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version:'; then
+        return 0
+    fi
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm bookworm-updates' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        $sudo tee /etc/apt/sources.list.d/quillmark-deb-src.sources >/dev/null
+    flock /tmp/quillmark-apt.lock $sudo apt-get update -qq
+}
+# source_version PACKAGE: the newest version of a Debian source package.
+source_version() {
+    ensure_deb_src
+    apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -n1
+}
+# qt_windows_key_text ARCH: what Qt for Windows is built from: the source packages' versions,
+# the compiler's version, the build script's functions that fetch and build (not its comments
+# or its other lines) and the toolchain files.
+qt_windows_key_text() {
+    local pkg
+    for pkg in qt6-base qt6-charts yaml-cpp qt6-translations; do
+        echo "$pkg $(source_version "$pkg")"
+    done
+    "$(mingw_triple "$1")-g++-posix" --version | head -n1
+    sed -n '/^source_dir() {/,/^}/p; /^build_arch() {/,/^}/p' "$ROOT/scripts/build-qt-windows" |
+        sha256sum | sed 's|-$|build recipe|'
+    sha256sum "$ROOT/cmake/windows/mingw-w64.cmake" "$ROOT/cmake/windows/$1.cmake" | sed "s|$ROOT/||"
+}
+# qt_windows_prefix ARCH: where that Qt is installed (whether built yet or not).
+qt_windows_prefix() {
+    local key
+    key="$(qt_windows_key_text "$1" | sha256sum | cut -c1-12)"
+    echo "$(qt_windows_cache)/qt-$(source_version qt6-base | sed 's/[^A-Za-z0-9.]/-/g')-$1-$key"
+}
+
+# prepare_test_prefix DIR: a Wine prefix as the Windows tests need it. Wine hands a Windows
+# program none of Linux's QT_* variables (it renames them WINEQT_*), so the prefix's own
+# environment gives every program Qt's offscreen platform (the window's stages ask for the
+# Windows one on the command line). Wine's own fonts go into its Fonts folder, and "MS Shell
+# Dlg 2", the dialog font Qt takes from Windows, is replaced by their Tahoma: without them
+# every text is drawn in a symbol font.
+prepare_test_prefix() {
+    local dir="$1"
+    (
+        export WINEPREFIX="$dir"
+        wine_settings
+        cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || exit 1
+        printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+            '[HKEY_CURRENT_USER\Environment]' '"QT_QPA_PLATFORM"="offscreen"' '' \
+            '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+            '"MS Shell Dlg"="Tahoma"' '"MS Shell Dlg 2"="Tahoma"' >"$dir/quillmark-tests.reg"
+        timeout 120 wine regedit /S 'Z:'"${dir//\//\\}"'\quillmark-tests.reg' >/dev/null 2>&1 || exit 1
+        timeout 60 wineserver -w
+    )
+}
+
+# The Windows stages' checks: pass TEXT and fail TEXT print a line and count it in passed and
+# failed.
+passed=0
+failed=0
+pass() {
+    echo "PASS $*"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL $*"
+    failed=$((failed + 1))
+}
+# start_virtual_display DIR: a virtual X display in the background for Wine's windows;
+# sets XVFB_PID and VIRTUAL_DISPLAY (":N"). DIR keeps the display's number.
+start_virtual_display() {
+    exec 4>"$1/display"
+    Xvfb -displayfd 4 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+    XVFB_PID=$!
+    exec 4>&-
+    local _
+    for _ in $(seq 100); do
+        [ -s "$1/display" ] && break
+        sleep 0.1
+    done
+    VIRTUAL_DISPLAY=":$(head -n1 "$1/display")"
 }

@@ -102,9 +102,10 @@ Options:
   --dry-run              print each game's folder and the program that would start, the
                          jobs and the configuration each would write; run nothing
   --find-games           list the installations of both games that Steam (with Proton),
-                         Lutris, Heroic and Wine prefixes hold, how each starts, and the
-                         candidates turned down with the reason; run nothing. With --json,
-                         write the list as JSON too
+                         Lutris, Heroic and Wine prefixes hold (on Windows: Steam, GOG, the
+                         EA app and Origin, retail copies and their folders), how each
+                         starts, and the candidates turned down with the reason; run
+                         nothing. With --json, write the list as JSON too
   --save                 with --find-games: store the folder and launch profile of each game
                          found exactly once, as Quillmark's "Find games..." does
   --help                 show this text

@@ -60,7 +60,8 @@ int findGamesCommand(QSettings &store, const QString &jsonPath, bool saveFound, 
         const QByteArray bytes = QJsonDocument(findreport::json(result)).toJson();
         QString why;
         if (!atomicfile::write(jsonPath, bytes, &why)) {
-            err << "quillmark-batch: cannot write " << jsonPath << ": " << why << '\n';
+            err << "quillmark-batch: cannot write " << QDir::toNativeSeparators(jsonPath) << ": "
+                << why << '\n';
             status = 1;
         }
     }

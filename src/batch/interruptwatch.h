@@ -2,10 +2,10 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
-// SIGINT and SIGTERM as a Qt signal: the handler only writes a byte into a socket pair, whose
-// other end the event loop watches.
+// The user's interrupt as a Qt signal, delivered through the event loop. On Linux SIGINT and
+// SIGTERM: the handler only writes a byte into a socket pair, whose other end the event loop
+// watches. On Windows Ctrl+C, Ctrl+Break and the console's closing: the console's control
+// handler, which runs on a thread of its own, sets an event that the event loop watches.
 class InterruptWatch : public QObject
 {
     Q_OBJECT
@@ -15,9 +15,4 @@ public:
 
 signals:
     void interrupted();
-
-private:
-    void readPipe();
-
-    QSocketNotifier *notifier = nullptr;
 };

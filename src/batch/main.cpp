@@ -2,6 +2,7 @@
 #include "batchhost.h"
 #include "batchjournal.h"
 #include "batchoptions.h"
+#include "chartpicture.h"
 #include "findgames.h"
 #include "gamestarts.h"
 #include "install/variantnames.h"
@@ -31,14 +32,10 @@
 #include "terminalowner.h"
 #include "terminaltext.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QSettings>
-#include <QSvgRenderer>
 #include <QTextStream>
 #include <QTimer>
 
@@ -73,7 +70,8 @@ bool writeFile(const QString &path, const QByteArray &bytes, QTextStream &err)
     if (atomicfile::write(path, bytes, &why))
         return true;
     err << "quillmark-batch: "
-        << QCoreApplication::translate("Quillmark", "cannot write %1: %2").arg(path, why) << '\n';
+        << QCoreApplication::translate("Quillmark", "cannot write %1: %2")
+                  .arg(QDir::toNativeSeparators(path), why) << '\n';
     return false;
 }
 
@@ -200,7 +198,7 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
     if (!file.open(QIODevice::ReadOnly)) {
         err << "quillmark-batch: "
             << QCoreApplication::translate("Quillmark", "cannot read %1: %2")
-                   .arg(options.queuePath, file.errorString())
+                   .arg(QDir::toNativeSeparators(options.queuePath), file.errorString())
             << '\n';
         return false;
     }
@@ -324,22 +322,6 @@ RunEnd runJobs(QCoreApplication &app, const BatchOptions &options, const QSettin
     ticker.stop();
     owner.finishLine();
     return end;
-}
-
-// The chart's SVG drawn as a PNG picture of its own size.
-QByteArray chartPng(const QString &svg)
-{
-    QSvgRenderer renderer(svg.toUtf8());
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 bool writeChart(const QString &path, const JobQueue &jobs, QTextStream &out, QTextStream &err)

@@ -3,6 +3,7 @@
 #include "game/gameinterface.h"
 #include "install/findreport.h"
 
+#include <QDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -59,9 +60,11 @@ void FindGamesDialog::addFoundRow(const Installation &installation)
 {
     auto *item = new QTreeWidgetItem(found, {gameName(installation.game),
                                              launcherName(installation.launcher),
-                                             installation.folder, QString()});
+                                             QDir::toNativeSeparators(installation.folder),
+                                             QString()});
     item->setData(0, Qt::UserRole, int(installations.size()));
-    item->setToolTip(2, installation.folder + tr("\nFound through ") + installation.source);
+    item->setToolTip(2, QDir::toNativeSeparators(installation.folder) + tr("\nFound through ") +
+                            QDir::toNativeSeparators(installation.source));
     QList<FoundChoice> ways;
     auto *starts = new QComboBox;
     starts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -101,7 +104,8 @@ FindGamesDialog::FindGamesDialog(const FindResult &result, QWidget *parent) : QD
     rejected = table({tr("Game"), tr("Candidate"), tr("Reason")});
     for (const RejectedCandidate &candidate : result.rejected)
         new QTreeWidgetItem(rejected,
-                            {gameName(candidate.game), candidate.candidate, candidate.reason});
+                            {gameName(candidate.game),
+                             QDir::toNativeSeparators(candidate.candidate), candidate.reason});
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QPushButton *use = buttons->button(QDialogButtonBox::Ok);

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -69,8 +70,35 @@ QGroupBox *group(const QString &title, QFormLayout *form)
     return box;
 }
 
+// The ways a game can start on this system, in the order the box offers them. On Windows the
+// game's executable starts directly or through Steam; Wine, Proton and umu are Linux's.
+#ifdef Q_OS_WIN
+const LaunchKind Kinds[] = {LaunchKind::Windows, LaunchKind::Steam};
+#else
 const LaunchKind Kinds[] = {LaunchKind::Windows, LaunchKind::Proton, LaunchKind::Steam,
                             LaunchKind::Wine, LaunchKind::Umu};
+#endif
+
+QString kindText(LaunchKind kind)
+{
+    switch (kind) {
+    case LaunchKind::Windows:
+#ifdef Q_OS_WIN
+        return RunOptionsDialog::tr("Directly");
+#else
+        return RunOptionsDialog::tr("Windows command above");
+#endif
+    case LaunchKind::Proton:
+        return RunOptionsDialog::tr("Proton");
+    case LaunchKind::Steam:
+        return RunOptionsDialog::tr("Through Steam");
+    case LaunchKind::Wine:
+        return RunOptionsDialog::tr("Wine binary");
+    case LaunchKind::Umu:
+        break;
+    }
+    return RunOptionsDialog::tr("umu-run (Proton outside Steam)");
+}
 
 } // namespace
 
@@ -79,10 +107,11 @@ QWidget *RunOptionsDialog::gameLaunchGroup(GameFolder folder, const LaunchProfil
     const QList<Option> &rows = launchProfileOptions(folder);
     GameLaunchFields &fields = gameLaunch[folderIndex(folder)];
     fields.kind = new QComboBox;
-    fields.kind->addItems({tr("Windows command above"), tr("Proton"), tr("Through Steam"),
-                           tr("Wine binary"), tr("umu-run (Proton outside Steam)")});
-    fields.kind->setCurrentIndex(
-        int(std::find(std::begin(Kinds), std::end(Kinds), profile.kind) - std::begin(Kinds)));
+    for (const LaunchKind kind : Kinds)
+        fields.kind->addItem(kindText(kind));
+    // A kind this system does not start (Proton in a profile from Linux) shows as the first.
+    const auto *kind = std::find(std::begin(Kinds), std::end(Kinds), profile.kind);
+    fields.kind->setCurrentIndex(kind == std::end(Kinds) ? 0 : int(kind - std::begin(Kinds)));
     fields.command = new QLineEdit(profile.command);
     fields.command->setPlaceholderText(tr("e.g. \"/path/Proton 9.0/proton\" run"));
     fields.environment = new QPlainTextEdit(profile.environment.join(QLatin1Char('\n')));
@@ -124,7 +153,8 @@ LaunchProfile RunOptionsDialog::gameLaunchProfile(GameFolder folder,
     return profile;
 }
 
-RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent) : QDialog(parent)
+RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent)
+    : QDialog(parent), given(options)
 {
     setWindowTitle(tr("Run options"));
     setModal(true);
@@ -242,6 +272,11 @@ QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
                  tr("Records when the game presents each frame (through Vulkan, as DXVK "
                     "does) and adds 1 % and 0.1 % lows per run to the results"));
     form->addRow(recordFrameTimes);
+#else
+    // The frame-time recorder is a Vulkan layer of Linux; Windows has none of this program's.
+    auto *noFrameTimes = new QLabel(tr("Frame times are not recorded on Windows."));
+    noFrameTimes->setObjectName(QStringLiteral("noFrameTimes"));
+    form->addRow(noFrameTimes);
 #endif
     return group(tr("Results"), form);
 }
@@ -260,10 +295,15 @@ RunOptions RunOptionsDialog::options() const
         if (!line.trimmed().isEmpty())
             options.environment << line;
     }
-    if (windowsCommand && !windowsCommand->text().trimmed().isEmpty())
-        options.windowsCommand = windowsCommand->text().trimmed();
+    // What this system's dialog does not show stays as it was given.
+    options.windowsCommand = given.windowsCommand;
+    if (windowsCommand)
+        options.windowsCommand = windowsCommand->text().trimmed().isEmpty()
+                                     ? RunOptions().windowsCommand
+                                     : windowsCommand->text().trimmed();
     options.comparisonThreshold = comparisonThreshold->value();
-    options.recordFrameTimes = recordFrameTimes && recordFrameTimes->isChecked();
+    options.recordFrameTimes =
+        recordFrameTimes ? recordFrameTimes->isChecked() : given.recordFrameTimes;
     options.leaveOutWarmUp = leaveOutWarmUp->isChecked();
     options.steady.untilSteady = untilSteady->isChecked();
     options.steady.thresholdPercent = steadyThreshold->value();

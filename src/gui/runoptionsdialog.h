@@ -61,4 +61,6 @@ private:
     QWidget *resultsGroup(const RunOptions &options);
     QWidget *gameLaunchGroup(GameFolder folder, const LaunchProfile &profile);
     LaunchProfile gameLaunchProfile(GameFolder folder, const RunOptions &options) const;
+
+    RunOptions given; // what the dialog was opened with, for the options it does not show
 };

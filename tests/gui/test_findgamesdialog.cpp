@@ -6,6 +6,7 @@
 #include "fakehomes.h"
 #include "findgamesdialog.h"
 #include "guitestmain.h"
+#include "install/findcommon.h"
 #include "mainwindow.h"
 #include "queue/jobqueue.h"
 #include "run/runoptions.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTreeWidget>
 #include <QtTest>
@@ -40,7 +42,14 @@ private slots:
         fakehomes::nativeSteam(home);
         fakehomes::write(home + "/.local/share/Steam/steamapps/appmanifest_17330.acf",
                          fakehomes::manifest("17330", "Crysis Warhead", 2));
+#ifdef Q_OS_WIN
+        // The dialog shows what it is given; Windows' finder looks elsewhere, so the Steam
+        // finder of Linux reads the home here, as it does on Linux.
+        FindResult result;
+        findSteamGames({home, QProcessEnvironment(), {}}, result);
+#else
         const FindResult result = findGames({home, QProcessEnvironment(), {}});
+#endif
         FindGamesDialog dialog(result);
         // One row for the installation, its ways of starting chosen in it: Proton, or Steam.
         QCOMPARE(dialog.found->topLevelItemCount(), 1);
@@ -67,6 +76,40 @@ private slots:
         QCOMPARE(dialog.chosen().folder, result.found.first().folder);
     }
 
+#ifdef Q_OS_WIN
+    // On Windows the button finds a game in the folder its installer proposes (below the
+    // program folder the environment names), and stores the folder as Windows writes it.
+    void buttonSearchesAndStoresOnlyAChoice()
+    {
+        const QString programs = testenv::root() + "/Program Files (x86)";
+        const QString warhead = programs + "/Electronic Arts/Crytek/Crysis Warhead";
+        fakehomes::gameFolder(warhead, 1);
+        const QByteArray before = qgetenv("ProgramFiles(x86)");
+        qputenv("ProgramFiles(x86)", QDir::toNativeSeparators(programs).toLocal8Bit());
+        auto restore = qScopeGuard([&before] { qputenv("ProgramFiles(x86)", before); });
+        FakeDialogs dialogs;
+        MainWindow window;
+        auto *button = window.findChild<QPushButton *>(QStringLiteral("findGames"));
+        QVERIFY(button);
+        button->click(); // cancelled
+        QCOMPARE(dialogs.foundShown.size(), 1);
+        {
+            QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+            QVERIFY(!store.contains("crysisWarheadPath"));
+        }
+        const QList<FoundChoice> choices = FindGamesDialog::choices(dialogs.foundShown.first());
+        const auto found = std::find_if(choices.begin(), choices.end(), [&](const FoundChoice &c) {
+            return c.folder.compare(warhead, Qt::CaseInsensitive) == 0;
+        });
+        QVERIFY(found != choices.end());
+        QCOMPARE(found->profile.label, QStringLiteral("Directly"));
+        dialogs.foundGameAnswer = *found;
+        button->click();
+        QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
+        QCOMPARE(store.value("crysisWarheadPath").toString(), QDir::toNativeSeparators(found->folder));
+        QVERIFY(readLaunchProfile(store, GameFolder::Warhead) == found->profile);
+    }
+#else
     void buttonSearchesAndStoresOnlyAChoice()
     {
         const QString home = QDir::homePath();
@@ -105,9 +148,13 @@ private slots:
                  QStringList{"WINEPREFIX=" + home + "/.wine"});
         QVERIFY(!store.contains("crysisLaunchKind"));
     }
+#endif
 
     void queueVariantsQueuesTheFormOncePerWayAndSwitch()
     {
+#ifdef Q_OS_WIN
+        QSKIP("The ways of starting this test compares are Lutris's and Wine's, of Linux");
+#endif
         const QString home = QDir::homePath();
         fakehomes::lutrisAndWine(home, qEnvironmentVariable("XDG_CONFIG_HOME"),
                                  qEnvironmentVariable("XDG_DATA_HOME"));

@@ -227,7 +227,8 @@ private slots:
         QCOMPARE(model()->rowCount(), 5);
         QCOMPARE(dialogs->messages.size(), 1);
         QVERIFY(
-            dialogs->messages.first().startsWith(path + QStringLiteral(": job 1: \"antialias\"")));
+            dialogs->messages.first().startsWith(QDir::toNativeSeparators(path) +
+                                                 QStringLiteral(": job 1: \"antialias\"")));
 
         dialogs->setNextOpenFile(QString()); // cancelled
         action("loadQueueAction")->trigger();
@@ -248,11 +249,12 @@ private slots:
         dialogs->setNextOpenFile(path);
         action("loadQueueAction")->trigger();
         QCOMPARE(model()->rowCount(), 5);
+        const QString shown = QDir::toNativeSeparators(path);
         QCOMPARE(dialogs->messages,
-                 QStringList{path +
+                 QStringList{shown +
                              ": the file would make 13440 jobs, more than the limit of "
                              "10000\n" +
-                             path +
+                             shown +
                              ": job 1: 13440 jobs from the lists of \"sys_spec_Texture\" "
                              "(4) x \"sys_spec_Water\" (4) x \"demoloops\" (10) x "
                              "\"timeofday\" (14) x \"r_width\" (6)"});
@@ -376,7 +378,9 @@ private slots:
         QVERIFY(html.startsWith(QLatin1String("<!DOCTYPE html>")));
         QVERIFY(html.contains(QLatin1String("Crysis - H:H 1920x1200, &quot;wide&quot; No AA")));
         QVERIFY(html.contains(QLatin1String("<td class=\"num\">48.76</td>"))); // row 0's mean
-        QVERIFY(html.contains(QLatin1String("<td class=\"reason\">Aborted</td>")));
+        // The failed row's reason under its status.
+        QVERIFY(html.contains(
+            QLatin1String("<td class=\"reason\">Failed<span class=\"aside\">Aborted</span></td>")));
         QVERIFY(html.contains(QLatin1String("<code>gamemoderun</code>")));
         QVERIFY(html.contains(QLatin1String("DXVK_HUD, TOKEN")));
         QVERIFY(!html.contains(QLatin1String("s3cret")));

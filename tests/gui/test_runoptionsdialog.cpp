@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,13 +78,20 @@ private slots:
         dialog.retries->setValue(7); // beyond its range
         dialog.launchThrough->setText(QStringLiteral("  env DXVK_HUD=fps gamemoderun "));
         dialog.environment->setPlainText(QStringLiteral("A=1\n\n  \nB=two words\n"));
+#ifdef Q_OS_WIN
+        // Windows has no Windows command and records no frame times; the dialog says so.
+        QVERIFY(!dialog.windowsCommand);
+        QVERIFY(!dialog.recordFrameTimes);
+        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("noFrameTimes")));
+#else
         QVERIFY(dialog.windowsCommand);
         dialog.windowsCommand->setText(QStringLiteral(" "));
-        QCOMPARE(dialog.comparisonThreshold->value(), 4.5);
-        dialog.comparisonThreshold->setValue(80); // beyond its range
         QVERIFY(dialog.recordFrameTimes);
         QVERIFY(dialog.recordFrameTimes->isChecked());
         dialog.recordFrameTimes->setChecked(false);
+#endif
+        QCOMPARE(dialog.comparisonThreshold->value(), 4.5);
+        dialog.comparisonThreshold->setValue(80); // beyond its range
         QVERIFY(dialog.leaveOutWarmUp->isChecked());
         dialog.leaveOutWarmUp->setChecked(false);
         QVERIFY(dialog.steadyMaxRuns->isEnabled());
@@ -102,14 +110,23 @@ private slots:
         QCOMPARE(edited.watch.retries, WatchSettings::MaxRetries);
         QCOMPARE(edited.launchThrough, QStringLiteral("env DXVK_HUD=fps gamemoderun"));
         QCOMPARE(edited.environment, QStringList({"A=1", "B=two words"}));
+        // A blank Windows command is the usual one; on Windows, what the dialog does not show
+        // stays as it was.
+#ifdef Q_OS_WIN
+        QCOMPARE(edited.windowsCommand, sampleOptions().windowsCommand);
+        QCOMPARE(edited.recordFrameTimes, sampleOptions().recordFrameTimes);
+#else
         QCOMPARE(edited.windowsCommand, QStringLiteral("wine"));
-        QCOMPARE(edited.comparisonThreshold, MaxComparisonThreshold);
         QCOMPARE(edited.recordFrameTimes, false);
+#endif
+        QCOMPARE(edited.comparisonThreshold, MaxComparisonThreshold);
         QCOMPARE(edited.leaveOutWarmUp, false);
         QVERIFY(edited.steady == (SteadyRule{false, MinSteadyThreshold, 12}));
         QCOMPARE(edited.notifyWhenDone, true);
         // Off unless asked for.
+#ifndef Q_OS_WIN
         QCOMPARE(RunOptionsDialog(RunOptions{}).recordFrameTimes->isChecked(), false);
+#endif
         QCOMPARE(RunOptionsDialog(RunOptions{}).leaveOutWarmUp->isChecked(), false);
         QCOMPARE(RunOptionsDialog(RunOptions{}).untilSteady->isChecked(), false);
         // On unless turned off.
@@ -135,13 +152,27 @@ private slots:
         QVERIFY(dialog.options().launch[GameFolder::Warhead] ==
                 options.launch[GameFolder::Warhead]);
 
+#ifdef Q_OS_WIN
+        // Directly or through Steam: Windows starts nothing through Wine or Proton.
+        QCOMPARE(dialog.gameLaunch[0].kind->count(), 2);
+        QCOMPARE(dialog.gameLaunch[0].kind->currentText(), QStringLiteral("Directly"));
+        LaunchProfile plain;
+        plain.command = options.windowsCommand;
+#else
         dialog.windowsCommand->setText(QStringLiteral("wine-staging"));
         LaunchProfile plain;
         plain.command = QStringLiteral("wine-staging");
+#endif
         plain.environment = options.environment;
         QVERIFY(dialog.options().launch[GameFolder::Crysis] == plain);
 
+#ifdef Q_OS_WIN
+        dialog.gameLaunch[0].kind->setCurrentIndex(1); // Steam: a command line of its own
+        const LaunchKind ownKind = LaunchKind::Steam;
+#else
         dialog.gameLaunch[0].kind->setCurrentIndex(1); // Proton
+        const LaunchKind ownKind = LaunchKind::Proton;
+#endif
         QVERIFY(dialog.gameLaunch[0].command->isEnabled());
         dialog.gameLaunch[0].command->setText(QStringLiteral(" \"/p/Proton 9.0/proton\" run "));
         dialog.gameLaunch[0].environment->setPlainText(QStringLiteral("A=1\n\nSTEAM_COMPAT"));
@@ -154,7 +185,7 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const LaunchProfile proton = dialog.options().launch[GameFolder::Crysis];
-        QCOMPARE(proton.kind, LaunchKind::Proton);
+        QCOMPARE(proton.kind, ownKind);
         QCOMPARE(proton.command, QStringLiteral("\"/p/Proton 9.0/proton\" run"));
         QCOMPARE(proton.environment, QStringList{"A=1"});
     }

@@ -50,7 +50,8 @@ private slots:
         // private home here).
         const QString documents = Dialogs::current().documentsFolder();
         QVERIFY(!documents.isEmpty());
-        QVERIFY2(documents.startsWith(testenv::root()), qPrintable(documents));
+        QVERIFY2(QDir::fromNativeSeparators(documents).startsWith(testenv::root()),
+                 qPrintable(documents));
     }
 };
 

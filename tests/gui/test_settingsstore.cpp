@@ -97,8 +97,15 @@ private slots:
         QCOMPARE(settings.value("screenshotFrameX").toInt(), 100);
         QCOMPARE(settings.value("r_width").toString(), QStringLiteral("1920"));
         QCOMPARE(settings.value("crysisPath").toString(), QString());
+#ifdef Q_OS_WIN
+        // The current user's registry, the organisation's key under Software and the
+        // application's below it.
+        QCOMPARE(testenv::settingsFile(),
+                 QStringLiteral("\\HKEY_CURRENT_USER\\Software\\varnok\\quillmark"));
+#else
         // Written to disk, not only cached.
         QVERIFY(QFile::exists(testenv::settingsFile()));
+#endif
     }
 
     void roundTrip()
@@ -249,6 +256,9 @@ private slots:
 
     void corruptedStoreFileOpensWithDefaults()
     {
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the store is the registry: no file of its own to break");
+#endif
         QFETCH(QByteArray, content);
         const QString path = testenv::settingsFile();
         QFile file(path);
@@ -268,6 +278,9 @@ private slots:
     // its defaults, is used and closes without a crash, and the folder is left as it was.
     void unwritableStoreFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the store is the registry: no file of its own to put a folder in");
+#endif
         const QString path = testenv::settingsFile();
         QFile::remove(path);
         QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));

@@ -129,26 +129,38 @@ QString umuGameId(GameFolder game)
     return QStringLiteral("umu-") + factsOf(game).steamAppId;
 }
 
-QStringList storeGameFolders(const QString &prefix, FindResult &result)
+QList<StoreFolder> storeFolders(const QStringList &programFolders, const QString &driveRoot,
+                                FindResult &result)
 {
-    QStringList folders;
-    const QStringList programs = {QStringLiteral("/drive_c/Program Files (x86)"),
-                                  QStringLiteral("/drive_c/Program Files")};
-    const auto scan = [&](const QString &parent, bool namedOnly) {
-        result.look(parent, QStringLiteral("a prefix's store folder"));
+    QList<StoreFolder> folders;
+    const auto scan = [&](const QString &parent, Launcher store, bool namedOnly) {
+        result.look(parent, QStringLiteral("a store's folder"));
         for (const QString &name : QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (!namedOnly || name.contains(QLatin1String("crysis"), Qt::CaseInsensitive))
-                folders << parent + QLatin1Char('/') + name;
+                folders << StoreFolder{parent + QLatin1Char('/') + name, store};
         }
     };
-    for (const QString &program : programs)
-        scan(prefix + program + QStringLiteral("/Electronic Arts/Crytek"), false);
-    for (const QString &program : programs) {
-        scan(prefix + program + QStringLiteral("/Origin Games"), true);
-        scan(prefix + program + QStringLiteral("/EA Games"), true);
+    for (const QString &program : programFolders)
+        scan(program + QStringLiteral("/Electronic Arts/Crytek"), Launcher::Retail, false);
+    for (const QString &program : programFolders) {
+        scan(program + QStringLiteral("/Origin Games"), Launcher::Ea, true);
+        scan(program + QStringLiteral("/EA Games"), Launcher::Ea, true);
     }
-    scan(prefix + QStringLiteral("/drive_c/GOG Games"), true);
-    scan(prefix + QStringLiteral("/drive_c/Program Files (x86)/GOG Galaxy/Games"), true);
+    scan(driveRoot + QStringLiteral("/GOG Games"), Launcher::Gog, true);
+    for (const QString &program : programFolders)
+        scan(program + QStringLiteral("/GOG Galaxy/Games"), Launcher::Gog, true);
+    return folders;
+}
+
+QStringList storeGameFolders(const QString &prefix, FindResult &result)
+{
+    const QString drive = prefix + QStringLiteral("/drive_c");
+    QStringList folders;
+    for (const StoreFolder &found :
+         storeFolders({drive + QStringLiteral("/Program Files (x86)"),
+                       drive + QStringLiteral("/Program Files")},
+                      drive, result))
+        folders << found.folder;
     return folders;
 }
 
@@ -199,6 +211,12 @@ QString launcherName(Launcher launcher)
         return QStringLiteral("Heroic");
     case Launcher::Bottles:
         return QStringLiteral("Bottles");
+    case Launcher::Gog:
+        return QStringLiteral("GOG");
+    case Launcher::Ea:
+        return QStringLiteral("EA app");
+    case Launcher::Retail:
+        return QStringLiteral("Retail");
     case Launcher::Wine:
         break;
     }
@@ -208,11 +226,17 @@ QString launcherName(Launcher launcher)
 FindResult findGames(const FindPlaces &places)
 {
     FindResult result;
+#ifdef Q_OS_WIN
+    // The launchers of Windows keep their games in the registry and their own folders; the
+    // Linux launchers, Wine prefixes and Proton builds have no place here.
+    findWindowsGames(places, result);
+#else
     findSteamGames(places, result);
     findLutrisGames(places, result);
     findHeroicGames(places, result);
     findBottlesGames(places, result);
     findWineGames(places, result);
     offerEveryBuild(places, result);
+#endif
     return result;
 }

@@ -49,10 +49,22 @@ QString umuRun(const FindPlaces &places, const QStringList &ownFolders);
 // which applies Proton's fixes for it.
 QString umuGameId(GameFolder game);
 
-// The folders in a Wine prefix where the stores and the DVD put the games: the retail folder
-// (Electronic Arts/Crytek/*), Origin's and the EA app's (the games' own folders), GOG's.
-// Each folder of the retail and GOG places is a candidate; of the stores', only those named
-// for the games.
+// A folder where a store or the DVD's installer puts a game, and whose it is.
+struct StoreFolder
+{
+    QString folder;
+    Launcher store = Launcher::Retail;
+};
+
+// The folders where the stores and the DVD put the games, below the program folders
+// ("Program Files (x86)", "Program Files") and a drive's root: the retail folder
+// (Electronic Arts/Crytek/*), Origin's and the EA app's (Origin Games, EA Games), GOG's (GOG
+// Games on the drive, GOG Galaxy/Games). Each folder of the retail place is a candidate; of
+// the stores', only those named for the games.
+QList<StoreFolder> storeFolders(const QStringList &programFolders, const QString &driveRoot,
+                                FindResult &result);
+
+// The same places in a Wine prefix (its drive C:).
 QStringList storeGameFolders(const QString &prefix, FindResult &result);
 
 // The Unix path of a program's path in a Wine prefix: a Unix path as it is, "C:\Games\x.exe"
@@ -93,3 +105,9 @@ void findLutrisGames(const FindPlaces &places, FindResult &result);
 void findHeroicGames(const FindPlaces &places, FindResult &result);
 void findBottlesGames(const FindPlaces &places, FindResult &result);
 void findWineGames(const FindPlaces &places, FindResult &result);
+// On Windows, instead of those: the registry's and the folders' games (windowsfinder.cpp).
+void findWindowsGames(const FindPlaces &places, FindResult &result);
+
+// The library folders of the Steam root at path, as libraryfolders.vdf names them, the root
+// first.
+QStringList steamLibraryFolders(const QString &root, FindResult &result);

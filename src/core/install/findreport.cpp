@@ -2,6 +2,7 @@
 
 #include "game/gameinterface.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -20,6 +21,21 @@ QString gameName(std::optional<GameFolder> game)
 QString candidateKind(const RejectedCandidate &rejected)
 {
     return rejected.library ? QStringLiteral("Steam library") : gameName(rejected.game);
+}
+
+// A path as this system writes it ("C:\\Games\\Crysis" on Windows), the same in the table and
+// the JSON.
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QStringList shownPaths(const QStringList &paths)
+{
+    QStringList native;
+    for (const QString &path : paths)
+        native << shown(path);
+    return native;
 }
 
 // Rows as columns padded to their widest cell, two blanks apart.
@@ -62,7 +78,7 @@ QString table(const FindResult &result)
                                  QStringLiteral("Folder"), QStringLiteral("Starts with"),
                                  QStringLiteral("Command")}};
         for (const Installation &found : result.found) {
-            rows << QStringList{gameName(found.game), launcherName(found.launcher), found.folder,
+            rows << QStringList{gameName(found.game), launcherName(found.launcher), shown(found.folder),
                                 launchLabel(found.profile) + LaunchersChoiceMark,
                                 launchSummary(found.profile)};
             for (const LaunchProfile &other : found.otherProfiles)
@@ -76,7 +92,7 @@ QString table(const FindResult &result)
         QList<QStringList> rows{
             {QStringLiteral("Game"), QStringLiteral("Candidate"), QStringLiteral("Reason")}};
         for (const RejectedCandidate &rejected : result.rejected)
-            rows << QStringList{candidateKind(rejected), rejected.candidate, rejected.reason};
+            rows << QStringList{candidateKind(rejected), shown(rejected.candidate), rejected.reason};
         text += QStringLiteral("\nRejected:\n") + columns(rows);
     }
     if (!result.notes.isEmpty()) {
@@ -93,7 +109,7 @@ QString table(const FindResult &result)
             const QString kind = result.lookedKinds.value(i);
             const QString there =
                 QFileInfo::exists(place) ? QString() : QStringLiteral(", not there");
-            text += QStringLiteral("  ") + place +
+            text += QStringLiteral("  ") + shown(place) +
                     (kind.isEmpty() && there.isEmpty()
                          ? QString()
                          : QStringLiteral("  (") + kind + there + QLatin1Char(')')) +
@@ -112,8 +128,8 @@ QJsonObject json(const FindResult &result)
             others << profileJson(other, false);
         found << QJsonObject{{QStringLiteral("game"), gameName(installation.game)},
                              {QStringLiteral("launcher"), launcherName(installation.launcher)},
-                             {QStringLiteral("folder"), installation.folder},
-                             {QStringLiteral("source"), installation.source},
+                             {QStringLiteral("folder"), shown(installation.folder)},
+                             {QStringLiteral("source"), shown(installation.source)},
                              {QStringLiteral("appId"), installation.appId},
                              {QStringLiteral("profile"), profileJson(installation.profile, true)},
                              {QStringLiteral("otherProfiles"), others}};
@@ -121,12 +137,12 @@ QJsonObject json(const FindResult &result)
     QJsonArray rejected;
     for (const RejectedCandidate &candidate : result.rejected) {
         rejected << QJsonObject{{QStringLiteral("game"), candidateKind(candidate)},
-                                {QStringLiteral("candidate"), candidate.candidate},
+                                {QStringLiteral("candidate"), shown(candidate.candidate)},
                                 {QStringLiteral("reason"), candidate.reason}};
     }
     return {{QStringLiteral("found"), found},
             {QStringLiteral("rejected"), rejected},
-            {QStringLiteral("looked"), QJsonArray::fromStringList(result.looked)},
+            {QStringLiteral("looked"), QJsonArray::fromStringList(shownPaths(result.looked))},
             {QStringLiteral("notes"), QJsonArray::fromStringList(result.notes)}};
 }
 

@@ -18,7 +18,10 @@ enum class Launcher
     Lutris,
     Heroic,
     Bottles,
-    Wine
+    Wine,
+    Gog,    // GOG Galaxy or GOG's own installer
+    Ea,     // the EA app or Origin
+    Retail, // a DVD's or a boxed copy's installer
 };
 
 struct Installation
@@ -64,8 +67,12 @@ struct FindResult
     }
 };
 
+class Registry;
+
 // Where the finder looks: a home folder, the environment (WINEPREFIX, XDG_CONFIG_HOME,
-// XDG_DATA_HOME) and the system's folders of Steam compatibility tools.
+// XDG_DATA_HOME; on Windows ProgramFiles, ProgramFiles(x86), ProgramW6432, ProgramData and
+// SystemDrive), the system's folders of Steam compatibility tools and, on Windows, the
+// registry (machineRegistry() unless another is given).
 struct FindPlaces
 {
     QString home;
@@ -76,9 +83,11 @@ struct FindPlaces
     QStringList umuFolders = {QStringLiteral("/app/share/umu"),
                               QStringLiteral("/usr/local/share/umu"),
                               QStringLiteral("/usr/share/umu"), QStringLiteral("/opt/umu")};
+    const Registry *registry = nullptr;
 };
 
-// The launcher's name as the table shows it: "Steam", "Lutris", "Heroic", "Wine".
+// The launcher's name as the table shows it: "Steam", "Lutris", "Heroic", "Wine", "GOG",
+// "EA app", "Retail".
 QString launcherName(Launcher launcher);
 
 // Every installation of the games in the places the launchers keep them. Reads only the known

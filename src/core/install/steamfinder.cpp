@@ -379,6 +379,11 @@ QStringList steamProtonParents(const FindPlaces &places)
     return parents;
 }
 
+QStringList steamLibraryFolders(const QString &root, FindResult &result)
+{
+    return libraryFolders(SteamRoot{root, QString(), false}, QString(), result);
+}
+
 QList<ProtonBuild> everyProtonBuild(const FindPlaces &places)
 {
     FindResult unused; // the Steam finder says what it finds wrong in these files

@@ -18,6 +18,10 @@ LaunchCommand launchCommandFor(const QString &executablePath, const QStringList 
                                const QString &windowsCommand = QStringLiteral("wine"),
                                QString *missing = nullptr);
 
+// What a profile that starts the executable by the Windows command runs, for the finder's
+// table: the command (Linux), or "the game's executable" (Windows, which starts it as it is).
+QString windowsCommandSummary(const QString &windowsCommand);
+
 // The program of a command line, split by QProcess::splitCommand; empty for an empty line.
 QString commandProgram(const QString &commandLine);
 

@@ -25,3 +25,8 @@ LaunchCommand launchCommandFor(const QString &executablePath, const QStringList 
     }
     return {executablePath, arguments};
 }
+
+QString windowsCommandSummary(const QString &windowsCommand)
+{
+    return windowsCommand;
+}

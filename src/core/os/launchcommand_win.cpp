@@ -5,3 +5,8 @@ LaunchCommand launchCommandFor(const QString &executablePath, const QStringList 
 {
     return {executablePath, arguments};
 }
+
+QString windowsCommandSummary(const QString &)
+{
+    return QStringLiteral("the game's executable");
+}

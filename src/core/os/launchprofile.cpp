@@ -156,7 +156,7 @@ QString launchSummary(const LaunchProfile &profile)
     case LaunchKind::Windows:
         break;
     }
-    return profile.command;
+    return windowsCommandSummary(profile.command);
 }
 
 QJsonObject profileObject(const LaunchProfile &profile)

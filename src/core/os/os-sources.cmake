@@ -13,9 +13,11 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/launchcommand.cpp
     os/regularfile.cpp
     os/regularfile_linux.cpp
-    os/atomicfile.cpp
+    os/atomicfile_linux.cpp
     os/killpoint.cpp
     os/killpoint_linux.cpp
+    os/registry.cpp
+    os/registry_linux.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
@@ -23,6 +25,7 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/processload_linux.cpp
     os/sysfsfile_linux.cpp
     os/powerstate_linux.cpp
+    os/sensors.cpp
     os/sensors_linux.cpp
     os/sensorfiles_linux.cpp
     os/sensorscpu_linux.cpp
@@ -33,16 +36,22 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/launchcommand.cpp
     os/regularfile.cpp
     os/regularfile_win.cpp
-    os/atomicfile.cpp
+    os/atomicfile_win.cpp
     os/killpoint.cpp
     os/killpoint_win.cpp
+    os/replacefile_win.cpp
+    os/registry.cpp
+    os/registry_win.cpp
+    os/winregistry_win.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp
     os/monotonicclock_win.cpp
     os/processload_win.cpp
     os/powerstate_win.cpp
-    os/sensors_win.cpp)
+    os/sensors.cpp
+    os/sensors_win.cpp
+    os/cpuload_win.cpp)
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PRINT)
     list(JOIN ${PRINT} " " printed)

@@ -20,24 +20,3 @@ SensorReader::SensorReader(const QString &sysRoot, const QString &procStat,
         sources.push_back(std::move(one.source));
     }
 }
-
-SensorReader::~SensorReader() = default;
-
-const QList<SensorChannel> &SensorReader::channels() const
-{
-    return found;
-}
-
-const QStringList &SensorReader::missing() const
-{
-    return notFound;
-}
-
-QList<std::optional<double>> SensorReader::read(qint64 nowMs)
-{
-    QList<std::optional<double>> values;
-    values.reserve(qsizetype(sources.size()));
-    for (const auto &source : sources)
-        values << source->read(nowMs);
-    return values;
-}

@@ -1,29 +1,42 @@
-// Windows: no sensor is read yet; every run says so once.
+// Windows: what it gives without a driver of this program's own, the processors' load
+// (GetSystemTimes). Temperatures, clocks and power of the processor and the graphics
+// adapters come only through drivers or the vendors' libraries; each is named as not read.
 #include "os/sensors.h"
 
-struct SensorReader::Source
+#include "os/cpuload_win.h"
+#include "os/sensorsource.h"
+
+namespace {
+
+struct CpuLoadSource : SensorReader::Source
 {
-    virtual ~Source() = default;
+    std::optional<double> read(qint64) override
+    {
+        cpuload::SystemTimes now;
+        if (!cpuload::systemTimes(&now))
+            return std::nullopt;
+        const std::optional<double> busy = last ? cpuload::busyPercent(*last, now) : std::nullopt;
+        last = now;
+        return busy;
+    }
+    std::optional<cpuload::SystemTimes> last;
 };
+
+} // namespace
 
 SensorReader::SensorReader(const QString &, const QString &, const QString &)
 {
-    notFound << QStringLiteral("no sensors: they are read on Linux only");
-}
-
-SensorReader::~SensorReader() = default;
-
-const QList<SensorChannel> &SensorReader::channels() const
-{
-    return found;
-}
-
-const QStringList &SensorReader::missing() const
-{
-    return notFound;
-}
-
-QList<std::optional<double>> SensorReader::read(qint64)
-{
-    return {};
+    auto load = std::make_unique<CpuLoadSource>();
+    cpuload::SystemTimes first;
+    if (cpuload::systemTimes(&first)) {
+        load->last = first;
+        found << SensorChannel{QStringLiteral("cpu.load"), QStringLiteral("CPU load"),
+                               QStringLiteral("CPU"), SensorKind::Load, std::nullopt};
+        sources.push_back(std::move(load));
+    } else {
+        notFound << QStringLiteral("no CPU load (Windows gave no processor times)");
+    }
+    notFound << QStringLiteral("no CPU temperature, clock or power: Windows gives them only "
+                               "through a driver, which Quillmark does not install")
+             << QStringLiteral("no graphics adapter sensors: not read on Windows");
 }

@@ -2,6 +2,7 @@
 
 // What the Linux sensor readers share: a sensor found, with the source that reads it.
 #include "os/sensors.h"
+#include "os/sensorsource.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,12 +10,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-struct SensorReader::Source
-{
-    virtual ~Source() = default;
-    virtual std::optional<double> read(qint64 nowMs) = 0;
-};
 
 struct FoundSensor
 {

@@ -3,13 +3,7 @@
 // What the Windows process files share: the Windows headers in the order they need, the
 // process ids of the machine, an owning handle and the reader of a process's executable
 // path. Needs nothing but the Windows headers and psapi.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "os/windowsheaders_win.h"
 // windows.h first: psapi.h needs its types.
 #include <psapi.h>
 

@@ -4,6 +4,7 @@
 #include "game/gameinterface.h"
 #include "queue/benchmarkjob.h"
 #include "queue/jobqueue.h"
+#include "queue/jobsummary.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
 #include "results/framestatsrow.h"
@@ -93,6 +94,7 @@ ReportJob reportJobOf(const QueuedJob &queued)
     report.game = presets::games().value(int(job.game));
     report.timedemo = job.level + QLatin1Char('/') + job.demoName;
     report.description = queued.description.trimmed();
+    report.settings = jobSummary(job);
     report.status = job.status;
     if (job.status == StatusFailed)
         report.reason = statusReason(queued);

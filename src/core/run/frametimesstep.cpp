@@ -54,7 +54,7 @@ FrameTimesEnd FrameTimesStep::jobEnded(const RunResults *finished)
 
 namespace {
 
-bool runFromBuildTree()
+[[maybe_unused]] bool runFromBuildTree() // not on Windows, which has no build-tree recorders
 {
 #ifdef QUILLMARK_BUILD_TREE
     return QDir::cleanPath(QCoreApplication::applicationDirPath())

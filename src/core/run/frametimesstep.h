@@ -9,6 +9,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// Whether this system records frame times: Linux through the frame-time layer and the OpenGL
+// capture of this program; Windows has neither, and its runs record none.
+#ifdef Q_OS_WIN
+constexpr bool FrameTimesRecordedHere = false;
+#else
+constexpr bool FrameTimesRecordedHere = true;
+#endif
+
 // What a finished job's frame times gave: its figures, and whether they count from its second
 // run.
 struct FrameTimesEnd

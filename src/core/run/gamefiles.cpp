@@ -136,11 +136,11 @@ PrepareResult prepareGameFiles(BenchmarkJob &job, const GameFolderPaths &folders
     QString error;
     const QString config = configPath(job.gameDir);
     if (!writeWholeFile(config, configBytes(job), &error))
-        fail(QStringLiteral("Cannot write the configuration %1: %2").arg(config, error));
+        fail(QStringLiteral("Cannot write the configuration %1: %2").arg(QDir::toNativeSeparators(config), error));
 
     const QString log = resultLogPath(job.gameDir, job.level);
     if (!writeWholeFile(log, QByteArrayLiteral("\r\n"), &error))
-        fail(QStringLiteral("Cannot empty the result log %1: %2").arg(log, error));
+        fail(QStringLiteral("Cannot empty the result log %1: %2").arg(QDir::toNativeSeparators(log), error));
 
     // The copy never overwrites, so the old one goes first; a missing source thus leaves
     // no copy at all rather than a stale one.
@@ -158,6 +158,6 @@ PrepareResult prepareGameFiles(BenchmarkJob &job, const GameFolderPaths &folders
     // /dev/zero would never end.
     const QByteArray demo = regularfile::read(source, regularfile::MostTimedemoBytes, &error);
     if (!error.isEmpty() || !writeWholeFile(copy, demo, &error))
-        fail(QStringLiteral("Cannot copy the timedemo to %1: %2").arg(copy, error));
+        fail(QStringLiteral("Cannot copy the timedemo to %1: %2").arg(QDir::toNativeSeparators(copy), error));
     return result;
 }

@@ -5,6 +5,7 @@
 #include "os/launchcommand.h"
 #include "os/processprobe.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -72,7 +73,7 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
 
     const QString program = gameiface::executablePath(directory, executable);
     if (!QFileInfo::exists(program)) {
-        lastError = QStringLiteral("Game executable not found: %1").arg(program);
+        lastError = QStringLiteral("Game executable not found: %1").arg(QDir::toNativeSeparators(program));
         return false;
     }
     if (const QString problem = gameiface::executableProblem(program); !problem.isEmpty()) {
@@ -98,7 +99,7 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
     QProcess *started = Host::current().startProgram(
         {command.program, command.arguments, directory, environment}, &why);
     if (!started && !why.isEmpty()) {
-        lastError = QStringLiteral("The game could not be started: %1: %2").arg(program, why);
+        lastError = QStringLiteral("The game could not be started: %1: %2").arg(QDir::toNativeSeparators(program), why);
         return false;
     }
     if (!started)

@@ -64,7 +64,7 @@ void RunController::setOptions(const RunOptions &runOptions)
     launcher.setOptions(runOptions);
     comparison.setThreshold(runOptions.comparisonThreshold);
     comparison.setSteadyThreshold(runOptions.steady.normalized().thresholdPercent);
-    frameTimes->setEnabled(runOptions.recordFrameTimes);
+    frameTimes->setEnabled(runOptions.recordFrameTimes && FrameTimesRecordedHere);
     frameTimes->setLeaveOutWarmUp(runOptions.leaveOutWarmUp);
     if (history)
         history->setLaunchEnvironment(runOptions.launchThrough,
@@ -427,7 +427,7 @@ JobEnding RunController::endOfGame(const WatchVerdict *verdict) const
     } else if (end.results->isEmpty()) {
         if (!verdict)
             end.reason = EndReason::NoResult;
-        end.text = QStringLiteral("No result in %1").arg(logPath);
+        end.text = QStringLiteral("No result in %1").arg(QDir::toNativeSeparators(logPath));
     } else {
         end.outcome = JobOutcome::Finished;
         end.text = verdict ? verdict->text : QString();

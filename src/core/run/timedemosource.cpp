@@ -17,7 +17,8 @@ TimedemoSource findTimedemoSource(const QString &gameDir, const QString &level,
                                   const QString &demoName, bool demoInAppDir, const QString &appDir)
 {
     TimedemoSource source;
-    source.places << gameiface::timedemoSourcePath(gameDir, level, demoName, demoInAppDir, appDir);
+    source.places << QDir::toNativeSeparators(
+        gameiface::timedemoSourcePath(gameDir, level, demoName, demoInAppDir, appDir));
     if (demoInAppDir) {
         source.places << QDir::toNativeSeparators(userTimedemoFolder() + QLatin1Char('/') +
                                                   demoName + gameiface::TimedemoSuffix);

@@ -284,7 +284,11 @@ private slots:
     {
         const MachineFacts &facts = machineFacts();
         QVERIFY(!facts.os.isEmpty());
-        QVERIFY(facts.kernel.startsWith(QLatin1String("Linux ")));
+#ifdef Q_OS_WIN
+        QVERIFY2(facts.kernel.startsWith(QLatin1String("winnt ")), qPrintable(facts.kernel));
+#else
+        QVERIFY2(facts.kernel.startsWith(QLatin1String("Linux ")), qPrintable(facts.kernel));
+#endif
         QVERIFY(!facts.cpu.isEmpty());
         bool number = false;
         QVERIFY(facts.memory.toLongLong(&number) > 0 && number);
@@ -293,6 +297,11 @@ private slots:
 
     void wineVersionOnlyForGamesThatWineStarts()
     {
+#ifdef Q_OS_WIN
+        // On Windows the games run as they are: no record names a Wine.
+        QCOMPARE(wineVersionFor(QCoreApplication::applicationFilePath()), QString());
+        return;
+#endif
         // A Wine on the PATH that answers for itself, and a Windows and a native executable.
         QTemporaryDir dir;
         const QString wine = dir.filePath(QStringLiteral("wine"));

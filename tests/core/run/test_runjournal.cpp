@@ -273,8 +273,18 @@ void RunJournalTest::eachWriteReplacesTheFileWhole()
     QVERIFY(writeJournalFile(path, first, nullptr));
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
+#ifdef Q_OS_WIN
+    // Windows refuses to replace a file while a reader holds it without sharing its deletion,
+    // as QFile opens it; the write's waits for such a reader are proved by
+    // tests/core/os/windows/replacefile_win_test.cpp.
+    const QByteArray read = old.readAll();
+    old.close();
+    QVERIFY(writeJournalFile(path, second, nullptr));
+    QCOMPARE(read, journalBytes(first));
+#else
     QVERIFY(writeJournalFile(path, second, nullptr));
     QCOMPARE(old.readAll(), journalBytes(first));
+#endif
     QCOMPARE(fileBytes(path), journalBytes(second));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("run-journal.json")});
@@ -435,7 +445,9 @@ void RunJournalTest::unreadableJournalIsSetAside()
     QVERIFY(!load.found);
     QVERIFY(load.journal.rows.isEmpty());
     QVERIFY2(load.message.contains(why), qPrintable(load.message));
-    QVERIFY2(load.message.contains(path) && load.message.contains(load.setAsideAs),
+    // The message names both as the system writes paths.
+    QVERIFY2(load.message.contains(QDir::toNativeSeparators(path)) &&
+                 load.message.contains(QDir::toNativeSeparators(load.setAsideAs)),
              qPrintable(load.message));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(load.setAsideAs.startsWith(path + QStringLiteral(".unreadable-")));

@@ -1,3 +1,5 @@
+// The atomic write on Linux: QSaveFile writes a new file beside the old one and renames it
+// over it, which readers holding the old one do not hinder; the folder's entry follows.
 #include "os/atomicfile.h"
 
 #include "os/filesync.h"

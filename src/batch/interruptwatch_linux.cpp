@@ -22,8 +22,12 @@ InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pipeEnds) != 0)
         return;
-    notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &InterruptWatch::readPipe);
+    auto *notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        if (::read(pipeEnds[1], &byte, 1) == 1)
+            emit interrupted();
+    });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -36,11 +40,4 @@ InterruptWatch::~InterruptWatch()
 {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
-}
-
-void InterruptWatch::readPipe()
-{
-    char byte = 0;
-    if (::read(pipeEnds[1], &byte, 1) == 1)
-        emit interrupted();
 }
