@@ -29,12 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!queue.errors.isEmpty())
         return 0;
 
-    const QByteArray written =
-        writeQueueFile(queue.jobs, queue.crysisPath, queue.crysisWarheadPath);
+    const QByteArray written = writeQueueFile(queue.jobs, queue.folders);
     const QueueFile again = parseQueueFile(written, QStringLiteral("written.json"), {}, JobLimit);
     check(again.errors.isEmpty());
-    check(again.crysisPath == queue.crysisPath);
-    check(again.crysisWarheadPath == queue.crysisWarheadPath);
+    check(again.folders == queue.folders);
     check(again.jobs.size() == queue.jobs.size());
     for (qsizetype i = 0; i < queue.jobs.size(); ++i)
         check(jobFields(again.jobs.at(i)) == jobFields(queue.jobs.at(i)));

@@ -50,7 +50,7 @@ public:
         job.width = text();
         job.height = text();
         job.customCvars = text();
-        job.dxLevel = text();
+        job.dxLevel = DirectXLevel(number() % 2 != 0 ? 1 : 0);
         job.level = text();
         job.demoName = text();
         return job;

@@ -25,10 +25,10 @@ QByteArray historyBytes(int records)
                    QStringLiteral("nvidia 545.29.06"),
                    QString()};
     end.wineVersion = QStringLiteral("wine-8.0 (Debian 8.0~repack-4)");
-    end.job.game = GameWarhead64;
+    end.job.game = Game::Warhead64;
     end.job.width = QStringLiteral("1920");
     end.job.height = QStringLiteral("1080");
-    end.job.dxLevel = QStringLiteral("DX 10");
+    end.job.dxLevel = DirectXLevel::DX10;
     end.job.demoLoops = 3;
     end.job.level = QStringLiteral("ambush");
     end.job.demoName = QStringLiteral("warhead_demo2");

@@ -15,6 +15,7 @@
 #include "fakehost.h"
 #include "mainwindow.h"
 #include "privatehome.h"
+#include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 
@@ -114,7 +115,7 @@ public:
         for (int row = queue().size(); row < rows; ++row) {
             QueuedJob queued;
             queued.job = job;
-            queued.description = describeQueueJob(job);
+            queued.description = describeJob(job);
             added << queued;
         }
         queue().appendJobs(added);

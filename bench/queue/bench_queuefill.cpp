@@ -1,6 +1,7 @@
 // Filling the runner's queue from a queue file's jobs, as quillmark-batch does before its
 // first job starts: the jobs in one step, and one at a time as "Add to queue" adds them.
 #include "queue/jobqueue.h"
+#include "queue/jobdescription.h"
 #include "queue/queuefile.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ void fillOneByOne(benchmark::State &state)
     for (auto _ : state) {
         JobQueue queue;
         for (const BenchmarkJob &job : jobs)
-            queue.append(job, describeQueueJob(job));
+            queue.append(job, describeJob(job));
         benchmark::DoNotOptimize(queue.all().data());
     }
 }

@@ -1,5 +1,6 @@
 #include "batchjournal.h"
 #include "os/freename.h"
+#include "queue/jobdescription.h"
 #include "queue/queuefile.h"
 #include "results/resultsfolder.h"
 #include "run/endinglog.h"
@@ -82,9 +83,9 @@ QString journalDisagreement(const QList<JournalRow> &rows, const QList<Benchmark
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QString difference = rowDifference(kept.at(i), queueJobs.at(i));
         if (difference.isEmpty() && keptObjects.at(i) != queueObjects.at(i))
-            difference = QStringLiteral("is \"%1\" in the journal and \"%2\" in the queue file")
-                             .arg(describeQueueJob(kept.at(i)).trimmed(),
-                                  describeQueueJob(queueJobs.at(i)).trimmed());
+            difference =
+                QStringLiteral("is \"%1\" in the journal and \"%2\" in the queue file")
+                    .arg(describeJob(kept.at(i)).trimmed(), describeJob(queueJobs.at(i)).trimmed());
         if (!difference.isEmpty())
             return QStringLiteral("job %1 %2").arg(i + 1).arg(difference);
     }

@@ -30,8 +30,9 @@ QString startLine(Game game, const LaunchVariant &variant, const QueueFile &queu
     const RunFolder folder = runFolder(queue, folderOf(game), store);
     const QString &root = folder.path;
     QString line = gameiface::displayName(folderOf(game));
-    if (game != GameCrysis)
-        line += game == GameWarhead64 ? QStringLiteral(" (64-bit)") : QStringLiteral(" (32-bit)");
+    // The two editions of a shared folder are told apart by their bits.
+    if (folderOf(game) == GameFolder::Warhead)
+        line += QStringLiteral(" (%1-bit)").arg(factsOf(game).bits);
     if (!variant.isEmpty())
         line += QStringLiteral(" [") + variantName(variant) + QLatin1Char(']');
     if (root.isEmpty())
@@ -57,8 +58,7 @@ QString startLine(Game game, const LaunchVariant &variant, const QueueFile &queu
 
 RunFolder runFolder(const QueueFile &queue, GameFolder folder, const QSettings &store)
 {
-    const bool crysis = folder == GameFolder::Crysis;
-    const QString &own = crysis ? queue.crysisPath : queue.crysisWarheadPath;
+    const QString &own = queue.folders[folder];
     const QString stored = store.value(factsOf(folder).pathKey).toString();
     return {own.isEmpty() ? stored : own, !own.isEmpty(), stored};
 }
@@ -67,19 +67,19 @@ QStringList gameStartLines(const QueueFile &queue, const QSettings &store,
                            const RunOptions &options)
 {
     // Each game once per way its jobs start, in the order of the games.
-    QList<LaunchVariant> used[3];
+    QList<LaunchVariant> used[std::size(Games)];
     for (const BenchmarkJob &job : queue.jobs) {
-        if (job.game < GameCrysis || job.game > GameWarhead64)
+        if (!gameOfIndex(int(job.game)))
             continue;
-        QList<LaunchVariant> &variants = used[job.game];
+        QList<LaunchVariant> &variants = used[int(job.game)];
         if (std::none_of(variants.begin(), variants.end(),
                          [&](const LaunchVariant &v) { return v.sameAs(job.variant); }))
             variants << job.variant;
     }
     QStringList lines;
-    for (const Game game : {GameCrysis, GameWarhead32, GameWarhead64}) {
-        for (const LaunchVariant &variant : std::as_const(used[game]))
-            lines << startLine(game, variant, queue, store, options);
+    for (const GameFacts &facts : Games) {
+        for (const LaunchVariant &variant : std::as_const(used[int(facts.game)]))
+            lines << startLine(facts.game, variant, queue, store, options);
     }
     return lines;
 }

@@ -13,6 +13,7 @@
 #include "os/terminaltext.h"
 #include "os/uilanguage.h"
 #include "outputpaths.h"
+#include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 #include "queue/storedsettings.h"
@@ -105,7 +106,7 @@ bool readBaselineFile(const QString &path, HistoryTable *table, QTextStream &err
     }
     const int status = history.table.column(historycolumn::status);
     for (qsizetype record = 0; record < history.table.size(); ++record) {
-        if (history.table.field(record, status) != QLatin1String("Finished"))
+        if (recordStatus(history.table, record, status) != StatusFinished)
             continue;
         if (const QString problem = figureProblem(history.table, record, false);
             !problem.isEmpty()) {
@@ -123,7 +124,7 @@ void printDryRun(const QueueFile &queue, QTextStream &out)
     for (int i = 0; i < queue.jobs.size(); ++i) {
         const BenchmarkJob &job = queue.jobs.at(i);
         out << "Job " << i + 1 << " of " << queue.jobs.size() << ": "
-            << oneLine(describeQueueJob(job).trimmed()) << '\n';
+            << oneLine(describeJob(job).trimmed()) << '\n';
         for (const QString &line : configLines(job))
             out << "    " << oneLine(line) << '\n';
     }
@@ -179,9 +180,7 @@ bool lookUpVariants(QueueFile &queue, const QString &fileName, const QSettings &
     if (named) {
         const FindResult found =
             findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
-        errors = variantnames::lookUp(queue.jobs, found,
-                                      {runFolder(queue, GameFolder::Crysis, store).path,
-                                       runFolder(queue, GameFolder::Warhead, store).path});
+        errors = variantnames::lookUp(queue.jobs, found, foldersOver(queue.folders, store));
     }
     errors += variantnames::problems(queue.jobs, readRunOptions(store));
     for (const QString &error : errors)
@@ -255,8 +254,7 @@ bool startJournal(const BatchOptions &options, const QByteArray &queueBytes, con
 // The queue file's directories, or the stored ones where it gives none.
 GameRoots gameRoots(const QueueFile &queue, const QSettings &store)
 {
-    return {runFolder(queue, GameFolder::Crysis, store).path,
-            runFolder(queue, GameFolder::Warhead, store).path};
+    return foldersOver(queue.folders, store);
 }
 
 struct RunEnd

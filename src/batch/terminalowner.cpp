@@ -128,7 +128,7 @@ void TerminalOwner::historyUnwritable(const QString &error)
 bool TerminalOwner::checkGameDir(Game game)
 {
     const GameFolder folder = folderOf(game);
-    const QString root = folder == GameFolder::Crysis ? roots.crysis : roots.warhead;
+    const QString root = roots[folder];
     if (isValidGameDir(root, folder))
         return true;
     showMessage(QStringLiteral("%1 (%2 is not one; set \"%3\" in the queue file)")

@@ -72,8 +72,7 @@ private:
 
     Ui::MainWindow *ui;
     bool updatingQualityBoxes = false;
-    QString crysisPath;
-    QString crysisWarheadPath;
+    GameFolderPaths gameFolders;
     QTimer *crysisCheckTimer = nullptr;
     QSettings *settings = nullptr;
     std::unique_ptr<ResultsHistory> history;

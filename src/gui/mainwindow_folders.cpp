@@ -15,7 +15,7 @@
 bool MainWindow::checkGameDir(Game game)
 {
     const GameFolder folder = folderOf(game);
-    QString &directory = folder == GameFolder::Crysis ? crysisPath : crysisWarheadPath;
+    QString &directory = gameFolders[folder];
     if (isValidGameDir(directory, folder))
         return true;
 
@@ -30,12 +30,12 @@ bool MainWindow::checkGameDir(Game game)
 
 void MainWindow::selectCrysisDirButtonClicked()
 {
-    checkGameDir(GameCrysis);
+    checkGameDir(Game::Crysis);
 }
 
 void MainWindow::selectCrysisWarheadDirButtonClicked()
 {
-    checkGameDir(GameWarhead32);
+    checkGameDir(Game::Warhead32);
 }
 
 void MainWindow::findGamesButtonClicked()
@@ -45,8 +45,7 @@ void MainWindow::findGamesButtonClicked()
     FoundChoice chosen;
     if (!Dialogs::current().chooseFoundGame(this, result, &chosen))
         return;
-    const bool crysis = chosen.game == GameFolder::Crysis;
-    QString &directory = crysis ? crysisPath : crysisWarheadPath;
+    QString &directory = gameFolders[*chosen.game];
     directory = QDir::toNativeSeparators(chosen.folder);
     settings->setValue(factsOf(*chosen.game).pathKey, directory);
     writeLaunchProfile(*settings, *chosen.game, chosen.profile);

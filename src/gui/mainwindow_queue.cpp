@@ -53,10 +53,9 @@ BenchmarkJob MainWindow::formJob() const
     form.demoLoops = ui->demoloops->value();
     form.timeOfDay = ui->timeofday->value();
     form.customCvars = ui->customcvars->document()->toPlainText();
-    form.dxLevel = ui->dxlevel->currentText();
+    form.dxLevel = ui->dxlevel->currentIndex();
     form.gameIndex = ui->game->currentIndex();
     form.timedemo = ui->timedemo->currentIndex();
-    form.timedemoText = ui->timedemo->currentText();
     form.screenshotEveryX = ui->screenshotEveryX->isChecked();
     form.screenshotOnX = ui->screenshotOnX->isChecked();
     form.screenshotFrameX = ui->screenshotFrameX->value();
@@ -66,7 +65,7 @@ BenchmarkJob MainWindow::formJob() const
 void MainWindow::addToQueueButtonClicked()
 {
     const BenchmarkJob job = formJob();
-    queue->append(job, describeJob(job, ui->antialias->currentText()));
+    queue->append(job, describeJob(job));
 }
 
 void MainWindow::queueVariants()
@@ -74,7 +73,7 @@ void MainWindow::queueVariants()
     BenchmarkJob job = formJob();
     const GameFolder game = folderOf(job.game);
     const QString name = gameiface::displayName(game);
-    const QString folder = game == GameFolder::Crysis ? crysisPath : crysisWarheadPath;
+    const QString folder = gameFolders[game];
     const FindResult found =
         findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
     const Installation *installation =
@@ -95,7 +94,7 @@ void MainWindow::queueVariants()
         return;
     for (const LaunchVariant &variant : std::as_const(variants)) {
         job.variant = variant;
-        queue->append(job, describeJob(job, ui->antialias->currentText()));
+        queue->append(job, describeJob(job));
     }
 }
 

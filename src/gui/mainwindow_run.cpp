@@ -133,5 +133,5 @@ bool WindowRunDisplay::checkGameDir(Game game)
 
 GameRoots WindowRunDisplay::gameRoots()
 {
-    return {window.crysisPath, window.crysisWarheadPath};
+    return window.gameFolders;
 }

@@ -4,6 +4,7 @@
 #include "install/variantnames.h"
 #include "os/atomicfile.h"
 #include "plaintooltips.h"
+#include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 #include "queue/storedsettings.h"
@@ -254,7 +255,7 @@ void QueueResults::saveQueue()
     // A queue that runs until steady says so, so that the runner runs it the same way.
     const SteadyRule steady = readRunOptions(store).steady;
     saveFile(path,
-             writeQueueFile(jobs, {}, {},
+             writeQueueFile(jobs, {},
                             steady.untilSteady ? std::optional<SteadyRule>(steady) : std::nullopt),
              tr("queue"));
 }
@@ -294,15 +295,10 @@ void QueueResults::lookUpVariants(QueueFile &read, const QString &fileName) cons
 {
     if (std::any_of(read.jobs.begin(), read.jobs.end(),
                     [](const BenchmarkJob &job) { return !job.variant.startsWith.isEmpty(); })) {
-        const auto folder = [&](GameFolder game) {
-            const QString own =
-                game == GameFolder::Crysis ? read.crysisPath : read.crysisWarheadPath;
-            return own.isEmpty() ? store.value(factsOf(game).pathKey).toString() : own;
-        };
         const FindResult found =
             findGames({QDir::homePath(), QProcessEnvironment::systemEnvironment()});
-        for (const QString &error : variantnames::lookUp(
-                 read.jobs, found, {folder(GameFolder::Crysis), folder(GameFolder::Warhead)}))
+        for (const QString &error :
+             variantnames::lookUp(read.jobs, found, foldersOver(read.folders, store)))
             read.errors << fileName + QStringLiteral(": ") + error;
     }
     for (const QString &problem : variantnames::problems(read.jobs, readRunOptions(store)))

@@ -20,12 +20,6 @@
 
 namespace {
 
-// The option table's row of a run option: its label, its range.
-const Option &row(const char *key)
-{
-    return *runOption(QLatin1String(key));
-}
-
 QSpinBox *spinBox(int maximum, const QString &suffix, int value)
 {
     auto *box = new QSpinBox;
@@ -174,7 +168,7 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent)
 
     auto *games = new QHBoxLayout;
     for (const FolderFacts &facts : GameFolders)
-        games->addWidget(gameLaunchGroup(facts.folder, options.launch[folderIndex(facts.folder)]));
+        games->addWidget(gameLaunchGroup(facts.folder, options.launch[facts.folder]));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(watchBox);
     layout->addWidget(launchBox);
@@ -186,20 +180,20 @@ RunOptionsDialog::RunOptionsDialog(const RunOptions &options, QWidget *parent)
 // How the watch treats a game and how often a failed job runs again.
 QWidget *RunOptionsDialog::watchGroup(const WatchSettings &watch)
 {
-    crashDialogWatch = checkBox(row("crashDialogWatch"), watch.crashDialogWatch);
+    crashDialogWatch = checkBox(runOption(RunOptionKey::CrashDialogWatch), watch.crashDialogWatch);
     noCpuSeconds = spinBox(MaxWatchSeconds, QStringLiteral(" s"), watch.noCpuSeconds);
     noResultMinutes = spinBox(MaxWatchMinutes, tr(" min"), watch.noResultMinutes);
     lingerSeconds = spinBox(MaxWatchSeconds, QStringLiteral(" s"), watch.lingerSeconds);
     retries = new QSpinBox;
-    retries->setRange(0, int(row("retries").maximum));
+    retries->setRange(0, int(runOption(RunOptionKey::Retries).maximum));
     retries->setValue(watch.retries);
 
     auto *watchForm = new QFormLayout;
     watchForm->addRow(crashDialogWatch);
-    watchForm->addRow(shownText(row("noCpuSeconds").label), noCpuSeconds);
-    watchForm->addRow(shownText(row("noResultMinutes").label), noResultMinutes);
-    watchForm->addRow(shownText(row("lingerSeconds").label), lingerSeconds);
-    watchForm->addRow(shownText(row("retries").label), retries);
+    watchForm->addRow(shownText(runOption(RunOptionKey::NoCpuSeconds).label), noCpuSeconds);
+    watchForm->addRow(shownText(runOption(RunOptionKey::NoResultMinutes).label), noResultMinutes);
+    watchForm->addRow(shownText(runOption(RunOptionKey::LingerSeconds).label), lingerSeconds);
+    watchForm->addRow(shownText(runOption(RunOptionKey::Retries).label), retries);
     return group(tr("Watch"), watchForm);
 }
 
@@ -213,11 +207,11 @@ QWidget *RunOptionsDialog::launchGroup(const RunOptions &options)
     environment->setTabChangesFocus(true);
 
     auto *launchForm = new QFormLayout;
-    launchForm->addRow(shownText(row("launchThrough").label), launchThrough);
-    launchForm->addRow(shownText(row("environment").label), environment);
+    launchForm->addRow(shownText(runOption(RunOptionKey::LaunchThrough).label), launchThrough);
+    launchForm->addRow(shownText(runOption(RunOptionKey::Environment).label), environment);
 #ifndef Q_OS_WIN
     windowsCommand = new QLineEdit(options.windowsCommand);
-    launchForm->addRow(shownText(row("windowsCommand").label), windowsCommand);
+    launchForm->addRow(shownText(runOption(RunOptionKey::WindowsCommand).label), windowsCommand);
 #endif
     return group(tr("Launch"), launchForm);
 }
@@ -227,43 +221,45 @@ QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
 {
     auto *form = new QFormLayout;
     comparisonThreshold =
-        percentBox(row("comparisonThreshold"), options.comparisonThreshold,
+        percentBox(runOption(RunOptionKey::ComparisonThreshold), options.comparisonThreshold,
                    tr("A finished job is faster or slower than its earlier run only when its "
                       "mean frame rate moved by more than this"));
-    form->addRow(shownText(row("comparisonThreshold").label), comparisonThreshold);
+    form->addRow(shownText(runOption(RunOptionKey::ComparisonThreshold).label),
+                 comparisonThreshold);
     leaveOutWarmUp =
-        checkBox(row("leaveOutWarmUp"), options.leaveOutWarmUp,
+        checkBox(runOption(RunOptionKey::LeaveOutWarmUp), options.leaveOutWarmUp,
                  tr("In a job of two or more runs, the first run's frame rate stays in the "
                     "table but not in the mean, the statistics, the comparison and the "
                     "job's frame-time figures"));
     form->addRow(leaveOutWarmUp);
     untilSteady =
-        checkBox(row("untilSteady"), options.steady.untilSteady,
+        checkBox(runOption(RunOptionKey::UntilSteady), options.steady.untilSteady,
                  tr("A job runs on past its run count until the spread of its runs' frame "
                     "rates (standard deviation over mean) is at or under the threshold, up to "
                     "the most runs; the job's run count stays the least"));
     form->addRow(untilSteady);
     steadyThreshold =
-        percentBox(row("steadyThresholdPercent"), options.steady.thresholdPercent,
+        percentBox(runOption(RunOptionKey::SteadyThresholdPercent), options.steady.thresholdPercent,
                    tr("Runs whose spread is at or under this are steady; every finished job "
                       "is judged by it"));
     steadyThreshold->setObjectName(QStringLiteral("steadyThreshold"));
-    form->addRow(shownText(row("steadyThresholdPercent").label), steadyThreshold);
+    form->addRow(shownText(runOption(RunOptionKey::SteadyThresholdPercent).label), steadyThreshold);
     steadyMaxRuns = new QSpinBox;
     steadyMaxRuns->setObjectName(QStringLiteral("steadyMaxRuns"));
-    steadyMaxRuns->setRange(int(row("steadyMaxRuns").minimum), int(row("steadyMaxRuns").maximum));
+    steadyMaxRuns->setRange(int(runOption(RunOptionKey::SteadyMaxRuns).minimum),
+                            int(runOption(RunOptionKey::SteadyMaxRuns).maximum));
     steadyMaxRuns->setValue(options.steady.maxRuns);
     steadyMaxRuns->setEnabled(options.steady.untilSteady);
     connect(untilSteady, &QCheckBox::toggled, steadyMaxRuns, &QWidget::setEnabled);
-    form->addRow(shownText(row("steadyMaxRuns").label), steadyMaxRuns);
+    form->addRow(shownText(runOption(RunOptionKey::SteadyMaxRuns).label), steadyMaxRuns);
     recordSensors =
-        checkBox(row("recordSensors"), options.recordSensors,
+        checkBox(runOption(RunOptionKey::RecordSensors), options.recordSensors,
                  tr("Reads the processor's and graphics adapters' temperatures, clocks, power "
                     "and load once a second while a game runs; a run whose clock fell at a "
                     "temperature or power limit is judged throttled"));
     form->addRow(recordSensors);
     notifyWhenDone =
-        checkBox(row("notifyWhenDone"), options.notifyWhenDone,
+        checkBox(runOption(RunOptionKey::NotifyWhenDone), options.notifyWhenDone,
                  tr("When the queue is worked through, aborted or stopped, the desktop shows "
                     "how many jobs finished, failed or got slower; clicking it brings the "
                     "window back"));
@@ -272,7 +268,7 @@ QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
     // The frame-time layer is a Vulkan layer of this system: the games present through
     // Vulkan under Wine with DXVK.
     recordFrameTimes =
-        checkBox(row("recordFrameTimes"), options.recordFrameTimes,
+        checkBox(runOption(RunOptionKey::RecordFrameTimes), options.recordFrameTimes,
                  tr("Records when the game presents each frame (through Vulkan, as DXVK "
                     "does) and adds 1 % and 0.1 % lows per run to the results"));
     form->addRow(recordFrameTimes);
@@ -315,7 +311,7 @@ RunOptions RunOptionsDialog::options() const
     options.recordSensors = recordSensors->isChecked();
     options.notifyWhenDone = notifyWhenDone->isChecked();
     for (const FolderFacts &facts : GameFolders)
-        options.launch[folderIndex(facts.folder)] = gameLaunchProfile(facts.folder, options);
+        options.launch[facts.folder] = gameLaunchProfile(facts.folder, options);
     return options;
 }
 

@@ -51,8 +51,8 @@ void setFormValue(QWidget *box, const QVariant &value)
 void MainWindow::restoreSettings()
 {
     const QSettings &store = *settings;
-    crysisPath = store.value(factsOf(GameFolder::Crysis).pathKey).toString();
-    crysisWarheadPath = store.value(factsOf(GameFolder::Warhead).pathKey).toString();
+    for (const FolderFacts &facts : GameFolders)
+        gameFolders[facts.folder] = store.value(facts.pathKey).toString();
     // In the table's order: a stored overall level 0 to 3 applies its preset, then the single
     // boxes take their stored values without turning the overall box to "Custom"; a changed
     // game refills the timedemo list before its timedemo is set.
@@ -69,8 +69,8 @@ void MainWindow::restoreSettings()
 void MainWindow::saveSettings()
 {
     QSettings &store = *settings;
-    store.setValue(factsOf(GameFolder::Crysis).pathKey, crysisPath);
-    store.setValue(factsOf(GameFolder::Warhead).pathKey, crysisWarheadPath);
+    for (const FolderFacts &facts : GameFolders)
+        store.setValue(facts.pathKey, gameFolders[facts.folder]);
     for (const Option &option : formOptions())
         store.setValue(option.key, formValue(findChild<QWidget *>(option.key)));
     store.sync();

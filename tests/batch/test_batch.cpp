@@ -8,6 +8,7 @@
 #include "labhistories.h"
 #include "os/host.h"
 #include "os/terminaltext.h"
+#include "queue/jobdescription.h"
 #include "queue/queuefile.h"
 #include "results/csvfields.h"
 #include "results/historyreader.h"
@@ -1379,7 +1380,7 @@ private slots:
             edited.queueDigest = queueDigest(bytes);
             JournalRow row;
             row.job = parseQueueFile(bytes, queue).jobs.value(0);
-            row.description = describeQueueJob(row.job);
+            row.description = describeJob(row.job);
             if (journal == "profile") {
                 LaunchProfile proton;
                 proton.kind = LaunchKind::Proton;

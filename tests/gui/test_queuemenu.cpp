@@ -174,7 +174,7 @@ private slots:
     {
         queue().change(3, [](QueuedJob &job) {
             job.job.antialias = 4;
-            job.job.dxLevel = QStringLiteral("DX 9");
+            job.job.dxLevel = DirectXLevel::DX9;
             job.job.sysSpecWater = 0;
         });
         queue().change(1, [](QueuedJob &job) { job.job.demoLoops = 7; });

@@ -266,8 +266,8 @@ void QueueWindowTest::captureReadsTheForm()
     QCOMPARE(job->demoLoops, 7);
     QCOMPARE(job->timeOfDay, 13);
     QCOMPARE(job->customCvars, QStringLiteral("r_motionblur 0\ncl_fov 70"));
-    QCOMPARE(job->dxLevel, QStringLiteral("DX 9"));
-    QCOMPARE(job->game, 1);
+    QCOMPARE(job->dxLevel, DirectXLevel::DX9);
+    QCOMPARE(job->game, Game::Warhead32);
     QCOMPARE(job->level, QStringLiteral("ambush"));
     QCOMPARE(job->demoName, QStringLiteral("warhead_demo2"));
     QCOMPARE(job->demoInAppDir, true);

@@ -140,15 +140,17 @@ private slots:
     void gameLaunchFields()
     {
         RunOptions options = sampleOptions();
-        options.launch[1] = steamProfile(QStringLiteral("steam"), QStringLiteral("17330"));
-        options.launch[1].environment = {QStringLiteral("DXVK_HUD=fps")};
+        options.launch[GameFolder::Warhead] =
+            steamProfile(QStringLiteral("steam"), QStringLiteral("17330"));
+        options.launch[GameFolder::Warhead].environment = {QStringLiteral("DXVK_HUD=fps")};
         RunOptionsDialog dialog(options);
         QCOMPARE(dialog.gameLaunch[0].kind->currentIndex(), 0);
         QVERIFY(!dialog.gameLaunch[0].command->isEnabled());
         QCOMPARE(dialog.gameLaunch[1].kind->currentText(), QStringLiteral("Through Steam"));
         QCOMPARE(dialog.gameLaunch[1].command->text(), QStringLiteral("steam -applaunch 17330"));
         QCOMPARE(dialog.gameLaunch[1].seenWithinSeconds->value(), 120);
-        QVERIFY(dialog.options().launch[1] == options.launch[1]);
+        QVERIFY(dialog.options().launch[GameFolder::Warhead] ==
+                options.launch[GameFolder::Warhead]);
 
 #ifdef Q_OS_WIN
         // Directly or through Steam: Windows starts nothing through Wine or Proton.
@@ -162,7 +164,7 @@ private slots:
         plain.command = QStringLiteral("wine-staging");
 #endif
         plain.environment = options.environment;
-        QVERIFY(dialog.options().launch[0] == plain);
+        QVERIFY(dialog.options().launch[GameFolder::Crysis] == plain);
 
 #ifdef Q_OS_WIN
         dialog.gameLaunch[0].kind->setCurrentIndex(1); // Steam: a command line of its own
@@ -182,7 +184,7 @@ private slots:
         dialog.gameLaunch[0].environment->setPlainText(QStringLiteral("A=1\n"));
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        const LaunchProfile proton = dialog.options().launch[0];
+        const LaunchProfile proton = dialog.options().launch[GameFolder::Crysis];
         QCOMPARE(proton.kind, ownKind);
         QCOMPARE(proton.command, QStringLiteral("\"/p/Proton 9.0/proton\" run"));
         QCOMPARE(proton.environment, QStringList{"A=1"});

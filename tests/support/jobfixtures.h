@@ -29,8 +29,8 @@ inline BenchmarkJob crysisAllHighJob()
     job.vsync = 0;
     job.demoLoops = 2;
     job.timeOfDay = 9;
-    job.dxLevel = QStringLiteral("DX 10");
-    job.game = GameCrysis;
+    job.dxLevel = DirectXLevel::DX10;
+    job.game = Game::Crysis;
     job.level = QStringLiteral("island");
     job.demoName = QStringLiteral("benchmark_gpu");
     job.demoInAppDir = false;

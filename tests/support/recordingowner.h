@@ -26,7 +26,7 @@ public:
     bool checkGameDir(Game game) override
     {
         checkedGames << game;
-        return !(game == GameCrysis ? roots.crysis : roots.warhead).isEmpty();
+        return !roots[folderOf(game)].isEmpty();
     }
     GameRoots gameRoots() override { return roots; }
     void showQueueProgress(const QueueProgress &progress) override
@@ -40,7 +40,7 @@ public:
     QStringList titles;
     QStringList messages;
     QStringList historyErrors;
-    QList<int> checkedGames;
+    QList<Game> checkedGames;
     QPair<bool, bool> buttons{true, false};
     int steps = 0;
     QList<QueueProgress> progresses; // each change of the progress

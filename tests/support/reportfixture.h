@@ -4,6 +4,7 @@
 // with frame rates, play times, frame times (a steady frame time with jitter and a spike per
 // run) and, every other job, a comparison with an earlier run; every tenth job failed.
 #include "queue/benchmarkjob.h"
+#include "queue/jobdescription.h"
 #include "queue/jobqueue.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
@@ -36,7 +37,7 @@ inline BenchmarkJob job(int index, int runs)
     job.game = Game(index % 3);
     job.width = QStringLiteral("1920");
     job.height = QStringLiteral("1080");
-    job.dxLevel = QStringLiteral("DX 10");
+    job.dxLevel = DirectXLevel::DX10;
     job.demoLoops = runs;
     job.level = index % 2 ? QStringLiteral("island") : QStringLiteral("harbor");
     job.demoName = QStringLiteral("benchmark_gpu");
@@ -52,7 +53,7 @@ inline void fill(JobQueue &queue, int jobs, int runs, int frames)
     for (int index = 0; index < jobs; ++index) {
         QueuedJob queued;
         queued.job = job(index, runs);
-        queued.description = describeQueueJob(queued.job);
+        queued.description = describeJob(queued.job);
         if (index % 10 == 9) {
             queued.job.status = StatusFailed;
             queued.attempts << JobEnding{JobOutcome::Failed, EndReason::NoResult,

@@ -126,7 +126,7 @@ void StandInTest::cleanup()
 
 void StandInTest::start(BenchmarkJob &job, const QStringList &arguments)
 {
-    const PrepareResult prepared = prepareGameFiles(job, at.crysisDir, at.warheadDir, at.appDir);
+    const PrepareResult prepared = prepareGameFiles(job, {at.crysisDir, at.warheadDir}, at.appDir);
     QVERIFY2(prepared.ok, qPrintable(prepared.reason));
     game = std::make_unique<QProcess>();
     game->setWorkingDirectory(launchDirectory(job));
@@ -401,7 +401,7 @@ void StandInTest::partialLastLineIsNotCounted()
 void StandInTest::handoverPassesRunToSecondCopy()
 {
     BenchmarkJob job = fixtures::crysisAllHighJob();
-    job.game = GameWarhead64;
+    job.game = Game::Warhead64;
     job.level = QStringLiteral("frost");
     job.demoName = QStringLiteral("flythrough");
     job.customCvars = QStringLiteral("standin_fault=handover\nstandin_run_ms=1500");
@@ -428,7 +428,7 @@ void StandInTest::handoverPassesRunToSecondCopy()
 void StandInTest::missingTimedemoGivesNoResult()
 {
     BenchmarkJob job = quickJob(QString());
-    QVERIFY(prepareGameFiles(job, at.crysisDir, at.warheadDir, at.appDir).ok);
+    QVERIFY(prepareGameFiles(job, {at.crysisDir, at.warheadDir}, at.appDir).ok);
     QVERIFY(QFile::remove(gameiface::timedemoCopyPath(job.gameDir, job.level)));
     game = std::make_unique<QProcess>();
     game->setWorkingDirectory(launchDirectory(job));

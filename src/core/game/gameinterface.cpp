@@ -45,9 +45,9 @@ QString displayName(GameFolder folder)
                                         : QStringLiteral("Crysis Warhead");
 }
 
-QStringList launchArguments(const QString &dxLevel)
+QStringList launchArguments(DirectXLevel dxLevel)
 {
-    return {dxLevel == QLatin1String("DX 9") ? QStringLiteral("-DX9") : QStringLiteral("-DX10"),
+    return {dxLevel == DirectXLevel::DX9 ? QStringLiteral("-DX9") : QStringLiteral("-DX10"),
             QStringLiteral("-DEVMODE"), QStringLiteral("+exec quillmark")};
 }
 

@@ -18,10 +18,10 @@ inline const QString LevelsFolder = QStringLiteral("\\Game\\Levels\\");
 inline const QString ResultLogName = QStringLiteral("quillmark.log");
 inline const QString TimedemoCopyName = QStringLiteral("quillmark.tmd");
 inline const QString TimedemoSuffix = QStringLiteral(".tmd");
-inline const QString Bin32 = factsOf(GameCrysis).binDir;
-inline const QString Bin64 = factsOf(GameWarhead64).binDir;
-inline const QString CrysisExe = factsOf(GameCrysis).executable;
-inline const QString Crysis64Exe = factsOf(GameWarhead64).executable;
+inline const QString Bin32 = factsOf(Game::Crysis).binDir;
+inline const QString Bin64 = factsOf(Game::Warhead64).binDir;
+inline const QString CrysisExe = factsOf(Game::Crysis).executable;
+inline const QString Crysis64Exe = factsOf(Game::Warhead64).executable;
 inline const QString CrysisScreenshots = QStringLiteral("\\My Games\\Crysis\\ScreenShots");
 inline const QString WarheadScreenshots = QStringLiteral("\\My Games\\Crysis_WARHEAD\\ScreenShots");
 
@@ -35,8 +35,8 @@ LaunchFields launchFields(Game game);
 QString marker(GameFolder folder);      // CrysisMarker or WarheadMarker
 QString displayName(GameFolder folder); // "Crysis" or "Crysis Warhead"
 
-// "-DX9" when dxLevel is exactly "DX 9", else "-DX10"; then "-DEVMODE", "+exec quillmark".
-QStringList launchArguments(const QString &dxLevel);
+// "-DX9" or "-DX10"; then "-DEVMODE", "+exec quillmark".
+QStringList launchArguments(DirectXLevel dxLevel);
 
 // root + fragment by plain concatenation, each backslash mapped to the host's separator.
 // Where a folder or file of the path exists with a name that differs only in letter case,

@@ -121,7 +121,8 @@ QString quotedNames(const QList<LaunchProfile> &ways)
 
 } // namespace
 
-QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found, const QStringList &folders)
+QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found,
+                   const GameFolderPaths &folders)
 {
     QStringList errors;
     for (int i = 0; i < jobs.size(); ++i) {
@@ -129,7 +130,7 @@ QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found, const QSt
         if (job.variant.startsWith.isEmpty())
             continue;
         const GameFolder game = folderOf(job.game);
-        const QString folder = folders.value(int(game));
+        const QString &folder = folders[game];
         const QString name = gameiface::displayName(game);
         const Installation *installation =
             folder.isEmpty() ? nullptr : installationAt(found, game, folder);

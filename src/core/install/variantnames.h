@@ -31,9 +31,10 @@ void tellApart(QList<LaunchProfile> &ways);
 void tellApart(Installation &installation);
 
 // Sets the profile of every job whose variant names a way to start. folders: the game folders
-// the jobs run from, by GameFolder. Returns one line for each name that names no way found for
+// the jobs run from. Returns one line for each name that names no way found for
 // its installation ("job N: ..."), with the names that would do; empty when all were found.
-QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found, const QStringList &folders);
+QStringList lookUp(QList<BenchmarkJob> &jobs, const FindResult &found,
+                   const GameFolderPaths &folders);
 
 // One line for each job whose variant cannot run as it says ("job N: ..."; variantProblem()),
 // each job's usual way from options; empty when all can.

@@ -27,6 +27,9 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/powerstate_linux.cpp
     os/sensors.cpp
     os/sensors_linux.cpp
+    os/sensorfiles_linux.cpp
+    os/sensorscpu_linux.cpp
+    os/sensorsgpu_linux.cpp
     os/nvmlsensors_linux.cpp)
 set(QUILLMARK_OS_SOURCES_WIN
     ${QUILLMARK_PROCESS_TABLE_WIN}

@@ -1,19 +1,19 @@
 #include "queue/benchmarkjob.h"
 
+#include <iterator>
+
 QString statusText(int status)
 {
-    switch (status) {
-    case StatusQueued:
-        return QStringLiteral("Queued");
-    case StatusRunning:
-        return QStringLiteral("Running");
-    case StatusSkip:
-        return QStringLiteral("Skip");
-    case StatusFinished:
-        return QStringLiteral("Finished");
-    case StatusFailed:
-        return QStringLiteral("Failed");
-    default:
+    if (status <= StatusNone || status >= int(std::size(StatusTexts)))
         return QString();
+    return StatusTexts[status];
+}
+
+JobStatus statusOfText(QStringView text)
+{
+    for (int code = StatusQueued; code <= StatusFailed; ++code) {
+        if (text == StatusTexts[code])
+            return JobStatus(code);
     }
+    return StatusNone;
 }

@@ -3,7 +3,9 @@
 #include "game/games.h"
 #include "queue/launchvariant.h"
 
+#include <QLatin1String>
 #include <QString>
+#include <QStringView>
 
 // Status codes of a job; the Status column of the queue shows the matching text.
 enum JobStatus : int
@@ -40,8 +42,8 @@ struct BenchmarkJob
     int demoLoops = 0;
     int timeOfDay = 0;
     QString customCvars;
-    QString dxLevel;
-    Game game = GameCrysis;
+    DirectXLevel dxLevel = DirectXLevel::DX10;
+    Game game = Game::Crysis;
     QString level;
     bool demoInAppDir = false;
     QString demoName;
@@ -52,7 +54,25 @@ struct BenchmarkJob
     bool takeScreenshot = false;
     // How the game starts for this job when not as usual; empty for most jobs.
     LaunchVariant variant;
+
+    // What the job runs, its variant, status and launch fields left out, as one text: equal
+    // texts, the same settings (the compared rows of jobSettings()).
+    QString settingsKey() const;
+    bool sameSettings(const BenchmarkJob &other) const;
+};
+
+// The text of each status code, as the queue's Status column and the history show it.
+inline constexpr QLatin1String StatusTexts[] = {
+    QLatin1String(""),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Queued")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Running")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Skip")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Finished")),
+    QLatin1String(QT_TRANSLATE_NOOP("Quillmark", "Failed")),
 };
 
 // "Queued", "Running", "Skip", "Finished", "Failed"; empty for any other code.
 QString statusText(int status);
+
+// The status a text names, exactly as statusText() gives it; StatusNone for any other text.
+JobStatus statusOfText(QStringView text);

@@ -17,10 +17,9 @@ struct FormValues
     int demoLoops = 2;
     int timeOfDay = 9;
     QString customCvars;
-    QString dxLevel = QStringLiteral("DX 10");
-    int gameIndex = 0;    // current index of the game box, -1 when it has no current item
-    int timedemo = 0;     // current index of the timedemo box
-    QString timedemoText; // current text of the timedemo box
+    int dxLevel = int(DirectXLevel::DX10); // current index of the DirectX box
+    int gameIndex = 0; // current index of the game box, -1 when it has no current item
+    int timedemo = 0;  // current index of the timedemo box
     bool screenshotEveryX = false;
     bool screenshotOnX = false;
     int screenshotFrameX = 100;

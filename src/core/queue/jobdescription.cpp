@@ -1,23 +1,13 @@
 #include "queue/jobdescription.h"
 
+#include "queue/presets.h"
 #include "queue/qualitysettings.h"
 
-QString describeJob(const BenchmarkJob &job, const QString &antialiasText)
+QString describeJob(const BenchmarkJob &job)
 {
     QString text;
-    switch (job.game) {
-    case 0:
-        text += QStringLiteral("Crysis - ");
-        break;
-    case 1:
-        text += QStringLiteral("Warhead 32bit - ");
-        break;
-    case 2:
-        text += QStringLiteral("Warhead 64bit - ");
-        break;
-    default:
-        break;
-    }
+    if (gameOfIndex(int(job.game)))
+        text += factsOf(job.game).shortName + QStringLiteral(" - ");
 
     // The quality letters in the order of the boxes on the form.
     QStringList letters;
@@ -26,8 +16,8 @@ QString describeJob(const BenchmarkJob &job, const QString &antialiasText)
     text += letters.join(QLatin1Char(':'));
 
     text += QLatin1Char(' ') + job.width + QLatin1Char('x') + job.height;
-    text += QLatin1Char(' ') + antialiasText;
-    text += QLatin1Char(' ') + job.dxLevel;
+    text += QLatin1Char(' ') + presets::antialiasModes().value(job.antialias);
+    text += QLatin1Char(' ') + directXLevelName(job.dxLevel);
     if (job.vsync == 1)
         text += QStringLiteral(" Vsync");
     text += QStringLiteral(" (") + job.level + QLatin1Char('/') + job.demoName + QLatin1Char(')');

@@ -13,16 +13,25 @@ QString attemptLine(qsizetype number, const JobEnding &attempt)
     return QStringLiteral("Attempt %1: %2").arg(number).arg(outcome);
 }
 
-// A job queued by hand starts afresh: what its last run said of it no longer holds.
-void forgetLastRun(QueuedJob &job)
+} // namespace
+
+void resetJob(QueuedJob &job, JobReset reset)
 {
-    job.attempts.clear();
+    if (reset != JobReset::Retried)
+        job.attempts.clear();
     job.note.clear();
     job.comparison = Comparison();
     job.comparisonText.clear();
+    if (reset == JobReset::Requeued)
+        return;
+    job.frameTimes = RecordedFrameTimes();
+    job.warmUpLeftOut = false;
+    job.runLoads.clear();
+    job.runSensors.clear();
+    job.sensorNotes.clear();
+    job.sensorChannels.clear();
+    job.verdict = ResultVerdict();
 }
-
-} // namespace
 
 QString statusReason(const QueuedJob &job)
 {
@@ -41,8 +50,10 @@ QString statusReason(const QueuedJob &job)
 
 QStringList queueColumnTitles()
 {
-    return {QStringLiteral("Settings"), QStringLiteral("Avg. FPS"), QStringLiteral("Runtime"),
-            QStringLiteral("Status")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Settings")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Avg. FPS")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Runtime")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Status"))};
 }
 
 QStringList queuedJobTexts(const QueuedJob &job)
@@ -134,7 +145,7 @@ void JobQueue::setStatus(int index, JobStatus status)
     change(index, [status](QueuedJob &job) {
         job.job.status = status;
         if (status == StatusQueued || status == StatusSkip)
-            forgetLastRun(job);
+            resetJob(job, JobReset::Requeued);
     });
 }
 
@@ -166,7 +177,7 @@ void JobQueue::requeueAll()
         if (status != StatusSkip && status != StatusFinished && status != StatusFailed)
             continue;
         job.job.status = StatusQueued;
-        forgetLastRun(job);
+        resetJob(job, JobReset::Requeued);
         first = first < 0 ? index : first;
         last = index;
     }

@@ -41,6 +41,17 @@ struct QueuedJob
 // while it runs.
 QString statusReason(const QueuedJob &job);
 
+// How a job starts afresh: queued again by hand, what its last run said of it no longer
+// holds; started, what its earlier run gathered goes too (its results shown stay until the
+// run ends); started again as a retry, the attempts before it stay.
+enum class JobReset
+{
+    Requeued,
+    Started,
+    Retried,
+};
+void resetJob(QueuedJob &job, JobReset reset);
+
 enum QueueColumn : int
 {
     SettingsColumn = 0,

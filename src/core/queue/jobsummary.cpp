@@ -66,8 +66,7 @@ QString jobSummary(const BenchmarkJob &job)
 {
     QStringList parts{qualityText(job), job.width + QStringLiteral(" x ") + job.height,
                       antialiasText(job.antialias)};
-    if (!job.dxLevel.isEmpty())
-        parts << job.dxLevel;
+    parts << directXLevelName(job.dxLevel);
     if (job.vsync == 1)
         parts << QStringLiteral("vsync");
     parts << job.level + QLatin1Char('/') + job.demoName;

@@ -25,7 +25,7 @@ QStringList antialiasModes()
 
 QStringList directXLevels()
 {
-    return {QStringLiteral("DX 9"), QStringLiteral("DX 10")};
+    return {directXLevelName(DirectXLevel::DX9), directXLevelName(DirectXLevel::DX10)};
 }
 
 QStringList games()
@@ -38,14 +38,10 @@ QStringList games()
 
 QStringList timedemos(Game game)
 {
-    if (folderOf(game) == GameFolder::Crysis) {
-        return {QStringLiteral("benchmark_gpu"), QStringLiteral("benchmark_cpu 1"),
-                QStringLiteral("benchmark_cpu 2"), QStringLiteral("crysis_demo1")};
-    }
-    return {QStringLiteral("airfield"),     QStringLiteral("ambush"),
-            QStringLiteral("avalanche"),    QStringLiteral("cargo"),
-            QStringLiteral("frost"),        QStringLiteral("warhead_demo1"),
-            QStringLiteral("warhead_demo2")};
+    QStringList items;
+    for (const Timedemo &demo : factsOf(game).timedemos)
+        items << demo.item;
+    return items;
 }
 
 QStringList singleQualityBoxes()

@@ -157,10 +157,9 @@ BenchmarkJob jobFromForm(const Form &form)
     values.demoLoops = form.value(QStringLiteral("demoloops")).toInt();
     values.timeOfDay = form.value(QStringLiteral("timeofday")).toInt();
     values.customCvars = form.value(QStringLiteral("customcvars")).toString();
-    values.dxLevel = presets::directXLevels().value(form.value(QStringLiteral("dxlevel")).toInt());
+    values.dxLevel = form.value(QStringLiteral("dxlevel")).toInt();
     values.gameIndex = form.value(GameKey).toInt();
     values.timedemo = form.value(TimedemoKey).toInt();
-    values.timedemoText = presets::timedemos(gameOf(form)).value(values.timedemo);
     values.screenshotEveryX = form.value(QStringLiteral("screenshotEveryX")).toBool();
     values.screenshotOnX = form.value(QStringLiteral("screenshotOnX")).toBool();
     values.screenshotFrameX = form.value(QStringLiteral("screenshotFrameX")).toInt();
@@ -303,8 +302,8 @@ std::optional<QJsonArray> readTopLevel(const QByteArray &json, QueueFile &queue,
         }
     }
     queue.steady = steadyRuleOf(top, fail);
-    queue.crysisPath = top.value(factsOf(GameFolder::Crysis).pathKey).toString();
-    queue.crysisWarheadPath = top.value(factsOf(GameFolder::Warhead).pathKey).toString();
+    for (const FolderFacts &facts : GameFolders)
+        queue.folders[facts.folder] = top.value(facts.pathKey).toString();
     if (!top.value(QStringLiteral("jobs")).isArray()) {
         fail(QStringLiteral("\"jobs\" is missing or not a list of jobs"));
         return std::nullopt;
@@ -544,11 +543,6 @@ QList<BenchmarkJob> inRounds(const QList<BenchmarkJob> &round, int rounds)
     return jobs;
 }
 
-QString describeQueueJob(const BenchmarkJob &job)
-{
-    return describeJob(job, presets::antialiasModes().value(job.antialias));
-}
-
 QList<QueuedJob> queuedJobsOf(const QList<BenchmarkJob> &jobs)
 {
     QList<QueuedJob> queued;
@@ -556,7 +550,7 @@ QList<QueuedJob> queuedJobsOf(const QList<BenchmarkJob> &jobs)
     for (const BenchmarkJob &job : jobs) {
         QueuedJob one;
         one.job = job;
-        one.description = describeQueueJob(job);
+        one.description = describeJob(job);
         queued.append(std::move(one));
     }
     return queued;

@@ -20,8 +20,7 @@
 // value makes one job per combination.
 struct QueueFile
 {
-    QString crysisPath;        // empty when the file gives none
-    QString crysisWarheadPath; // empty when the file gives none
+    GameFolderPaths folders; // each empty when the file gives none
     // The queue's jobs run until steady by this rule ("untilSteady": false turns it off);
     // none when the file does not say.
     std::optional<SteadyRule> steady;
@@ -59,12 +58,8 @@ QueueFile parseQueueFile(const QByteArray &json, const QString &fileName,
 
 // The file's bytes for the jobs: every key of every job written out, box values as item
 // texts, so that parseQueueFile gives the same jobs back. Empty paths are left out.
-QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysisPath = {},
-                          const QString &crysisWarheadPath = {},
+QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const GameFolderPaths &folders = {},
                           const std::optional<SteadyRule> &steady = std::nullopt);
-
-// The "Settings" cell text of a job, as the window describes it.
-QString describeQueueJob(const BenchmarkJob &job);
 
 // The jobs as the queue takes them, each with its description, for JobQueue::appendJobs():
 // a whole file's jobs go into the queue in one step.

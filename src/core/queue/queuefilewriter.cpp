@@ -1,6 +1,5 @@
 // Writing a queue file: every key of every job, box values as their item texts.
 #include "game/games.h"
-#include "queue/jobcapture.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
 #include "queue/queuefile.h"
@@ -14,17 +13,12 @@ using namespace queuekeys;
 
 namespace {
 
-// The timedemo box index of a job: the item whose capture gives the job's level and demo.
+// The timedemo box index of a job: the item that plays the job's level and demo.
 int timedemoIndex(const BenchmarkJob &job)
 {
-    const QStringList demos = presets::timedemos(job.game);
+    const TimedemoList demos = factsOf(job.game).timedemos;
     for (int i = 0; i < demos.size(); ++i) {
-        FormValues values;
-        values.gameIndex = job.game;
-        values.timedemo = i;
-        values.timedemoText = demos.at(i);
-        const BenchmarkJob candidate = captureJob(values);
-        if (candidate.level == job.level && candidate.demoName == job.demoName)
+        if (demos.at(i)->level == job.level && demos.at(i)->demoName == job.demoName)
             return i;
     }
     return 0;
@@ -66,13 +60,13 @@ void insertVariant(QJsonObject &object, const LaunchVariant &variant)
 QJsonObject jobObject(const BenchmarkJob &job, bool variants)
 {
     QJsonObject object;
-    object.insert(GameKey, presets::games().value(job.game));
-    object.insert(TimedemoKey, presets::timedemos(job.game).value(timedemoIndex(job)));
+    object.insert(GameKey, presets::games().value(int(job.game)));
+    object.insert(TimedemoKey, QString(factsOf(job.game).timedemos.at(timedemoIndex(job))->item));
     insertQuality(object, job);
     object.insert(QStringLiteral("r_width"), job.width);
     object.insert(QStringLiteral("r_height"), job.height);
     object.insert(QStringLiteral("antialias"), presets::antialiasModes().value(job.antialias));
-    object.insert(QStringLiteral("dxlevel"), job.dxLevel);
+    object.insert(QStringLiteral("dxlevel"), QString(directXLevelName(job.dxLevel)));
     object.insert(QStringLiteral("vsync"), job.vsync != 0);
     object.insert(QStringLiteral("demoloops"), job.demoLoops);
     object.insert(QStringLiteral("timeofday"), job.timeOfDay);
@@ -85,8 +79,8 @@ QJsonObject jobObject(const BenchmarkJob &job, bool variants)
 
 } // namespace
 
-QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysisPath,
-                          const QString &crysisWarheadPath, const std::optional<SteadyRule> &steady)
+QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const GameFolderPaths &folders,
+                          const std::optional<SteadyRule> &steady)
 {
     // The variant keys only when a job has a variant; then every job says its own, as a key
     // left out would keep the variant of the job before.
@@ -96,10 +90,10 @@ QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysis
     for (const BenchmarkJob &job : jobs)
         list << jobObject(job, variants);
     QJsonObject top;
-    if (!crysisPath.isEmpty())
-        top.insert(factsOf(GameFolder::Crysis).pathKey, crysisPath);
-    if (!crysisWarheadPath.isEmpty())
-        top.insert(factsOf(GameFolder::Warhead).pathKey, crysisWarheadPath);
+    for (const FolderFacts &facts : GameFolders) {
+        if (!folders[facts.folder].isEmpty())
+            top.insert(facts.pathKey, folders[facts.folder]);
+    }
     if (steady) {
         top.insert(QStringLiteral("untilSteady"),
                    steady->untilSteady ? QJsonValue(steady->thresholdPercent) : QJsonValue(false));

@@ -95,7 +95,7 @@ QVariant boxValue(const QString &key, const QJsonValue &value, Game game, QStrin
         return value.toInt();
     if (key == TimedemoKey) {
         *error = QStringLiteral("%1 is not a timedemo of %2; it has %3")
-                     .arg(shown(value), presets::games().value(game), quoted(items));
+                     .arg(shown(value), presets::games().value(int(game)), quoted(items));
     } else {
         *error = QStringLiteral("%1 is not one of %2 (or their index 0 to %3)")
                      .arg(shown(value), quoted(items))
@@ -149,7 +149,7 @@ QVariant textValue(const QString &key, const QJsonValue &value, QString *error)
 
 Game gameOf(const Form &form)
 {
-    return gameOfIndex(form.value(GameKey).toInt()).value_or(GameCrysis);
+    return gameOfIndex(form.value(GameKey).toInt()).value_or(Game::Crysis);
 }
 
 Form startingForm(const QVariantMap &stored)

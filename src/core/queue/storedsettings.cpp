@@ -18,3 +18,13 @@ QVariantMap storedJobSettings(const QSettings &store)
     }
     return values;
 }
+
+GameFolderPaths foldersOver(const GameFolderPaths &fromFile, const QSettings &store)
+{
+    GameFolderPaths folders = fromFile;
+    for (const FolderFacts &facts : GameFolders) {
+        if (folders[facts.folder].isEmpty())
+            folders[facts.folder] = store.value(facts.pathKey).toString();
+    }
+    return folders;
+}

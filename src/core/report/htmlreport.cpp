@@ -182,7 +182,8 @@ QString summarySection(const ReportData &data)
         }
         // The reason (or the note of its end) under the status, in the same column.
         const QString reason = job.reason.isEmpty() ? job.finishNote : job.reason;
-        html += cell(verdict) + QStringLiteral("<td class=\"reason\">") + esc(job.status) +
+        html += cell(verdict) + QStringLiteral("<td class=\"reason\">") +
+                esc(statusText(job.status)) +
                 (reason.isEmpty() ? QString()
                                   : QStringLiteral("<span class=\"aside\">") + esc(reason) +
                                         QStringLiteral("</span>")) +
@@ -246,9 +247,8 @@ QString chartSection(const ReportData &data)
                                 : QString();
             html += QStringLiteral("<div class=\"barrow\"><div class=\"barlabel\" title=\"") +
                     esc(job.description) + QStringLiteral("\">") + esc(jobName(job)) +
-                    QStringLiteral(" <span class=\"num\">") +
-                    formatFps(stats.mean) + QStringLiteral(" FPS</span>") + spread +
-                    QStringLiteral("</div>") +
+                    QStringLiteral(" <span class=\"num\">") + formatFps(stats.mean) +
+                    QStringLiteral(" FPS</span>") + spread + QStringLiteral("</div>") +
                     meanBarSvg(stats.mean, stats.minimum, stats.maximum, top,
                                jobName(job) + QStringLiteral(": ") + formatFps(stats.mean) +
                                    QStringLiteral(" FPS") + spread) +
@@ -378,11 +378,11 @@ QString jobsSection(const ReportData &data)
     QString html = QStringLiteral("<section id=\"jobs\"><h2>Jobs</h2>");
     for (qsizetype i = 0; i < data.jobs.size(); ++i) {
         const ReportJob &job = data.jobs.at(i);
-        html += QStringLiteral("<article id=\"") + jobAnchor(i) + QStringLiteral("\"><h3 title=\"") +
-                esc(job.description) + QStringLiteral("\">") + esc(jobName(job)) +
-                QStringLiteral("</h3>");
+        html += QStringLiteral("<article id=\"") + jobAnchor(i) +
+                QStringLiteral("\"><h3 title=\"") + esc(job.description) + QStringLiteral("\">") +
+                esc(jobName(job)) + QStringLiteral("</h3>");
         if (job.runs.isEmpty()) {
-            html += QStringLiteral("<p class=\"muted\">") + esc(job.status) +
+            html += QStringLiteral("<p class=\"muted\">") + esc(statusText(job.status)) +
                     (job.reason.isEmpty() ? QString() : QStringLiteral(": ") + esc(job.reason)) +
                     QStringLiteral("</p></article>");
             continue;
@@ -417,11 +417,10 @@ QString failedSection(const ReportData &data)
     QString items;
     for (qsizetype i = 0; i < data.jobs.size(); ++i) {
         const ReportJob &job = data.jobs.at(i);
-        if (job.status != statusText(StatusFailed))
+        if (job.status != StatusFailed)
             continue;
         items += QStringLiteral("<li>") + jobLink(job, jobAnchor(i)) + QStringLiteral(": ") +
-                 orDash(job.reason) +
-                 QStringLiteral("</li>");
+                 orDash(job.reason) + QStringLiteral("</li>");
     }
     if (items.isEmpty())
         return {};

@@ -113,8 +113,8 @@ private:
     int decodedMachineOf(const HistoryTable &table, qsizetype record, const Columns &column,
                          const QString &source);
     int settingsOf(const HistoryTable &table, qsizetype record, const Columns &column);
-    void addResult(const HistoryTable &table, qsizetype record, const Columns &column,
-                   int machine, qint64 endedSeconds);
+    void addResult(const HistoryTable &table, qsizetype record, const Columns &column, int machine,
+                   qint64 endedSeconds);
 
     struct Found
     {
@@ -124,17 +124,17 @@ private:
     };
 
     LabReport report;
-    QHash<QString, int> machines;           // by source and facts
-    QHash<QByteArray, int> rawMachines;     // by the facts' bytes in the file being added
-    QHash<QByteArray, int> rawSettings;     // by the game's and description's bytes
+    QHash<QString, int> machines;            // by source and facts
+    QHash<QByteArray, int> rawMachines;      // by the facts' bytes in the file being added
+    QHash<QByteArray, int> rawSettings;      // by the game's and description's bytes
     QHash<QString, QList<int>> machineFacts; // by facts alone
-    std::vector<qint64> newest;             // per machine
-    QHash<QString, int> settingsIndex;      // by game and description
+    std::vector<qint64> newest;              // per machine
+    QHash<QString, int> settingsIndex;       // by game and description
     std::vector<Found> settings;
 };
 
-int LabReportBuilder::machineOf(const HistoryTable &table, qsizetype record,
-                                const Columns &column, const QString &source)
+int LabReportBuilder::machineOf(const HistoryTable &table, qsizetype record, const Columns &column,
+                                const QString &source)
 {
     // Most records of a file name the machine of the record before them: known by their
     // bytes, they are decoded once.
@@ -166,8 +166,8 @@ int LabReportBuilder::decodedMachineOf(const HistoryTable &table, qsizetype reco
     if (known != machines.cend())
         return *known;
     const int index = int(report.machines.size());
-    LabMachine machine{facts[0], facts[1], facts[2], facts[3], facts[4], facts[5], facts[6],
-                       facts[7], source, {}, QString(), false};
+    LabMachine machine{facts[0], facts[1], facts[2], facts[3], facts[4],  facts[5],
+                       facts[6], facts[7], source,   {},       QString(), false};
     report.machines << machine;
     newest.push_back(std::numeric_limits<qint64>::min());
     machines.insert(key, index);
@@ -175,8 +175,7 @@ int LabReportBuilder::decodedMachineOf(const HistoryTable &table, qsizetype reco
     return index;
 }
 
-int LabReportBuilder::settingsOf(const HistoryTable &table, qsizetype record,
-                                 const Columns &column)
+int LabReportBuilder::settingsOf(const HistoryTable &table, qsizetype record, const Columns &column)
 {
     const QByteArray raw = table.rawField(record, column.game).toByteArray() + '\n' +
                            table.rawField(record, column.description).toByteArray();
@@ -195,8 +194,8 @@ int LabReportBuilder::settingsOf(const HistoryTable &table, qsizetype record,
     return *at;
 }
 
-void LabReportBuilder::addResult(const HistoryTable &table, qsizetype record,
-                                 const Columns &column, int machine, qint64 endedSeconds)
+void LabReportBuilder::addResult(const HistoryTable &table, qsizetype record, const Columns &column,
+                                 int machine, qint64 endedSeconds)
 {
     const auto field = [&](int at) { return table.field(record, at); };
     const int at = settingsOf(table, record, column);
@@ -231,8 +230,7 @@ void LabReportBuilder::add(const LabHistory &history)
     const qint64 latestAccepted = QDateTime::currentSecsSinceEpoch() + DaySeconds;
     int unusable = 0;
     for (qsizetype record = 0; record < table.size(); ++record) {
-        if (table.rawField(record, column.status) != "Finished" &&
-            table.field(record, column.status) != QLatin1String("Finished"))
+        if (recordStatus(table, record, column.status) != StatusFinished)
             continue;
         bool timeOk = false;
         const QString endedAt = table.field(record, column.endedAt);
@@ -294,7 +292,7 @@ LabReport LabReportBuilder::take()
     for (qsizetype i = 0; i < report.machines.size(); ++i) {
         const QString numbered = QStringLiteral("Machine %1").arg(i + 1);
         const QString &name = report.machines.at(i).name;
-        report.names << (name.isEmpty()          ? numbered
+        report.names << (name.isEmpty() ? numbered
                          : named.value(compared.at(i)) == 1
                              ? name
                              : name + QStringLiteral(" (") + numbered + QLatin1Char(')'));
@@ -355,8 +353,7 @@ LabReport labReportOfFiles(const QStringList &files)
     LabReportBuilder builder;
     // One file at a time: its bytes are let go before the next is read.
     for (const QString &file : files) {
-        const ForeignHistory history =
-            readForeignHistory(file, {QLatin1String("fps_mean")});
+        const ForeignHistory history = readForeignHistory(file, {QLatin1String("fps_mean")});
         if (!history.refusal.isEmpty()) {
             builder.note(history.refusal + QStringLiteral("; it was left out"));
             continue;

@@ -91,11 +91,11 @@ ReportJob reportJobOf(const QueuedJob &queued)
 {
     const BenchmarkJob &job = queued.job;
     ReportJob report;
-    report.game = presets::games().value(job.game);
+    report.game = presets::games().value(int(job.game));
     report.timedemo = job.level + QLatin1Char('/') + job.demoName;
     report.description = queued.description.trimmed();
     report.settings = jobSummary(job);
-    report.status = statusText(job.status);
+    report.status = job.status;
     if (job.status == StatusFailed)
         report.reason = statusReason(queued);
     if (queued.startedAt.isValid() && queued.endedAt.isValid() &&
@@ -152,7 +152,7 @@ QString profileBuild(const LaunchProfile &profile)
 ReportLaunch launchOf(const BenchmarkJob &job, const ReportSetup &setup)
 {
     ReportLaunch launch{
-        presets::games().value(job.game), setup.launchThrough, {}, setup.environmentNames, {}};
+        presets::games().value(int(job.game)), setup.launchThrough, {}, setup.environmentNames, {}};
     QString wine;
     if (!job.gameDir.isEmpty() && !job.executable.isEmpty()) {
         wine = wineVersionFor(gameiface::executablePath(

@@ -2,6 +2,7 @@
 
 #include "os/launchprofile.h"
 #include "os/machinefacts.h"
+#include "queue/benchmarkjob.h"
 #include "results/comparison.h"
 #include "results/variantcomparison.h"
 
@@ -51,13 +52,13 @@ struct ReportRun
 
 struct ReportJob
 {
-    QString game;        // "Crysis"
-    QString timedemo;    // "island/benchmark_gpu"
-    QString description; // the "Settings" column
-    QString settings;    // the settings as a reader says them (jobSummary); empty: none known
-    QString status;      // "Finished", "Failed", "Queued", "Skip", "Running"
-    QString reason;      // why it failed
-    QList<double> fps;   // per run; empty when it has no frame rates
+    QString game;                  // "Crysis"
+    QString timedemo;              // "island/benchmark_gpu"
+    QString description;           // the "Settings" column
+    QString settings;              // the settings as a reader says them (jobSummary); empty: none
+    JobStatus status = StatusNone; // shown as statusText()
+    QString reason;                // why it failed
+    QList<double> fps;             // per run; empty when it has no frame rates
     QList<ReportRun> runs;
     QList<ReportFigure> lows; // of all the runs' frame times together
     QString frameTimesNote;   // why frame times asked for are missing

@@ -1,5 +1,6 @@
 #include "results/baseline.h"
 
+#include "queue/jobsettings.h"
 #include "results/bytematch.h"
 #include "results/foreignhistory.h"
 #include "results/historycolumns.h"
@@ -57,31 +58,7 @@ bool isKnown(const std::optional<QString> &value, bool emptyMeansNone)
 
 const QStringList &jobSettingColumns()
 {
-    static const QStringList columns = {QStringLiteral("game"),
-                                        QStringLiteral("level"),
-                                        QStringLiteral("timedemo"),
-                                        QStringLiteral("texture"),
-                                        QStringLiteral("object_detail"),
-                                        QStringLiteral("shadows"),
-                                        QStringLiteral("physics"),
-                                        QStringLiteral("shading"),
-                                        QStringLiteral("volumetric_effects"),
-                                        QStringLiteral("game_effects"),
-                                        QStringLiteral("post_processing"),
-                                        QStringLiteral("particles"),
-                                        QStringLiteral("water"),
-                                        QStringLiteral("sound"),
-                                        QStringLiteral("antialias"),
-                                        QStringLiteral("width"),
-                                        QStringLiteral("height"),
-                                        QStringLiteral("dx_level"),
-                                        QStringLiteral("vsync"),
-                                        QStringLiteral("time_of_day"),
-                                        QStringLiteral("runs"),
-                                        QStringLiteral("console_lines"),
-                                        historycolumn::startsWith,
-                                        historycolumn::variantEnvironment,
-                                        historycolumn::variantWrapper};
+    static const QStringList columns = comparedSettingColumns();
     return columns;
 }
 
@@ -249,7 +226,7 @@ BaselineFinder::BaselineFinder(HistoryTable history, MachineMatch match)
     const int endedAt = table.column(historycolumn::endedAt);
 
     for (qsizetype record = 0; record < table.size(); ++record) {
-        if (table.rawField(record, status) != "Finished")
+        if (recordStatus(table, record, status) != StatusFinished)
             continue;
         bool ok = false;
         // The time is plain ASCII: widened on the stack rather than decoded.
@@ -390,7 +367,8 @@ QList<qint64> BaselineFinder::durationsMs(const QStringList &header,
 
 void BaselineFinder::add(const QStringList &header, const QStringList &fields)
 {
-    if (namedValue(header, fields, historycolumn::status) != QStringLiteral("Finished"))
+    if (statusOfText(namedValue(header, fields, historycolumn::status).value_or(QString())) !=
+        StatusFinished)
         return;
     bool ok = false;
     const qint64 seconds = historyTimeSeconds(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queue/benchmarkjob.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -111,3 +113,7 @@ private:
     std::size_t rowWidth = 2;
     std::vector<quint32> rows;
 };
+
+// The status of a record, read from its field in the status column: the code of the text the
+// history writes (statusText()), quoted or not; StatusNone for any other text.
+JobStatus recordStatus(const HistoryTable &table, qsizetype record, int column);

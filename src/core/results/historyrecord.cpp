@@ -1,6 +1,7 @@
 #include "results/historyrecord.h"
 
 #include "queue/jobqueue.h"
+#include "queue/jobsettings.h"
 #include "queue/presets.h"
 #include "queue/qualitysettings.h"
 #include "results/framestatsrow.h"
@@ -14,20 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString qualityName(int level)
-{
-    return presets::qualityLevels().value(level, QString::number(level));
-}
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-} // namespace
-
 QString quillmarkVersion()
 {
     return QStringLiteral(QUILLMARK_VERSION);
@@ -36,39 +23,25 @@ QString quillmarkVersion()
 // The columns of the job, its results, the machine and the program.
 static QStringList jobColumns()
 {
-    QStringList header = {QStringLiteral("ended_at"), QStringLiteral("game"),
-                          QStringLiteral("description")};
-    for (const QualitySetting &setting : qualitySettings())
-        header << setting.historyColumn;
-    return header + QStringList{QStringLiteral("antialias"),
-                                QStringLiteral("width"),
-                                QStringLiteral("height"),
-                                QStringLiteral("dx_level"),
-                                QStringLiteral("vsync"),
-                                QStringLiteral("runs"),
-                                QStringLiteral("time_of_day"),
-                                QStringLiteral("level"),
-                                QStringLiteral("timedemo"),
-                                QStringLiteral("timedemo_beside_program"),
-                                QStringLiteral("take_screenshot"),
-                                QStringLiteral("screenshot_frame"),
-                                QStringLiteral("console_lines"),
-                                QStringLiteral("status"),
-                                QStringLiteral("failure_reason"),
-                                QStringLiteral("run_fps"),
-                                QStringLiteral("run_play_times"),
-                                QStringLiteral("fps_mean"),
-                                QStringLiteral("fps_min"),
-                                QStringLiteral("fps_max"),
-                                QStringLiteral("fps_stddev"),
-                                QStringLiteral("os"),
-                                QStringLiteral("kernel"),
-                                QStringLiteral("cpu"),
-                                QStringLiteral("memory_mib"),
-                                QStringLiteral("graphics"),
-                                QStringLiteral("wine_version"),
-                                QStringLiteral("graphics_driver"),
-                                QStringLiteral("quillmark_version")};
+    return QStringList{historycolumn::endedAt} + jobSettingHistoryColumns(HistoryPlace::Lead) +
+           QStringList{QStringLiteral("description")} +
+           jobSettingHistoryColumns(HistoryPlace::Settings) +
+           QStringList{historycolumn::status,
+                       QStringLiteral("failure_reason"),
+                       historycolumn::runFps,
+                       QStringLiteral("run_play_times"),
+                       QStringLiteral("fps_mean"),
+                       QStringLiteral("fps_min"),
+                       QStringLiteral("fps_max"),
+                       QStringLiteral("fps_stddev"),
+                       QStringLiteral("os"),
+                       QStringLiteral("kernel"),
+                       historycolumn::cpu,
+                       QStringLiteral("memory_mib"),
+                       historycolumn::graphics,
+                       QStringLiteral("wine_version"),
+                       historycolumn::graphicsDriver,
+                       historycolumn::quillmarkVersion};
 }
 
 QStringList historyHeader()
@@ -90,8 +63,8 @@ QStringList historyHeader()
                         << historycolumn::throttledRuns << historycolumn::sensorNotes
                         << historycolumn::machineName << historycolumn::protonBuild
                         << historycolumn::protonVersion << historycolumn::dxvkVersion
-                        << historycolumn::vkd3dProton << historycolumn::startsWith
-                        << historycolumn::variantEnvironment << historycolumn::variantWrapper
+                        << historycolumn::vkd3dProton
+                        << jobSettingHistoryColumns(HistoryPlace::Variant)
                         << historycolumn::recordId;
 }
 
@@ -101,28 +74,10 @@ namespace {
 QStringList settingsFields(const JobEnd &end)
 {
     const BenchmarkJob &job = end.job;
-    QStringList fields = {
-        isoTimeWithOffset(end.endedAt),
-        presets::games().value(job.game, QString::number(job.game)),
-        end.description,
-    };
-    for (const QualitySetting &setting : qualitySettings())
-        fields << qualityName(job.*setting.level);
-    return fields +
+    return QStringList{isoTimeWithOffset(end.endedAt)} +
+           jobSettingHistoryFields(job, HistoryPlace::Lead) + QStringList{end.description} +
+           jobSettingHistoryFields(job, HistoryPlace::Settings) +
            QStringList{
-               presets::antialiasModes().value(job.antialias, QString::number(job.antialias)),
-               job.width,
-               job.height,
-               job.dxLevel,
-               flag(job.vsync == 1),
-               QString::number(job.demoLoops),
-               QString::number(job.timeOfDay),
-               job.level,
-               job.demoName,
-               flag(job.demoInAppDir),
-               flag(job.takeScreenshot),
-               QString::number(job.screenshotFrame),
-               job.customCvars,
                statusText(job.status),
                end.reason,
                joinedRunValues(end.results.fpsTexts()),
@@ -193,10 +148,7 @@ QStringList historyRecord(const JobEnd &end)
     fields += verdictFields(end) + loadAndTimeFields(end) + sensorFields(end);
     fields << end.machine.name << end.stack.protonBuild << end.stack.protonVersion
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
-    const LaunchVariant &variant = end.job.variant;
-    fields << variant.startsWith << environmentField(variant.environment) << variant.wrapper;
-    fields << end.recordId;
-    return fields;
+    return fields + jobSettingHistoryFields(end.job, HistoryPlace::Variant) << end.recordId;
 }
 
 JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
@@ -242,53 +194,3 @@ QString joinedRunValues(const QStringList &values)
     return trimmed.join(QLatin1Char(';'));
 }
 
-QString environmentField(const QStringList &lines)
-{
-    QString field;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            field += QLatin1Char(';');
-        const QString &line = lines.at(i);
-        qsizetype backslashes = 0;
-        for (const QChar c : line) {
-            if (c == QLatin1Char(';')) {
-                field += QString(backslashes + 1, QLatin1Char('\\')) + c;
-            } else {
-                field += c;
-            }
-            backslashes = c == QLatin1Char('\\') ? backslashes + 1 : 0;
-        }
-        if (i + 1 < lines.size())
-            field += QString(backslashes, QLatin1Char('\\'));
-    }
-    return field;
-}
-
-QStringList environmentFieldLines(QStringView field)
-{
-    QStringList lines;
-    if (field.isEmpty())
-        return lines;
-    QString line;
-    qsizetype backslashes = 0; // the run of them just read, not yet in line
-    for (const QChar c : field) {
-        if (c == QLatin1Char('\\')) {
-            ++backslashes;
-            continue;
-        }
-        if (c == QLatin1Char(';')) {
-            line += QString(backslashes / 2, QLatin1Char('\\'));
-            if (backslashes % 2 == 1) {
-                line += c;
-            } else {
-                lines << line;
-                line.clear();
-            }
-        } else {
-            line += QString(backslashes, QLatin1Char('\\')) + c;
-        }
-        backslashes = 0;
-    }
-    lines << line + QString(backslashes, QLatin1Char('\\'));
-    return lines;
-}

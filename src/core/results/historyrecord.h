@@ -3,6 +3,7 @@
 #include "os/machinefacts.h"
 #include "queue/benchmarkjob.h"
 #include "queue/jobfigures.h"
+#include "queue/jobsettings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -58,10 +59,3 @@ QString isoTimeWithOffset(const QDateTime &time);
 // Several values in one field: "48.54;48.84;48.89".
 QString joinedRunValues(const QStringList &values);
 
-// A launch variant's environment lines as one field, ";" between them, that reads back to the
-// same lines: a ";" inside a line is written "\;", and the backslashes right before a ";" or
-// at the end of a line but the last are doubled (as a Windows command line writes them before
-// a quote). Every other backslash stays, so a field of lines without ";" is the lines joined,
-// as older records wrote them.
-QString environmentField(const QStringList &lines);
-QStringList environmentFieldLines(QStringView field);

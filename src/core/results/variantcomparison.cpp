@@ -1,22 +1,12 @@
 #include "results/variantcomparison.h"
 
 #include "os/terminaltext.h"
-
-#include "queue/queuefile.h"
+#include "queue/jobdescription.h"
 #include "results/comparison.h"
 #include "results/meanruns.h"
 #include "results/runstats.h"
 
 namespace {
-
-// The job's settings as one text, its variant and status left out: equal texts, equal
-// settings.
-QByteArray settingsKey(BenchmarkJob job)
-{
-    job.variant = LaunchVariant();
-    job.status = StatusQueued;
-    return writeQueueFile({job});
-}
 
 QList<double> countedFrameRates(const QueuedJob &job)
 {
@@ -29,17 +19,17 @@ QList<double> countedFrameRates(const QueuedJob &job)
 
 QList<VariantGroup> compareVariants(const QList<QueuedJob> &jobs, double thresholdPercent)
 {
-    QList<QByteArray> keys;
+    QList<QString> keys;
     QList<VariantGroup> groups;
     for (const QueuedJob &job : jobs) {
-        const QByteArray key = settingsKey(job.job);
+        const QString key = job.job.settingsKey();
         qsizetype at = keys.indexOf(key);
         if (at < 0) {
             at = keys.size();
             keys << key;
             BenchmarkJob plain = job.job;
             plain.variant = LaunchVariant();
-            groups << VariantGroup{describeQueueJob(plain).trimmed(), {}};
+            groups << VariantGroup{describeJob(plain).trimmed(), {}};
         }
         QList<VariantResult> &variants = groups[at].variants;
         auto result = std::find_if(variants.begin(), variants.end(), [&](const VariantResult &r) {

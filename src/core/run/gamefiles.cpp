@@ -112,11 +112,11 @@ QByteArray configBytes(const BenchmarkJob &job)
     return configLines(job).join(QStringLiteral("\r\n")).toLocal8Bit();
 }
 
-PrepareResult prepareGameFiles(BenchmarkJob &job, const QString &crysisPath,
-                               const QString &crysisWarheadPath, const QString &appDir)
+PrepareResult prepareGameFiles(BenchmarkJob &job, const GameFolderPaths &folders,
+                               const QString &appDir)
 {
     using namespace gameiface;
-    job.gameDir = folderOf(job.game) == GameFolder::Crysis ? crysisPath : crysisWarheadPath;
+    job.gameDir = folders[folderOf(job.game)];
     const LaunchFields fields = launchFields(job.game);
     job.binDir = fields.binDir;
     job.executable = fields.executable;

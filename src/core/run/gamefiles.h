@@ -23,5 +23,5 @@ struct PrepareResult
 // Fills the job's launch fields from the directories and writes the game's files: the
 // configuration, the emptied result log and a fresh timedemo copy. appDir is where the
 // program keeps the timedemos that ship beside it.
-PrepareResult prepareGameFiles(BenchmarkJob &job, const QString &crysisPath,
-                               const QString &crysisWarheadPath, const QString &appDir);
+PrepareResult prepareGameFiles(BenchmarkJob &job, const GameFolderPaths &folders,
+                               const QString &appDir);

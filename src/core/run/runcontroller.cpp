@@ -29,17 +29,18 @@ QString runStepText(const RunProgress &progress)
 {
     switch (progress.phase) {
     case RunPhase::Idle:
-        return QStringLiteral("Idle");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Idle"));
     case RunPhase::Refused:
-        return QStringLiteral("Aborted!");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Aborted!"));
     case RunPhase::Launching:
-        return QStringLiteral("Launching Crysis") + QString(progress.launchTicks, QLatin1Char('.'));
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Launching Crysis")) +
+               QString(progress.launchTicks, QLatin1Char('.'));
     case RunPhase::Running:
-        return QStringLiteral("Running...");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Running..."));
     case RunPhase::Aborting:
-        return QStringLiteral("Aborting...");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Aborting..."));
     case RunPhase::Finished:
-        return QStringLiteral("Finished");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Finished"));
     }
     return {};
 }
@@ -179,7 +180,7 @@ void RunController::tickLaunching(std::uint32_t pid)
         runState = RunState::Running;
         const QueuedJob *job = jobs.find(currentJob);
         handOffAwaited =
-            job && job->job.game == GameWarhead64 && Host::current().runsCrysisExe(pid);
+            job && factsOf(job->job.game).handedOver && Host::current().runsCrysisExe(pid);
     }
 }
 
@@ -319,8 +320,7 @@ RunController::Start RunController::startJob(int index)
     // A job that runs until steady has the game play up to the most runs it may take.
     const int ownRuns = prepared.demoLoops;
     prepared.demoLoops = gameRunCount(options.steady, ownRuns);
-    const PrepareResult files =
-        prepareGameFiles(prepared, roots.crysis, roots.warhead, Host::current().applicationDir());
+    const PrepareResult files = prepareGameFiles(prepared, roots, Host::current().applicationDir());
     prepared.demoLoops = ownRuns;
     // The launch fields preparation filled in are the job's from now on.
     jobs.change(index, [&prepared](QueuedJob &job) { job.job = prepared; });
@@ -338,20 +338,7 @@ bool RunController::launch(int index)
     const bool retried = jobs.at(index).id == retryOf;
     jobs.change(index, [retried](QueuedJob &job) {
         job.job.status = StatusRunning;
-        // What an earlier run of the job gave no longer holds; the results shown stay until
-        // this run ends. A retry keeps the attempts before it.
-        if (!retried)
-            job.attempts.clear();
-        job.note.clear();
-        job.comparison = Comparison();
-        job.comparisonText.clear();
-        job.frameTimes = RecordedFrameTimes();
-        job.warmUpLeftOut = false;
-        job.runLoads.clear();
-        job.runSensors.clear();
-        job.sensorNotes.clear();
-        job.sensorChannels.clear();
-        job.verdict = ResultVerdict();
+        resetJob(job, retried ? JobReset::Retried : JobReset::Started);
     });
     const BenchmarkJob job = jobs.at(index).job;
     currentJob = jobs.at(index).id;

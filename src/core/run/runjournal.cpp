@@ -37,12 +37,15 @@ QJsonArray jobObjects(const QList<JournalRow> &rows)
     return file.object().value(QStringLiteral("jobs")).toArray();
 }
 
-JobStatus statusOfText(const QString &text)
+// A row's status: its code, or the text that versions 1 and 2 kept; StatusNone for any other.
+JobStatus statusOf(const QJsonValue &value)
 {
-    for (int code = StatusQueued; code <= StatusFailed; ++code) {
-        if (statusText(code) == text)
-            return JobStatus(code);
-    }
+    if (value.isString())
+        return statusOfText(value.toString());
+    const double code = value.toDouble(-1);
+    if (code == StatusQueued || code == StatusRunning || code == StatusSkip ||
+        code == StatusFinished || code == StatusFailed)
+        return JobStatus(int(code));
     return StatusNone;
 }
 
@@ -74,7 +77,7 @@ bool parseRow(const QJsonValue &value, int version, JournalRow *row, QString *wh
 {
     const QJsonObject object = value.toObject();
     row->id = quint64(object.value(QStringLiteral("id")).toInteger());
-    row->job.status = statusOfText(object.value(QStringLiteral("status")).toString());
+    row->job.status = statusOf(object.value(QStringLiteral("status")));
     if (!value.isObject() || !object.value(QStringLiteral("job")).isObject() ||
         row->job.status == StatusNone)
         return fail(why, QString());
@@ -125,7 +128,7 @@ QJsonObject rowObject(const JournalRow &row, const QJsonValue &job)
 {
     QJsonObject object{{QStringLiteral("id"), qint64(row.id)},
                        {QStringLiteral("job"), job},
-                       {QStringLiteral("status"), statusText(row.job.status)},
+                       {QStringLiteral("status"), int(row.job.status)},
                        {QStringLiteral("settings"), row.description},
                        {QStringLiteral("figures"), journalFigures(row)}};
     // The way its variant named, as it was found when the job was queued.

@@ -21,12 +21,13 @@ struct QueuedJob;
 // the disk, renamed over it): a crash leaves the old journal or the new one, never a torn one.
 //
 // Version 1 kept each job's settings, status and cell texts only; such a journal still
-// restores, its jobs with the figures their texts give.
+// restores, its jobs with the figures their texts give. Versions 1 and 2 kept the status as
+// its text, version 3 keeps its code; the older ones still restore.
 using JournalRow = QueuedJob;
 
 struct RunJournal
 {
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
 
     QDateTime writtenAt;
     QString queueFile;   // the runner's queue file; empty for the window's run

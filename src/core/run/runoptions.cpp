@@ -3,7 +3,30 @@
 
 #include <QSettings>
 
+#include <iterator>
+
 namespace {
+
+// The settings keys, in the order of RunOptionKey.
+constexpr QLatin1String RunOptionKeyNames[] = {
+    QLatin1String("crashDialogWatch"),
+    QLatin1String("noCpuSeconds"),
+    QLatin1String("noResultMinutes"),
+    QLatin1String("lingerSeconds"),
+    QLatin1String("retries"),
+    QLatin1String("launchThrough"),
+    QLatin1String("environment"),
+    QLatin1String("windowsCommand"),
+    QLatin1String("comparisonThreshold"),
+    QLatin1String("recordFrameTimes"),
+    QLatin1String("leaveOutWarmUp"),
+    QLatin1String("untilSteady"),
+    QLatin1String("recordSensors"),
+    QLatin1String("notifyWhenDone"),
+    QLatin1String("steadyThresholdPercent"),
+    QLatin1String("steadyMaxRuns"),
+};
+static_assert(std::size(RunOptionKeyNames) == std::size_t(RunOptionKey::SteadyMaxRuns) + 1);
 
 // A run option's row and the field of RunOptions it stands for.
 struct RunOptionRow
@@ -19,16 +42,23 @@ Option withQueueName(Option option, const char *queueName)
     return option;
 }
 
-Option runRow(const char *key, OptionType type, const QString &label, double minimum = 0,
-              double maximum = 0, OutOfRange outOfRange = OutOfRange::Default)
+Option labelledRow(OptionType type, const QString &label, double minimum = 0, double maximum = 0,
+                   OutOfRange outOfRange = OutOfRange::Default)
 {
     Option option;
-    option.key = QLatin1String(key);
     option.type = type;
     option.label = label;
     option.minimum = minimum;
     option.maximum = maximum;
     option.outOfRange = outOfRange;
+    return option;
+}
+
+Option runRow(RunOptionKey key, OptionType type, const QString &label, double minimum = 0,
+              double maximum = 0, OutOfRange outOfRange = OutOfRange::Default)
+{
+    Option option = labelledRow(type, label, minimum, maximum, outOfRange);
+    option.key = runOptionKeyName(key);
     return option;
 }
 
@@ -42,52 +72,71 @@ QList<RunOptionRow> makeRunOptionRows()
     using T = OptionType;
     const auto nearest = OutOfRange::Nearest;
     QList<RunOptionRow> rows{
-        {runRow("crashDialogWatch", T::Bool,
-                QStringLiteral("End a game whose crash dialog appears")),
+        {runRow(RunOptionKey::CrashDialogWatch, T::Bool,
+                QStringLiteral(
+                    QT_TRANSLATE_NOOP("Quillmark", "End a game whose crash dialog appears"))),
          RUN_FIELD(watch.crashDialogWatch, toBool)},
-        {runRow("noCpuSeconds", T::Number, QStringLiteral("End a game without CPU time after"), 0,
-                MaxWatchSeconds, nearest),
+        {runRow(RunOptionKey::NoCpuSeconds, T::Number,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "End a game without CPU time after")),
+                0, MaxWatchSeconds, nearest),
          RUN_FIELD(watch.noCpuSeconds, toInt)},
-        {runRow("noResultMinutes", T::Number, QStringLiteral("End a game without a result after"),
+        {runRow(RunOptionKey::NoResultMinutes, T::Number,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "End a game without a result after")),
                 0, MaxWatchMinutes, nearest),
          RUN_FIELD(watch.noResultMinutes, toInt)},
-        {runRow("lingerSeconds", T::Number,
-                QStringLiteral("End a game lingering after its last run"), 0, MaxWatchSeconds,
-                nearest),
+        {runRow(RunOptionKey::LingerSeconds, T::Number,
+                QStringLiteral(
+                    QT_TRANSLATE_NOOP("Quillmark", "End a game lingering after its last run")),
+                0, MaxWatchSeconds, nearest),
          RUN_FIELD(watch.lingerSeconds, toInt)},
-        {runRow("retries", T::Number, QStringLiteral("Retry a failed job"), 0,
+        {runRow(RunOptionKey::Retries, T::Number,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Retry a failed job")), 0,
                 WatchSettings::MaxRetries, nearest),
          RUN_FIELD(watch.retries, toInt)},
-        {runRow("launchThrough", T::Text, QStringLiteral("Launch through")),
+        {runRow(RunOptionKey::LaunchThrough, T::Text,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Launch through"))),
          RUN_FIELD(launchThrough, toString)},
-        {runRow("environment", T::Environment, QStringLiteral("Environment")),
+        {runRow(RunOptionKey::Environment, T::Environment,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Environment"))),
          RUN_FIELD(environment, toStringList)},
-        {runRow("windowsCommand", T::Command, QStringLiteral("Windows programs start through")),
+        {runRow(RunOptionKey::WindowsCommand, T::Command,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Windows programs start through"))),
          RUN_FIELD(windowsCommand, toString)},
-        {runRow("comparisonThreshold", T::Decimal, QStringLiteral("Comparison threshold"),
+        {runRow(RunOptionKey::ComparisonThreshold, T::Decimal,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Comparison threshold")),
                 MinComparisonThreshold, MaxComparisonThreshold),
          RUN_FIELD(comparisonThreshold, toDouble)},
-        {runRow("recordFrameTimes", T::Bool, QStringLiteral("Record frame times")),
+        {runRow(RunOptionKey::RecordFrameTimes, T::Bool,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Record frame times"))),
          RUN_FIELD(recordFrameTimes, toBool)},
-        {runRow("leaveOutWarmUp", T::Bool, QStringLiteral("Leave out the first run as warm-up")),
+        {runRow(
+             RunOptionKey::LeaveOutWarmUp, T::Bool,
+             QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Leave out the first run as warm-up"))),
          RUN_FIELD(leaveOutWarmUp, toBool)},
         // A queue file's top level asks for steady runs by "untilSteady" (true, or the spread
         // in percent) and "maxRuns".
-        {withQueueName(runRow("untilSteady", T::Bool, QStringLiteral("Repeat runs until steady")),
-                       "untilSteady"),
+        {withQueueName(
+             runRow(RunOptionKey::UntilSteady, T::Bool,
+                    QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Repeat runs until steady"))),
+             "untilSteady"),
          RUN_FIELD(steady.untilSteady, toBool)},
-        {runRow("recordSensors", T::Bool, QStringLiteral("Record sensors")),
+        {runRow(RunOptionKey::RecordSensors, T::Bool,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Record sensors"))),
          RUN_FIELD(recordSensors, toBool)},
-        {runRow("notifyWhenDone", T::Bool, QStringLiteral("Notify when the run ends")),
+        {runRow(RunOptionKey::NotifyWhenDone, T::Bool,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Notify when the run ends"))),
          RUN_FIELD(notifyWhenDone, toBool)},
-        {withQueueName(runRow("steadyThresholdPercent", T::Decimal,
-                              QStringLiteral("Steady at a spread of"), MinSteadyThreshold,
-                              MaxSteadyThreshold),
-                       "untilSteady"),
+        {withQueueName(
+             runRow(RunOptionKey::SteadyThresholdPercent, T::Decimal,
+                    QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Steady at a spread of")),
+                    MinSteadyThreshold, MaxSteadyThreshold),
+             "untilSteady"),
          RUN_FIELD(steady.thresholdPercent, toDouble)},
-        {withQueueName(runRow("steadyMaxRuns", T::Number,
-                              QStringLiteral("Runs until steady, at most"), 2, MaxSteadyRuns),
-                       "maxRuns"),
+        {withQueueName(
+             runRow(RunOptionKey::SteadyMaxRuns, T::Number,
+                    QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Runs until steady, at most")), 2,
+                    MaxSteadyRuns),
+             "maxRuns"),
          RUN_FIELD(steady.maxRuns, toInt)},
     };
     const RunOptions defaults;
@@ -116,18 +165,22 @@ QList<Option> makeLaunchProfileOptions(GameFolder folder)
     for (LaunchKind kind : {LaunchKind::Windows, LaunchKind::Proton, LaunchKind::Steam,
                             LaunchKind::Wine, LaunchKind::Umu})
         kinds << launchKindName(kind);
-    Option kind = runRow("", OptionType::Choice, QStringLiteral("Starts through"));
+    Option kind = labelledRow(OptionType::Choice,
+                              QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Starts through")));
     kind.key = profileKey(folder, "LaunchKind");
     kind.choices = kinds;
     kind.defaultValue = launchKindName(defaults.kind);
-    Option command = runRow("", OptionType::Command, QStringLiteral("Command"));
+    Option command =
+        labelledRow(OptionType::Command, QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Command")));
     command.key = profileKey(folder, "LaunchCommand");
     command.defaultValue = defaults.command;
-    Option environment = runRow("", OptionType::Environment, QStringLiteral("Environment"));
+    Option environment = labelledRow(OptionType::Environment,
+                                     QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Environment")));
     environment.key = profileKey(folder, "LaunchEnvironment");
     environment.defaultValue = QStringList();
-    Option seen =
-        runRow("", OptionType::Number, QStringLiteral("Seen within"), 0, MaxSeenWithinSeconds);
+    Option seen = labelledRow(OptionType::Number,
+                              QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Seen within")), 0,
+                              MaxSeenWithinSeconds);
     seen.key = profileKey(folder, "SeenWithinSeconds");
     seen.defaultValue = defaults.seenWithinSeconds;
     return {kind, command, environment, seen};
@@ -136,11 +189,6 @@ QList<Option> makeLaunchProfileOptions(GameFolder folder)
 const Option &profileRow(GameFolder folder, LaunchProfileRow row)
 {
     return launchProfileOptions(folder).at(row);
-}
-
-const Option &runRowOf(const char *key)
-{
-    return *runOption(QLatin1String(key));
 }
 
 } // namespace
@@ -156,13 +204,16 @@ const QList<Option> &runOptionTable()
     return options;
 }
 
-const Option *runOption(const QString &key)
+QLatin1String runOptionKeyName(RunOptionKey key)
 {
-    for (const Option &option : runOptionTable()) {
-        if (option.key == key)
-            return &option;
-    }
-    return nullptr;
+    return RunOptionKeyNames[int(key)];
+}
+
+const Option &runOption(RunOptionKey key)
+{
+    const Option &option = runOptionTable().at(int(key));
+    Q_ASSERT(option.key == runOptionKeyName(key));
+    return option;
 }
 
 const QList<Option> &launchProfileOptions(GameFolder folder)
@@ -214,13 +265,13 @@ RunOptions readRunOptions(const QSettings &store)
     for (const RunOptionRow &row : runOptionRows())
         row.set(options, valueOrDefault(row.option, store.value(row.option.key)));
     for (const FolderFacts &facts : GameFolders)
-        options.launch[folderIndex(facts.folder)] = readLaunchProfile(store, facts.folder);
+        options.launch[facts.folder] = readLaunchProfile(store, facts.folder);
     return options;
 }
 
 LaunchProfile RunOptions::launchOf(GameFolder folder) const
 {
-    LaunchProfile profile = launch[folderIndex(folder)];
+    LaunchProfile profile = launch[folder];
     if (profile.kind == LaunchKind::Windows) {
         profile.command = windowsCommand;
         profile.environment = environment;
@@ -234,8 +285,8 @@ LaunchProfile readLaunchProfile(const QSettings &store, GameFolder folder)
     const auto stored = [&store](const Option &option) {
         return valueOrDefault(option, store.value(option.key));
     };
-    profile.command = stored(runRowOf("windowsCommand")).toString();
-    profile.environment = stored(runRowOf("environment")).toStringList();
+    profile.command = stored(runOption(RunOptionKey::WindowsCommand)).toString();
+    profile.environment = stored(runOption(RunOptionKey::Environment)).toStringList();
     if (!store.contains(profileRow(folder, LaunchKindRow).key))
         return profile;
     profile.kind =
@@ -264,7 +315,7 @@ void writeRunOptions(QSettings &store, const RunOptions &options)
     // A profile of the kind "Windows command" stays unstored, so that it follows the Windows
     // command and environment.
     for (const FolderFacts &facts : GameFolders) {
-        const LaunchProfile &profile = options.launch[folderIndex(facts.folder)];
+        const LaunchProfile &profile = options.launch[facts.folder];
         if (profile.kind == LaunchKind::Windows) {
             for (const Option &option : launchProfileOptions(facts.folder))
                 store.remove(option.key);

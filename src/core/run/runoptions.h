@@ -38,9 +38,9 @@ struct RunOptions
     bool recordSensors = true;
     // When the run ends, the desktop says so (a notification), where the desktop can.
     bool notifyWhenDone = true;
-    // How each game starts: 0 Crysis, 1 Crysis Warhead (both of its executables). A game
+    // How each game folder starts (Crysis Warhead's for both of its executables). A game
     // without a stored profile starts through the Windows command and environment above.
-    LaunchProfile launch[2];
+    PerFolder<LaunchProfile> launch;
 
     // The profile of a game folder; one of the kind "Windows command" follows the command
     // and environment above, whatever it held when it was made.
@@ -72,8 +72,33 @@ QStringList environmentNames(const QStringList &lines);
 // The run options' rows of the option table, in the order the store holds them; each stands
 // for one field of RunOptions, whose own value is its default.
 const QList<Option> &runOptionTable();
-// The row of a run option's key; null for a key that is none.
-const Option *runOption(const QString &key);
+// The run options, one for each row of runOptionTable() and in its order. Each names its
+// settings key through runOptionKeyName(), so a misspelt key does not compile.
+enum class RunOptionKey
+{
+    CrashDialogWatch,
+    NoCpuSeconds,
+    NoResultMinutes,
+    LingerSeconds,
+    Retries,
+    LaunchThrough,
+    Environment,
+    WindowsCommand,
+    ComparisonThreshold,
+    RecordFrameTimes,
+    LeaveOutWarmUp,
+    UntilSteady,
+    RecordSensors,
+    NotifyWhenDone,
+    SteadyThresholdPercent,
+    SteadyMaxRuns,
+};
+
+// The settings key of a run option.
+QLatin1String runOptionKeyName(RunOptionKey key);
+
+// The row of a run option.
+const Option &runOption(RunOptionKey key);
 // The rows of a game folder's launch profile: <prefix>LaunchKind, <prefix>LaunchCommand,
 // <prefix>LaunchEnvironment and <prefix>SeenWithinSeconds, the prefix "crysis" or
 // "crysisWarhead".

@@ -39,11 +39,7 @@ QString runTitle(const RunProgress &progress);
 QString runStepText(const RunProgress &progress);
 
 // The root directories of the two games as the owner keeps them.
-struct GameRoots
-{
-    QString crysis;
-    QString warhead;
-};
+using GameRoots = GameFolderPaths;
 
 // What a RunController needs from the program that drives it: where to show the run's
 // progress, and the answers only its owner can give. The window is one owner; a program

@@ -41,7 +41,7 @@ QByteArray dllBytes(const QString &path)
 QString dllFolder(const QString &prefix, Game game)
 {
     const QString windows = prefix + QStringLiteral("/drive_c/windows/");
-    if (game != GameWarhead64 && QFileInfo(windows + QStringLiteral("syswow64")).isDir())
+    if (factsOf(game).bits == 32 && QFileInfo(windows + QStringLiteral("syswow64")).isDir())
         return windows + QStringLiteral("syswow64");
     return windows + QStringLiteral("system32");
 }

@@ -66,8 +66,9 @@ void GameInterfaceTest::launchFieldsPerGame()
     job.game = Game(game);
     job.binDir = QStringLiteral("stale");
     job.executable = QStringLiteral("stale");
-    prepareGameFiles(job, QStringLiteral("/nonexistent/crysis"),
-                     QStringLiteral("/nonexistent/warhead"), QString());
+    prepareGameFiles(
+        job, {QStringLiteral("/nonexistent/crysis"), QStringLiteral("/nonexistent/warhead")},
+        QString());
     QCOMPARE(job.gameDir, game == 0 ? QStringLiteral("/nonexistent/crysis")
                                     : QStringLiteral("/nonexistent/warhead"));
     QCOMPARE(job.binDir, binDir);
@@ -76,19 +77,15 @@ void GameInterfaceTest::launchFieldsPerGame()
 
 void GameInterfaceTest::launchArguments_data()
 {
-    QTest::addColumn<QString>("dxLevel");
+    QTest::addColumn<DirectXLevel>("dxLevel");
     QTest::addColumn<QString>("first");
-    QTest::newRow("DX 9") << "DX 9"
-                          << "-DX9";
-    QTest::newRow("DX 10") << "DX 10"
-                           << "-DX10";
-    QTest::newRow("anything else") << ""
-                                   << "-DX10";
+    QTest::newRow("DX 9") << DirectXLevel::DX9 << "-DX9";
+    QTest::newRow("DX 10") << DirectXLevel::DX10 << "-DX10";
 }
 
 void GameInterfaceTest::launchArguments()
 {
-    QFETCH(QString, dxLevel);
+    QFETCH(DirectXLevel, dxLevel);
     QFETCH(QString, first);
     QCOMPARE(gameiface::launchArguments(dxLevel),
              QStringList({first, QStringLiteral("-DEVMODE"), QStringLiteral("+exec quillmark")}));
@@ -103,10 +100,10 @@ void GameInterfaceTest::pathsBelowRootWithBlanksAndNonAscii()
     QVERIFY(isValidGameDir(root, GameFolder::Warhead));
 
     BenchmarkJob job = fixtures::crysisAllHighJob();
-    job.game = GameWarhead64;
+    job.game = Game::Warhead64;
     job.level = QStringLiteral("frost");
     job.demoName = QStringLiteral("flythrough");
-    const PrepareResult result = prepareGameFiles(job, QString(), root, QString());
+    const PrepareResult result = prepareGameFiles(job, {QString(), root}, QString());
     QVERIFY2(result.ok, qPrintable(result.reason));
 
     QCOMPARE(gameiface::configPath(root), root + "/Game/Config/quillmark.cfg");
@@ -182,7 +179,7 @@ void GameInterfaceTest::preparesIntoLowerCaseInstallation()
     QVERIFY(isValidGameDir(root, GameFolder::Crysis));
 
     BenchmarkJob job = fixtures::crysisAllHighJob();
-    const PrepareResult result = prepareGameFiles(job, root, QString(), QString());
+    const PrepareResult result = prepareGameFiles(job, {root, QString()}, QString());
     QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("Bin32"), QStringLiteral("game")}));

@@ -224,43 +224,43 @@ private slots:
         QTest::addColumn<QString>("vkd3d");
         const QString compat = "STEAM_COMPAT_DATA_PATH=<lib>/steamapps/compatdata/17300";
         QTest::newRow("Proton, a 32-bit game")
-            << int(LaunchKind::Proton) << int(GameCrysis) << compat << "Proton 9.0"
+            << int(LaunchKind::Proton) << int(Game::Crysis) << compat << "Proton 9.0"
             << "proton-9.0-2"
             << "v2.3.1"
             << "";
         QTest::newRow("Proton, the 64-bit game")
-            << int(LaunchKind::Proton) << int(GameWarhead64) << compat << "Proton 9.0"
+            << int(LaunchKind::Proton) << int(Game::Warhead64) << compat << "Proton 9.0"
             << "proton-9.0-2"
             << "v2.3"
             << "vkd3d-proton";
         QTest::newRow("Proton without its prefix yet")
-            << int(LaunchKind::Proton) << int(GameCrysis)
+            << int(LaunchKind::Proton) << int(Game::Crysis)
             << "STEAM_COMPAT_DATA_PATH=<lib>/steamapps/compatdata/17330"
             << "Proton 9.0"
             << "proton-9.0-2"
             << ""
             << "";
         QTest::newRow("umu with a GE build")
-            << int(LaunchKind::Umu) << int(GameCrysis)
+            << int(LaunchKind::Umu) << int(Game::Crysis)
             << "PROTONPATH=<home>/GE-Proton9-20\nWINEPREFIX=<home>/Games/crysis"
             << "GE-Proton9-20"
             << "GE-Proton9-20"
             << "v1.10.3"
             << "";
         QTest::newRow("Wine with its own prefix")
-            << int(LaunchKind::Wine) << int(GameCrysis) << "WINEPREFIX=<home>/Games/crysis"
+            << int(LaunchKind::Wine) << int(Game::Crysis) << "WINEPREFIX=<home>/Games/crysis"
             << ""
             << ""
             << "v1.10.3"
             << "";
         QTest::newRow("the Windows command, ~/.wine")
-            << int(LaunchKind::Windows) << int(GameCrysis) << ""
+            << int(LaunchKind::Windows) << int(Game::Crysis) << ""
             << ""
             << ""
             << ""
             << "";
         QTest::newRow("Steam chooses for itself")
-            << int(LaunchKind::Steam) << int(GameCrysis) << compat << ""
+            << int(LaunchKind::Steam) << int(Game::Crysis) << compat << ""
             << ""
             << ""
             << "";

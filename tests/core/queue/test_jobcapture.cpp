@@ -8,18 +8,17 @@ Q_DECLARE_METATYPE(FormValues)
 
 namespace {
 
-FormValues timedemoForm(int game, int timedemo, const QString &text)
+FormValues timedemoForm(int game, int timedemo)
 {
     FormValues form;
     form.gameIndex = game;
     form.timedemo = timedemo;
-    form.timedemoText = text;
     return form;
 }
 
 FormValues screenshotForm(bool everyX, bool onX, int frameX)
 {
-    FormValues form = timedemoForm(0, 0, QStringLiteral("benchmark_gpu"));
+    FormValues form = timedemoForm(0, 0);
     form.screenshotEveryX = everyX;
     form.screenshotOnX = onX;
     form.screenshotFrameX = frameX;
@@ -67,23 +66,19 @@ void JobCaptureTest::capture_data()
                                  << false << true << -1;
 
     // Crysis: the box texts are labels; level and demo come from the index.
-    QTest::newRow("crysis benchmark_gpu") << timedemoForm(0, 0, QStringLiteral("benchmark_gpu"))
-                                          << 0 << island << "benchmark_gpu" << false << false << 0;
+    QTest::newRow("crysis benchmark_gpu")
+        << timedemoForm(0, 0) << 0 << island << "benchmark_gpu" << false << false << 0;
     QTest::newRow("crysis benchmark_cpu 1")
-        << timedemoForm(0, 1, QStringLiteral("benchmark_cpu 1")) << 0 << island << "benchmark_cpu"
-        << false << false << 0;
-    QTest::newRow("crysis benchmark_cpu 2")
-        << timedemoForm(0, 2, QStringLiteral("benchmark_cpu 2")) << 0 << "ice"
-        << "benchmark_cpu" << false << false << 0;
-    QTest::newRow("crysis crysis_demo1")
-        << timedemoForm(0, 3, QStringLiteral("crysis_demo1")) << 0 << "harbor"
-        << "crysis_demo1" << true << false << 0;
+        << timedemoForm(0, 1) << 0 << island << "benchmark_cpu" << false << false << 0;
+    QTest::newRow("crysis benchmark_cpu 2") << timedemoForm(0, 2) << 0 << "ice"
+                                            << "benchmark_cpu" << false << false << 0;
+    QTest::newRow("crysis crysis_demo1") << timedemoForm(0, 3) << 0 << "harbor"
+                                         << "crysis_demo1" << true << false << 0;
     QTest::newRow("crysis ignores the box text")
-        << timedemoForm(0, 0, QStringLiteral("frost")) << 0 << island << "benchmark_gpu" << false
-        << false << 0;
-    QTest::newRow("crysis index 4") << timedemoForm(0, 4, QString()) << 0 << ""
+        << timedemoForm(0, 0) << 0 << island << "benchmark_gpu" << false << false << 0;
+    QTest::newRow("crysis index 4") << timedemoForm(0, 4) << 0 << ""
                                     << "" << false << false << 0;
-    QTest::newRow("crysis empty timedemo box") << timedemoForm(0, -1, QString()) << 0 << ""
+    QTest::newRow("crysis empty timedemo box") << timedemoForm(0, -1) << 0 << ""
                                                << "" << false << false << 0;
 
     // Warhead, both editions: the first five items are level names flown through.
@@ -91,34 +86,27 @@ void JobCaptureTest::capture_data()
     for (int game = 1; game <= 2; ++game) {
         for (int index = 0; index < 5; ++index) {
             QTest::addRow("warhead %d %s", game, levels[index])
-                << timedemoForm(game, index, QLatin1String(levels[index])) << game
-                << QString::fromLatin1(levels[index]) << flythrough << false << false << 0;
+                << timedemoForm(game, index) << game << QString::fromLatin1(levels[index])
+                << flythrough << false << false << 0;
         }
         QTest::addRow("warhead %d warhead_demo1", game)
-            << timedemoForm(game, 5, QStringLiteral("warhead_demo1")) << game << "airfield"
+            << timedemoForm(game, 5) << game << "airfield"
             << "warhead_demo1" << true << false << 0;
-        QTest::addRow("warhead %d warhead_demo2", game)
-            << timedemoForm(game, 6, QStringLiteral("warhead_demo2")) << game << "ambush"
-            << "warhead_demo2" << true << false << 0;
-        QTest::addRow("warhead %d index 7", game)
-            << timedemoForm(game, 7, QStringLiteral("x")) << game << ""
-            << "" << false << false << 0;
-        QTest::addRow("warhead %d empty timedemo box", game)
-            << timedemoForm(game, -1, QString()) << game << ""
-            << "" << false << false << 0;
+        QTest::addRow("warhead %d warhead_demo2", game) << timedemoForm(game, 6) << game << "ambush"
+                                                        << "warhead_demo2" << true << false << 0;
+        QTest::addRow("warhead %d index 7", game) << timedemoForm(game, 7) << game << ""
+                                                  << "" << false << false << 0;
+        QTest::addRow("warhead %d empty timedemo box", game) << timedemoForm(game, -1) << game << ""
+                                                             << "" << false << false << 0;
     }
-    QTest::newRow("warhead level is the box text, as it stands")
-        << timedemoForm(1, 2, QStringLiteral("Avalanche ")) << 1 << "Avalanche " << flythrough
-        << false << false << 0;
 
     // A game box without a current item (or any unknown index) makes a Crysis job that
     // follows the Crysis rows.
-    QTest::newRow("no game item") << timedemoForm(-1, 2, QStringLiteral("avalanche")) << 0 << "ice"
+    QTest::newRow("no game item") << timedemoForm(-1, 2) << 0 << "ice"
                                   << "benchmark_cpu" << false << false << 0;
-    QTest::newRow("no game item, harbor")
-        << timedemoForm(-1, 3, QStringLiteral("cargo")) << 0 << "harbor"
-        << "crysis_demo1" << true << false << 0;
-    QTest::newRow("game index 3") << timedemoForm(3, 5, QStringLiteral("warhead_demo1")) << 0 << ""
+    QTest::newRow("no game item, harbor") << timedemoForm(-1, 3) << 0 << "harbor"
+                                          << "crysis_demo1" << true << false << 0;
+    QTest::newRow("game index 3") << timedemoForm(3, 5) << 0 << ""
                                   << "" << false << false << 0;
 }
 
@@ -150,10 +138,9 @@ void JobCaptureTest::copiesEveryOption()
     form.demoLoops = 42;
     form.timeOfDay = 23;
     form.customCvars = QStringLiteral("r_motionblur 0\ne_particles_lod 1");
-    form.dxLevel = QStringLiteral("DX 9");
-    form.gameIndex = GameWarhead64;
+    form.dxLevel = int(DirectXLevel::DX9);
+    form.gameIndex = int(Game::Warhead64);
     form.timedemo = 3;
-    form.timedemoText = QStringLiteral("cargo");
     form.screenshotEveryX = true;
     form.screenshotFrameX = 25;
 

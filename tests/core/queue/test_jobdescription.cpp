@@ -27,8 +27,8 @@ BenchmarkJob crysisHigh()
     job.width = QStringLiteral("1920");
     job.height = QStringLiteral("1200");
     job.demoLoops = 3;
-    job.dxLevel = QStringLiteral("DX 10");
-    job.game = GameCrysis;
+    job.dxLevel = DirectXLevel::DX10;
+    job.game = Game::Crysis;
     job.level = QStringLiteral("island");
     job.demoName = QStringLiteral("benchmark_gpu");
     return job;
@@ -73,68 +73,66 @@ private slots:
 void JobDescriptionTest::describe_data()
 {
     QTest::addColumn<BenchmarkJob>("job");
-    QTest::addColumn<QString>("antialias");
     QTest::addColumn<QString>("expected");
 
-    const QString noAA = QStringLiteral("No AA");
     const BenchmarkJob base = crysisHigh();
 
     QTest::newRow("crysis, all High, three runs")
-        << base << noAA
+        << base
         << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 (island/benchmark_gpu) 3runs ";
 
     BenchmarkJob warhead = withLoops(base, 1);
-    warhead.game = GameWarhead64;
+    warhead.game = Game::Warhead64;
     warhead.vsync = 1;
     warhead.level = QStringLiteral("frost");
     warhead.demoName = QStringLiteral("flythrough");
     QTest::newRow("warhead 64bit, vsync, one run")
-        << warhead << noAA
+        << warhead
         << "Warhead 64bit - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 Vsync (frost/flythrough)";
 
     QTest::newRow("one run has no run count")
-        << withLoops(base, 1) << noAA
+        << withLoops(base, 1)
         << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 (island/benchmark_gpu)";
     QTest::newRow("two runs")
-        << withLoops(base, 2) << noAA
+        << withLoops(base, 2)
         << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 (island/benchmark_gpu) 2runs ";
     QTest::newRow("ninety-nine runs")
-        << withLoops(base, 99) << noAA
+        << withLoops(base, 99)
         << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 (island/benchmark_gpu) 99runs ";
 
     BenchmarkJob vsync = base;
     vsync.vsync = 1;
-    QTest::newRow("vsync") << vsync << noAA
+    QTest::newRow("vsync") << vsync
                            << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 Vsync "
                               "(island/benchmark_gpu) 3runs ";
 
     BenchmarkJob warhead32 = withLoops(base, 1);
-    warhead32.game = GameWarhead32;
+    warhead32.game = Game::Warhead32;
     warhead32.level = QStringLiteral("ambush");
     warhead32.demoName = QStringLiteral("warhead_demo2");
     QTest::newRow("warhead 32bit prefix")
-        << warhead32 << noAA
+        << warhead32
         << "Warhead 32bit - H:H:H:H:H:H:H:H:H:H:H 1920x1200 No AA DX 10 (ambush/warhead_demo2)";
 
     // Two patterns in which no two quality fields share both letters, so a field in the
     // wrong place shows in one of them.
     QTest::newRow("quality order, pattern 1")
-        << withQualities(withLoops(base, 1), {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2}) << noAA
+        << withQualities(withLoops(base, 1), {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2})
         << "Crysis - L:M:H:V:L:M:H:V:L:M:H 1920x1200 No AA DX 10 (island/benchmark_gpu)";
     QTest::newRow("quality order, pattern 2")
-        << withQualities(withLoops(base, 1), {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3}) << noAA
+        << withQualities(withLoops(base, 1), {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3})
         << "Crysis - L:L:L:L:M:M:M:M:H:H:V 1920x1200 No AA DX 10 (island/benchmark_gpu)";
     QTest::newRow("levels outside the boxes leave the letter out")
-        << withQualities(withLoops(base, 1), {4, -1, 2, 2, 2, 2, 2, 2, 2, 2, 4}) << noAA
+        << withQualities(withLoops(base, 1), {4, -1, 2, 2, 2, 2, 2, 2, 2, 2, 4})
         << "Crysis - ::H:H:H:H:H:H:H:H: 1920x1200 No AA DX 10 (island/benchmark_gpu)";
 
     BenchmarkJob options = withLoops(base, 1);
     options.width = QStringLiteral("1280");
     options.height = QStringLiteral("720");
-    options.dxLevel = QStringLiteral("DX 9");
+    options.dxLevel = DirectXLevel::DX9;
+    options.antialias = 6;
     QTest::newRow("resolution, anti-aliasing and DirectX as given")
-        << options << QStringLiteral("16xQ")
-        << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1280x720 16xQ DX 9 (island/benchmark_gpu)";
+        << options << "Crysis - H:H:H:H:H:H:H:H:H:H:H 1280x720 16xQ DX 9 (island/benchmark_gpu)";
 
     BenchmarkJob unchecked = withLoops(base, 1);
     unchecked.width = QString();
@@ -142,14 +140,13 @@ void JobDescriptionTest::describe_data()
     unchecked.level = QString();
     unchecked.demoName = QString();
     QTest::newRow("empty resolution and timedemo are shown as stored")
-        << unchecked << noAA << "Crysis - H:H:H:H:H:H:H:H:H:H:H xabc No AA DX 10 (/)";
+        << unchecked << "Crysis - H:H:H:H:H:H:H:H:H:H:H xabc No AA DX 10 (/)";
 }
 
 void JobDescriptionTest::describe()
 {
     QFETCH(BenchmarkJob, job);
-    QFETCH(QString, antialias);
-    QTEST(describeJob(job, antialias), "expected");
+    QTEST(describeJob(job), "expected");
 }
 
 void JobDescriptionTest::summary_data()
@@ -177,7 +174,7 @@ void JobDescriptionTest::summary_data()
     BenchmarkJob options = base;
     options.antialias = 4;
     options.vsync = 1;
-    options.dxLevel = QStringLiteral("DX 9");
+    options.dxLevel = DirectXLevel::DX9;
     options.variant.startsWith = QStringLiteral("GE-Proton9-20");
     QTest::newRow("anti-aliasing, vsync and a launch variant")
         << options

@@ -1,6 +1,7 @@
 // Queue files: expansion of list values, keys carried from job to job, item texts and
 // indexes, the errors, and the writer's round trip.
 #include "jobfields.h"
+#include "queue/jobdescription.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
 #include "testenvironment.h"
@@ -18,7 +19,7 @@ QStringList descriptions(const QueueFile &queue)
 {
     QStringList out;
     for (const BenchmarkJob &job : queue.jobs)
-        out << describeQueueJob(job).trimmed();
+        out << describeJob(job).trimmed();
     return out;
 }
 
@@ -178,8 +179,8 @@ private slots:
         const QueueFile queue = parseQueueFile(R"({"crysisPath": "/games/Crysis", "jobs": [{}]})",
                                                QStringLiteral("q.json"));
         QCOMPARE(queue.errors, QStringList());
-        QCOMPARE(queue.crysisPath, QStringLiteral("/games/Crysis"));
-        QVERIFY(queue.crysisWarheadPath.isEmpty());
+        QCOMPARE(queue.folders[GameFolder::Crysis], QStringLiteral("/games/Crysis"));
+        QVERIFY(queue.folders[GameFolder::Warhead].isEmpty());
     }
 
     void errors_data()
@@ -428,7 +429,8 @@ private slots:
         QCOMPARE(original.jobs.size(), 5);
 
         const SteadyRule steady{true, 2.5, 12};
-        const QByteArray bytes = writeQueueFile(original.jobs, QStringLiteral("/g/C"), {}, steady);
+        const QByteArray bytes =
+            writeQueueFile(original.jobs, {QStringLiteral("/g/C"), {}}, steady);
         // Read back over stored settings that differ everywhere: every key is written.
         const QueueFile back = parseQueueFile(bytes, QStringLiteral("saved.json"),
                                               {{"antialias", 3},
@@ -438,7 +440,7 @@ private slots:
                                                {"screenshotFrameX", 999},
                                                {"customcvars", "x"}});
         QCOMPARE(back.errors, QStringList());
-        QCOMPARE(back.crysisPath, QStringLiteral("/g/C"));
+        QCOMPARE(back.folders[GameFolder::Crysis], QStringLiteral("/g/C"));
         QVERIFY(back.steady && *back.steady == steady);
         QCOMPARE(back.jobs.size(), original.jobs.size());
         for (int i = 0; i < back.jobs.size(); ++i)

@@ -28,7 +28,7 @@ ReportData reportOfTexts(const QString &text)
     finished.game = text;
     finished.timedemo = text;
     finished.description = text;
-    finished.status = QStringLiteral("Finished");
+    finished.status = StatusFinished;
     finished.fps = {50, 52};
     finished.frameTimesNote = text;
     finished.lows = {ReportFigure{text, 40.0}};
@@ -39,7 +39,7 @@ ReportData reportOfTexts(const QString &text)
     finished.runs[1].throttleReason = text;
     ReportJob failed;
     failed.description = text;
-    failed.status = QStringLiteral("Failed");
+    failed.status = StatusFailed;
     failed.reason = text;
     data.jobs = {finished, failed};
     data.queueFile = text.toUtf8();
@@ -405,7 +405,7 @@ private slots:
             reportOfQueue(model, {QStringLiteral("gamemoderun"), {QStringLiteral("A")}, {}});
         QCOMPARE(data.jobs.size(), 10);
         const ReportJob &first = data.jobs.first();
-        QCOMPARE(first.status, QStringLiteral("Finished"));
+        QCOMPARE(first.status, StatusFinished);
         QCOMPARE(first.runs.size(), 3);
         QCOMPARE(first.runs.at(2).label, QStringLiteral("Run 3"));
         QCOMPARE(first.runs.at(0).frameTimesMs.size(), 599);
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(first.fps.size(), 3);
         QVERIFY(first.comparison.valid);
         QVERIFY(!data.jobs.at(1).comparison.valid);
-        QCOMPARE(data.jobs.at(9).status, QStringLiteral("Failed"));
+        QCOMPARE(data.jobs.at(9).status, StatusFailed);
         QCOMPARE(data.jobs.at(9).reason, QStringLiteral("The game ended without writing a result"));
         QVERIFY(data.jobs.at(9).runs.isEmpty());
         // One launch set-up per game of the queue.

@@ -17,12 +17,12 @@ JobEnd sampleEnd()
     end.endedAt = QDateTime(QDate(2026, 12, 14), QTime(21, 14, 3), QTimeZone(3600));
     BenchmarkJob &job = end.job;
     job.status = StatusFinished;
-    job.game = GameWarhead64;
+    job.game = Game::Warhead64;
     job.sysSpecTexture = 3;
     job.antialias = 4;
     job.width = QStringLiteral("1920");
     job.height = QStringLiteral("1080");
-    job.dxLevel = QStringLiteral("DX 10");
+    job.dxLevel = DirectXLevel::DX10;
     job.demoLoops = 3;
     job.level = QStringLiteral("ambush");
     job.demoName = QStringLiteral("warhead_demo2");

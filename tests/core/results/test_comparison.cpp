@@ -19,7 +19,7 @@ QueuedJob variantJob(quint64 id, const QString &startsWith, const QStringList &r
 {
     QueuedJob queued;
     queued.id = id;
-    queued.job.game = GameCrysis;
+    queued.job.game = Game::Crysis;
     queued.job.level = QStringLiteral("island");
     queued.job.antialias = antialias;
     queued.job.variant.startsWith = startsWith;

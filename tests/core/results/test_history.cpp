@@ -51,11 +51,11 @@ JobEnd sampleEnd()
     job.antialias = 4;
     job.width = QStringLiteral("1920");
     job.height = QStringLiteral("1080");
-    job.dxLevel = QStringLiteral("DX 10");
+    job.dxLevel = DirectXLevel::DX10;
     job.vsync = 1;
     job.demoLoops = 3;
     job.timeOfDay = 14;
-    job.game = GameWarhead64;
+    job.game = Game::Warhead64;
     job.variant.startsWith = QStringLiteral("GE-Proton9-20");
     job.variant.environment =
         QStringList{QStringLiteral("PROTON_USE_WINED3D=1"), QStringLiteral("mesa_glthread=true")};

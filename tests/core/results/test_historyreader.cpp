@@ -79,7 +79,7 @@ JobEnd newJobEnd()
     JobEnd end;
     end.endedAt = QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0), QTimeZone(3600));
     end.job.status = StatusFinished;
-    end.job.game = GameWarhead64;
+    end.job.game = Game::Warhead64;
     end.job.width = QStringLiteral("1920");
     end.job.height = QStringLiteral("1080");
     end.results = runResultsOf({QStringLiteral("45.10"), QStringLiteral("45.20")}, {});

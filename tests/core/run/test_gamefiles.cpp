@@ -36,7 +36,7 @@ private slots:
 private:
     PrepareResult prepare(BenchmarkJob &job)
     {
-        return prepareGameFiles(job, at.crysisDir, at.warheadDir, at.appDir);
+        return prepareGameFiles(job, {at.crysisDir, at.warheadDir}, at.appDir);
     }
 
     std::unique_ptr<QTemporaryDir> folder;
@@ -112,7 +112,7 @@ void GameFilesTest::writesConfigurationFile_data()
 
     // Every box at its own level catches a value written under another box's name.
     job = example;
-    job.game = GameWarhead64;
+    job.game = Game::Warhead64;
     job.level = QStringLiteral("frost");
     job.demoName = QStringLiteral("flythrough");
     job.sysSpecVolumetricEffects = 0;
@@ -282,9 +282,12 @@ void GameFilesTest::timedemoThatIsNoFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
-    QTest::newRow("pipe") << "pipe" << "is not a regular file (a pipe, a socket or a device)";
-    QTest::newRow("link to /dev/zero") << "zero" << "is not a regular file (a pipe, a socket or a device)";
-    QTest::newRow("folder") << "folder" << "is a folder";
+    QTest::newRow("pipe") << "pipe"
+                          << "is not a regular file (a pipe, a socket or a device)";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "is not a regular file (a pipe, a socket or a device)";
+    QTest::newRow("folder") << "folder"
+                            << "is a folder";
 }
 
 // A pipe in a timedemo's place would block the run for ever and /dev/zero would never end:
@@ -306,9 +309,9 @@ void GameFilesTest::timedemoThatIsNoFileIsRefused()
 
     const PrepareResult result = prepare(job);
     QVERIFY(!result.ok);
-    QCOMPARE(result.reason, QStringLiteral("Cannot copy the timedemo to %1: %2 %3")
-                                .arg(at.crysisDir + "/Game/Levels/" + job.level + "/quillmark.tmd",
-                                     source, why));
+    QCOMPARE(result.reason,
+             QStringLiteral("Cannot copy the timedemo to %1: %2 %3")
+                 .arg(at.crysisDir + "/Game/Levels/" + job.level + "/quillmark.tmd", source, why));
 }
 
 // With Game/Config read-only the configuration is written in place; a link there is never
@@ -372,7 +375,7 @@ void GameFilesTest::programTimedemoPlaces()
     QFETCH(QByteArray, staged);
 
     BenchmarkJob job = fixtures::crysisAllHighJob();
-    job.game = GameWarhead32;
+    job.game = Game::Warhead32;
     job.level = QStringLiteral("cargo");
     job.demoName = QStringLiteral("warhead_demo1");
     job.demoInAppDir = true;
@@ -452,8 +455,8 @@ void GameFilesTest::readOnlyGameFolderIsReported()
 void GameFilesTest::unsetDirectoryIsReported()
 {
     BenchmarkJob job = fixtures::crysisAllHighJob();
-    job.game = GameWarhead32;
-    const PrepareResult result = prepareGameFiles(job, at.crysisDir, QString(), at.appDir);
+    job.game = Game::Warhead32;
+    const PrepareResult result = prepareGameFiles(job, {at.crysisDir, QString()}, at.appDir);
     QVERIFY(!result.ok);
     QVERIFY2(result.reason.contains(QStringLiteral("Crysis Warhead")), qPrintable(result.reason));
     QCOMPARE(job.binDir, QStringLiteral("Bin32"));

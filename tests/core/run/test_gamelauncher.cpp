@@ -307,7 +307,7 @@ private slots:
             word.replace(QStringLiteral("<proton>"), proton).replace(QStringLiteral("<exe>"), exe);
         QCOMPARE(command.arguments, words);
         const SoftwareStack stack =
-            softwareStackOf(profile, GameCrysis, QProcessEnvironment(), dir.path());
+            softwareStackOf(profile, Game::Crysis, QProcessEnvironment(), dir.path());
         QCOMPARE(stack.protonBuild, QStringLiteral("Proton 9.0"));
         QCOMPARE(stack.protonVersion, QStringLiteral("proton-9.0-2"));
     }

@@ -24,7 +24,7 @@ class TestHeadlessRun : public QObject
         BenchmarkJob job = fixtures::crysisAllHighJob();
         job.customCvars = cvars;
         job.demoLoops = runs;
-        jobs.append(job, describeJob(job, QStringLiteral("4x")));
+        jobs.append(job, describeJob(job));
     }
 
     // Ticks every 15 ms until the controller is idle again; false after 20 s.
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(owner.titles.last(), QStringLiteral("Benchmark: Finished"));
         // Each search checks the directory of the row it starts, and of no other: the first
         // job's, the second job's, then none.
-        QCOMPARE(owner.checkedGames, QList<int>(2, GameCrysis));
+        QCOMPARE(owner.checkedGames, QList<Game>(2, Game::Crysis));
         QVERIFY(owner.messages.isEmpty());
         QVERIFY(owner.historyErrors.isEmpty());
 
@@ -105,7 +105,7 @@ private slots:
         host.appDir = install.appDir;
         JobQueue jobs;
         addJob(jobs, QString(), 1);
-        jobs.change(0, [](QueuedJob &job) { job.job.game = GameWarhead64; });
+        jobs.change(0, [](QueuedJob &job) { job.job.game = Game::Warhead64; });
         jobs.setStatus(0, JobStatus(statusAbove));
         addJob(jobs, QString(), 1);
         RecordingOwner owner;
@@ -114,12 +114,12 @@ private slots:
 
         controller.begin();
         QCOMPARE(controller.state(), RunState::Launching);
-        QCOMPARE(owner.checkedGames, QList<int>{GameCrysis});
+        QCOMPARE(owner.checkedGames, QList<Game>{Game::Crysis});
         QCOMPARE(cellText(jobs, 0, StatusColumn), statusText(JobStatus(statusAbove)));
         QCOMPARE(cellText(jobs, 1, StatusColumn), QStringLiteral("Running"));
         QVERIFY(tickUntilIdle(controller));
         QCOMPARE(cellText(jobs, 1, StatusColumn), QStringLiteral("Finished"));
-        QCOMPARE(owner.checkedGames, QList<int>{GameCrysis});
+        QCOMPARE(owner.checkedGames, QList<Game>{Game::Crysis});
     }
 
     void missingGameDirectoryAbortsBeforeAnyLaunch()

@@ -1,5 +1,6 @@
 // The run journal: the queue of a run written whole after each change of a row, read back
 // on the next start, and set aside (never deleted) when it cannot be read.
+#include "queue/jobdescription.h"
 #include "queue/queuefile.h"
 #include "queuetexts.h"
 #include "run/journalrowcache.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -30,7 +34,7 @@ BenchmarkJob islandJob()
     job.width = QStringLiteral("1920");
     job.height = QStringLiteral("1200");
     job.demoLoops = 2;
-    job.dxLevel = QStringLiteral("DX 10");
+    job.dxLevel = DirectXLevel::DX10;
     job.level = QStringLiteral("island");
     job.demoName = QStringLiteral("benchmark_gpu");
     return job;
@@ -64,7 +68,7 @@ void fillQueue(JobQueue *jobs)
                                            QStringLiteral("/steam"), QStringLiteral("17300"));
     queued.variant.profile->label = QStringLiteral("GE-Proton9-20");
     for (const BenchmarkJob &job : {finished, running, queued})
-        jobs->append(job, describeQueueJob(job));
+        jobs->append(job, describeJob(job));
     jobs->change(0, [](QueuedJob &job) {
         job.results = runResultsOf({QStringLiteral("48.54"), QStringLiteral("48.84")},
                                    {QStringLiteral("41.20s"), QStringLiteral("40.95s")});
@@ -191,6 +195,10 @@ void RunJournalTest::queueComesBackFromTheFile()
     const QString path = folder.filePath(QStringLiteral("data/run-journal.json"));
     QString error;
     QVERIFY2(writeJournalFile(path, journal, &error), qPrintable(error));
+    // Each row keeps its status by code, not by the text the window shows.
+    const QJsonArray rows =
+        QJsonDocument::fromJson(journalBytes(journal)).object().value("rows").toArray();
+    QCOMPARE(rows.at(0).toObject().value("status"), QJsonValue(int(StatusFinished)));
     const JournalLoad load = loadJournal(path);
     QVERIFY2(load.found, qPrintable(load.message));
     QCOMPARE(load.journal.writtenAt, journal.writtenAt);
@@ -321,10 +329,10 @@ void RunJournalTest::cachedRowsFollowEveryChange()
         jobs.remove(0);
     } else if (change == QLatin1String("insert at the top")) {
         // A queue grows at its end; the job then moves up.
-        jobs.append(added, describeQueueJob(added));
+        jobs.append(added, describeJob(added));
         jobs.move(jobs.size() - 1, 0);
     } else if (change == QLatin1String("append")) {
-        jobs.append(added, describeQueueJob(added));
+        jobs.append(added, describeJob(added));
     } else if (change == QLatin1String("take and put back lower")) {
         jobs.move(0, 2);
     } else if (change == QLatin1String("move to the top")) {
@@ -395,11 +403,13 @@ void RunJournalTest::unreadableJournalIsSetAside_data()
     QTest::newRow("garbled") << QByteArray(good).replace("\"rows\"", "\"rows\" 7")
                              << "cut off or garbled";
     QTest::newRow("another program's JSON") << QByteArray("{\"jobs\": []}") << "not a run journal";
-    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 2", "\"version\": 7")
+    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 3", "\"version\": 7")
                                    << "newer Quillmark (journal version 7)";
     QTest::newRow("no time") << QByteArray(good).replace("\"written\"", "\"w\"") << "garbled";
     QTest::newRow("unknown status")
-        << QByteArray(good).replace("\"status\": \"Running\"", "\"status\": \"Sleeping\"")
+        << QByteArray(good).replace("\"status\": 2", "\"status\": 9") << "row 2 is garbled";
+    QTest::newRow("unknown status text")
+        << QByteArray(good).replace("\"status\": 2", "\"status\": \"Sleeping\"")
         << "row 2 is garbled";
     QTest::newRow("unknown game") << QByteArray(good).replace("\"game\": \"Crysis\"",
                                                               "\"game\": \"Doom\"")

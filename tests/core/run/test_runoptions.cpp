@@ -79,8 +79,8 @@ QVariant throughAQueueFile(const Option &option, const QVariant &value)
         return {};
     if (formOption(option.key)) {
         QString error;
-        const QVariant stored =
-            queuekeys::storedValue(option.key, QJsonValue::fromVariant(value), GameCrysis, &error);
+        const QVariant stored = queuekeys::storedValue(option.key, QJsonValue::fromVariant(value),
+                                                       Game::Crysis, &error);
         return error.isEmpty() ? stored : QVariant(error);
     }
     QJsonObject top{{QStringLiteral("jobs"), QJsonArray{QJsonObject()}}};
@@ -210,6 +210,18 @@ private slots:
         const QVariant fromFile = throughAQueueFile(option, value);
         if (!option.queueName.isEmpty())
             QCOMPARE(fromFile, value);
+    }
+
+    // Each key of the enum names its own row of the table, and every row has a key.
+    void eachKeyNamesItsRow()
+    {
+        const int count = int(RunOptionKey::SteadyMaxRuns) + 1;
+        QCOMPARE(runOptionTable().size(), count);
+        for (int at = 0; at < count; ++at) {
+            const RunOptionKey key = RunOptionKey(at);
+            QCOMPARE(runOption(key).key, QString(runOptionKeyName(key)));
+            QCOMPARE(&runOption(key), &runOptionTable().at(at));
+        }
     }
 
     void environmentLines_data()

@@ -142,60 +142,60 @@ void TestRunTimeline::timeline_data()
     const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
     const QStringList none;
 
-    row("finished") << 1 << int(GameCrysis) << 0 << QString() << true
+    row("finished") << 1 << int(Game::Crysis) << 0 << QString() << true
                     << QStringList{"", "lines 1", "lines 2", "quit"} << QStringList{"Finished"}
                     << QStringList{"Finished: "} << 0 << QString("");
-    row("quit without a result") << 1 << int(GameCrysis) << 0 << QString() << true
+    row("quit without a result") << 1 << int(Game::Crysis) << 0 << QString() << true
                                  << QStringList{"", "quit"} << QStringList{"Failed"}
                                  << QStringList{"Failed: " + noResult} << 0
                                  << QString("No result in *");
-    row("crash dialog") << 2 << int(GameCrysis) << 0 << QString() << true
+    row("crash dialog") << 2 << int(Game::Crysis) << 0 << QString() << true
                         << QStringList{"", "lines 1", "crash", "", "", "lines 2", "quit"}
                         << QStringList{"Failed", "Finished"}
                         << QStringList{"Failed: " + crash, "Finished: "} << 2 << QString(crash);
-    row("not responding") << 1 << int(GameCrysis) << 0 << QString() << true
+    row("not responding") << 1 << int(Game::Crysis) << 0 << QString() << true
                           << QStringList{"", "hang", "wait 130", ""} << QStringList{"Failed"}
                           << QStringList{"Failed: " + Watchdog::noCpuReason(120)} << 1
                           << QString(Watchdog::noCpuReason(120));
-    row("silent") << 1 << int(GameCrysis) << 0 << QString() << true
+    row("silent") << 1 << int(Game::Crysis) << 0 << QString() << true
                   << QStringList{"", "wait 1810", ""} << QStringList{"Failed"}
                   << QStringList{"Failed: " + Watchdog::noResultReason(30)} << 1
                   << QString(Watchdog::noResultReason(30));
     row("stays after its last run")
-        << 1 << int(GameCrysis) << 0 << QString() << true
+        << 1 << int(Game::Crysis) << 0 << QString() << true
         << QStringList{"", "lines 2", "wait 70", ""} << QStringList{"Finished"}
         << QStringList{"Finished: "} << 1 << QString(Watchdog::lingerNote(60));
-    row("never seen") << 2 << int(GameCrysis) << 0 << QString() << false << none
+    row("never seen") << 2 << int(Game::Crysis) << 0 << QString() << false << none
                       << QStringList{"Failed", "Failed"}
                       << QStringList{"Failed: The game process was not seen within 20 seconds",
                                      "Failed: The game process was not seen within 20 seconds"}
                       << 0 << QString("The game process was not seen within 20 seconds");
     row("not started, not retried")
-        << 1 << int(GameCrysis) << 1 << QStringLiteral("no memory") << true << none
+        << 1 << int(Game::Crysis) << 1 << QStringLiteral("no memory") << true << none
         << QStringList{"Failed"} << QStringList{"Failed: The game could not be started: *"} << 0
         << QString("The game could not be started: *");
-    row("retried, then finished") << 1 << int(GameCrysis) << 1 << QString() << true
+    row("retried, then finished") << 1 << int(Game::Crysis) << 1 << QString() << true
                                   << QStringList{"", "quit", "", "lines 2", "quit"}
                                   << QStringList{"Finished"}
                                   << QStringList{"Failed: " + noResult, "Finished: "} << 0
                                   << QString("Attempt 1: Failed: No result in *");
     // Each attempt's record names its own reason, not the earlier ones'.
     row("failed twice with one retry")
-        << 1 << int(GameCrysis) << 1 << QString() << true
+        << 1 << int(Game::Crysis) << 1 << QString() << true
         << QStringList{"", "crash", "", "", "quit"} << QStringList{"Failed"}
         << QStringList{"Failed: " + crash, "Failed: " + noResult} << 2
         << QString("Attempt 1: Failed: " + crash + "\nAttempt 2: Failed: No result in *");
-    row("abort") << 2 << int(GameCrysis) << 1 << QString() << true
+    row("abort") << 2 << int(Game::Crysis) << 1 << QString() << true
                  << QStringList{"", "lines 1", "abort"} << QStringList{"Failed", "Queued"}
                  << QStringList{"Failed: Aborted"} << 1 << QString("Aborted");
-    row("running job removed") << 2 << int(GameCrysis) << 0 << QString() << true
+    row("running job removed") << 2 << int(Game::Crysis) << 0 << QString() << true
                                << QStringList{"", "remove", "quit", "", "lines 2", "quit"}
                                << QStringList{"Finished"} << QStringList{"Finished: "} << 0
                                << QString("");
     // Warhead's 64-bit launcher (crysis.exe) quits once it has started the game: the game
     // that follows is the launch's own.
     row("Warhead 64-bit hand-over")
-        << 1 << int(GameWarhead64) << 0 << QString() << true
+        << 1 << int(Game::Warhead64) << 0 << QString() << true
         << QStringList{"launcher", "quit", "appear", "lines 2", "quit"} << QStringList{"Finished"}
         << QStringList{"Finished: "} << 0 << QString("");
 }
@@ -222,11 +222,11 @@ void TestRunTimeline::timeline()
         BenchmarkJob job = fixtures::crysisAllHighJob();
         if (i == 0)
             job.game = Game(game);
-        if (job.game != GameCrysis) {
+        if (job.game != Game::Crysis) {
             job.level = QStringLiteral("frost");
             job.demoName = QStringLiteral("flythrough");
         }
-        queue.append(job, describeJob(job, QStringLiteral("4x")));
+        queue.append(job, describeJob(job));
     }
     RecordingOwner owner;
     owner.roots = {install.crysisDir, install.warheadDir};
@@ -356,7 +356,7 @@ void TestRunTimeline::untilSteady()
     JobQueue queue;
     BenchmarkJob job = fixtures::crysisAllHighJob();
     job.demoLoops = runs;
-    queue.append(job, describeJob(job, QStringLiteral("4x")));
+    queue.append(job, describeJob(job));
     RecordingOwner owner;
     owner.roots = {install.crysisDir, install.warheadDir};
     QTemporaryDir folder;
@@ -473,7 +473,7 @@ void TestRunTimeline::progress()
     JobQueue queue;
     for (int i = 0; i < 2; ++i) {
         const BenchmarkJob job = fixtures::crysisAllHighJob();
-        queue.append(job, describeJob(job, QStringLiteral("4x")));
+        queue.append(job, describeJob(job));
     }
     QTemporaryDir folder;
     ResultsHistory history(folder.filePath(QStringLiteral("results.csv")));
@@ -525,7 +525,7 @@ void TestRunTimeline::sensors()
     JobQueue queue;
     BenchmarkJob job = fixtures::crysisAllHighJob();
     job.demoLoops = 3;
-    queue.append(job, describeJob(job, QStringLiteral("4x")));
+    queue.append(job, describeJob(job));
     RecordingOwner owner;
     owner.roots = {install.crysisDir, install.warheadDir};
     QTemporaryDir folder;
@@ -611,7 +611,7 @@ void TestRunTimeline::resumedRunMatchesUninterrupted()
     JobQueue whole;
     for (int i = 0; i < 2; ++i) {
         const BenchmarkJob job = fixtures::crysisAllHighJob();
-        whole.append(job, describeJob(job, QStringLiteral("4x")));
+        whole.append(job, describeJob(job));
     }
     writeEarlierRun(historyPath, whole.at(0), {QStringLiteral("50.00"), QStringLiteral("50.10")},
                     QDateTime(QDate(2026, 12, 14), QTime(20, 0)), 200);
