@@ -415,8 +415,10 @@ void RunJournalTest::unreadableJournalIsSetAside_data()
                                                               "\"game\": \"Doom\"")
                                   << "a job is garbled";
     QTest::newRow("a folder in its place") << QByteArray("folder") << "it is a folder";
+#ifndef Q_OS_WIN
     QTest::newRow("a pipe in its place")
         << QByteArray("pipe") << "it is not a regular file (a pipe, a socket or a device)";
+#endif
     // Refused before a byte of it is read: it would have been read whole into memory.
     QTest::newRow("3 GB, sparse") << QByteArray("sparse") << "it is larger than 1 GB";
     QTest::newRow("a job of lists in a row")
@@ -434,8 +436,10 @@ void RunJournalTest::unreadableJournalIsSetAside()
     const QString path = folder.filePath(QStringLiteral("run-journal.json"));
     if (bytes == "folder")
         QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+#ifndef Q_OS_WIN
     else if (bytes == "pipe")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     else if (bytes == "sparse")
         QVERIFY(writeBytes(path, "{") && QFile(path).resize(3LL * 1024 * 1024 * 1024));
     else
