@@ -6,6 +6,7 @@
 #include "gamestarts.h"
 #include "install/variantnames.h"
 #include "interruptwatch.h"
+#include "framecapturecommand.h"
 #include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
@@ -384,6 +385,10 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
     if (!options.sensorsPath.isEmpty())
         written =
             writeFile(options.sensorsPath, resultsreport::sensorSamples(jobs), err) && written;
+    if (!options.frameTimesDir.isEmpty())
+        written = writeJobFrameTimes(options.frameTimesDir, options.frameTimesFormat, jobs, out,
+                                     err) &&
+                  written;
     out.flush();
     return written;
 }
@@ -545,6 +550,8 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     if (const std::optional<int> code = answerCommandLine(options, out, err))
         return *code;
+    if (!options.readFrameTimes.isEmpty())
+        return readFrameTimesCommand(options.readFrameTimes, options.jsonPath, out, err);
     if (!options.historyPaths.isEmpty())
         return labReportCommand(options.historyPaths, options.reportPath, out, err);
     if (options.findGames)
