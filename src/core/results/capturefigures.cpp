@@ -2,6 +2,8 @@
 
 #include "results/peerlows.h"
 
+#include <cmath>
+
 CaptureFigures captureFigures(const CaptureRun &run)
 {
     using namespace peerlows;
@@ -20,4 +22,22 @@ CaptureFigures captureFigures(const CaptureRun &run)
     figures.capFrameXLowAverage1 = capFrameXLowAverage(times, 0.01);
     figures.capFrameXLowAverage01 = capFrameXLowAverage(times, 0.001);
     return figures;
+}
+
+RecordedFrameTimes presentsOf(const FrameCapture &capture)
+{
+    RecordedFrameTimes presents;
+    qint64 at = 0;
+    for (const CaptureRun &run : capture.runs) {
+        const qint64 start = at;
+        presents.timestamps.append(at);
+        double elapsedMs = 0;
+        for (double ms : run.frameTimesMs) {
+            elapsedMs += ms;
+            presents.timestamps.append(start + std::llround(elapsedMs * 1e6));
+        }
+        presents.spans.append({start, presents.timestamps.last()});
+        at = presents.timestamps.last() + 1'000'000'000; // a second between runs
+    }
+    return presents;
 }

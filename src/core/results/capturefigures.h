@@ -21,3 +21,7 @@ struct CaptureFigures
 };
 
 CaptureFigures captureFigures(const CaptureRun &run);
+
+// The capture's runs as presents one after the other (each run's first frame at 0 after the
+// one before), with one span per run, for what plots a job's recorded frame times.
+RecordedFrameTimes presentsOf(const FrameCapture &capture);
