@@ -7,6 +7,8 @@
 #include "install/variantnames.h"
 #include "interruptwatch.h"
 #include "framecapturecommand.h"
+#include "report/reportcapture.h"
+#include "results/capturereport.h"
 #include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
@@ -361,6 +363,20 @@ bool writeChart(const QString &path, const JobQueue &jobs, QTextStream &out, QTe
     return true;
 }
 
+// The captures --add-frame-times names, for the report; one that cannot be read is named on
+// err, and in the report with its reason.
+QList<ReportJob> reportCaptures(const QStringList &paths, QTextStream &err)
+{
+    QList<ReportJob> captures;
+    for (const QString &path : paths) {
+        const FrameCapture capture = readFrameCapture(path);
+        if (!capture.ok())
+            err << "quillmark-batch: " << captureSummary(QDir::toNativeSeparators(path), capture);
+        captures << reportCapture(QFileInfo(path).fileName(), capture);
+    }
+    return captures;
+}
+
 // The results table on the terminal and the files the options ask for; false when a file
 // could not be written.
 bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunEnd &end,
@@ -378,8 +394,11 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
     if (!options.csvPath.isEmpty())
         written = writeFile(options.csvPath, resultsreport::csv(jobs), err) && written;
     if (!options.reportPath.isEmpty())
-        written =
-            writeFile(options.reportPath, resultsreport::html(jobs, end.options), err) && written;
+        written = writeFile(options.reportPath,
+                            resultsreport::html(jobs, end.options,
+                                                reportCaptures(options.addFrameTimes, err)),
+                            err) &&
+                  written;
     if (!options.chartPath.isEmpty())
         written = writeChart(options.chartPath, jobs, out, err) && written;
     if (!options.sensorsPath.isEmpty())

@@ -349,6 +349,47 @@ QString sensorFigure(const QString &description, const ReportRun &run)
            named.join(QStringLiteral(", ")) + QStringLiteral("</figcaption></figure>");
 }
 
+// The frame-time and sensor plots of a job's runs; empty without either.
+QString runPlots(const ReportJob &job)
+{
+    QString plots;
+    for (const ReportRun &run : job.runs) {
+        if (!run.frameTimesMs.isEmpty()) {
+            const QString title =
+                job.description + QStringLiteral(", ") + run.label + QStringLiteral(": frame times");
+            plots += QStringLiteral("<figure>") +
+                     frameTimePlotSvg(run.frameTimesMs, run.lows, title) +
+                     QStringLiteral("<figcaption>") + esc(run.label) +
+                     QStringLiteral(": frame times in ms") + QStringLiteral("</figcaption></figure>");
+        }
+        if (!run.clock.points.isEmpty() || !run.temperature.points.isEmpty())
+            plots += sensorFigure(job.description, run);
+    }
+    return plots.isEmpty() ? QString()
+                           : QStringLiteral("<div class=\"plots\">") + plots +
+                                 QStringLiteral("</div>");
+}
+
+// Captures made elsewhere, read back: each with what it is, its runs' figures and plots.
+QString capturesSection(const ReportData &data)
+{
+    if (data.captures.isEmpty())
+        return {};
+    QString html = QStringLiteral("<section id=\"captures\"><h2>Frame-time captures</h2>");
+    for (const ReportJob &capture : data.captures) {
+        html += QStringLiteral("<article><h3>") + esc(capture.description) +
+                QStringLiteral("</h3>");
+        if (capture.runs.isEmpty()) {
+            html += QStringLiteral("<p class=\"muted\">") + esc(capture.status) +
+                    QStringLiteral(": ") + esc(capture.reason) + QStringLiteral("</p></article>");
+            continue;
+        }
+        html += QStringLiteral("<p>") + esc(capture.game) + QStringLiteral("</p>") +
+                runsTable(capture) + runPlots(capture) + QStringLiteral("</article>");
+    }
+    return html + QStringLiteral("</section>");
+}
+
 QString jobsSection(const ReportData &data)
 {
     QString html = QStringLiteral("<section id=\"jobs\"><h2>Jobs</h2>");
@@ -366,23 +407,7 @@ QString jobsSection(const ReportData &data)
         if (!job.frameTimesNote.isEmpty())
             html += QStringLiteral("<p class=\"note\">") + esc(job.frameTimesNote) +
                     QStringLiteral("</p>");
-        QString plots;
-        for (const ReportRun &run : job.runs) {
-            if (!run.frameTimesMs.isEmpty()) {
-                const QString title = job.description + QStringLiteral(", ") + run.label +
-                                      QStringLiteral(": frame times");
-                plots += QStringLiteral("<figure>") +
-                         frameTimePlotSvg(run.frameTimesMs, run.lows, title) +
-                         QStringLiteral("<figcaption>") + esc(run.label) +
-                         QStringLiteral(": frame times in ms") +
-                         QStringLiteral("</figcaption></figure>");
-            }
-            if (!run.clock.points.isEmpty() || !run.temperature.points.isEmpty())
-                plots += sensorFigure(job.description, run);
-        }
-        if (!plots.isEmpty())
-            html += QStringLiteral("<div class=\"plots\">") + plots + QStringLiteral("</div>");
-        html += QStringLiteral("</article>");
+        html += runPlots(job) + QStringLiteral("</article>");
     }
     return html + QStringLiteral("</section>");
 }
@@ -432,7 +457,8 @@ QByteArray htmlReport(const ReportData &data)
                    esc(title) + QStringLiteral("</title><style>") + reportStyle() +
                    QStringLiteral("</style></head><body><main>");
     html += titleSection(data) + launchSection(data) + summarySection(data) + chartSection(data) +
-            variantsSection(data) + jobsSection(data) + failedSection(data) + queueSection(data);
+            variantsSection(data) + jobsSection(data) + capturesSection(data) + failedSection(data) +
+            queueSection(data);
     html += QStringLiteral("<footer>Written by Quillmark ") + esc(data.programVersion) +
             QStringLiteral(".</footer></main></body></html>\n");
     return html.toUtf8();
