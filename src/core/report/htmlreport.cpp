@@ -349,6 +349,10 @@ QString sensorFigure(const QString &description, const ReportRun &run)
            named.join(QStringLiteral(", ")) + QStringLiteral("</figcaption></figure>");
 }
 
+// The lows a frame-time plot draws: Quillmark's 1 % and 0.1 % lows and their averages, the
+// first of a run's figures; the others are in its table.
+constexpr qsizetype PlottedLows = 4;
+
 // The frame-time and sensor plots of a job's runs; empty without either.
 QString runPlots(const ReportJob &job)
 {
@@ -358,7 +362,7 @@ QString runPlots(const ReportJob &job)
             const QString title =
                 job.description + QStringLiteral(", ") + run.label + QStringLiteral(": frame times");
             plots += QStringLiteral("<figure>") +
-                     frameTimePlotSvg(run.frameTimesMs, run.lows, title) +
+                     frameTimePlotSvg(run.frameTimesMs, run.lows.mid(0, PlottedLows), title) +
                      QStringLiteral("<figcaption>") + esc(run.label) +
                      QStringLiteral(": frame times in ms") + QStringLiteral("</figcaption></figure>");
         }

@@ -56,7 +56,8 @@ QList<ReportFigure> lowsOf(const FrameStats &stats)
     return {figure(QStringLiteral("1 % low"), stats.low1),
             figure(QStringLiteral("0.1 % low"), stats.low01),
             figure(QStringLiteral("1 % low average"), stats.low1Average),
-            figure(QStringLiteral("0.1 % low average"), stats.low01Average)};
+            figure(QStringLiteral("0.1 % low average"), stats.low01Average),
+            figure(QStringLiteral("1 % low average (CapFrameX)"), stats.low1AverageCapFrameX)};
 }
 
 // The runs of a finished job: the game's figures, and where frame times were recorded, each

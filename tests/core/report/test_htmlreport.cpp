@@ -392,9 +392,12 @@ private slots:
         QCOMPARE(first.runs.at(2).label, QStringLiteral("Run 3"));
         QCOMPARE(first.runs.at(0).frameTimesMs.size(), 599);
         QCOMPARE(first.runs.at(0).frameTimesMs.at(300), 80.0);
-        // "1 % low", "0.1 % low", "1 % low average", "0.1 % low average".
+        // "1 % low", "0.1 % low", "1 % low average", "0.1 % low average", and CapFrameX's low
+        // average beside Quillmark's.
         const QList<ReportFigure> &lows = first.runs.at(0).lows;
-        QCOMPARE(lows.size(), 4);
+        QCOMPARE(lows.size(), 5);
+        QCOMPARE(lows.at(4).name, QStringLiteral("1 % low average (CapFrameX)"));
+        QVERIFY(lows.at(4).fps.has_value() && lows.at(4).lowConfidence);
         QCOMPARE(lows.at(2).name, QStringLiteral("1 % low average"));
         QVERIFY(lows.at(0).fps.has_value());
         QVERIFY(lows.at(0).lowConfidence); // 599 frame times: a tail of five
