@@ -132,6 +132,15 @@ private slots:
             runs << capture.runs;
         }
         QCOMPARE(runs.size(), 2);
+        // Kept for the guide's example where the build asks for its artefacts.
+        if (const QString artefacts = qEnvironmentVariable("QUILLMARK_ARTEFACTS");
+            !artefacts.isEmpty()) {
+            QDir kept(artefacts + QStringLiteral("/frame-times/") + format);
+            kept.removeRecursively();
+            QVERIFY(QDir().mkpath(kept.path()));
+            for (const QString &name : written)
+                QVERIFY(QFile::copy(QDir(out).filePath(name), kept.filePath(name)));
+        }
         for (qsizetype i = 0; i < runs.size(); ++i) {
             const CaptureFigures figures = captureFigures(runs.at(i));
             QCOMPARE(figures.frames, job.value(QStringLiteral("frameTimes")).toArray().at(i).toInt());
