@@ -804,6 +804,14 @@ Der Benchmark läuft weiter, aber endet Quillmark vorzeitig, kann seine Wartesch
             <numerusform>Frametimes: %1 (%n Dateien)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Frame-time files kept: %1 MB in %2</source>
+        <translation>Aufbewahrte Frametime-Dateien: %1 MB in %2</translation>
+    </message>
+    <message>
+        <source>Keep frame-time files up to</source>
+        <translation>Frametime-Dateien aufbewahren bis</translation>
+    </message>
 </context>
 <context>
     <name>ResultsChartDialog</name>
@@ -925,6 +933,14 @@ Der Benchmark läuft weiter, aber endet Quillmark vorzeitig, kann seine Wartesch
     <message>
         <source>The environment line &quot;%1&quot; is not NAME=value.</source>
         <translation>Die Umgebungszeile „%1“ ist nicht NAME=Wert.</translation>
+    </message>
+    <message>
+        <source>no limit</source>
+        <translation>ohne Grenze</translation>
+    </message>
+    <message>
+        <source>Every run&apos;s frames are kept beside the results history as a MangoHud log; over this the oldest are removed. They take %1 MB now.</source>
+        <translation>Die Frames jedes Durchlaufs werden neben dem Ergebnisverlauf als MangoHud-Protokoll aufbewahrt; darüber hinaus werden die ältesten entfernt. Sie belegen jetzt %1 MB.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "interruptwatch.h"
 #include "framecapturecommand.h"
 #include "report/reportcapture.h"
+#include "results/frametimestore.h"
 #include "results/capturereport.h"
 #include "labcommand.h"
 #include "os/atomicfile.h"
@@ -388,6 +389,12 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
     out << QCoreApplication::translate("Quillmark", "Results history: %1")
                .arg(QDir::toNativeSeparators(historyPath))
         << '\n';
+    if (const QString kept = frametimestore::folderOf(historyPath); QFileInfo::exists(kept))
+        out << QCoreApplication::translate("Quillmark", "Frame-time files kept: %1 MB in %2")
+                   .arg(QString::number(double(frametimestore::bytesUsed(historyPath)) / 1e6,
+                                        'f', 1),
+                        QDir::toNativeSeparators(kept))
+            << '\n';
     bool written = true;
     if (!options.jsonPath.isEmpty())
         written = writeFile(options.jsonPath, resultsreport::json(jobs), err) && written;

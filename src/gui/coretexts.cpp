@@ -20,6 +20,7 @@ const char *const Texts[] = {
     QT_TRANSLATE_NOOP("Quillmark", "Leave out the first run as warm-up"),
     QT_TRANSLATE_NOOP("Quillmark", "Notify when the run ends"),
     QT_TRANSLATE_NOOP("Quillmark", "Record frame times"),
+    QT_TRANSLATE_NOOP("Quillmark", "Keep frame-time files up to"),
     QT_TRANSLATE_NOOP("Quillmark", "Record sensors"),
     QT_TRANSLATE_NOOP("Quillmark", "Repeat runs until steady"),
     QT_TRANSLATE_NOOP("Quillmark", "Retry a failed job"),

@@ -66,5 +66,8 @@ inline constexpr QLatin1String vkd3dProton{"vkd3d_proton"};
 inline constexpr QLatin1String startsWith{"starts_with"};
 inline constexpr QLatin1String variantEnvironment{"variant_environment"};
 inline constexpr QLatin1String variantWrapper{"variant_wrapper"};
+// The MangoHud logs of the job's runs kept beside the history (frametimestore.h), relative to
+// the history's folder and ";"-joined; empty for a job without kept frame times.
+inline constexpr QLatin1String frameTimeFiles{"frame_time_files"};
 
 } // namespace historycolumn

@@ -91,7 +91,8 @@ QStringList historyHeader()
                         << historycolumn::machineName << historycolumn::protonBuild
                         << historycolumn::protonVersion << historycolumn::dxvkVersion
                         << historycolumn::vkd3dProton << historycolumn::startsWith
-                        << historycolumn::variantEnvironment << historycolumn::variantWrapper;
+                        << historycolumn::variantEnvironment << historycolumn::variantWrapper
+                        << historycolumn::frameTimeFiles;
 }
 
 namespace {
@@ -194,6 +195,7 @@ QStringList historyRecord(const JobEnd &end)
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
     const LaunchVariant &variant = end.job.variant;
     fields << variant.startsWith << variant.environment.join(QLatin1Char(';')) << variant.wrapper;
+    fields << end.frameTimeFiles.join(QLatin1Char(';'));
     return fields;
 }
 

@@ -63,9 +63,11 @@ void RunController::setOptions(const RunOptions &runOptions)
     comparison.setSteadyThreshold(runOptions.steady.normalized().thresholdPercent);
     frameTimes->setEnabled(runOptions.recordFrameTimes);
     frameTimes->setLeaveOutWarmUp(runOptions.leaveOutWarmUp);
-    if (history)
+    if (history) {
         history->setLaunchEnvironment(runOptions.launchThrough,
                                       environmentNames(runOptions.environment));
+        history->setFrameTimesLimit(qint64(runOptions.frameTimesKeepGb * 1e9));
+    }
 }
 
 void RunController::compareWith(HistoryTable otherHistory)
@@ -511,8 +513,14 @@ void RunController::recordEnd(int index, const JobEnding &end)
 {
     if (!history)
         return;
-    const QStringList record = history->recordOf(jobs.at(index), end);
     QString error;
+    const QStringList frameTimeFiles = end.outcome == JobOutcome::Finished
+                                           ? history->keepFrameTimes(jobs.at(index), &error)
+                                           : QStringList();
+    if (!error.isEmpty())
+        owner.historyUnwritable(error);
+    error.clear();
+    const QStringList record = history->recordOf(jobs.at(index), end, frameTimeFiles);
     if (!history->append(record, &error))
         owner.historyUnwritable(error);
     if (const QString notice = history->takeNotice(); !notice.isEmpty())

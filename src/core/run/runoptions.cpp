@@ -69,6 +69,9 @@ QList<RunOptionRow> makeRunOptionRows()
          RUN_FIELD(comparisonThreshold, toDouble)},
         {runRow("recordFrameTimes", T::Bool, QStringLiteral("Record frame times")),
          RUN_FIELD(recordFrameTimes, toBool)},
+        {runRow("frameTimesKeepGb", T::Decimal, QStringLiteral("Keep frame-time files up to"), 0,
+                MaxFrameTimesKeepGb, nearest),
+         RUN_FIELD(frameTimesKeepGb, toDouble)},
         {runRow("leaveOutWarmUp", T::Bool, QStringLiteral("Leave out the first run as warm-up")),
          RUN_FIELD(leaveOutWarmUp, toBool)},
         // A queue file's top level asks for steady runs by "untilSteady" (true, or the spread

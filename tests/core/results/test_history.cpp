@@ -34,6 +34,8 @@ JobEnd sampleEnd()
     JobEnd end;
     end.endedAt = QDateTime(QDate(2024, 5, 1), QTime(21, 14, 3), QTimeZone(2 * 3600));
     end.startedAt = end.endedAt.addSecs(-151);
+    end.frameTimeFiles = {QStringLiteral("frametimes/crysis_2024-05-01_21-14-03-job1-run1.csv"),
+                          QStringLiteral("frametimes/crysis_2024-05-01_21-14-03-job1-run2.csv")};
     BenchmarkJob &job = end.job;
     job.status = StatusFinished;
     job.sysSpecTexture = 3;
@@ -236,7 +238,9 @@ private slots:
                 header.indexOf(QLatin1String("proton_build")));
         QVERIFY(header.indexOf(QLatin1String("vkd3d_proton")) <
                 header.indexOf(QLatin1String("starts_with")));
-        QCOMPARE(header.last(), QStringLiteral("variant_wrapper"));
+        QVERIFY(header.indexOf(QLatin1String("variant_wrapper")) <
+                header.indexOf(QLatin1String("frame_time_files")));
+        QCOMPARE(header.last(), QStringLiteral("frame_time_files"));
     }
 
     void timeCarriesItsOffset_data()
