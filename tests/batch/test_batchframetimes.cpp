@@ -55,12 +55,9 @@ private slots:
     {
         QVERIFY(dir.isValid());
         icd = testenv::lavapipeManifests();
-        if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
-            !PrivateXServer::available() || icd.isEmpty()) {
-            skipReason = QStringLiteral("needs vkcube (vulkan-tools), Xvfb and lavapipe "
-                                        "(mesa-vulkan-drivers)");
+        skipReason = testenv::vkcubeMissing();
+        if (!skipReason.isEmpty())
             return;
-        }
         QVERIFY2(xserver.start(QStringLiteral("640x480x24")), qPrintable(xserver.error()));
         LAY_OUT_INSTALLATION(dir.path());
         install = standInInstallation(dir.path());
@@ -159,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBatchFrameTimes)
+QUILLMARK_TEST_MAIN(TestBatchFrameTimes)
 #include "test_batchframetimes.moc"

@@ -306,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFrameCaptures)
+QUILLMARK_TEST_MAIN(TestFrameCaptures)
 #include "test_framecaptures.moc"

@@ -106,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFrameTimeStore)
+QUILLMARK_TEST_MAIN(TestFrameTimeStore)
 #include "test_frametimestore.moc"
