@@ -1,5 +1,7 @@
 #include "framecapturecommand.h"
 
+#include "outputpaths.h"
+
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
 #include "queue/jobqueue.h"
@@ -30,6 +32,14 @@ bool writeTo(const QString &path, const QByteArray &bytes, QTextStream &err)
 int readFrameTimesCommand(const QStringList &paths, const QString &jsonPath, QTextStream &out,
                           QTextStream &err)
 {
+    QList<NamedPath> inputs;
+    for (const QString &path : paths)
+        inputs.append({QStringLiteral("a capture to read"), path});
+    if (const QString clash = outputOverInput({{QStringLiteral("--json"), jsonPath}}, inputs);
+        !clash.isEmpty()) {
+        err << "quillmark-batch: " << clash << '\n';
+        return 2;
+    }
     bool allRead = true;
     QJsonArray captures;
     for (const QString &path : paths) {
