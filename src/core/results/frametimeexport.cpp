@@ -6,6 +6,8 @@
 #include "results/mangohudlog.h"
 #include "results/presentmoncsv.h"
 
+#include <algorithm>
+
 namespace {
 
 QString executableOf(const QueuedJob &job)
@@ -32,6 +34,51 @@ QList<QList<double>> runsOf(const RecordedFrameTimes &frameTimes)
     for (const FrameSpan &span : frameTimes.spans)
         runs.append(frameTimesMs(frameTimes.timestamps, span));
     return runs;
+}
+
+// Where a sensor's reading goes in MangoHud's row, and the factor to MangoHud's unit.
+struct SensorCell
+{
+    const char *id;
+    QString MangoHudSensors::*cell;
+    double factor;
+};
+
+const SensorCell SensorCells[] = {
+    {"cpu.load", &MangoHudSensors::cpuLoad, 1},     {"cpu.power", &MangoHudSensors::cpuPower, 1},
+    {"gpu0.load", &MangoHudSensors::gpuLoad, 1},    {"cpu.temp", &MangoHudSensors::cpuTemp, 1},
+    {"gpu0.temp", &MangoHudSensors::gpuTemp, 1},    {"gpu0.clock", &MangoHudSensors::gpuCoreClock, 1},
+    {"gpu0.power", &MangoHudSensors::gpuPower, 1},  {"gpu0.vram", &MangoHudSensors::gpuVramUsed, 1.0 / 1024},
+    {"cpu.clock", &MangoHudSensors::cpuMhz, 1},
+};
+
+// The sensor cells of a run's rows: each frame gets the reading of the second of the run it
+// falls in (the readings are taken once a second from the run's start); empty cells without
+// readings.
+QList<MangoHudSensors> sensorRows(const QueuedJob &job, qsizetype run,
+                                  const QList<double> &frameTimesMs)
+{
+    QList<MangoHudSensors> rows;
+    if (run >= job.runSensors.size() || job.runSensors.at(run).samples.isEmpty())
+        return rows;
+    const QList<SensorSample> &samples = job.runSensors.at(run).samples;
+    QList<MangoHudSensors> perSecond;
+    for (const SensorSample &sample : samples) {
+        MangoHudSensors cells;
+        for (const SensorCell &to : SensorCells) {
+            for (qsizetype c = 0; c < job.sensorChannels.size() && c < sample.values.size(); ++c) {
+                if (job.sensorChannels.at(c).id == QLatin1String(to.id) && sample.values.at(c))
+                    cells.*to.cell = QString::number(*sample.values.at(c) * to.factor, 'g', 6);
+            }
+        }
+        perSecond.append(cells);
+    }
+    double elapsedMs = 0;
+    for (double ms : frameTimesMs) {
+        elapsedMs += ms;
+        rows.append(perSecond.at(std::min<qsizetype>(qsizetype(elapsedMs / 1000), perSecond.size() - 1)));
+    }
+    return rows;
 }
 
 QString suffix(int number, qsizetype run)
@@ -83,7 +130,7 @@ QList<FrameTimeExportFile> frameTimeExport(const QueuedJob &job, int number,
         const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         for (qsizetype run = 0; run < runs.size(); ++run)
             files.append({mangoHudFileName(programOf(job), stamp + suffix(number, run)),
-                          mangoHudLog(runs.at(run), system)});
+                          mangoHudLog(runs.at(run), system, sensorRows(job, run, runs.at(run)))});
         break;
     }
     case FrameTimeFormat::PresentMon: {

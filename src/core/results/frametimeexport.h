@@ -9,7 +9,8 @@
 #include <QString>
 #include <optional>
 
-// A job's frames written as other tools write theirs, so that those tools read them as they
+// A job's frames written as other tools write theirs (MangoHud's rows with the sensors' readings
+// of the second each frame falls in), so that those tools read them as they
 // are: MangoHud's log (FlightlessSomething and mangoplot take it), PresentMon 1.x's CSV
 // (CapFrameX reads it) and CapFrameX's JSON capture.
 

@@ -42,6 +42,15 @@ QString captureFile(const char *name)
     return QFINDTESTDATA(QStringLiteral("data/captures/") + QLatin1String(name));
 }
 
+// The length of each run's frames in ms.
+QList<double> runs(const QueuedJob &job)
+{
+    QList<double> lengths;
+    for (const FrameSpan &span : job.frameTimes.spans)
+        lengths << double(span.end - span.start) / 1e6;
+    return lengths;
+}
+
 // A job of three runs whose frames wander between 12 and 30 ms, with a stutter now and then.
 QueuedJob recordedJob()
 {
@@ -267,12 +276,25 @@ private slots:
     // with Info, Runs and arrays of one length under its own file name.
     void filesAsTheirReadersTakeThem()
     {
-        const QueuedJob job = recordedJob();
+        QueuedJob job = recordedJob();
+        // The GPU's temperature read once a second in the first run: 60, 61, ... °C.
+        job.sensorChannels = {{QStringLiteral("gpu0.temp"), {}, {}, SensorKind::Temperature, {}}};
+        job.runSensors.append(RunSensors());
+        for (int second = 0; second < 40; ++second)
+            job.runSensors[0].samples.append(
+                SensorSample{second * 1000, {std::optional<double>(60.0 + second)}});
         const QByteArray mango =
             frameTimeExport(job, 1, FrameTimeFormat::MangoHud, MachineFacts()).first().bytes;
         QVERIFY(mango.startsWith("os,cpu,gpu,ram,kernel,driver,cpuscheduler\n"));
-        QCOMPARE(mango.split('\n').at(2).split(',').size(), 16);
+        const QList<QByteArray> rows = mango.split('\n');
+        QCOMPARE(rows.at(2).split(',').size(), 16);
         QVERIFY(!mango.contains('\r'));
+        // gpu_temp, the seventh cell: the first frames fall in the first second, the last ones
+        // (a run of about 31 s) in the 32nd; the other sensors' cells stay empty.
+        QCOMPARE(rows.at(3).split(',').at(6), QByteArray("60"));
+        QCOMPARE(rows.at(3).split(',').at(5), QByteArray());
+        QCOMPARE(rows.at(rows.size() - 2).split(',').at(6),
+                 QByteArray::number(60 + int(runs(job).first() / 1000)));
 
         const FrameTimeExportFile present =
             frameTimeExport(job, 1, FrameTimeFormat::PresentMon, MachineFacts()).first();
