@@ -104,10 +104,11 @@ FrameCapture parseCapFrameXJson(const QByteArray &data)
                       QStringLiteral("a CapFrameX capture needs the objects Info and Runs"));
     FrameCapture capture;
     capture.format = CaptureFormat::CapFrameX;
-    capture.version = session.value(QStringLiteral("Info"))
-                          .toObject()
-                          .value(QStringLiteral("AppVersion"))
-                          .toString();
+    const QJsonObject info = session.value(QStringLiteral("Info")).toObject();
+    capture.version = info.value(QStringLiteral("AppVersion")).toString();
+    // Quillmark's own captures give its version there, and say so in the comment.
+    if (info.value(QStringLiteral("Comment")).toString().startsWith(QuillmarkComment))
+        capture.version = QStringLiteral("written by Quillmark ") + capture.version;
     const QJsonArray runs = session.value(QStringLiteral("Runs")).toArray();
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const QJsonObject capturedData =

@@ -13,6 +13,10 @@
 // capture began) and MsBetweenPresents at least; CapFrameX reads every array of
 // SessionCaptureData by the frame's index, so a writer gives them all.
 
+// How the comment of a capture Quillmark wrote begins: its reader then names the version as
+// Quillmark's.
+inline const QString QuillmarkComment = QStringLiteral("Quillmark: ");
+
 struct CapFrameXInfo
 {
     QString processName; // "Crysis.exe"

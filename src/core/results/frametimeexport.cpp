@@ -148,7 +148,7 @@ QList<FrameTimeExportFile> frameTimeExport(const QueuedJob &job, int number,
         info.gpu = machine.graphics;
         info.os = machine.os;
         info.systemRam = machine.memory.isEmpty() ? QString() : machine.memory + QStringLiteral(" MiB");
-        info.comment = QStringLiteral("Quillmark: ") + job.description;
+        info.comment = QuillmarkComment + job.description;
         info.appVersion = QStringLiteral(QUILLMARK_VERSION);
         info.creationDate = when;
         QString name = capFrameXFileName(info.processName, when);
