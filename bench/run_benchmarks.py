@@ -204,6 +204,23 @@ def main():
     table.add("result log of 10 000 result lines", "%.2f ms" % parse_ms, "goal < 20 ms", "-",
               parse_ms < 20)
 
+    # Filling the runner's queue: the cost grows with the jobs, not with their square. 10 000
+    # jobs fit the processor's caches and 100 000 do not, so growth is judged from 100 000 to
+    # 200 000; the goals of the two rows are 100 ms per 10 000 jobs.
+    fill = google_benchmark(os.path.join(bench, "bench-queuefill"), brief,
+                            os.path.join(base, "queuefill.json"))
+    for way, name in (("fillInOneStep", "in one step, as the runner fills it"),
+                      ("fillOneByOne", "one job at a time, as \"Add to queue\" adds")):
+        times = {jobs: fill["%s/jobs:%d" % (way, jobs)]["real_time"]
+                 for jobs in (10000, 100000, 200000)}
+        for jobs, goal in ((10000, 100), (100000, 1000)):
+            table.add("runner's queue filled with %s jobs, %s" % ("{:,}".format(jobs).replace(
+                ",", " "), name), "%.1f ms" % times[jobs], "goal < %d ms" % goal, "-",
+                times[jobs] < goal)
+        growth = times[200000] / times[100000]
+        table.add("growth of that fill from 100 000 to 200 000 jobs, %s" % name,
+                  "x%.2f" % growth, "goal linear: <= 2.5x", "%.2f" % growth, growth <= 2.5)
+
     # The frame-time layer: vkcube with and without it, and its own work per present.
     cost = layer_cost.measure(build, brief)
     ratio = cost["with_ms"] / cost["without_ms"]

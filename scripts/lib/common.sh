@@ -32,8 +32,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts
 # test the 32-bit Vulkan program on lavapipe's i386 driver and loader; the 32-bit
 # Windows test game is built with the i686 MinGW-w64 compiler (it runs where wine32 can, see
 # ensure_wine32). The lab's playbook runs for real against sshd's on loopback addresses:
-# ansible-core and openssh-server (with its client) are for that test alone.
-TEST_PACKAGES=(bsdutils dbus-daemon xvfb xauth imagemagick x11-utils python3 libx11-6
+# ansible-core and openssh-server (with its client) are for that test alone. The readers of the
+# stored files are run under a locale whose numbers have a comma, compiled by localedef from the
+# sources in Debian's locales package into a folder of the test's own (tests/support/commalocale.h).
+TEST_PACKAGES=(bsdutils dbus-daemon xvfb xauth imagemagick x11-utils python3 libx11-6 locales
     fonts-dejavu-core fonts-dejavu-extra
     vulkan-tools mesa-vulkan-drivers g++-mingw-w64-x86-64-posix wine64 wine chromium tidy
     qemu-user g++-mingw-w64-i686-posix mesa-vulkan-drivers:i386 libvulkan1:i386

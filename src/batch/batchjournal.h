@@ -16,5 +16,12 @@ struct BatchJournalStart
     JournalTarget target;   // where this run keeps its journal
 };
 
+// queueJobs are the jobs the queue file gives now, their variants looked up: with --resume the
+// journal's rows must be those jobs, each to start the same way, or nothing is resumed.
 BatchJournalStart startBatchJournal(const QString &queuePath, const QByteArray &queueBytes,
-                                    bool resume);
+                                    const QList<BenchmarkJob> &queueJobs, bool resume);
+
+// Why the journal's rows are not the queue file's jobs as it gives them now ("job 3 starts
+// with ... in the journal and with ... from the queue file"); empty when they are. The journal
+// is only trusted as far as the queue file agrees: a resume runs what it prints.
+QString journalDisagreement(const QList<JournalRow> &rows, const QList<BenchmarkJob> &queueJobs);

@@ -46,6 +46,8 @@ QString startLine(Game game, const LaunchVariant &variant, const QueueFile &queu
     const QString program = gameiface::executablePath(
         gameiface::launchDirectory(root, fields.binDir), fields.executable);
     line += runsText(variantProfile(options.launchFor(game), variant), program, options);
+    if (const QString problem = gameiface::executableProblem(program); !problem.isEmpty())
+        line += QStringLiteral("; ") + problem;
     if (folder.fromQueue && !folder.stored.isEmpty() && QDir(root) != QDir(folder.stored))
         line += QStringLiteral("; the stored folder is %1")
                     .arg(QDir::toNativeSeparators(folder.stored));

@@ -210,8 +210,8 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
         return false;
     }
     *queueBytes = file.readAll();
-    *queue =
-        parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store), options.maxJobs);
+    *queue = parseQueueFile(*queueBytes, options.queuePath, storedJobSettings(store),
+                            options.maxJobs, options.rounds);
     if (!queue->errors.isEmpty()) {
         for (const QString &error : std::as_const(queue->errors))
             err << visible(error) << '\n';
@@ -221,10 +221,6 @@ bool readInputs(const BatchOptions &options, const QSettings &store, QueueFile *
                 << '\n';
         err << nothingWasRun() << '\n';
         return false;
-    }
-    if (options.rounds > 0) {
-        queue->jobs = inRounds(oneRound(*queue), options.rounds);
-        queue->rounds = options.rounds;
     }
     if (!lookUpVariants(*queue, options.queuePath, store, err)) {
         err << nothingWasRun() << '\n';
@@ -245,16 +241,15 @@ void fillQueue(JobQueue &jobs, const QueueFile &queue, const BatchOptions &optio
         restoreJournalRows(jobs, journal.rows);
         return;
     }
-    for (const BenchmarkJob &job : queue.jobs)
-        jobs.append(job, describeQueueJob(job));
+    jobs.appendJobs(queuedJobsOf(queue.jobs));
 }
 
 // The journal of an earlier run of the queue file, said and checked; false when --resume
 // has nothing to continue.
-bool startJournal(const BatchOptions &options, const QByteArray &queueBytes,
+bool startJournal(const BatchOptions &options, const QByteArray &queueBytes, const QueueFile &queue,
                   BatchJournalStart *journal, QTextStream &err)
 {
-    *journal = startBatchJournal(options.queuePath, queueBytes, options.resume);
+    *journal = startBatchJournal(options.queuePath, queueBytes, queue.jobs, options.resume);
     if (!journal->message.isEmpty())
         err << "quillmark-batch: " << visible(journal->message) << '\n';
     if (!journal->ok)
@@ -542,7 +537,7 @@ int runQueueFile(QCoreApplication &app, const BatchOptions &options, QTextStream
         return BadInput;
     }
     BatchJournalStart journal;
-    if (!startJournal(options, queueBytes, &journal, err))
+    if (!startJournal(options, queueBytes, queue, &journal, err))
         return BadInput;
 
     BatchHost host(options.tickMs,

@@ -2,6 +2,8 @@
 
 #include "notice.h"
 
+#include "results/resultsfolder.h"
+#include "run/endinglog.h"
 #include "run/runjournal.h"
 
 #include "queue/jobqueue.h"
@@ -10,6 +12,9 @@
 
 void offerJournalRestore(QWidget *window, JobQueue &jobs, const QString &journalPath)
 {
+    // Endings logged before a crash go where they belong first, whether the queue is restored
+    // or not.
+    settleEndingLog(journalPath, resultsHistoryPath());
     const JournalLoad load = loadJournal(journalPath);
     if (!load.message.isEmpty()) {
         QMessageBox *box = showNotice(window, QStringLiteral("journalProblem"),

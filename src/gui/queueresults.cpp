@@ -337,15 +337,7 @@ void QueueResults::loadQueue()
         writeRunOptions(store, options);
         store.sync();
     }
-    QList<QueuedJob> loaded;
-    loaded.reserve(read.jobs.size());
-    for (const BenchmarkJob &job : read.jobs) {
-        QueuedJob queued;
-        queued.job = job;
-        queued.description = describeQueueJob(job);
-        loaded << queued;
-    }
-    queue.appendJobs(std::move(loaded));
+    queue.appendJobs(queuedJobsOf(read.jobs));
 }
 
 void QueueResults::lookUpVariants(QueueFile &read, const QString &fileName) const

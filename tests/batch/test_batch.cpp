@@ -1,11 +1,13 @@
 // quillmark-batch as a user runs it: a queue file, stand-in games, no display. Exit codes,
 // the results table, the JSON and CSV, the interrupt, and the progress output on a
 // terminal and through a pipe.
+#include "commalocale.h"
 #include "csvreader.h"
 #include "fakesysfs.h"
 #include "jobfixtures.h"
 #include "labhistories.h"
 #include "os/host.h"
+#include "queue/queuefile.h"
 #include "results/csvfields.h"
 #include "results/historyreader.h"
 #include "results/resultsfolder.h"
@@ -57,9 +59,11 @@ class TestBatch : public QObject
     QTemporaryDir dir;
     StandInInstallation install;
     QString runner;
-    QString ratePercent; // of the stand-in's frame rates; empty: as they are
-    QString sysfsRoot;   // the sensors' tree; empty: none
-    QString language;    // the runner's language (LANGUAGE); empty: the test's own
+    QString ratePercent;   // of the stand-in's frame rates; empty: as they are
+    QString sysfsRoot;     // the sensors' tree; empty: none
+    QString language;      // the runner's language (LANGUAGE); empty: the test's own
+    QString numericLocale; // a folder of LOCPATH: the runner's numbers in commalocale::Name
+    QString killAt;        // QUILLMARK_KILL_AT: the step where the runner is killed
 
     // A queue file of the given jobs for the stand-in installation.
     QString queueFile(const QString &name, const QString &jobs)
@@ -89,6 +93,14 @@ class TestBatch : public QObject
                            sysfsRoot.isEmpty() ? dir.filePath("no-sysfs") : sysfsRoot);
         if (!ratePercent.isEmpty())
             environment.insert(QStringLiteral("QUILLMARK_STANDIN_RATE_PERCENT"), ratePercent);
+        if (!killAt.isEmpty())
+            environment.insert(QStringLiteral("QUILLMARK_KILL_AT"), killAt);
+        if (!numericLocale.isEmpty()) {
+            environment.remove(QStringLiteral("LC_ALL"));
+            environment.insert(QStringLiteral("LOCPATH"), numericLocale);
+            environment.insert(QStringLiteral("LC_NUMERIC"),
+                               QString::fromLatin1(commalocale::Name));
+        }
         if (!language.isEmpty()) {
             environment.remove(QStringLiteral("LC_ALL"));
             environment.insert(QStringLiteral("LANGUAGE"), language);
@@ -638,6 +650,13 @@ private slots:
         QTest::newRow("until steady beyond its range")
             << QStringList{QStringLiteral("--until-steady=80"), QStringLiteral("good.json")}
             << QStringLiteral("--until-steady takes a spread in percent, 0.1 to 50");
+        // Every round's jobs count against the limit, --rounds as well as the file's "rounds".
+        QTest::newRow("--rounds past the job limit")
+            << QStringList{QStringLiteral("--rounds"), QStringLiteral("100"),
+                           QStringLiteral("--max-jobs"), QStringLiteral("50"),
+                           QStringLiteral("good.json")}
+            << QStringLiteral("the file would make 100 jobs, more than the limit of 50 (100 "
+                              "rounds of 1)\nquillmark-batch: --max-jobs N allows more jobs.");
         QTest::newRow("one run is no maximum")
             << QStringList{QStringLiteral("--max-runs"), QStringLiteral("1"),
                            QStringLiteral("good.json")}
@@ -700,6 +719,94 @@ private slots:
                  qPrintable(outcome.out));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[8mhidden\\x1b[0m")));
         QVERIFY(outcome.out.contains(QStringLiteral("\\x1b[2J\\x0d\\x9bx")));
+    }
+
+    // A pipe where the game's executable should be: neither the dry run nor a run opens it
+    // (an open would wait for a writer for ever, before anything is printed); both say what
+    // stands there, and the run goes on to its end with the job failed for that reason.
+    void aPipeForTheExecutableBlocksNothing_data()
+    {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("--dry-run") << true;
+        QTest::newRow("a run") << false;
+    }
+    void aPipeForTheExecutableBlocksNothing()
+    {
+        QFETCH(bool, dryRun);
+        const QString folder = dir.filePath(QStringLiteral("pipe-game"));
+        LAY_OUT_INSTALLATION(folder);
+        const StandInInstallation piped = standInInstallation(folder);
+        const QString program = QDir(piped.crysisDir).filePath(QStringLiteral("Bin32/crysis.exe"));
+        QVERIFY(QFile::remove(program) || !QFileInfo::exists(program));
+        QCOMPARE(::mkfifo(QFile::encodeName(program).constData(), 0700), 0);
+        const QString queue = dir.filePath(QStringLiteral("pipe-game.json"));
+        {
+            QFile file(queue);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({"crysisPath": "%1", "jobs": [{"demoloops": 1}]})")
+                           .arg(piped.crysisDir)
+                           .toUtf8());
+        }
+        const QString history = resultsHistoryPath();
+        const int recordsBefore = historyRecords(history);
+
+        QProcess process;
+        start(process,
+              dryRun ? QStringList{QStringLiteral("--dry-run"), queue} : QStringList{queue});
+        const bool ended = process.waitForFinished(30000);
+        if (!ended)
+            process.kill();
+        QVERIFY2(ended, "the runner hangs on the pipe");
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString what =
+            QStringLiteral("the game's executable %1 is not a regular file (a pipe, a socket or "
+                           "a device)")
+                .arg(program);
+        QVERIFY2(out.contains(QStringLiteral("(launch profile: windows); ") + what + '\n'),
+                 qPrintable(out));
+        QCOMPARE(process.exitCode(), dryRun ? 0 : 1);
+        if (!dryRun) {
+            QVERIFY2(out.contains(QStringLiteral("Cannot start the game: ") + what),
+                     qPrintable(out));
+            QCOMPARE(historyRecords(history), recordsBefore + 1);
+        }
+    }
+
+    // A locale whose numbers have a comma reads this machine's own history as a baseline and
+    // a lab's histories for its report as any other locale does.
+    void readersUnderACommaLocale_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("--baseline") << "baseline";
+        QTest::newRow("--history lab report") << "lab";
+    }
+    void readersUnderACommaLocale()
+    {
+        QFETCH(QString, reader);
+        const QString locales = dir.filePath(QStringLiteral("locales"));
+        QVERIFY(QDir().mkpath(locales) && commalocale::compileInto(locales));
+        const QString settings = QStringLiteral("V:V:V 1920x1080 3runs");
+        HistoryFields own = labRecord(QStringLiteral("Core i5-12400"), settings, "47.86");
+        own.insert(QStringLiteral("run_fps"), QStringLiteral("47.86;47.70;48.02"));
+        const QString a =
+            writtenFile(dir.filePath(QStringLiteral("comma-a.csv")), historyOf({own, own}));
+        const QString b =
+            writtenFile(dir.filePath(QStringLiteral("comma-b.csv")),
+                        historyOf({labRecord(QStringLiteral("Ryzen 7 5800X"), settings, "52.25")}));
+        const QString queue =
+            queueFile(QStringLiteral("comma.json"), QStringLiteral(R"([{"demoloops": 1}])"));
+        numericLocale = locales;
+        const auto restore = qScopeGuard([this] { numericLocale.clear(); });
+        const Outcome outcome =
+            reader == QLatin1String("baseline")
+                ? run({QStringLiteral("--dry-run"), QStringLiteral("--baseline"), a, queue})
+                : run({QStringLiteral("--report"), dir.filePath(QStringLiteral("comma.html")),
+                       QStringLiteral("--history"), a, QStringLiteral("--history"), b});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+        QVERIFY2(!outcome.err.contains(QStringLiteral("frame rate")), qPrintable(outcome.err));
+        if (reader == QLatin1String("lab"))
+            QVERIFY2(outcome.out.contains(QStringLiteral("2 machines, 1 setting side by side")),
+                     qPrintable(outcome.out));
     }
 
     // The report describes the launch the run used, not the run options as they stand when
@@ -1098,6 +1205,79 @@ private slots:
         QVERIFY(!resumed.out.contains(QStringLiteral("cut short")));
     }
 
+    // Killed (SIGKILL, as by a power cut) at each step of a job's end, and of the run's, then
+    // taken up with --resume: every job ran to its end and the history holds its record once.
+    void killedAtEveryStepOfAJobsEnd_data()
+    {
+        QTest::addColumn<QString>("step"); // QUILLMARK_KILL_AT
+        QTest::addColumn<bool>("resumes"); // a journal is left to resume
+        QTest::newRow("the second job's end marked, nothing written") << "job-ended:2" << true;
+        QTest::newRow("its ending logged beside the journal") << "ending-logged:2" << true;
+        QTest::newRow("its record in the history") << "history-recorded:2" << true;
+        QTest::newRow("the journal holding its end written") << "journal-written:2" << true;
+        QTest::newRow("the run's journal removed, its ending log not yet")
+            << "journal-removed:1" << false;
+    }
+    void killedAtEveryStepOfAJobsEnd()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, resumes);
+        const QString tag = QString(step).replace(QLatin1Char(':'), QLatin1Char('-'));
+        QStringList lines;
+        for (const char *job : {"a", "b", "c"})
+            lines << QStringLiteral("\"standin_job=%1-%2\"").arg(tag, QLatin1String(job));
+        const QString queue = queueFile(
+            QStringLiteral("kill-%1.json").arg(tag),
+            QStringLiteral(R"([{"demoloops": 1, "customcvars": [%1]}])").arg(lines.join(", ")));
+        const QString journalPath = batchJournalPath(queue);
+
+        killAt = step;
+        QProcess killed;
+        start(killed, {queue});
+        const bool ended = killed.waitForFinished(60000);
+        killAt.clear();
+        QVERIFY(ended);
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        endGames();
+
+        const Outcome resumed = run({QStringLiteral("--resume"), queue});
+        if (resumes) {
+            QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.out + resumed.err));
+            const QStringList out = resumed.out.split(QLatin1Char('\n'));
+            const int header =
+                int(out.indexOf(QRegularExpression(QStringLiteral("^Settings +Avg.*"))));
+            QVERIFY2(header >= 0, qPrintable(resumed.out));
+            for (int row = 1; row <= 3; ++row)
+                QVERIFY2(out.value(header + row).contains(QStringLiteral("  Finished")),
+                         qPrintable(resumed.out));
+        } else {
+            QCOMPARE(resumed.exitCode, 2);
+        }
+        QVERIFY(!QFileInfo::exists(journalPath));
+        QVERIFY(!QFileInfo::exists(journalPath + QStringLiteral(".endings")));
+
+        // Each job's record once, each record with an id of its own.
+        const HistoryTable history = HistoryTable::readFile(resultsHistoryPath());
+        const int console = history.column(QStringLiteral("console_lines"));
+        const int status = history.column(QStringLiteral("status"));
+        const int id = history.column(QStringLiteral("record_id"));
+        QVERIFY(console >= 0 && status >= 0 && id >= 0);
+        QMap<QString, int> records;
+        QSet<QString> ids;
+        for (qsizetype record = 0; record < history.size(); ++record) {
+            const QString cvars = history.field(record, console);
+            if (!cvars.startsWith(QStringLiteral("standin_job=") + tag + '-'))
+                continue;
+            QCOMPARE(history.field(record, status), QStringLiteral("Finished"));
+            ++records[cvars];
+            QVERIFY(!ids.contains(history.field(record, id)));
+            ids.insert(history.field(record, id));
+        }
+        QCOMPARE(records.size(), 3);
+        for (auto it = records.cbegin(); it != records.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    }
+
     void resumeWithoutAGoodJournalRunsNothing_data()
     {
         QTest::addColumn<QByteArray>("journal"); // "good": a journal of another queue file
@@ -1107,6 +1287,23 @@ private slots:
             << QByteArray("good") << QStringLiteral("%1 has changed since that run");
         QTest::newRow("journal cut off") << QByteArray("{\"format\": \"quillmark-run-jou")
                                          << QStringLiteral("could not be read (it is cut off");
+        // The queue file unchanged, its journal edited: what the journal says is not run.
+        const QString disagrees = QStringLiteral("does not agree with %1 as it reads now: job 1 ");
+        QTest::newRow("launch profile edited in the journal")
+            << QByteArray("profile")
+            << disagrees + QStringLiteral("starts with the launch profile proton: \"/x/proton\" "
+                                          "run, environment STEAM_COMPAT_DATA_PATH=/c EDITED=1 in "
+                                          "the journal and with the game's usual one from the "
+                                          "queue file. Run it without --resume to start fresh.");
+        QTest::newRow("environment line added in the journal")
+            << QByteArray("environment")
+            << disagrees + QStringLiteral("has the environment lines EDITED=1 in the journal and "
+                                          "none in the queue file");
+        QTest::newRow("settings edited in the journal")
+            << QByteArray("settings") << disagrees + QStringLiteral("is \"");
+        QTest::newRow("journal of another number of rounds")
+            << QByteArray("rounds")
+            << QStringLiteral("the journal holds 2 jobs and the queue file gives 1");
     }
     void resumeWithoutAGoodJournalRunsNothing()
     {
@@ -1116,12 +1313,41 @@ private slots:
             queueFile(QStringLiteral("refused.json"), QStringLiteral(R"([{"demoloops": 1}])"));
         const QString journalPath = batchJournalPath(queue);
         QFile::remove(journalPath);
+        const bool kept = journal == "good" || journal == "profile" || journal == "environment" ||
+                          journal == "settings" || journal == "rounds";
         if (journal == "good") {
             RunJournal other;
             other.writtenAt = QDateTime::currentDateTime();
             other.queueFile = queue;
             other.queueDigest = queueDigest("an earlier version of the file");
             QVERIFY(writeJournalFile(journalPath, other, nullptr));
+        } else if (kept) {
+            // A journal of this very file, as its run wrote it, then edited.
+            QFile file(queue);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            RunJournal edited;
+            edited.writtenAt = QDateTime::currentDateTime();
+            edited.queueFile = queue;
+            edited.queueDigest = queueDigest(bytes);
+            JournalRow row;
+            row.job = parseQueueFile(bytes, queue).jobs.value(0);
+            row.description = describeQueueJob(row.job);
+            if (journal == "profile") {
+                LaunchProfile proton;
+                proton.kind = LaunchKind::Proton;
+                proton.command = QStringLiteral("\"/x/proton\" run");
+                proton.environment = {QStringLiteral("STEAM_COMPAT_DATA_PATH=/c"),
+                                      QStringLiteral("EDITED=1")};
+                row.job.variant.profile = proton;
+            } else if (journal == "environment")
+                row.job.variant.environment = {QStringLiteral("EDITED=1")};
+            else if (journal == "settings")
+                row.job.customCvars = QStringLiteral("quit");
+            edited.rows = {row};
+            if (journal == "rounds")
+                edited.rows << row;
+            QVERIFY(writeJournalFile(journalPath, edited, nullptr));
         } else if (!journal.isEmpty()) {
             QFile file(journalPath);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -1135,8 +1361,9 @@ private slots:
                      outcome.err.contains(QStringLiteral("Nothing was run.")),
                  qPrintable(outcome.err));
         QVERIFY(!outcome.out.contains(QStringLiteral("Launching")));
-        // A journal of another queue file is left where it is; a broken one is set aside.
-        QCOMPARE(QFileInfo::exists(journalPath), journal == "good");
+        // A journal of another queue file, or one that disagrees with it, is left where it is;
+        // a broken one is set aside.
+        QCOMPARE(QFileInfo::exists(journalPath), kept);
 
         // Without --resume the run starts fresh and keeps a journal it finds.
         if (journal == "good") {

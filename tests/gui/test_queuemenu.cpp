@@ -1,5 +1,6 @@
 // The queue table's context menu and the "Avg. FPS" tooltip, on a window whose rows are
 // given their results by the test: copy, export, chart and the results folder.
+#include "commalocale.h"
 #include "csvreader.h"
 #include "fakedialogs.h"
 #include "fakehost.h"
@@ -35,7 +36,9 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QToolTip>
+#include <clocale>
 #include <memory>
 
 namespace {
@@ -542,14 +545,25 @@ private slots:
 
     // "Add machines...": other machines' histories beside this machine's in one page; a file
     // that is no results history is named, and without a readable one nothing is written.
+    // The same under a locale whose numbers have a comma.
+    void addMachinesWritesALabReport_data()
+    {
+        QTest::addColumn<bool>("commaLocale");
+        QTest::newRow("C locale") << false;
+        QTest::newRow(commalocale::Name) << true;
+    }
     void addMachinesWritesALabReport()
     {
+        QFETCH(bool, commaLocale);
+        if (commaLocale) {
+            const QString locales = dir.filePath(QStringLiteral("locales"));
+            QVERIFY(QDir().mkpath(locales) && commalocale::compileInto(locales));
+            qputenv("LOCPATH", QFile::encodeName(locales));
+            QVERIFY(std::setlocale(LC_ALL, commalocale::Name));
+        }
+        const auto restore = qScopeGuard([] { std::setlocale(LC_ALL, "C"); });
         const auto write = [this](const QString &name, const QByteArray &bytes) {
-            QFile file(dir.filePath(name));
-            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                           file.write(bytes) == bytes.size()
-                       ? file.fileName()
-                       : QString();
+            return writtenFile(dir.filePath(name), bytes);
         };
         const QString description = QStringLiteral("V:V:V 1920x1080 3runs");
         const QString first = write(QStringLiteral("a.csv"),

@@ -6,6 +6,7 @@
 #include "results/historyrecord.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -45,4 +46,14 @@ inline HistoryFields labRecord(const QString &cpu, const QString &description, c
             {"os", "Debian GNU/Linux 12 (bookworm)"},
             {"kernel", "Linux 6.1.0"},
             {"low1_fps", "40.10;;39.90"}};
+}
+
+// Writes bytes as the file at path (replacing it); the path, or empty when it cannot.
+inline QString writtenFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   file.write(bytes) == bytes.size()
+               ? path
+               : QString();
 }

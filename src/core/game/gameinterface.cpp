@@ -1,8 +1,11 @@
 #include "game/gameinterface.h"
 #include "game/games.h"
+#include "os/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <limits>
 
 namespace gameiface {
 
@@ -114,6 +117,16 @@ QString executablePath(const QString &launchDirectory, const QString &executable
     while (directory.endsWith(QDir::separator()) && directory.size() > 1)
         directory.chop(1);
     return gamePath(directory, QLatin1Char('\\') + executable);
+}
+
+QString executableProblem(const QString &executablePath)
+{
+    if (!QFileInfo::exists(executablePath))
+        return QString();
+    const QString why = regularfile::refusal(executablePath, std::numeric_limits<qint64>::max());
+    return why.isEmpty() ? QString()
+                         : QStringLiteral("the game's executable %1 %2")
+                               .arg(QDir::toNativeSeparators(executablePath), why);
 }
 
 } // namespace gameiface

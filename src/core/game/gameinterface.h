@@ -54,4 +54,9 @@ QString timedemoSourcePath(const QString &gameDir, const QString &level, const Q
 QString launchDirectory(const QString &gameDir, const QString &binDir);
 QString executablePath(const QString &launchDirectory, const QString &executable);
 
+// What stands in the place of the game's executable when it is there but no regular file ("the
+// game's executable <path> is not a regular file (a pipe, a socket or a device)", "... is a
+// folder"); empty for a regular file and for none at all. Only looked at, never opened.
+QString executableProblem(const QString &executablePath);
+
 } // namespace gameiface

@@ -1,13 +1,16 @@
 #include "os/launchcommand.h"
 
-#include <QFile>
+#include "os/regularfile.h"
+
 #include <QProcess>
 
 LaunchCommand launchCommandFor(const QString &executablePath, const QStringList &arguments,
                                const QString &windowsCommand, QString *missing)
 {
-    QFile file(executablePath);
-    if (file.open(QIODevice::ReadOnly) && file.read(2) == "MZ") {
+    // Opened as every outside file is: a pipe in the executable's place must not block the
+    // run (nor the dry run, nor the record at a job's end), and what is no regular file is no
+    // Windows program; the launch names what it is.
+    if (regularfile::readStart(executablePath, 2, nullptr) == "MZ") {
         QStringList parts = QProcess::splitCommand(windowsCommand);
         if (parts.isEmpty())
             parts << QStringLiteral("wine");

@@ -14,6 +14,8 @@ set(QUILLMARK_OS_SOURCES_LINUX
     os/regularfile.cpp
     os/regularfile_linux.cpp
     os/atomicfile.cpp
+    os/killpoint.cpp
+    os/killpoint_linux.cpp
     os/launchcommand_linux.cpp
     os/machinefacts_linux.cpp
     os/filesync_linux.cpp
@@ -29,6 +31,8 @@ set(QUILLMARK_OS_SOURCES_WIN
     os/regularfile.cpp
     os/regularfile_win.cpp
     os/atomicfile.cpp
+    os/killpoint.cpp
+    os/killpoint_win.cpp
     os/launchcommand_win.cpp
     os/machinefacts_win.cpp
     os/filesync_win.cpp

@@ -61,4 +61,18 @@ QByteArray read(const QString &path, qint64 limit, QString *error)
     return bytes;
 }
 
+QByteArray readStart(const QString &path, qint64 count, QString *why)
+{
+    QFile file;
+    QString refused;
+    if (!openChecked(file, path, &refused)) {
+        if (why)
+            *why = refused;
+        return QByteArray();
+    }
+    if (why)
+        why->clear();
+    return file.read(count);
+}
+
 } // namespace regularfile

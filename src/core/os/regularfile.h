@@ -24,6 +24,11 @@ QString refusal(const QString &path, qint64 limit);
 // says in *error why, naming the path: "<path> is a pipe..." or "<path>: <read error>".
 QByteArray read(const QString &path, qint64 limit, QString *error);
 
+// The first count bytes of a regular file, fewer when it is shorter, the file opened as
+// openChecked() opens it: a pipe in its place is never waited on. For anything else returns
+// nothing and says in *why, as openChecked() does, what stands in the file's place.
+QByteArray readStart(const QString &path, qint64 count, QString *why);
+
 // Opens path into file for reading when what opens is a regular file on an ordinary file
 // system: never a pipe (without waiting for a writer), a device, or a file of the kernel's
 // own file systems (procfs, sysfs, devtmpfs). Otherwise false, with *why the words that

@@ -2,6 +2,7 @@
 // Celsius with their labels, power in microwatts, energy in microjoules, frequencies in Hz),
 // cpufreq (kHz), powercap RAPL (microjoules), the DRM cards' own files (amdgpu's busy percent
 // and memory in bytes, i915's and xe's actual GT frequency in MHz); and /proc/stat.
+#include "os/cnumber.h"
 #include "os/sensors.h"
 #include "os/sensorsource_linux.h"
 #include "os/sysfsfile_linux.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,12 +25,11 @@ using sysfs::firstLine;
 using sysfs::openAttribute;
 using sysfs::smallFile;
 
-// A finite number: strtod takes "nan" and "inf" too, which no sensor means.
+// A finite number, as the kernel writes it whatever the user's locale: "nan" and "inf" are
+// no sensor's.
 std::optional<double> finiteNumber(const char *text)
 {
-    char *end = nullptr;
-    const double value = std::strtod(text, &end);
-    return end != text && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    return cnumber::parse(text, text + std::strlen(text));
 }
 
 std::optional<double> numberIn(const QString &path)
@@ -177,11 +178,13 @@ struct ProcStatSource : SensorReader::Source
         const char *p = stat.c_str() + 4;
         double total = 0;
         double idle = 0;
+        const char *last = stat.c_str() + stat.size();
         for (int field = 0; field < 8; ++field) {
-            char *end = nullptr;
-            const double value = std::strtod(p, &end);
-            if (end == p || !std::isfinite(value))
+            const char *end = nullptr;
+            const std::optional<double> number = cnumber::parse(p, last, &end);
+            if (!number)
                 break;
+            const double value = *number;
             total += value;
             if (field == 3 || field == 4)
                 idle += value;

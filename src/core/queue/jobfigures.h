@@ -89,6 +89,9 @@ struct JobEnding
     // What the job's log held, when its game ran and the log was read.
     std::optional<RunResults> results;
     QDateTime startedAt = QDateTime(); // when the attempt began: its files prepared, its game ran
+    // The id of the history record the attempt's end wrote (record_id): a run taken up again
+    // after a crash tells by it whether that record reached the history.
+    QString recordId = QString();
 };
 
 // The span of one timedemo run on the monotonic clock.

@@ -86,8 +86,13 @@ void JobQueue::appendJobs(QList<QueuedJob> added)
     const int first = size();
     const int last = first + int(added.size()) - 1;
     emit aboutToInsert(first, last);
-    jobs.reserve(jobs.size() + added.size());
-    ids.reserve(ids.size() + added.size());
+    // Room for at least twice the jobs there were: a list reserved to its exact new size would
+    // be copied whole at every single append, which made appending N jobs one by one cost N².
+    const qsizetype needed = jobs.size() + added.size();
+    if (needed > jobs.capacity()) {
+        jobs.reserve(std::max(needed, 2 * jobs.size()));
+        ids.reserve(std::max(needed, 2 * ids.size()));
+    }
     for (QueuedJob &job : added) {
         job.id = nextId++;
         if (job.job.status == StatusNone)

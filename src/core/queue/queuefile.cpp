@@ -478,7 +478,7 @@ QStringList countRefusal(const QList<JobLists> &jobs, int rounds, quint64 maxJob
 } // namespace
 
 QueueFile parseQueueFile(const QByteArray &json, const QString &fileName, const QVariantMap &stored,
-                         quint64 maxJobs)
+                         quint64 maxJobs, int rounds)
 {
     QueueFile queue;
     const auto fail = [&](const QString &text) {
@@ -487,6 +487,8 @@ QueueFile parseQueueFile(const QByteArray &json, const QString &fileName, const 
     const std::optional<QJsonArray> jobs = readTopLevel(json, queue, fail);
     if (!jobs)
         return queue;
+    if (rounds > 0)
+        queue.rounds = rounds;
     // Job n is the object after the top level and the jobs before it, when none of them held
     // a nested object (which is an error of its own anyway).
     const QList<QStringList> fileOrder = keysInFileOrder(json);
@@ -531,13 +533,20 @@ QList<BenchmarkJob> inRounds(const QList<BenchmarkJob> &round, int rounds)
     return jobs;
 }
 
-QList<BenchmarkJob> oneRound(const QueueFile &queue)
-{
-    const int rounds = std::max(queue.rounds, 1);
-    return queue.jobs.mid(0, queue.jobs.size() / rounds);
-}
-
 QString describeQueueJob(const BenchmarkJob &job)
 {
     return describeJob(job, presets::antialiasModes().value(job.antialias));
+}
+
+QList<QueuedJob> queuedJobsOf(const QList<BenchmarkJob> &jobs)
+{
+    QList<QueuedJob> queued;
+    queued.reserve(jobs.size());
+    for (const BenchmarkJob &job : jobs) {
+        QueuedJob one;
+        one.job = job;
+        one.description = describeQueueJob(job);
+        queued.append(std::move(one));
+    }
+    return queued;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "queue/benchmarkjob.h"
+#include "queue/jobqueue.h"
 #include "queue/steadyrule.h"
 
 #include <QByteArray>
@@ -41,8 +42,6 @@ constexpr int MaxQueueRounds = 100;
 
 // The jobs of one round run `rounds` times in turn.
 QList<BenchmarkJob> inRounds(const QList<BenchmarkJob> &round, int rounds);
-// The jobs of the file's first round.
-QList<BenchmarkJob> oneRound(const QueueFile &queue);
 
 // The settings keys a job may give, in the settings store's order, plus "resolution" and the
 // variant keys.
@@ -52,8 +51,11 @@ QStringList queueFileKeys();
 // window's stored settings (key -> value as the settings store keeps it), which the first
 // job starts from, the defaults filling what it lacks. The jobs are counted before they are
 // built: more than maxJobs refuses the file, naming the count and the lists that make it.
+// rounds, when above 0, replaces the file's "rounds" (the runner's --rounds); the jobs of
+// every round count against maxJobs.
 QueueFile parseQueueFile(const QByteArray &json, const QString &fileName,
-                         const QVariantMap &stored = {}, quint64 maxJobs = DefaultMaxQueueJobs);
+                         const QVariantMap &stored = {}, quint64 maxJobs = DefaultMaxQueueJobs,
+                         int rounds = 0);
 
 // The file's bytes for the jobs: every key of every job written out, box values as item
 // texts, so that parseQueueFile gives the same jobs back. Empty paths are left out.
@@ -63,3 +65,7 @@ QByteArray writeQueueFile(const QList<BenchmarkJob> &jobs, const QString &crysis
 
 // The "Settings" cell text of a job, as the window describes it.
 QString describeQueueJob(const BenchmarkJob &job);
+
+// The jobs as the queue takes them, each with its description, for JobQueue::appendJobs():
+// a whole file's jobs go into the queue in one step.
+QList<QueuedJob> queuedJobsOf(const QList<BenchmarkJob> &jobs);

@@ -1,5 +1,6 @@
 #include "results/foreignhistory.h"
 
+#include "os/cnumber.h"
 #include "os/regularfile.h"
 #include "results/historycolumns.h"
 #include "results/historymend.h"
@@ -38,16 +39,16 @@ bool acceptable(QByteArrayView text, const FigureColumn &column)
     text = text.trimmed();
     if (column.playTime && text.endsWith('s'))
         text.chop(1);
-    // A figure is a short plain number; anything long is not one.
-    char buffer[64];
-    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
+    // A figure is a short plain number, written with a point whatever the reader's locale;
+    // anything long is not one.
+    if (text.isEmpty() || text.size() >= 64)
         return false;
-    std::copy_n(text.data(), text.size(), buffer);
-    buffer[text.size()] = '\0';
-    char *end = nullptr;
-    const double value = std::strtod(buffer, &end);
-    if (end != buffer + text.size() || !std::isfinite(value))
+    const char *end = nullptr;
+    const std::optional<double> number =
+        cnumber::parse(text.data(), text.data() + text.size(), &end);
+    if (!number || end != text.data() + text.size())
         return false;
+    const double value = *number;
     if (column.deviation)
         return value >= 0 && value <= MostFrameRate;
     return value > 0 && value <= (column.playTime ? MostPlaySeconds : MostFrameRate);

@@ -92,7 +92,7 @@ QStringList historyHeader()
                         << historycolumn::protonVersion << historycolumn::dxvkVersion
                         << historycolumn::vkd3dProton << historycolumn::startsWith
                         << historycolumn::variantEnvironment << historycolumn::variantWrapper
-                        << historycolumn::frameTimeFiles;
+                        << historycolumn::recordId << historycolumn::frameTimeFiles;
 }
 
 namespace {
@@ -195,7 +195,7 @@ QStringList historyRecord(const JobEnd &end)
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
     const LaunchVariant &variant = end.job.variant;
     fields << variant.startsWith << variant.environment.join(QLatin1Char(';')) << variant.wrapper;
-    fields << end.frameTimeFiles.join(QLatin1Char(';'));
+    fields << end.recordId << end.frameTimeFiles.join(QLatin1Char(';'));
     return fields;
 }
 
@@ -206,6 +206,7 @@ JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
     end.job.status = attempt.outcome == JobOutcome::Finished ? StatusFinished : StatusFailed;
     end.description = job.description;
     end.startedAt = attempt.startedAt;
+    end.recordId = attempt.recordId;
     if (attempt.outcome == JobOutcome::Finished) {
         if (attempt.results)
             end.results = *attempt.results;

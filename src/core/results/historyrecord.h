@@ -38,6 +38,7 @@ struct JobEnd
     QStringList machineNotes;     // the check of the machine before the run
     QList<RunSensors> runSensors; // what the sensors said per run
     QStringList sensorNotes;      // the sensors that could not be read
+    QString recordId;             // the record's own id (JobEnding::recordId)
     QStringList frameTimeFiles;   // its runs' logs kept beside the history, relative to it
 };
 

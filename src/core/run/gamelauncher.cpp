@@ -71,8 +71,12 @@ bool GameLauncher::start(const QString &directory, const QString &executable,
     startedAtMs = Host::current().clockMs();
 
     const QString program = gameiface::executablePath(directory, executable);
-    if (!QFileInfo(program).isFile()) {
+    if (!QFileInfo::exists(program)) {
         lastError = QStringLiteral("Game executable not found: %1").arg(program);
+        return false;
+    }
+    if (const QString problem = gameiface::executableProblem(program); !problem.isEmpty()) {
+        lastError = QStringLiteral("Cannot start the game: %1").arg(problem);
         return false;
     }
 

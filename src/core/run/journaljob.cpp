@@ -77,6 +77,8 @@ QJsonObject attemptObject(const JobEnding &attempt)
                        {key("startedAt"), timeValue(attempt.startedAt)}};
     if (attempt.results)
         object.insert(key("results"), resultsArray(*attempt.results));
+    if (!attempt.recordId.isEmpty())
+        object.insert(key("recordId"), attempt.recordId);
     return object;
 }
 
@@ -88,6 +90,7 @@ JobEnding attemptOf(const QJsonValue &value)
     attempt.reason = EndReason(object.value(key("reason")).toInt());
     attempt.text = object.value(key("text")).toString();
     attempt.startedAt = timeOf(object.value(key("startedAt")));
+    attempt.recordId = object.value(key("recordId")).toString();
     if (object.contains(key("results")))
         attempt.results = resultsOf(object.value(key("results")));
     return attempt;

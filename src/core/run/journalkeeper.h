@@ -3,6 +3,7 @@
 #include "run/runjournal.h"
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 class JobQueue;
@@ -28,6 +29,10 @@ public:
     void start();
     // Hands the queue to the writer when it changed since the last time.
     void flush();
+    // A job has ended and its record is about to go into the results history: the row as it
+    // ended and the record go into the ending log beside the journal (endinglog.h) first, on
+    // the disk when this returns. Nothing while no journal is kept.
+    void logEnding(const QueuedJob &job, const QStringList &header, const QStringList &record);
     // The run has ended as runs end: the journal goes, and nothing more is written.
     void remove();
     // Tells the owner of a write that failed, once.
@@ -41,8 +46,9 @@ private:
     const JobQueue &jobs;
     RunOwner &owner;
     JournalTarget target;
-    bool active = false;  // from start() until remove()
-    bool changed = false; // the queue changed since the journal was last handed over
+    bool active = false;       // from start() until remove()
+    bool changed = false;      // the queue changed since the journal was last handed over
+    quint64 endingsLogged = 0; // the endings logged in this run, the newest's number
     std::unique_ptr<JournalWriter> writer;  // from the first journal written
     std::unique_ptr<JournalRowCache> cache; // the jobs as the last journal took them
 };

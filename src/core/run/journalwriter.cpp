@@ -1,5 +1,7 @@
 #include "run/journalwriter.h"
 
+#include "os/killpoint.h"
+
 #include <utility>
 
 JournalWriter::JournalWriter() : thread([this] { work(); }) {}
@@ -37,6 +39,12 @@ void JournalWriter::waitUntilWritten()
     idle.wait(held, [this] { return !writing && !pending; });
 }
 
+quint64 JournalWriter::endingsOnDisk()
+{
+    std::lock_guard<std::mutex> held(lock);
+    return endingsWritten;
+}
+
 QString JournalWriter::takeError()
 {
     std::lock_guard<std::mutex> held(lock);
@@ -62,10 +70,14 @@ void JournalWriter::work()
         next.journal.rows.clear();
         QString error;
         const bool written = writeJournalFile(next.path, journal, &error);
+        if (written && next.journal.endingsCovered > endingsWritten)
+            killpoint::reached("journal-written");
         held.lock();
         writing = false;
         if (!written)
             failure = error;
+        else
+            endingsWritten = std::max(endingsWritten, next.journal.endingsCovered);
         if (!pending)
             idle.notify_all();
     }

@@ -20,6 +20,8 @@ struct JournalSnapshot
     QString queueFile;
     QString queueDigest;
     JournalRowCache::Rows rows;
+    // The endings logged beside the journal (endinglog.h) that it holds: all up to this one.
+    quint64 endingsCovered = 0;
 };
 
 class JournalWriter
@@ -43,6 +45,9 @@ public:
     // Why the last write failed, once; empty when nothing failed since the last call.
     QString takeError();
 
+    // The endings that a journal on the disk holds: all up to this one.
+    quint64 endingsOnDisk();
+
 private:
     struct Pending
     {
@@ -58,5 +63,6 @@ private:
     bool writing = false;
     bool stopping = false;
     QString failure;
+    quint64 endingsWritten = 0;
     std::thread thread; // last: starts once the members above exist
 };

@@ -1,6 +1,7 @@
 #include "run/resultlinewatch.h"
 
 #include "os/monotonicclock.h"
+#include "os/regularfile.h"
 #include "run/resultlog.h"
 
 #include <QFile>
@@ -35,9 +36,11 @@ void ResultLineWatch::poll()
     const qint64 now = monotonicclock::nowNs();
     const qint64 previousPoll = lastPollNs;
     lastPollNs = now;
-    // Only a regular file: a pipe in the log's place would block the window's thread.
-    QFile log(path);
-    if (!QFileInfo(path).isFile() || !log.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting: a pipe in the log's place would block the
+    // window's thread.
+    QFile log;
+    QString why;
+    if (!regularfile::openChecked(log, path, &why))
         return;
     if (log.size() < offset) {
         // Emptied or replaced: read it again from its start.

@@ -1,5 +1,7 @@
 #include "run/resultlog.h"
 
+#include "os/regularfile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -125,11 +127,11 @@ RunResults parseResultLog(const QByteArray &bytes)
 
 RunResults readResultLogFile(const QString &path)
 {
-    // Only a regular file: a pipe or a device in the log's place would block or never end.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting: a pipe or a device in the log's place
+    // would block or never end.
+    QFile file;
+    QString why;
+    if (!regularfile::openChecked(file, path, &why))
         return {};
     return parseResultStream(file);
 }

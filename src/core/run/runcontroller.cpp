@@ -6,6 +6,7 @@
 
 #include "game/gameinterface.h"
 #include "os/host.h"
+#include "os/killpoint.h"
 #include "results/historyrecord.h"
 #include "results/resultshistory.h"
 #include "results/resultverdict.h"
@@ -20,6 +21,7 @@
 #include "run/softwarestack.h"
 
 #include <QDir>
+#include <QUuid>
 #include <algorithm>
 #include <utility>
 
@@ -96,6 +98,10 @@ void RunController::begin()
         history->setMachineNotes({});
     machineCheck.start();
     journal.start();
+    // The run's first journal is on the disk before any job ends: the endings logged beside
+    // it name its rows.
+    journal.flush();
+    journal.waitUntilWritten();
     startNextJob();
     if (runActive)
         showQueueProgress();
@@ -468,6 +474,7 @@ void RunController::markEnd(int index, const JobEnding &end)
         frameTimes->jobEnded(finished && end.results ? &*end.results : nullptr);
     JobEnding attempt = end;
     attempt.startedAt = attemptStart;
+    attempt.recordId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     jobs.change(index, [&](QueuedJob &job) {
         if (end.results)
             job.results = end.results;
@@ -488,6 +495,7 @@ void RunController::markEnd(int index, const JobEnding &end)
                 options.steady.normalized().thresholdPercent, job.runLoads, job.runSensors);
         }
     });
+    killpoint::reached("job-ended");
     recordEnd(index, attempt);
     const qsizetype attempts = jobs.at(index).attempts.size();
     const bool retry =
@@ -513,6 +521,7 @@ void RunController::recordEnd(int index, const JobEnding &end)
 {
     if (!history)
         return;
+    // The runs' frames beside the history first: the record names them.
     QString error;
     const QStringList frameTimeFiles = end.outcome == JobOutcome::Finished
                                            ? history->keepFrameTimes(jobs.at(index), &error)
@@ -521,8 +530,13 @@ void RunController::recordEnd(int index, const JobEnding &end)
         owner.historyUnwritable(error);
     error.clear();
     const QStringList record = history->recordOf(jobs.at(index), end, frameTimeFiles);
+    // The ending on the disk beside the journal before its record goes into the history: a
+    // crash at any point after leaves either both or what makes the other (endinglog.h).
+    journal.logEnding(jobs.at(index), historyHeader(), record);
+    killpoint::reached("ending-logged");
     if (!history->append(record, &error))
         owner.historyUnwritable(error);
+    killpoint::reached("history-recorded");
     if (const QString notice = history->takeNotice(); !notice.isEmpty())
         owner.historyMended(notice);
     if (end.outcome != JobOutcome::Finished)

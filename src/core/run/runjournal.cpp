@@ -3,6 +3,7 @@
 #include "os/atomicfile.h"
 #include "os/freename.h"
 #include "os/host.h"
+#include "os/regularfile.h"
 #include "queue/jobqueue.h"
 #include "queue/queuefile.h"
 #include "results/resultsfolder.h"
@@ -72,6 +73,7 @@ void readVersion1Row(const QJsonObject &object, JournalRow *row)
 bool parseRow(const QJsonValue &value, int version, JournalRow *row, QString *why)
 {
     const QJsonObject object = value.toObject();
+    row->id = quint64(object.value(QStringLiteral("id")).toInteger());
     row->job.status = statusOfText(object.value(QStringLiteral("status")).toString());
     if (!value.isObject() || !object.value(QStringLiteral("job")).isObject() ||
         row->job.status == StatusNone)
@@ -97,8 +99,12 @@ bool parseRows(const QJsonArray &array, int version, QList<JournalRow> *rows, QS
         jobs.append(value.toObject().value(QStringLiteral("job")));
         rows->append(row);
     }
-    const QueueFile queue = parseQueueFile(
-        QJsonDocument(QJsonObject{{QStringLiteral("jobs"), jobs}}).toJson(), QStringLiteral("job"));
+    // One job per row, however many the run was allowed: the limit of a journal is its rows
+    // (a run of 10 001 jobs under --max-jobs 20000 restores), and a job that would make more
+    // than one is refused before any is built.
+    const QueueFile queue =
+        parseQueueFile(QJsonDocument(QJsonObject{{QStringLiteral("jobs"), jobs}}).toJson(),
+                       QStringLiteral("job"), {}, quint64(std::max<qsizetype>(jobs.size(), 1)));
     if (!queue.errors.isEmpty())
         return fail(why, QStringLiteral("a job is garbled: ") + queue.errors.first());
     if (queue.jobs.size() != rows->size())
@@ -111,6 +117,21 @@ bool parseRows(const QJsonArray &array, int version, QList<JournalRow> *rows, QS
             profileOfObject(array.at(i).toObject().value(QStringLiteral("launch")).toObject());
     }
     return true;
+}
+
+// One row with its job as the queue file writer wrote it. The row's id ties it to the
+// endings logged for it (endinglog.h).
+QJsonObject rowObject(const JournalRow &row, const QJsonValue &job)
+{
+    QJsonObject object{{QStringLiteral("id"), qint64(row.id)},
+                       {QStringLiteral("job"), job},
+                       {QStringLiteral("status"), statusText(row.job.status)},
+                       {QStringLiteral("settings"), row.description},
+                       {QStringLiteral("figures"), journalFigures(row)}};
+    // The way its variant named, as it was found when the job was queued.
+    if (row.job.variant.profile)
+        object.insert(QStringLiteral("launch"), profileObject(*row.job.variant.profile));
+    return object;
 }
 
 // A name beside path that is not taken: "<path>.unreadable-<time>", numbered if need be.
@@ -161,21 +182,26 @@ void restoreJournalRows(JobQueue &jobs, const QList<JournalRow> &rows)
     jobs.appendJobs(std::move(restored));
 }
 
+QJsonObject journalRowObject(const JournalRow &row)
+{
+    return rowObject(row, jobObjects({row}).at(0));
+}
+
+bool parseJournalRow(const QJsonObject &object, JournalRow *row, QString *why)
+{
+    QList<JournalRow> rows;
+    if (!parseRows(QJsonArray{object}, RunJournal::Version, &rows, why))
+        return false;
+    *row = rows.first();
+    return true;
+}
+
 QByteArray journalBytes(const RunJournal &journal)
 {
     const QJsonArray jobs = jobObjects(journal.rows);
     QJsonArray rows;
-    for (qsizetype i = 0; i < journal.rows.size(); ++i) {
-        const JournalRow &row = journal.rows.at(i);
-        QJsonObject object{{QStringLiteral("job"), jobs.at(i)},
-                           {QStringLiteral("status"), statusText(row.job.status)},
-                           {QStringLiteral("settings"), row.description},
-                           {QStringLiteral("figures"), journalFigures(row)}};
-        // The way its variant named, as it was found when the job was queued.
-        if (row.job.variant.profile)
-            object.insert(QStringLiteral("launch"), profileObject(*row.job.variant.profile));
-        rows.append(object);
-    }
+    for (qsizetype i = 0; i < journal.rows.size(); ++i)
+        rows.append(rowObject(journal.rows.at(i), jobs.at(i)));
     QJsonObject root{{QStringLiteral("format"), FormatName},
                      {QStringLiteral("version"), RunJournal::Version},
                      {QStringLiteral("written"), journal.writtenAt.toString(Qt::ISODate)},
@@ -251,15 +277,14 @@ JournalLoad loadJournal(const QString &path)
     JournalLoad load;
     if (!QFileInfo::exists(path))
         return load;
-    QFile file(path);
+    // Through the bounded reader: a journal of gigabytes (or a pipe in its place) is refused
+    // before a byte of it is read.
     QString why;
-    if (!QFileInfo(path).isFile())
-        why = QStringLiteral("it is not a file");
-    else if (!file.open(QIODevice::ReadOnly))
-        why = file.errorString();
-    else if (parseJournal(file.readAll(), &load.journal, &why))
+    const QByteArray bytes = regularfile::read(path, MostJournalBytes, &why);
+    if (why.isEmpty() && parseJournal(bytes, &load.journal, &why))
         load.found = true;
-    file.close();
+    else if (why.startsWith(QDir::toNativeSeparators(path)))
+        why = QStringLiteral("it") + why.mid(QDir::toNativeSeparators(path).size());
     if (load.found)
         return load;
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -64,10 +65,18 @@ bool writeRunJournal(const JournalTarget &target, const JobQueue &jobs, QString 
 QByteArray journalBytes(const RunJournal &journal);
 bool parseJournal(const QByteArray &bytes, RunJournal *journal, QString *why);
 
+// One row as the journal keeps it, and back (false, saying why, when it is garbled).
+QJsonObject journalRowObject(const JournalRow &row);
+bool parseJournalRow(const QJsonObject &object, JournalRow *row, QString *why);
+
 // Replaces the file with the journal in one piece; false, saying why, when it cannot.
 bool writeJournalFile(const QString &path, const RunJournal &journal, QString *error);
 
-// The journal at path, if there is one.
+// The largest journal read: one of a long queue whose jobs kept their frame times stays well
+// below it.
+constexpr qint64 MostJournalBytes = 1024LL * 1024 * 1024;
+
+// The journal at path, if there is one: a regular file of at most MostJournalBytes.
 struct JournalLoad
 {
     bool found = false; // a journal was there and could be read

@@ -343,25 +343,55 @@ private slots:
         QCOMPARE(queue.jobs.size(), 5);
     }
 
-    // "rounds" repeats the whole list in turn (A B A B), counts against the limit, and a
-    // runner's own number of rounds takes the file's first round again.
-    void roundsRepeatTheWholeList()
+    // "rounds" repeats the whole list in turn (A B A B); the runner's --rounds replaces the
+    // file's; either way every round's jobs count against the limit before one is built.
+    void roundsCountAgainstTheLimit_data()
     {
+        QTest::addColumn<QByteArray>("fileRounds"); // the file's "rounds" key, or none
+        QTest::addColumn<int>("commandLine");       // --rounds, 0 for none
+        QTest::addColumn<int>("maxJobs");
+        QTest::addColumn<QStringList>("names"); // the jobs made, when the file is read
+        QTest::addColumn<QString>("refusal");   // the first error, when it is refused
+        const QStringList ab{"A", "B"};
+        QTest::newRow("file's rounds") << QByteArray("2") << 0 << 10 << ab + ab << QString();
+        QTest::newRow("no rounds") << QByteArray() << 0 << 10 << ab << QString();
+        QTest::newRow("command line over the file's")
+            << QByteArray("2") << 3 << 10 << ab + ab + ab << QString();
+        QTest::newRow("command line at the limit")
+            << QByteArray() << 5 << 10 << ab + ab + ab + ab + ab << QString();
+        QTest::newRow("file's rounds over the limit")
+            << QByteArray("2") << 0 << 3 << QStringList()
+            << QStringLiteral("q.json: the file would make 4 jobs, more than the limit of 3 (2 "
+                              "rounds of 2)");
+        QTest::newRow("command line's rounds over the limit")
+            << QByteArray() << 100 << 10 << QStringList()
+            << QStringLiteral("q.json: the file would make 200 jobs, more than the limit of 10 "
+                              "(100 rounds of 2)");
+        QTest::newRow("command line's rounds over the limit the file's keep")
+            << QByteArray("1") << 6 << 10 << QStringList()
+            << QStringLiteral("q.json: the file would make 12 jobs, more than the limit of 10 "
+                              "(6 rounds of 2)");
+    }
+    void roundsCountAgainstTheLimit()
+    {
+        QFETCH(QByteArray, fileRounds);
+        QFETCH(int, commandLine);
+        QFETCH(int, maxJobs);
+        QFETCH(QStringList, names);
+        QFETCH(QString, refusal);
         const QByteArray file =
-            R"({"rounds": 2, "jobs": [{"demoloops": 1, "startsWith": ["A", "B"]}]})";
-        const QueueFile queue = parseQueueFile(file, QStringLiteral("q.json"));
-        QCOMPARE(queue.errors, QStringList());
-        QCOMPARE(queue.rounds, 2);
-        QStringList names;
+            "{" + (fileRounds.isEmpty() ? QByteArray() : "\"rounds\": " + fileRounds + ", ") +
+            R"("jobs": [{"demoloops": 1, "startsWith": ["A", "B"]}]})";
+        const QueueFile queue =
+            parseQueueFile(file, QStringLiteral("q.json"), {}, quint64(maxJobs), commandLine);
+        QCOMPARE(queue.overLimit, !refusal.isEmpty());
+        QCOMPARE(queue.errors.value(0), refusal);
+        QStringList made;
         for (const BenchmarkJob &job : queue.jobs)
-            names << job.variant.startsWith;
-        QCOMPARE(names, QStringList({"A", "B", "A", "B"}));
-        QCOMPARE(inRounds(oneRound(queue), 3).size(), 6);
-
-        const QueueFile over = parseQueueFile(file, QStringLiteral("q.json"), {}, 3);
-        QVERIFY(over.overLimit);
-        QCOMPARE(over.errors.first(), QStringLiteral("q.json: the file would make 4 jobs, more "
-                                                     "than the limit of 3 (2 rounds of 2)"));
+            made << job.variant.startsWith;
+        QCOMPARE(made, names);
+        if (refusal.isEmpty())
+            QCOMPARE(queue.rounds, int(names.size() / 2));
     }
 
     void anErrorInOneJobKeepsEveryJobOut()

@@ -3,6 +3,7 @@
 #include "game/gameinterface.h"
 #include "os/launchcommand.h"
 #include "os/launchprofile.h"
+#include "os/machinefacts.h"
 #include "run/gamelauncher.h"
 #include "testenvironment.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -369,31 +371,48 @@ private slots:
                  (QStringList{path, QStringLiteral("run")}));
     }
 
+    // No executable, or something else in its place: the start fails at once with what stands
+    // there, and a pipe is never opened (its open would wait for a writer for ever).
     void missingExecutable_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::newRow("no such file") << "empty-game/Bin32";
-        QTest::newRow("no such folder") << "no-game/Bin32";
-        QTest::newRow("a folder of that name") << "folder-game/Bin32";
+        QTest::addColumn<QString>("message"); // %1: the executable's path
+        const QString notFound = QStringLiteral("Game executable not found: %1");
+        QTest::newRow("no such file") << "empty-game/Bin32" << notFound;
+        QTest::newRow("no such folder") << "no-game/Bin32" << notFound;
+        QTest::newRow("a folder of that name")
+            << "folder-game/Bin32"
+            << QStringLiteral("Cannot start the game: the game's executable %1 is a folder");
+        QTest::newRow("a pipe of that name")
+            << "pipe-game/Bin32"
+            << QStringLiteral("Cannot start the game: the game's executable %1 is not a regular "
+                              "file (a pipe, a socket or a device)");
     }
 
     void missingExecutable()
     {
         QFETCH(QString, folder);
+        QFETCH(QString, message);
         const QString directory = dir.filePath(folder);
-        if (folder.startsWith(QLatin1String("empty")))
+        if (folder.startsWith(QLatin1String("empty")) || folder.startsWith(QLatin1String("pipe")))
             QDir().mkpath(directory);
         if (folder.startsWith(QLatin1String("folder")))
             QDir().mkpath(directory + QStringLiteral("/crysis.exe"));
+        if (folder.startsWith(QLatin1String("pipe")))
+            QCOMPARE(::mkfifo(QFile::encodeName(directory + QStringLiteral("/crysis.exe")), 0600),
+                     0);
         const QString program = gameiface::executablePath(directory, QStringLiteral("crysis.exe"));
         const int before = GameLauncher::liveLaunches();
 
         GameLauncher launcher;
         QVERIFY(!launcher.start(directory, QStringLiteral("crysis.exe"), {}, 60000));
-        QCOMPARE(launcher.errorString(), QStringLiteral("Game executable not found: ") + program);
+        QCOMPARE(launcher.errorString(), message.arg(program));
         QVERIFY(launcher.waitOver());
         QVERIFY(!launcher.isActive());
         QCOMPARE(GameLauncher::liveLaunches(), before);
+        // The launch's own rule and the record's Wine version look at it without waiting.
+        QCOMPARE(launchCommandFor(program, {}).program, program);
+        QCOMPARE(wineVersionFor(program), QString());
     }
 
     // The wait is over as soon as the program has ended, and its process object is

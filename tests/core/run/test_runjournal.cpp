@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Crysis on the island at High, 1920 x 1200, two runs.
@@ -171,6 +173,7 @@ private slots:
     void releasedFormatRestores();
     void unreadableJournalIsSetAside_data();
     void unreadableJournalIsSetAside();
+    void journalOfALongRunRestores();
     void missingJournalIsNoNews();
 };
 
@@ -391,7 +394,14 @@ void RunJournalTest::unreadableJournalIsSetAside_data()
     QTest::newRow("unknown game") << QByteArray(good).replace("\"game\": \"Crysis\"",
                                                               "\"game\": \"Doom\"")
                                   << "a job is garbled";
-    QTest::newRow("a folder in its place") << QByteArray("folder") << "it is not a file";
+    QTest::newRow("a folder in its place") << QByteArray("folder") << "it is a folder";
+    QTest::newRow("a pipe in its place")
+        << QByteArray("pipe") << "it is not a regular file (a pipe, a socket or a device)";
+    // Refused before a byte of it is read: it would have been read whole into memory.
+    QTest::newRow("3 GB, sparse") << QByteArray("sparse") << "it is larger than 1 GB";
+    QTest::newRow("a job of lists in a row")
+        << QByteArray(good).replace("\"demoloops\": 2", "\"demoloops\": [1, 2, 3]")
+        << "more than the limit of 3";
 }
 
 // Whatever is wrong with it, the journal is renamed (never deleted), bytes intact, and the
@@ -404,6 +414,10 @@ void RunJournalTest::unreadableJournalIsSetAside()
     const QString path = folder.filePath(QStringLiteral("run-journal.json"));
     if (bytes == "folder")
         QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    else if (bytes == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (bytes == "sparse")
+        QVERIFY(writeBytes(path, "{") && QFile(path).resize(3LL * 1024 * 1024 * 1024));
     else
         QVERIFY(writeBytes(path, bytes));
 
@@ -417,6 +431,10 @@ void RunJournalTest::unreadableJournalIsSetAside()
     QVERIFY(load.setAsideAs.startsWith(path + QStringLiteral(".unreadable-")));
     if (bytes == "folder")
         QVERIFY(QFileInfo(load.setAsideAs + QStringLiteral("/inside")).isDir());
+    else if (bytes == "pipe")
+        QVERIFY(!QFileInfo(load.setAsideAs).isFile() && QFileInfo::exists(load.setAsideAs));
+    else if (bytes == "sparse")
+        QCOMPARE(QFileInfo(load.setAsideAs).size(), 3LL * 1024 * 1024 * 1024);
     else
         QCOMPARE(fileBytes(load.setAsideAs), bytes);
 
@@ -425,6 +443,22 @@ void RunJournalTest::unreadableJournalIsSetAside()
     const JournalLoad again = loadJournal(path);
     QVERIFY(!again.setAsideAs.isEmpty() && again.setAsideAs != load.setAsideAs);
     QVERIFY(QFileInfo::exists(load.setAsideAs));
+}
+
+// A journal of more jobs than the queue file's default limit (a run begun with --max-jobs)
+// restores every one of them.
+void RunJournalTest::journalOfALongRunRestores()
+{
+    JobQueue jobs;
+    QList<BenchmarkJob> many(int(DefaultMaxQueueJobs) + 1, islandJob());
+    jobs.appendJobs(queuedJobsOf(many));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("run-journal.json"));
+    QString error;
+    QVERIFY2(writeRunJournal({path, {}, {}}, jobs, &error), qPrintable(error));
+    const JournalLoad load = loadJournal(path);
+    QVERIFY2(load.found, qPrintable(load.message));
+    QCOMPARE(load.journal.rows.size(), qsizetype(DefaultMaxQueueJobs) + 1);
 }
 
 void RunJournalTest::missingJournalIsNoNews()
