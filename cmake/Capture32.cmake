@@ -21,11 +21,14 @@ if(NOT QUILLMARK_HAVE_M32)
     return()
 endif()
 
+# The main build's own flags come along (a package build's hardening and debug information).
+string(STRIP "-m32 ${CMAKE_CXX_FLAGS}" capture32_cxx_flags)
+string(STRIP "-m32 ${CMAKE_MODULE_LINKER_FLAGS}" capture32_module_flags)
 set(capture32_args
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
-    -DCMAKE_CXX_FLAGS=-m32
-    -DCMAKE_MODULE_LINKER_FLAGS=-m32
+    -DCMAKE_CXX_FLAGS=${capture32_cxx_flags}
+    -DCMAKE_MODULE_LINKER_FLAGS=${capture32_module_flags}
     -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu
     -DQUILLMARK_SOURCE_ROOT=${PROJECT_SOURCE_DIR}
     -DQUILLMARK_CAPTURE_DIR=${QUILLMARK_CAPTURE_DIR}

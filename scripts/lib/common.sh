@@ -50,12 +50,14 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 # the Linux side of the test; ccache for both compilers; Xvfb for Wine's crash dialog;
 # and pgrep to find the program Wine started.
 WINDOWS_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix ccache wine64 wine procps xvfb)
-# scripts/package: dpkg-shlibdeps (dpkg-dev) and file for CPack's dependency list, and the
+# scripts/package: dpkg-buildpackage (dpkg-dev) with debhelper for the source package in
+# debian/, and build-essential, which dpkg-buildpackage asks for beside the Build-Depends; the
 # validators of the desktop entry and the AppStream metainfo; dpkg-shlibdeps reads the i386 C
 # library's dependency information for the 32-bit frame-time recorders (libc6:i386).
-PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream libc6:i386)
-# scripts/test-package: the installed program under a virtual X server, seen and closed.
-TEST_PACKAGE_PACKAGES=(xvfb xauth x11-utils python3 libx11-6 fonts-dejavu-core)
+PACKAGE_PACKAGES=(dpkg-dev build-essential debhelper desktop-file-utils appstream libc6:i386)
+# scripts/test-package: Debian's checker of packages (lintian), and the installed program
+# under a virtual X server, seen and closed.
+TEST_PACKAGE_PACKAGES=(lintian xvfb xauth x11-utils python3 libx11-6 fonts-dejavu-core)
 # scripts/check-packages: the tracer and the script that reads its traces.
 CHECK_PACKAGES=(strace python3)
 

@@ -463,7 +463,9 @@ private slots:
         QVERIFY(html.startsWith(QLatin1String("<!DOCTYPE html>")));
         QVERIFY(html.contains(QLatin1String("Crysis - H:H 1920x1200, &quot;wide&quot; No AA")));
         QVERIFY(html.contains(QLatin1String("<td class=\"num\">48.76</td>"))); // row 0's mean
-        QVERIFY(html.contains(QLatin1String("<td class=\"reason\">Aborted</td>")));
+        // The failed row's reason under its status.
+        QVERIFY(html.contains(
+            QLatin1String("<td class=\"reason\">Failed<span class=\"aside\">Aborted</span></td>")));
         QVERIFY(html.contains(QLatin1String("<code>gamemoderun</code>")));
         QVERIFY(html.contains(QLatin1String("DXVK_HUD, TOKEN")));
         QVERIFY(!html.contains(QLatin1String("s3cret")));

@@ -24,12 +24,29 @@ QString orDash(const QString &text)
     return text.trimmed().isEmpty() ? QStringLiteral("–") : esc(text);
 }
 
+// A low's figure; a low-confidence one with that note under it, on a line that may wrap, so
+// that the column stays as narrow as its figures.
 QString lowText(const ReportFigure *low)
 {
     if (!low || !low->fps)
         return QStringLiteral("–");
-    return low->lowConfidence ? formatFps(*low->fps) + QStringLiteral(" (low confidence)")
+    return low->lowConfidence ? formatFps(*low->fps) +
+                                    QStringLiteral("<span class=\"aside\">(low confidence)</span>")
                               : formatFps(*low->fps);
+}
+
+// What a job is called: the summary of its settings, else the queue's description.
+QString jobName(const ReportJob &job)
+{
+    return job.settings.isEmpty() ? job.description : job.settings;
+}
+
+// A link to the job's section, named by its settings, with the queue's description as its title.
+QString jobLink(const ReportJob &job, const QString &anchor)
+{
+    return QStringLiteral("<a href=\"#") + anchor + QStringLiteral("\" title=\"") +
+           esc(job.description) + QStringLiteral("\">") + esc(jobName(job)) +
+           QStringLiteral("</a>");
 }
 
 // The names of the lows any job has, in their first order: the table's low columns.
@@ -138,13 +155,13 @@ QString summarySection(const ReportData &data)
     for (const QString &name : lows)
         html += QStringLiteral("<th class=\"num\">") + esc(name) + QStringLiteral("</th>");
     html += QStringLiteral("<th class=\"num\">Before FPS</th><th class=\"num\">Change</th>"
-                           "<th>Verdict</th><th>Status</th><th>Reason</th><th>Result verdict</th>"
+                           "<th>Verdict</th><th>Status and reason</th><th>Result verdict</th>"
                            "</tr></thead><tbody>");
     for (qsizetype i = 0; i < data.jobs.size(); ++i) {
         const ReportJob &job = data.jobs.at(i);
         const RunStats stats = runStats(job.fps);
-        html += QStringLiteral("<tr><td class=\"desc\"><a href=\"#") + jobAnchor(i) +
-                QStringLiteral("\">") + esc(job.description) + QStringLiteral("</a></td>");
+        html += QStringLiteral("<tr><td class=\"desc\">") + jobLink(job, jobAnchor(i)) +
+                QStringLiteral("</td>");
         html += cell(stats.count > 0 ? formatFps(stats.mean) : QStringLiteral("–"), true);
         html +=
             cell(job.runs.isEmpty() ? QStringLiteral("–") : QString::number(job.runs.size()), true);
@@ -163,8 +180,13 @@ QString summarySection(const ReportData &data)
             verdict = QStringLiteral("<span class=\"") + name + QStringLiteral("\">") +
                       esc(verdictText(c.verdict)) + QStringLiteral("</span>");
         }
-        html += cell(verdict) + cell(esc(job.status)) + QStringLiteral("<td class=\"reason\">") +
-                esc(job.reason.isEmpty() ? job.finishNote : job.reason) + QStringLiteral("</td>");
+        // The reason (or the note of its end) under the status, in the same column.
+        const QString reason = job.reason.isEmpty() ? job.finishNote : job.reason;
+        html += cell(verdict) + QStringLiteral("<td class=\"reason\">") + esc(job.status) +
+                (reason.isEmpty() ? QString()
+                                  : QStringLiteral("<span class=\"aside\">") + esc(reason) +
+                                        QStringLiteral("</span>")) +
+                QStringLiteral("</td>");
         html += job.verdict ? QStringLiteral("<td title=\"") + esc(job.verdict->reason) +
                                   QStringLiteral("\">") + esc(verdictCell(*job.verdict)) +
                                   QStringLiteral("</td>")
@@ -222,12 +244,13 @@ QString chartSection(const ReportData &data)
                 stats.count > 1 ? QStringLiteral(" (%1 – %2)")
                                       .arg(formatFps(stats.minimum), formatFps(stats.maximum))
                                 : QString();
-            html += QStringLiteral("<div class=\"barrow\"><div class=\"barlabel\">") +
-                    esc(job.description) + QStringLiteral(" <span class=\"num\">") +
+            html += QStringLiteral("<div class=\"barrow\"><div class=\"barlabel\" title=\"") +
+                    esc(job.description) + QStringLiteral("\">") + esc(jobName(job)) +
+                    QStringLiteral(" <span class=\"num\">") +
                     formatFps(stats.mean) + QStringLiteral(" FPS</span>") + spread +
                     QStringLiteral("</div>") +
                     meanBarSvg(stats.mean, stats.minimum, stats.maximum, top,
-                               job.description + QStringLiteral(": ") + formatFps(stats.mean) +
+                               jobName(job) + QStringLiteral(": ") + formatFps(stats.mean) +
                                    QStringLiteral(" FPS") + spread) +
                     QStringLiteral("</div>");
         }
@@ -315,7 +338,8 @@ QString runsTable(const ReportJob &job)
         html += QStringLiteral("<th>Sensors (means)</th>");
     html += QStringLiteral("</tr></thead><tbody>");
     for (const ReportRun &run : job.runs) {
-        html += QStringLiteral("<tr>") + cell(esc(run.label)) + cell(orDash(run.fps), true) +
+        html += QStringLiteral("<tr><td class=\"label\">") + esc(run.label) +
+                QStringLiteral("</td>") + cell(orDash(run.fps), true) +
                 cell(orDash(run.playTime), true);
         for (const QString &name : std::as_const(lows))
             html += cell(lowText(lowNamed(run.lows, name)), true);
@@ -360,14 +384,14 @@ QString runPlots(const ReportJob &job)
     for (const ReportRun &run : job.runs) {
         if (!run.frameTimesMs.isEmpty()) {
             const QString title =
-                job.description + QStringLiteral(", ") + run.label + QStringLiteral(": frame times");
+                jobName(job) + QStringLiteral(", ") + run.label + QStringLiteral(": frame times");
             plots += QStringLiteral("<figure>") +
                      frameTimePlotSvg(run.frameTimesMs, run.lows.mid(0, PlottedLows), title) +
                      QStringLiteral("<figcaption>") + esc(run.label) +
                      QStringLiteral(": frame times in ms") + QStringLiteral("</figcaption></figure>");
         }
         if (!run.clock.points.isEmpty() || !run.temperature.points.isEmpty())
-            plots += sensorFigure(job.description, run);
+            plots += sensorFigure(jobName(job), run);
     }
     return plots.isEmpty() ? QString()
                            : QStringLiteral("<div class=\"plots\">") + plots +
@@ -399,8 +423,9 @@ QString jobsSection(const ReportData &data)
     QString html = QStringLiteral("<section id=\"jobs\"><h2>Jobs</h2>");
     for (qsizetype i = 0; i < data.jobs.size(); ++i) {
         const ReportJob &job = data.jobs.at(i);
-        html += QStringLiteral("<article id=\"") + jobAnchor(i) + QStringLiteral("\"><h3>") +
-                esc(job.description) + QStringLiteral("</h3>");
+        html += QStringLiteral("<article id=\"") + jobAnchor(i) + QStringLiteral("\"><h3 title=\"") +
+                esc(job.description) + QStringLiteral("\">") + esc(jobName(job)) +
+                QStringLiteral("</h3>");
         if (job.runs.isEmpty()) {
             html += QStringLiteral("<p class=\"muted\">") + esc(job.status) +
                     (job.reason.isEmpty() ? QString() : QStringLiteral(": ") + esc(job.reason)) +
@@ -423,8 +448,8 @@ QString failedSection(const ReportData &data)
         const ReportJob &job = data.jobs.at(i);
         if (job.status != statusText(StatusFailed))
             continue;
-        items += QStringLiteral("<li><a href=\"#") + jobAnchor(i) + QStringLiteral("\">") +
-                 esc(job.description) + QStringLiteral("</a>: ") + orDash(job.reason) +
+        items += QStringLiteral("<li>") + jobLink(job, jobAnchor(i)) + QStringLiteral(": ") +
+                 orDash(job.reason) +
                  QStringLiteral("</li>");
     }
     if (items.isEmpty())

@@ -4,6 +4,7 @@
 #include "results/runstats.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -141,31 +142,56 @@ QString frameTimeLine(const FramePlotScale &scale, const QList<PlotPoint> &point
     return QStringLiteral("<path class=\"line\" d=\"%1\"/>").arg(path);
 }
 
-// The lows, at the frame time of their frame rate.
-QString frameTimeLows(const FramePlotScale &scale, const QList<ReportFigure> &lows)
+// The lows as dashed lines at the frame time of their frame rate, named in a legend under the
+// plot: a swatch of each line's dash and colour with its figure, two to a row where the
+// texts are short enough, so that no name stands on the data or on another however close
+// the lows are.
+struct LowsDrawing
 {
     QString svg;
-    int lowIndex = 0;
-    for (const ReportFigure &low : lows) {
-        ++lowIndex;
-        if (!low.fps || *low.fps <= 0)
-            continue;
-        const int y = scale.yOf(1000.0 / *low.fps);
-        svg += QStringLiteral("<path class=\"low low%1\" d=\"M%2 %3h%4\"/>")
-                   .arg(lowIndex)
-                   .arg(PlotLeft)
-                   .arg(y)
-                   .arg(PlotColumns);
-        // Alternately at the right and the left end, so that two close lows stay readable.
-        const bool right = lowIndex % 2 == 1;
-        svg += QStringLiteral("<text class=\"lowtext\" x=\"%1\" y=\"%2\" text-anchor=\"%3\">"
-                              "%4 %5 FPS</text>")
-                   .arg(right ? PlotLeft + PlotColumns - 2 : PlotLeft + 2)
-                   .arg(y - 3)
-                   .arg(right ? QStringLiteral("end") : QStringLiteral("start"),
-                        htmlEscaped(low.name), formatFps(*low.fps));
+    int legendHeight = 0;
+};
+
+constexpr int LegendRow = 14;
+constexpr int LegendTop = PlotFullHeight + 2;
+
+LowsDrawing frameTimeLows(const FramePlotScale &scale, const QList<ReportFigure> &lows)
+{
+    QList<qsizetype> shown;
+    qsizetype longest = 0;
+    for (qsizetype i = 0; i < lows.size(); ++i) {
+        if (lows.at(i).fps && *lows.at(i).fps > 0) {
+            shown << i;
+            longest = std::max(longest, lows.at(i).name.size() + 12);
+        }
     }
-    return svg;
+    // A 10 px label's characters are about 6 units wide; a column holds its swatch too.
+    constexpr int Swatch = 22;
+    const int columns = longest * 6 + Swatch <= PlotColumns / 2 ? 2 : 1;
+    QString lines;
+    QString legend;
+    for (qsizetype n = 0; n < shown.size(); ++n) {
+        const ReportFigure &low = lows.at(shown.at(n));
+        const int lowClass = int(shown.at(n)) + 1;
+        lines += QStringLiteral("<path class=\"low low%1\" d=\"M%2 %3h%4\"/>")
+                     .arg(lowClass)
+                     .arg(PlotLeft)
+                     .arg(scale.yOf(1000.0 / *low.fps))
+                     .arg(PlotColumns);
+        const int x = PlotLeft + int(n % columns) * (PlotColumns / 2);
+        const int y = LegendTop + int(n / columns) * LegendRow + 10;
+        legend += QStringLiteral("<path class=\"low low%1\" d=\"M%2 %3h16\"/>"
+                                 "<text class=\"lowtext lowtext%1\" x=\"%4\" y=\"%5\">%6 %7 "
+                                 "FPS</text>")
+                      .arg(lowClass)
+                      .arg(x)
+                      .arg(y - 3)
+                      .arg(x + Swatch)
+                      .arg(y)
+                      .arg(htmlEscaped(low.name), formatFps(*low.fps));
+    }
+    const int rows = int((shown.size() + columns - 1) / columns);
+    return {lines + legend, rows > 0 ? rows * LegendRow + 4 : 0};
 }
 
 } // namespace
@@ -177,14 +203,15 @@ QString frameTimePlotSvg(const QList<double> &frameTimesMs, const QList<ReportFi
     for (double ms : frameTimesMs)
         slowest = std::max(slowest, ms);
     const FramePlotScale scale{niceCeiling(slowest), frameTimesMs.size()};
+    const LowsDrawing drawnLows = frameTimeLows(scale, lows);
     QString svg = QStringLiteral("<svg class=\"plot\" viewBox=\"0 0 %1 %2\" role=\"img\">"
                                  "<title>%3</title>")
                       .arg(PlotWidth)
-                      .arg(PlotFullHeight)
+                      .arg(PlotFullHeight + drawnLows.legendHeight)
                       .arg(htmlEscaped(title));
     svg += frameTimeGrid(scale);
     svg += frameTimeLine(scale, thinnedFrameTimes(frameTimesMs, PlotColumns));
-    svg += frameTimeLows(scale, lows);
+    svg += drawnLows.svg;
     return svg + QStringLiteral("</svg>");
 }
 

@@ -4,6 +4,7 @@
 #include "game/gameinterface.h"
 #include "queue/benchmarkjob.h"
 #include "queue/jobqueue.h"
+#include "queue/jobsummary.h"
 #include "queue/presets.h"
 #include "queue/queuefile.h"
 #include "results/framestatsrow.h"
@@ -94,6 +95,7 @@ ReportJob reportJobOf(const QueuedJob &queued)
     report.game = presets::games().value(job.game);
     report.timedemo = job.level + QLatin1Char('/') + job.demoName;
     report.description = queued.description.trimmed();
+    report.settings = jobSummary(job);
     report.status = statusText(job.status);
     if (job.status == StatusFailed)
         report.reason = statusReason(queued);

@@ -54,6 +54,7 @@ struct ReportJob
     QString game;        // "Crysis"
     QString timedemo;    // "island/benchmark_gpu"
     QString description; // the "Settings" column
+    QString settings;    // the settings as a reader says them (jobSummary); empty: none known
     QString status;      // "Finished", "Failed", "Queued", "Skip", "Running"
     QString reason;      // why it failed
     QList<double> fps;   // per run; empty when it has no frame rates

@@ -1,6 +1,8 @@
-// The one-line description of a job in the "Settings" column.
+// The one-line description of a job in the "Settings" column, and the readable summary the
+// report names a job by.
 #include "jobfields.h"
 #include "queue/jobdescription.h"
+#include "queue/jobsummary.h"
 #include "testenvironment.h"
 
 namespace {
@@ -64,6 +66,8 @@ class JobDescriptionTest : public QObject
 private slots:
     void describe_data();
     void describe();
+    void summary_data();
+    void summary();
 };
 
 void JobDescriptionTest::describe_data()
@@ -146,6 +150,45 @@ void JobDescriptionTest::describe()
     QFETCH(BenchmarkJob, job);
     QFETCH(QString, antialias);
     QTEST(describeJob(job, antialias), "expected");
+}
+
+void JobDescriptionTest::summary_data()
+{
+    QTest::addColumn<BenchmarkJob>("job");
+    QTest::addColumn<QString>("expected");
+
+    const BenchmarkJob base = withLoops(crysisHigh(), 2);
+    QTest::newRow("all one level")
+        << base << "All High, 1920 x 1200, no AA, DX 10, island/benchmark_gpu, 2 runs";
+    QTest::newRow("very high, one run")
+        << withLoops(withQualities(base, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}), 1)
+        << "All Very High, 1920 x 1200, no AA, DX 10, island/benchmark_gpu, 1 run";
+    // The settings that differ, by their labels, in the order of the form's boxes.
+    QTest::newRow("two levels differ")
+        << withQualities(base, {0, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2})
+        << "High (Texture Low, Shadows Medium), 1920 x 1200, no AA, DX 10, "
+           "island/benchmark_gpu, 2 runs";
+    QTest::newRow("the lower of two equally common levels leads")
+        << withQualities(base, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 3})
+        << "Low (Volumetric Effects Medium, Game Effects Medium, Postprocessing Medium, "
+           "Particles Medium, Water Medium, Sound Very High), 1920 x 1200, no AA, DX 10, "
+           "island/benchmark_gpu, 2 runs";
+
+    BenchmarkJob options = base;
+    options.antialias = 4;
+    options.vsync = 1;
+    options.dxLevel = QStringLiteral("DX 9");
+    options.variant.startsWith = QStringLiteral("GE-Proton9-20");
+    QTest::newRow("anti-aliasing, vsync and a launch variant")
+        << options
+        << "All High, 1920 x 1200, 8xQ AA, DX 9, vsync, island/benchmark_gpu, 2 runs, "
+           "GE-Proton9-20";
+}
+
+void JobDescriptionTest::summary()
+{
+    QFETCH(BenchmarkJob, job);
+    QTEST(jobSummary(job), "expected");
 }
 
 QUILLMARK_TEST_MAIN(JobDescriptionTest)

@@ -74,10 +74,11 @@ QStringList outsideReferences(const QString &html)
     for (const QRegularExpressionMatch &t : tag.globalMatch(html)) {
         for (const QRegularExpressionMatch &a : attribute.globalMatch(t.captured(0))) {
             const QString value = a.captured(2);
-            if (outside(value))
+            const QString name = a.captured(1).toLower();
+            // A title is text the browser shows on hovering, never a place it goes to.
+            if (name != QLatin1String("title") && outside(value))
                 found << a.captured(0).left(80);
             // A link goes to the page itself or carries its data.
-            const QString name = a.captured(1).toLower();
             if ((name == QLatin1String("href") || name == QLatin1String("src")) &&
                 !value.startsWith(QLatin1String("\"#")) &&
                 !value.startsWith(QLatin1String("\"data:")))
@@ -226,6 +227,46 @@ private slots:
         QTest::newRow("no frames") << 0 << 400 << -1 << -1;
     }
 
+    // The lows are named under the plot, each in a place of its own, however close they are.
+    void lowsNamedInALegend_data()
+    {
+        QTest::addColumn<QList<double>>("fps");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("close lows") << QList<double>{52.74, 52.65, 45.39, 20.20} << "low";
+        QTest::newRow("equal lows") << QList<double>{60.0, 60.0, 60.0, 60.0} << "low";
+        QTest::newRow("long names, one a row")
+            << QList<double>{10.0, 10.1, 10.2} << "a low of a long name that fills a column";
+    }
+
+    void lowsNamedInALegend()
+    {
+        QFETCH(QList<double>, fps);
+        QFETCH(QString, prefix);
+        QList<ReportFigure> lows;
+        for (double value : fps)
+            lows << ReportFigure{prefix + QStringLiteral(" %1").arg(lows.size()), value};
+        const QString svg = frameTimePlotSvg(QList<double>(500, 16.0) << 100.0, lows, QString());
+        static const QRegularExpression label(
+            QStringLiteral("<text class=\"lowtext[^\"]*\" x=\"(\\d+)\" y=\"(\\d+)\">([^<]*)<"));
+        static const QRegularExpression box(QStringLiteral("viewBox=\"0 0 (\\d+) (\\d+)\""));
+        const int height = box.match(svg).captured(2).toInt();
+        QSet<QPair<int, int>> places;
+        QSet<int> columns;
+        qsizetype longest = 0;
+        for (const QRegularExpressionMatch &match : label.globalMatch(svg)) {
+            const int y = match.captured(2).toInt();
+            // Under the frame count's line and inside the picture.
+            QVERIFY2(y > 146 && y <= height, qPrintable(svg));
+            places << qMakePair(match.captured(1).toInt(), y);
+            columns << match.captured(1).toInt();
+            longest = std::max(longest, match.captured(3).size());
+        }
+        QCOMPARE(places.size(), fps.size());
+        // Two to a row only where each fits half of the plot's width, beside its swatch.
+        QVERIFY2(columns.size() == 1 || longest * 6 <= 200 - 22, qPrintable(svg));
+        QCOMPARE(columns.size(), prefix.size() > 20 ? 1 : 2);
+    }
+
     void thinningKeepsSpikes()
     {
         QFETCH(int, frames);
@@ -281,6 +322,12 @@ private slots:
         QVERIFY(summary.contains(QLatin1String("<th class=\"num\">0.1 % low</th>")));
         QVERIFY(summary.contains(QLatin1String(">slower</span>")));
         QVERIFY(summary.contains(QLatin1String("The game ended without writing a result")));
+        // A job is named by its settings; the queue's description is the link's title.
+        const ReportJob &first = data.jobs.first();
+        QCOMPARE(first.settings,
+                 QStringLiteral("All Low, 1920 x 1080, no AA, DX 10, harbor/benchmark_gpu, 3 runs"));
+        QVERIFY(summary.contains(QStringLiteral("title=\"%1\">%2</a>")
+                                     .arg(htmlEscaped(first.description), first.settings)));
 
         // The chart: a bar per finished job, grouped by game and timedemo.
         const QString chart = html.section(QLatin1String("id=\"chart\""), 1, 1)
@@ -292,8 +339,9 @@ private slots:
         const QString jobs = html.section(QLatin1String("id=\"jobs\""), 1, 1)
                                  .section(QLatin1String("</section>"), 0, 0);
         QCOMPARE(jobs.count(QLatin1String("<svg class=\"plot\"")), 27);
-        QCOMPARE(jobs.count(QLatin1String("class=\"low low1\"")), 27);
-        QCOMPARE(jobs.count(QLatin1String("class=\"low low2\"")), 27);
+        // Each low's line and its swatch in the legend.
+        QCOMPARE(jobs.count(QLatin1String("class=\"low low1\"")), 2 * 27);
+        QCOMPARE(jobs.count(QLatin1String("class=\"low low2\"")), 2 * 27);
 
         // The queue file: shown, and its download is the same bytes, which load the jobs.
         static const QRegularExpression link(
