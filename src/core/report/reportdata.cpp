@@ -71,7 +71,8 @@ void addRuns(ReportJob &job, const RunResults &results, const RecordedFrameTimes
     if (frameTimes.recorded()) {
         stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans,
                               firstCountedRun(frameTimes.spans.size(), warmUpLeftOut));
-        job.lows = lowsOf(stats.job);
+        // The summary's columns: Quillmark's four; CapFrameX's low average is in the runs' tables.
+        job.lows = lowsOf(stats.job).mid(0, 4);
     }
     for (qsizetype i = 0; i < results.runs.size(); ++i) {
         ReportRun run{i < firstCounted ? QStringLiteral("Run %1 (warm-up, left out)").arg(i + 1)
