@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CaptureDialog</name>
+    <message>
+        <source>Frame-time log: %1</source>
+        <translation>Frametime-Protokoll: %1</translation>
+    </message>
+</context>
+<context>
     <name>FindGamesDialog</name>
     <message>
         <source>
@@ -437,6 +444,42 @@ Der Benchmark läuft weiter; seine Ergebnisse stehen nur in der Tabelle.</transl
         <source>queue</source>
         <translation>Warteschlange</translation>
     </message>
+    <message>
+        <source>Open frame-time log...</source>
+        <translation>Frametime-Protokoll öffnen...</translation>
+    </message>
+    <message>
+        <source>Quillmark frame times (*.csv)</source>
+        <translation>Quillmark-Frametimes (*.csv)</translation>
+    </message>
+    <message>
+        <source>MangoHud logs, one per run (*.csv)</source>
+        <translation>MangoHud-Protokolle, eines je Durchlauf (*.csv)</translation>
+    </message>
+    <message>
+        <source>PresentMon CSVs, one per run (*.csv)</source>
+        <translation>PresentMon-CSV-Dateien, eine je Durchlauf (*.csv)</translation>
+    </message>
+    <message>
+        <source>CapFrameX capture (*.json)</source>
+        <translation>CapFrameX-Aufzeichnung (*.json)</translation>
+    </message>
+    <message>
+        <source>Open frame-time log</source>
+        <translation>Frametime-Protokoll öffnen</translation>
+    </message>
+    <message>
+        <source>Frame-time captures (*.csv *.json);;All files (*)</source>
+        <translation>Frametime-Aufzeichnungen (*.csv *.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as a frame-time log.</source>
+        <translation>%1 kann nicht als Frametime-Protokoll gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>Quillmark</name>
@@ -750,6 +793,25 @@ Der Benchmark läuft weiter, aber endet Quillmark vorzeitig, kann seine Wartesch
         <source>Benchmark: %1</source>
         <translation>Benchmark: %1</translation>
     </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>kann den Ordner %1 nicht anlegen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Frame times: %1 (%n files)</source>
+        <translation>
+            <numerusform>Frametimes: %1 (%n Datei)</numerusform>
+            <numerusform>Frametimes: %1 (%n Dateien)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Frame-time files kept: %1 MB in %2</source>
+        <translation>Aufbewahrte Frametime-Dateien: %1 MB in %2</translation>
+    </message>
+    <message>
+        <source>Keep frame-time files up to</source>
+        <translation>Frametime-Dateien aufbewahren bis</translation>
+    </message>
 </context>
 <context>
     <name>ResultsChartDialog</name>
@@ -879,6 +941,14 @@ Der Benchmark läuft weiter, aber endet Quillmark vorzeitig, kann seine Wartesch
     <message>
         <source>Frame times are not recorded on Windows.</source>
         <translation>Frametimes werden unter Windows nicht aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>no limit</source>
+        <translation>ohne Grenze</translation>
+    </message>
+    <message>
+        <source>Every run&apos;s frames are kept beside the results history as a MangoHud log; over this the oldest are removed. They take %1 MB now.</source>
+        <translation>Die Frames jedes Durchlaufs werden neben dem Ergebnisverlauf als MangoHud-Protokoll aufbewahrt; darüber hinaus werden die ältesten entfernt. Sie belegen jetzt %1 MB.</translation>
     </message>
 </context>
 <context>

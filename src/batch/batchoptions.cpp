@@ -31,9 +31,12 @@ const QString Usage =
                    "                       [--launch-wait SECONDS] [--max-jobs N] [--resume]\n"
                    "                       [--leave-out-warm-up] [--until-steady[=PERCENT]]\n"
                    "                       [--max-runs N] [--rounds N] [--dry-run]\n"
+                   "                       [--frame-times DIR [--frame-times-format FORMAT]]\n"
+                   "                       [--add-frame-times CAPTURE ...]\n"
                    "                       [--help] QUEUE.json\n"
                    "       quillmark-batch --find-games [--save] [--json FILE]\n"
-                   "       quillmark-batch --report FILE.html --history FILE|FOLDER ...\n");
+                   "       quillmark-batch --report FILE.html --history FILE|FOLDER ...\n"
+                   "       quillmark-batch --read-frame-times CAPTURE... [--json FILE]\n");
 
 } // namespace
 
@@ -71,6 +74,21 @@ Options:
   --history FILE|FOLDER  with --report and no queue file: a lab report that puts the
                          machines of these results histories side by side (a folder:
                          every results.csv below it); give it once per history
+  --frame-times DIR      write each job's frames into DIR as --frame-times-format gives:
+                         mangohud (the default) one MangoHud log per run, as
+                         FlightlessSomething and mangoplot take it; presentmon one CSV per
+                         run in PresentMon 1.x's columns, as CapFrameX reads it; capframex
+                         one CapFrameX JSON capture per job with its runs
+  --frame-times-format mangohud|presentmon|capframex
+  --add-frame-times FILE with --report: show this capture (MangoHud log, PresentMon CSV,
+                         CapFrameX JSON or Quillmark's frame-time export) beside the
+                         report's own runs; give it once per capture
+  --read-frame-times FILE ...
+                         read these captures (every MangoHud log version, PresentMon 1.x
+                         to 2.x CSVs, CapFrameX captures, Quillmark's export) and print
+                         per run its frames, duration, mean FPS and lows, Quillmark's and as
+                         MangoHud, FlightlessSomething and CapFrameX define theirs; with
+                         --json FILE write them as JSON too; run nothing
   --sensors FILE.csv     write the sensors' readings of every run, one line a second
                          (job, run, seconds, then one column per sensor)
   --machine-name NAME    record NAME as this machine's name in the results history, so a
@@ -246,9 +264,33 @@ bool readMachineName(const QCommandLineParser &parser, BatchOptions *options)
     return true;
 }
 
+bool readFrameTimeOptions(const QCommandLineParser &parser, BatchOptions *options)
+{
+    options->frameTimesDir = parser.value(QStringLiteral("frame-times"));
+    options->addFrameTimes = parser.values(QStringLiteral("add-frame-times"));
+    if (parser.isSet(QStringLiteral("frame-times-format"))) {
+        const std::optional<FrameTimeFormat> format =
+            frameTimeFormatNamed(parser.value(QStringLiteral("frame-times-format")));
+        if (!format || options->frameTimesDir.isEmpty()) {
+            options->error = format ? QStringLiteral("--frame-times-format goes with "
+                                                     "--frame-times DIR")
+                                    : QStringLiteral("--frame-times-format takes mangohud, "
+                                                     "presentmon or capframex");
+            return false;
+        }
+        options->frameTimesFormat = *format;
+    }
+    if (!options->addFrameTimes.isEmpty() && options->reportPath.isEmpty()) {
+        options->error = QStringLiteral("--add-frame-times goes with --report FILE.html");
+        return false;
+    }
+    return true;
+}
+
 void addOptions(QCommandLineParser &parser)
 {
-    for (const char *file : {"json", "csv", "chart", "report", "sensors", "baseline"})
+    for (const char *file : {"json", "csv", "chart", "report", "sensors", "baseline",
+                             "frame-times", "add-frame-times"})
         parser.addOption(valued(file, "FILE"));
     for (const NumberOption &option : numberOptions()) {
         QCommandLineOption number = valued(option.name, option.value);
@@ -261,6 +303,8 @@ void addOptions(QCommandLineParser &parser)
                        QCommandLineOption(QStringLiteral("resume")),
                        QCommandLineOption(QStringLiteral("leave-out-warm-up")),
                        QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),
+                       valued("frame-times-format", "FORMAT"),
+                       QCommandLineOption(QStringLiteral("read-frame-times")),
                        QCommandLineOption(QStringLiteral("find-games")),
                        QCommandLineOption(QStringLiteral("save"))});
 }
@@ -272,6 +316,12 @@ void readTarget(const QCommandLineParser &parser, BatchOptions *options)
     options->save = parser.isSet(QStringLiteral("save"));
     const QStringList positional = parser.positionalArguments();
     options->historyPaths = parser.values(QStringLiteral("history"));
+    if (parser.isSet(QStringLiteral("read-frame-times"))) {
+        options->readFrameTimes = positional;
+        if (positional.isEmpty())
+            options->error = QStringLiteral("--read-frame-times takes the captures to read");
+        return;
+    }
     if (options->save && !options->findGames) {
         options->error = QStringLiteral("--save goes with --find-games");
     } else if (!options->historyPaths.isEmpty()) {
@@ -317,7 +367,8 @@ BatchOptions parseBatchOptions(const QStringList &arguments)
     options.dryRun = parser.isSet(QStringLiteral("dry-run"));
     options.resume = parser.isSet(QStringLiteral("resume"));
     options.leaveOutWarmUp = parser.isSet(QStringLiteral("leave-out-warm-up"));
-    if (readMachineName(parser, &options) && readNumbers(parser, &options))
+    if (readMachineName(parser, &options) && readNumbers(parser, &options) &&
+        readFrameTimeOptions(parser, &options))
         readTarget(parser, &options);
     return options;
 }

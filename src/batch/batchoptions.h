@@ -1,6 +1,7 @@
 #pragma once
 
 #include "queue/queuefile.h"
+#include "results/frametimeexport.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,13 @@ struct BatchOptions
     int rounds = -1;           // --rounds N: the queue's jobs N times in turn; -1: the file's
     // --history: the results histories (files or folders) of a lab report; instead of a queue
     QStringList historyPaths;
+    // --read-frame-times: frame-time captures to read back and show; instead of a queue
+    QStringList readFrameTimes;
+    // --frame-times DIR: each job's frames written there in --frame-times-format
+    QString frameTimesDir;
+    FrameTimeFormat frameTimesFormat = FrameTimeFormat::MangoHud;
+    // --add-frame-times: captures the report shows beside its own runs
+    QStringList addFrameTimes;
     bool findGames = false; // list the games' installations instead of running a queue
     bool save = false;      // with findGames: store each game found exactly once
     bool help = false;

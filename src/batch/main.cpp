@@ -7,6 +7,10 @@
 #include "gamestarts.h"
 #include "install/variantnames.h"
 #include "interruptwatch.h"
+#include "framecapturecommand.h"
+#include "report/reportcapture.h"
+#include "results/frametimestore.h"
+#include "results/capturereport.h"
 #include "labcommand.h"
 #include "os/atomicfile.h"
 #include "os/machinefacts.h"
@@ -335,6 +339,20 @@ bool writeChart(const QString &path, const JobQueue &jobs, QTextStream &out, QTe
     return true;
 }
 
+// The captures --add-frame-times names, for the report; one that cannot be read is named on
+// err, and in the report with its reason.
+QList<ReportJob> reportCaptures(const QStringList &paths, QTextStream &err)
+{
+    QList<ReportJob> captures;
+    for (const QString &path : paths) {
+        const FrameCapture capture = readFrameCapture(path);
+        if (!capture.ok())
+            err << "quillmark-batch: " << captureSummary(QDir::toNativeSeparators(path), capture);
+        captures << reportCapture(QFileInfo(path).fileName(), capture);
+    }
+    return captures;
+}
+
 // The results table on the terminal and the files the options ask for; false when a file
 // could not be written.
 bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunEnd &end,
@@ -346,19 +364,32 @@ bool reportResults(const BatchOptions &options, const JobQueue &jobs, const RunE
     out << QCoreApplication::translate("Quillmark", "Results history: %1")
                .arg(QDir::toNativeSeparators(historyPath))
         << '\n';
+    if (const QString kept = frametimestore::folderOf(historyPath); QFileInfo::exists(kept))
+        out << QCoreApplication::translate("Quillmark", "Frame-time files kept: %1 MB in %2")
+                   .arg(QString::number(double(frametimestore::bytesUsed(historyPath)) / 1e6,
+                                        'f', 1),
+                        QDir::toNativeSeparators(kept))
+            << '\n';
     bool written = true;
     if (!options.jsonPath.isEmpty())
         written = writeFile(options.jsonPath, resultsreport::json(jobs), err) && written;
     if (!options.csvPath.isEmpty())
         written = writeFile(options.csvPath, resultsreport::csv(jobs), err) && written;
     if (!options.reportPath.isEmpty())
-        written =
-            writeFile(options.reportPath, resultsreport::html(jobs, end.options), err) && written;
+        written = writeFile(options.reportPath,
+                            resultsreport::html(jobs, end.options,
+                                                reportCaptures(options.addFrameTimes, err)),
+                            err) &&
+                  written;
     if (!options.chartPath.isEmpty())
         written = writeChart(options.chartPath, jobs, out, err) && written;
     if (!options.sensorsPath.isEmpty())
         written =
             writeFile(options.sensorsPath, resultsreport::sensorSamples(jobs), err) && written;
+    if (!options.frameTimesDir.isEmpty())
+        written = writeJobFrameTimes(options.frameTimesDir, options.frameTimesFormat, jobs, out,
+                                     err) &&
+                  written;
     out.flush();
     return written;
 }
@@ -520,6 +551,8 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     if (const std::optional<int> code = answerCommandLine(options, out, err))
         return *code;
+    if (!options.readFrameTimes.isEmpty())
+        return readFrameTimesCommand(options.readFrameTimes, options.jsonPath, out, err);
     if (!options.historyPaths.isEmpty())
         return labReportCommand(options.historyPaths, options.reportPath, out, err);
     if (options.findGames)

@@ -134,6 +134,8 @@ const FrameKey FrameKeys[] = {
      [](const FrameStats &s) { return s.low1Average.lowConfidence; }},
     {"low01AverageFps", [](const FrameStats &s) { return lowValue(s.low01Average); },
      [](const FrameStats &s) { return s.low01Average.lowConfidence; }},
+    {"low1AverageCapFrameXFps", [](const FrameStats &s) { return lowValue(s.low1AverageCapFrameX); },
+     [](const FrameStats &s) { return s.low1AverageCapFrameX.lowConfidence; }},
     {"frameTimes", [](const FrameStats &s) { return QJsonValue(s.frameTimes); }, never},
 };
 

@@ -184,12 +184,14 @@ QByteArray sensorSamples(const JobQueue &jobs)
     return text.toUtf8();
 }
 
-QByteArray html(const JobQueue &jobs, const RunOptions &options)
+QByteArray html(const JobQueue &jobs, const RunOptions &options, const QList<ReportJob> &captures)
 {
-    return htmlReport(reportOfQueue(jobs, ReportSetup{options.launchThrough,
+    ReportData data = reportOfQueue(jobs, ReportSetup{options.launchThrough,
                                                       environmentNames(options.environment),
                                                       {options.launchOf(GameFolder::Crysis),
-                                                       options.launchOf(GameFolder::Warhead)}}));
+                                                       options.launchOf(GameFolder::Warhead)}});
+    data.captures = captures;
+    return htmlReport(data);
 }
 
 } // namespace resultsreport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/reportdata.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,6 +43,8 @@ QByteArray csv(const JobQueue &jobs);
 QByteArray sensorSamples(const JobQueue &jobs);
 
 // The shareable HTML report of the run (htmlReport()), with the launch set-up of options.
-QByteArray html(const JobQueue &jobs, const RunOptions &options);
+// captures: frame-time captures read back, shown beside the jobs.
+QByteArray html(const JobQueue &jobs, const RunOptions &options,
+                const QList<ReportJob> &captures = {});
 
 } // namespace resultsreport

@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 Dialogs realDialogs;
 Dialogs *installed = nullptr;
@@ -36,6 +38,18 @@ QString Dialogs::chooseSaveFile(QWidget *parent, const QString &caption,
 {
     return QFileDialog::getSaveFileName(parent, caption,
                                         QDir(documentsFolder()).filePath(suggestedName));
+}
+
+QString Dialogs::chooseSaveFileOfType(QWidget *parent, const QString &caption,
+                                      const QString &suggestedName, const QStringList &types,
+                                      int *type)
+{
+    QString selected = types.value(0);
+    const QString path = QFileDialog::getSaveFileName(
+        parent, caption, QDir(documentsFolder()).filePath(suggestedName),
+        types.join(QStringLiteral(";;")), &selected);
+    *type = std::max<int>(0, int(types.indexOf(selected)));
+    return path;
 }
 
 QString Dialogs::chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter)

@@ -29,6 +29,12 @@ public:
     virtual QString chooseSaveFile(QWidget *parent, const QString &caption,
                                    const QString &suggestedName);
 
+    // The same with a choice of file types (each a name filter, "MangoHud logs (*.csv)"); the
+    // index of the one chosen in *type.
+    virtual QString chooseSaveFileOfType(QWidget *parent, const QString &caption,
+                                         const QString &suggestedName, const QStringList &types,
+                                         int *type);
+
     // An existing file to read, or empty when the user cancels.
     virtual QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter);
     // Existing files to read, or none when the user cancels.

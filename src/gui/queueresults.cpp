@@ -1,5 +1,6 @@
 #include "queueresults.h"
 
+#include "capturedialog.h"
 #include "dialogs.h"
 #include "install/variantnames.h"
 #include "os/atomicfile.h"
@@ -10,7 +11,9 @@
 #include "queue/storedsettings.h"
 #include "report/htmlreport.h"
 #include "report/labreport.h"
+#include "results/framecapture.h"
 #include "results/framestatsrow.h"
+#include "results/frametimeexport.h"
 #include "results/runstats.h"
 #include "results/tabletext.h"
 #include "results/variantcomparison.h"
@@ -39,6 +42,15 @@ QAction *addAction(QMenu *menu, QTableView *view, const QString &text, const cha
     return action;
 }
 
+// The file of run n beside the chosen path: "frames.csv" gives "frames-run1.csv".
+QString perRunPath(const QString &path, int run)
+{
+    const QFileInfo chosen(path);
+    return chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral("-run%1.").arg(run) +
+                                 (chosen.suffix().isEmpty() ? QStringLiteral("csv")
+                                                            : chosen.suffix()));
+}
+
 } // namespace
 
 QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueue &jobQueue,
@@ -57,6 +69,8 @@ QueueResults::QueueResults(QWidget *parentWindow, QTableView *tableView, JobQueu
     exportFrameTimesAction =
         addAction(menu, view, tr("Export frame times..."), "exportFrameTimesAction");
     connect(exportFrameTimesAction, &QAction::triggered, this, &QueueResults::exportFrameTimes);
+    connect(addAction(menu, view, tr("Open frame-time log..."), "openFrameTimeLogAction"),
+            &QAction::triggered, this, &QueueResults::openFrameTimeLog);
     connect(addAction(menu, view, tr("Export report..."), "exportReportAction"),
             &QAction::triggered, this, &QueueResults::exportReport);
     connect(addAction(menu, view, tr("Add machines..."), "addMachinesAction"), &QAction::triggered,
@@ -160,12 +174,48 @@ void QueueResults::exportFrameTimes()
     const RecordedFrameTimes frameTimes = queue.at(row).frameTimes;
     if (!frameTimes.recorded())
         return;
-    const QString path = Dialogs::current().chooseSaveFile(
-        window, tr("Export frame times"), QStringLiteral("quillmark-frametimes.csv"));
+    // The types in the order of the formats after Quillmark's own.
+    const QStringList types{tr("Quillmark frame times (*.csv)"),
+                            tr("MangoHud logs, one per run (*.csv)"),
+                            tr("PresentMon CSVs, one per run (*.csv)"),
+                            tr("CapFrameX capture (*.json)")};
+    int type = 0;
+    const QString path = Dialogs::current().chooseSaveFileOfType(
+        window, tr("Export frame times"), QStringLiteral("quillmark-frametimes.csv"), types,
+        &type);
     if (path.isEmpty())
         return;
-    saveFile(path, frameTimesCsv(frameTimes.timestamps, frameTimes.spans).toUtf8(),
-             tr("frame times"));
+    if (type <= 0) {
+        saveFile(path, frameTimesCsv(frameTimes.timestamps, frameTimes.spans).toUtf8(),
+                 tr("frame times"));
+        return;
+    }
+    const QList<FrameTimeExportFile> files =
+        frameTimeExport(queue.at(row), row + 1, FrameTimeFormat(type - 1), machineFacts());
+    for (qsizetype run = 0; run < files.size(); ++run)
+        saveFile(files.size() == 1 ? path : perRunPath(path, int(run + 1)), files.at(run).bytes,
+                 tr("frame times"));
+}
+
+void QueueResults::openFrameTimeLog()
+{
+    const QString path = Dialogs::current().chooseOpenFile(
+        window, tr("Open frame-time log"),
+        tr("Frame-time captures (*.csv *.json);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const FrameCapture capture = readFrameCapture(path);
+    if (!capture.ok()) {
+        Dialogs::current().showMessage(
+            window, tr("%1 cannot be read as a frame-time log.").arg(QFileInfo(path).fileName()),
+            capture.errorLine > 0 ? tr("Line %1: %2").arg(capture.errorLine).arg(capture.error)
+                                  : capture.error);
+        return;
+    }
+    auto *dialog = new CaptureDialog(path, capture, window);
+    dialog->setObjectName(QStringLiteral("captureDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show(); // not modal: the run's ticks go on
 }
 
 void QueueResults::exportReport()

@@ -17,8 +17,8 @@ class QWidget;
 struct ReportSetup;
 
 // What the queue table does with results beyond showing them: the table's context menu ("Copy",
-// "Export results...", "Export frame times..." for a selected row with frame times, "Export
-// report...", "Chart...", "Open results folder", "Save queue...", "Load queue...") and the message
+// "Export results...", "Export frame times..." for a selected row with frame times, "Open
+// frame-time log...", "Export report...", "Chart...", "Open results folder", "Save queue...", "Load queue...") and the message
 // when the results history cannot be written.
 struct QueueFile;
 
@@ -48,7 +48,10 @@ private:
     void copySelectedRow();
     void saveFile(const QString &path, const QByteArray &bytes, const QString &what);
     void exportResults();
-    void exportFrameTimes(); // of the selected row
+    // Of the selected row: Quillmark's own CSV, or as MangoHud, PresentMon or CapFrameX write
+    // theirs.
+    void exportFrameTimes();
+    void openFrameTimeLog(); // a capture's figures and plot
     void exportReport();
     void exportLabReport();
     ReportSetup reportSetup() const;

@@ -1,5 +1,8 @@
 #include "runoptionsdialog.h"
 
+#include "results/frametimestore.h"
+#include "results/resultsfolder.h"
+
 #include "coretexts.h"
 #include "dialogs.h"
 #include "game/gameinterface.h"
@@ -272,6 +275,19 @@ QWidget *RunOptionsDialog::resultsGroup(const RunOptions &options)
                  tr("Records when the game presents each frame (through Vulkan, as DXVK "
                     "does) and adds 1 % and 0.1 % lows per run to the results"));
     form->addRow(recordFrameTimes);
+    frameTimesKeepGb = new QDoubleSpinBox;
+    frameTimesKeepGb->setObjectName(QStringLiteral("frameTimesKeepGb"));
+    frameTimesKeepGb->setRange(0, MaxFrameTimesKeepGb);
+    frameTimesKeepGb->setDecimals(1);
+    frameTimesKeepGb->setSuffix(QStringLiteral(" GB"));
+    frameTimesKeepGb->setSpecialValueText(tr("no limit"));
+    frameTimesKeepGb->setValue(options.frameTimesKeepGb);
+    const qint64 used = frametimestore::bytesUsed(resultsHistoryPath());
+    frameTimesKeepGb->setToolTip(
+        tr("Every run's frames are kept beside the results history as a MangoHud log; over "
+           "this the oldest are removed. They take %1 MB now.")
+            .arg(QString::number(double(used) / 1e6, 'f', 1)));
+    form->addRow(shownText(runOption(RunOptionKey::FrameTimesKeepGb).label), frameTimesKeepGb);
 #else
     // The frame-time recorder is a Vulkan layer of Linux; Windows has none of this program's.
     auto *noFrameTimes = new QLabel(tr("Frame times are not recorded on Windows."));
@@ -304,6 +320,7 @@ RunOptions RunOptionsDialog::options() const
     options.comparisonThreshold = comparisonThreshold->value();
     options.recordFrameTimes =
         recordFrameTimes ? recordFrameTimes->isChecked() : given.recordFrameTimes;
+    options.frameTimesKeepGb = frameTimesKeepGb ? frameTimesKeepGb->value() : given.frameTimesKeepGb;
     options.leaveOutWarmUp = leaveOutWarmUp->isChecked();
     options.steady.untilSteady = untilSteady->isChecked();
     options.steady.thresholdPercent = steadyThreshold->value();

@@ -36,6 +36,7 @@ public:
     QPlainTextEdit *environment = nullptr;
     QLineEdit *windowsCommand = nullptr;   // on Linux only; null elsewhere
     QCheckBox *recordFrameTimes = nullptr; // on Linux only; null elsewhere
+    QDoubleSpinBox *frameTimesKeepGb = nullptr; // the same
     QDoubleSpinBox *comparisonThreshold = nullptr;
     QCheckBox *leaveOutWarmUp = nullptr;
     QCheckBox *untilSteady = nullptr;

@@ -12,6 +12,10 @@
 #include "queue/jobqueue.h"
 #include "results/comparison.h"
 #include "results/meanruns.h"
+#include "capturedialog.h"
+#include "frametimeplot.h"
+#include "results/framecapture.h"
+#include "results/mangohudlog.h"
 #include "resultschartdialog.h"
 #include "run/runlock.h"
 #include "run/runoptions.h"
@@ -144,7 +148,8 @@ private slots:
                 texts << item->text();
         }
         QCOMPARE(texts,
-                 QStringList({"Copy", "Export results...", "Export report...", "Add machines...",
+                 QStringList({"Copy", "Export results...", "Open frame-time log...",
+                              "Export report...", "Add machines...",
                               "Chart...", "Open results folder", "Compare variants...", "",
                               "Save queue...", "Load queue...", "Queue variants..."}));
         // Only a row with frame times offers them.
@@ -152,6 +157,88 @@ private slots:
         QVERIFY(!action("exportFrameTimesAction")->isVisible());
         QCOMPARE(action("copyRowAction")->shortcut(), QKeySequence(QKeySequence::Copy));
         menu->hide();
+    }
+
+    // "Export frame times..." in each format the save dialog offers: Quillmark's one CSV, a
+    // MangoHud log and a PresentMon CSV per run beside the name chosen, one CapFrameX capture.
+    void frameTimesExportedInEachFormat_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("format");
+        QTest::newRow("Quillmark") << 0 << QStringList{"frames.csv"} << int(CaptureFormat::Quillmark);
+        QTest::newRow("MangoHud") << 1 << QStringList{"frames-run1.csv", "frames-run2.csv"}
+                                  << int(CaptureFormat::MangoHud);
+        QTest::newRow("PresentMon") << 2 << QStringList{"frames-run1.csv", "frames-run2.csv"}
+                                    << int(CaptureFormat::PresentMon);
+        QTest::newRow("CapFrameX") << 3 << QStringList{"frames.json"} << int(CaptureFormat::CapFrameX);
+    }
+    void frameTimesExportedInEachFormat()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, files);
+        QFETCH(int, format);
+        queue().change(0, [](QueuedJob &job) {
+            for (int i = 0; i < 400; ++i)
+                job.frameTimes.timestamps << 1'000'000'000LL + i * 16'000'000LL;
+            job.frameTimes.spans = {{1'000'000'000LL, 1'000'000'000LL + 199 * 16'000'000LL},
+                                    {1'000'000'000LL + 200 * 16'000'000LL,
+                                     1'000'000'000LL + 399 * 16'000'000LL}};
+        });
+        view()->selectRow(0);
+        const QString folder = dir.filePath(QStringLiteral("export-%1").arg(type));
+        QVERIFY(QDir().mkpath(folder));
+        dialogs->saveAnswers << QDir(folder).filePath(files.first().endsWith(".json")
+                                                          ? QStringLiteral("frames.json")
+                                                          : QStringLiteral("frames.csv"));
+        dialogs->saveTypeAnswers << type;
+        action("exportFrameTimesAction")->trigger();
+        QCOMPARE(dialogs->typesShown.size(), 1);
+        QCOMPARE(dialogs->typesShown.first().size(), 4);
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), files);
+        int runs = 0;
+        for (const QString &name : files) {
+            const FrameCapture capture = readFrameCapture(QDir(folder).filePath(name));
+            QVERIFY2(capture.ok(), qPrintable(capture.error));
+            QCOMPARE(int(capture.format), format);
+            for (const CaptureRun &run : capture.runs)
+                QCOMPARE(run.frameTimesMs, QList<double>(199, 16.0));
+            runs += int(capture.runs.size());
+        }
+        QCOMPARE(runs, 2);
+    }
+
+    // "Open frame-time log...": a capture's figures and plot in a window of their own, a file
+    // that is none named with its line and reason.
+    void frameTimeLogOpensWithItsFigures()
+    {
+        const QString log = dir.filePath(QStringLiteral("game_2027-01-05_04-00-00.csv"));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mangoHudLog(QList<double>(300, 20.0), MangoHudSystem()));
+        file.close();
+        dialogs->openAnswers << log;
+        action("openFrameTimeLogAction")->trigger();
+        auto *shown = window->findChild<CaptureDialog *>(QStringLiteral("captureDialog"));
+        QVERIFY(shown);
+        QVERIFY2(shown->figuresText().contains(QStringLiteral("MangoHud 0.8.2 or later")) &&
+                     shown->figuresText().contains(QStringLiteral("Run 1: 300 frames, 6.00 s, "
+                                                                  "mean 50.00 FPS")) &&
+                     shown->figuresText().contains(QStringLiteral("MangoHud: 1 % low 50.00")),
+                 qPrintable(shown->figuresText()));
+        QVERIFY(shown->frameTimePlot()->findChild<QChartView *>()->chart()->series().size() >= 1);
+        shown->close();
+
+        const QString notALog = dir.filePath(QStringLiteral("notes.csv"));
+        QFile notes(notALog);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("os,cpu,gpu,ram,kernel,driver,cpuscheduler\nDebian,,,,,,\nfps,cpu_load\n60,3\n");
+        notes.close();
+        dialogs->openAnswers << notALog;
+        action("openFrameTimeLogAction")->trigger();
+        QCOMPARE(dialogs->messages.last(), QStringLiteral("notes.csv cannot be read as a frame-time log."));
+        QVERIFY2(dialogs->informativeTexts.last().startsWith(QStringLiteral("Line 3: ")),
+                 qPrintable(dialogs->informativeTexts.last()));
     }
 
     // A reason that looks like markup is shown as it is, not rendered.

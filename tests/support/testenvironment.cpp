@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include "privatehome.h"
+#include "privatexserver.h"
 
 #include <QDir>
 #include <QSettings>
@@ -32,6 +33,15 @@ void clearSettings()
     QSettings store(QStringLiteral("varnok"), QStringLiteral("quillmark"));
     store.clear();
     store.sync();
+}
+
+QString vkcubeMissing()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
+        !PrivateXServer::available() || lavapipeManifests().isEmpty())
+        return QStringLiteral("needs vkcube (vulkan-tools), Xvfb and lavapipe "
+                              "(mesa-vulkan-drivers)");
+    return {};
 }
 
 QString toolsDir()

@@ -23,6 +23,10 @@ QString toolsDir();
 // Empty when none is installed.
 QString lavapipeManifests();
 
+// Why vkcube cannot draw on a private display with lavapipe here (vkcube, Xvfb or lavapipe
+// missing); empty when it can.
+QString vkcubeMissing();
+
 } // namespace testenv
 
 // The main() of a test: its private folder, then the application object and the test object.

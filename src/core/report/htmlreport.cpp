@@ -373,6 +373,51 @@ QString sensorFigure(const QString &description, const ReportRun &run)
            named.join(QStringLiteral(", ")) + QStringLiteral("</figcaption></figure>");
 }
 
+// The lows a frame-time plot draws: Quillmark's 1 % and 0.1 % lows and their averages, the
+// first of a run's figures; the others are in its table.
+constexpr qsizetype PlottedLows = 4;
+
+// The frame-time and sensor plots of a job's runs; empty without either.
+QString runPlots(const ReportJob &job)
+{
+    QString plots;
+    for (const ReportRun &run : job.runs) {
+        if (!run.frameTimesMs.isEmpty()) {
+            const QString title =
+                jobName(job) + QStringLiteral(", ") + run.label + QStringLiteral(": frame times");
+            plots += QStringLiteral("<figure>") +
+                     frameTimePlotSvg(run.frameTimesMs, run.lows.mid(0, PlottedLows), title) +
+                     QStringLiteral("<figcaption>") + esc(run.label) +
+                     QStringLiteral(": frame times in ms") + QStringLiteral("</figcaption></figure>");
+        }
+        if (!run.clock.points.isEmpty() || !run.temperature.points.isEmpty())
+            plots += sensorFigure(jobName(job), run);
+    }
+    return plots.isEmpty() ? QString()
+                           : QStringLiteral("<div class=\"plots\">") + plots +
+                                 QStringLiteral("</div>");
+}
+
+// Captures made elsewhere, read back: each with what it is, its runs' figures and plots.
+QString capturesSection(const ReportData &data)
+{
+    if (data.captures.isEmpty())
+        return {};
+    QString html = QStringLiteral("<section id=\"captures\"><h2>Frame-time captures</h2>");
+    for (const ReportJob &capture : data.captures) {
+        html += QStringLiteral("<article><h3>") + esc(capture.description) +
+                QStringLiteral("</h3>");
+        if (capture.runs.isEmpty()) {
+            html += QStringLiteral("<p class=\"muted\">Not read") +
+                    QStringLiteral(": ") + esc(capture.reason) + QStringLiteral("</p></article>");
+            continue;
+        }
+        html += QStringLiteral("<p>") + esc(capture.game) + QStringLiteral("</p>") +
+                runsTable(capture) + runPlots(capture) + QStringLiteral("</article>");
+    }
+    return html + QStringLiteral("</section>");
+}
+
 QString jobsSection(const ReportData &data)
 {
     QString html = QStringLiteral("<section id=\"jobs\"><h2>Jobs</h2>");
@@ -391,23 +436,7 @@ QString jobsSection(const ReportData &data)
         if (!job.frameTimesNote.isEmpty())
             html += QStringLiteral("<p class=\"note\">") + esc(job.frameTimesNote) +
                     QStringLiteral("</p>");
-        QString plots;
-        for (const ReportRun &run : job.runs) {
-            if (!run.frameTimesMs.isEmpty()) {
-                const QString title = jobName(job) + QStringLiteral(", ") + run.label +
-                                      QStringLiteral(": frame times");
-                plots += QStringLiteral("<figure>") +
-                         frameTimePlotSvg(run.frameTimesMs, run.lows, title) +
-                         QStringLiteral("<figcaption>") + esc(run.label) +
-                         QStringLiteral(": frame times in ms") +
-                         QStringLiteral("</figcaption></figure>");
-            }
-            if (!run.clock.points.isEmpty() || !run.temperature.points.isEmpty())
-                plots += sensorFigure(jobName(job), run);
-        }
-        if (!plots.isEmpty())
-            html += QStringLiteral("<div class=\"plots\">") + plots + QStringLiteral("</div>");
-        html += QStringLiteral("</article>");
+        html += runPlots(job) + QStringLiteral("</article>");
     }
     return html + QStringLiteral("</section>");
 }
@@ -456,7 +485,8 @@ QByteArray htmlReport(const ReportData &data)
                    esc(title) + QStringLiteral("</title><style>") + reportStyle() +
                    QStringLiteral("</style></head><body><main>");
     html += titleSection(data) + launchSection(data) + summarySection(data) + chartSection(data) +
-            variantsSection(data) + jobsSection(data) + failedSection(data) + queueSection(data);
+            variantsSection(data) + jobsSection(data) + capturesSection(data) + failedSection(data) +
+            queueSection(data);
     html += QStringLiteral("<footer>Written by Quillmark ") + esc(data.programVersion) +
             QStringLiteral(".</footer></main></body></html>\n");
     return html.toUtf8();

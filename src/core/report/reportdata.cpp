@@ -57,7 +57,8 @@ QList<ReportFigure> lowsOf(const FrameStats &stats)
     return {figure(QStringLiteral("1 % low"), stats.low1),
             figure(QStringLiteral("0.1 % low"), stats.low01),
             figure(QStringLiteral("1 % low average"), stats.low1Average),
-            figure(QStringLiteral("0.1 % low average"), stats.low01Average)};
+            figure(QStringLiteral("0.1 % low average"), stats.low01Average),
+            figure(QStringLiteral("1 % low average (CapFrameX)"), stats.low1AverageCapFrameX)};
 }
 
 // The runs of a finished job: the game's figures, and where frame times were recorded, each
@@ -70,7 +71,8 @@ void addRuns(ReportJob &job, const RunResults &results, const RecordedFrameTimes
     if (frameTimes.recorded()) {
         stats = jobFrameStats(frameTimes.timestamps, frameTimes.spans,
                               firstCountedRun(frameTimes.spans.size(), warmUpLeftOut));
-        job.lows = lowsOf(stats.job);
+        // The summary's columns: Quillmark's four; CapFrameX's low average is in the runs' tables.
+        job.lows = lowsOf(stats.job).mid(0, 4);
     }
     for (qsizetype i = 0; i < results.runs.size(); ++i) {
         ReportRun run{i < firstCounted ? QStringLiteral("Run %1 (warm-up, left out)").arg(i + 1)

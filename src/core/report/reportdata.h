@@ -94,6 +94,8 @@ struct ReportData
     QByteArray queueFile; // the queue file that runs the same jobs again
     // The settings the queue ran with two or more launch variants, compared side by side.
     QList<VariantGroup> variants;
+    // Frame-time captures made elsewhere (reportCapture()), shown beside the jobs' runs.
+    QList<ReportJob> captures;
 };
 
 // The run set-up the queue table does not hold.

@@ -1,6 +1,7 @@
 #include "results/framestats.h"
 
 #include "results/csvfields.h"
+#include "results/peerlows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,10 @@ void fillFromFrameTimes(FrameStats &stats, QList<double> times)
     std::sort(times.begin(), times.end());
     fillLows(stats.low1, stats.low1Average, times, 990, MinFrameTimesForLow1,
              ConfidentFrameTimesForLow1);
+    if (stats.low1Average) {
+        stats.low1AverageCapFrameX.fps = peerlows::capFrameXLowAverage(times, 0.01);
+        stats.low1AverageCapFrameX.lowConfidence = stats.low1Average.lowConfidence;
+    }
     fillLows(stats.low01, stats.low01Average, times, 999, MinFrameTimesForLow01,
              ConfidentFrameTimesForLow01);
 }
@@ -104,6 +109,14 @@ FrameStats runFrameStats(const QList<qint64> &timestamps, const FrameSpan &span)
     stats.frames = int(last - first);
     stats.slowFrames = slowerThanTwiceMedian(times);
     fillFromFrameTimes(stats, times);
+    return stats;
+}
+
+FrameStats frameTimeStats(const QList<double> &frameTimesMs)
+{
+    FrameStats stats;
+    stats.frames = int(frameTimesMs.size());
+    fillFromFrameTimes(stats, frameTimesMs);
     return stats;
 }
 

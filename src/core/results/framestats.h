@@ -41,6 +41,10 @@ struct FrameStats
     LowFigure low01;        // "0.1 % low": the 99.9th
     LowFigure low1Average;  // "1 % low average": the mean frame time at or beyond the 99th
     LowFigure low01Average; // "0.1 % low average"
+    // "1 % low average (CapFrameX)": 1000 / the mean of the frame times at or above their R-8
+    // 99th percentile, as CapFrameX computes its "1% Low Avg" (peerlows.h); given, and marked
+    // low-confidence, where low1Average is.
+    LowFigure low1AverageCapFrameX;
     double deviationMs = 0; // standard deviation of the frame times (over all of them)
     int slowFrames = 0;     // frame times longer than twice their run's median
 };
@@ -60,6 +64,10 @@ double interpolatedPercentile(const QList<double> &sorted, int perMille);
 QList<double> frameTimesMs(const QList<qint64> &timestamps, const FrameSpan &span);
 
 FrameStats runFrameStats(const QList<qint64> &timestamps, const FrameSpan &span);
+
+// The figures of frame times in milliseconds (a capture's run); frames counts the frame times,
+// as each row of a capture is a frame, and slowFrames is left 0.
+FrameStats frameTimeStats(const QList<double> &frameTimesMs);
 
 struct JobFrameStats
 {

@@ -69,5 +69,8 @@ inline constexpr QLatin1String variantWrapper{"variant_wrapper"};
 // The record's own id, unique to it: the run journal names the records it wrote by it, so
 // that a run taken up after a crash neither writes a record twice nor loses one.
 inline constexpr QLatin1String recordId{"record_id"};
+// The MangoHud logs of the job's runs kept beside the history (frametimestore.h), relative to
+// the history's folder and ";"-joined; empty for a job without kept frame times.
+inline constexpr QLatin1String frameTimeFiles{"frame_time_files"};
 
 } // namespace historycolumn

@@ -65,7 +65,7 @@ QStringList historyHeader()
                         << historycolumn::protonVersion << historycolumn::dxvkVersion
                         << historycolumn::vkd3dProton
                         << jobSettingHistoryColumns(HistoryPlace::Variant)
-                        << historycolumn::recordId;
+                        << historycolumn::recordId << historycolumn::frameTimeFiles;
 }
 
 namespace {

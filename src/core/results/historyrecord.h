@@ -40,6 +40,7 @@ struct JobEnd
     QList<RunSensors> runSensors; // what the sensors said per run
     QStringList sensorNotes;      // the sensors that could not be read
     QString recordId;             // the record's own id (JobEnding::recordId)
+    QStringList frameTimeFiles;   // its runs' logs kept beside the history, relative to it
 };
 
 // The column names of the history, in record order.

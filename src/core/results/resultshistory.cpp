@@ -4,6 +4,7 @@
 #include "os/host.h"
 #include "os/machinefacts.h"
 #include "queue/jobqueue.h"
+#include "results/frametimestore.h"
 #include "results/historyrecord.h"
 
 #include <QDateTime>
@@ -15,9 +16,11 @@ bool ResultsHistory::append(const QStringList &record, QString *error)
     return file.append(record, error);
 }
 
-QStringList ResultsHistory::recordOf(const QueuedJob &job, const JobEnding &attempt) const
+QStringList ResultsHistory::recordOf(const QueuedJob &job, const JobEnding &attempt,
+                                     const QStringList &frameTimeFiles) const
 {
     JobEnd end = jobEndOf(job, attempt);
+    end.frameTimeFiles = frameTimeFiles;
     end.endedAt = Host::current().now();
     end.machine = machineFacts();
     end.wineVersion = wineVersionFor(gameiface::executablePath(
@@ -33,4 +36,13 @@ void ResultsHistory::setLaunchEnvironment(const QString &wrapper, const QStringL
 {
     launchWrapper = wrapper;
     launchEnvironmentNames = names;
+}
+
+QStringList ResultsHistory::keepFrameTimes(const QueuedJob &job, QString *error)
+{
+    const QStringList kept = frametimestore::keep(path(), job, machineFacts(), error);
+    if (frameTimesLimit > 0 && !kept.isEmpty())
+        frametimestore::noteRemoved(path(), frametimestore::keepAtMost(path(), frameTimesLimit),
+                                    frameTimesLimit, Host::current().now());
+    return kept;
 }

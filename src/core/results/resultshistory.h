@@ -21,7 +21,16 @@ public:
     // The record of an attempt at a job that has just ended ("Finished" with its results
     // read, or "Failed" with its own reason), stamped with the current time, this machine's
     // facts and the launch environment.
-    QStringList recordOf(const QueuedJob &job, const JobEnding &attempt) const;
+    // frameTimeFiles are the job's logs keepFrameTimes() kept.
+    QStringList recordOf(const QueuedJob &job, const JobEnding &attempt,
+                         const QStringList &frameTimeFiles = {}) const;
+
+    // Writes the finished job's runs' frames beside the history (frametimestore.h) and then
+    // removes the oldest logs over the limit, noting each in the folder's removed.csv; the
+    // logs' names for the job's record. A log that cannot be written is said in *error.
+    QStringList keepFrameTimes(const QueuedJob &job, QString *error);
+    // The most the kept logs may take; 0: no limit.
+    void setFrameTimesLimit(qint64 bytes) { frameTimesLimit = bytes; }
 
     // Appends a record as recordOf() gave it; on failure says why in *error.
     bool append(const QStringList &record, QString *error);
@@ -43,4 +52,5 @@ private:
     QStringList launchEnvironmentNames;
     QStringList machineNotes;
     SoftwareStack stack;
+    qint64 frameTimesLimit = 0;
 };

@@ -66,9 +66,11 @@ void RunController::setOptions(const RunOptions &runOptions)
     comparison.setSteadyThreshold(runOptions.steady.normalized().thresholdPercent);
     frameTimes->setEnabled(runOptions.recordFrameTimes && FrameTimesRecordedHere);
     frameTimes->setLeaveOutWarmUp(runOptions.leaveOutWarmUp);
-    if (history)
+    if (history) {
         history->setLaunchEnvironment(runOptions.launchThrough,
                                       environmentNames(runOptions.environment));
+        history->setFrameTimesLimit(qint64(runOptions.frameTimesKeepGb * 1e9));
+    }
 }
 
 void RunController::compareWith(HistoryTable otherHistory)
@@ -513,12 +515,19 @@ void RunController::recordEnd(int index, const JobEnding &end)
 {
     if (!history)
         return;
-    const QStringList record = history->recordOf(jobs.at(index), end);
+    // The runs' frames beside the history first: the record names them.
+    QString error;
+    const QStringList frameTimeFiles = end.outcome == JobOutcome::Finished
+                                           ? history->keepFrameTimes(jobs.at(index), &error)
+                                           : QStringList();
+    if (!error.isEmpty())
+        owner.historyUnwritable(error);
+    error.clear();
+    const QStringList record = history->recordOf(jobs.at(index), end, frameTimeFiles);
     // The ending on the disk beside the journal before its record goes into the history: a
     // crash at any point after leaves either both or what makes the other (endinglog.h).
     journal.logEnding(jobs.at(index), historyHeader(), record);
     killpoint::reached("ending-logged");
-    QString error;
     if (!history->append(record, &error))
         owner.historyUnwritable(error);
     killpoint::reached("history-recorded");

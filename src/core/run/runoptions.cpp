@@ -19,6 +19,7 @@ constexpr QLatin1String RunOptionKeyNames[] = {
     QLatin1String("windowsCommand"),
     QLatin1String("comparisonThreshold"),
     QLatin1String("recordFrameTimes"),
+    QLatin1String("frameTimesKeepGb"),
     QLatin1String("leaveOutWarmUp"),
     QLatin1String("untilSteady"),
     QLatin1String("recordSensors"),
@@ -109,6 +110,10 @@ QList<RunOptionRow> makeRunOptionRows()
         {runRow(RunOptionKey::RecordFrameTimes, T::Bool,
                 QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Record frame times"))),
          RUN_FIELD(recordFrameTimes, toBool)},
+        {runRow(RunOptionKey::FrameTimesKeepGb, T::Decimal,
+                QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Keep frame-time files up to")), 0,
+                MaxFrameTimesKeepGb, nearest),
+         RUN_FIELD(frameTimesKeepGb, toDouble)},
         {runRow(
              RunOptionKey::LeaveOutWarmUp, T::Bool,
              QStringLiteral(QT_TRANSLATE_NOOP("Quillmark", "Leave out the first run as warm-up"))),

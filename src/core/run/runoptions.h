@@ -28,6 +28,9 @@ struct RunOptions
     // Linux: the game presents through the frame-time layer, and each job gets frame-time
     // figures per run.
     bool recordFrameTimes = false;
+    // The most the frame-time files kept beside the results history may take, in GB: the
+    // oldest go first. 0 keeps them all.
+    double frameTimesKeepGb = 0;
     // A job of two or more runs leaves its first out of the mean, the statistics, the
     // comparison and the job's frame-time figures: the game's caches warm up in it.
     bool leaveOutWarmUp = false;
@@ -52,6 +55,9 @@ struct RunOptions
 // The longest waits of the watch, for its seconds and its minutes.
 constexpr int MaxWatchSeconds = 24 * 3600;
 constexpr int MaxWatchMinutes = 24 * 60;
+
+// The largest limit of the frame-time files kept, in GB.
+constexpr double MaxFrameTimesKeepGb = 100000;
 
 // The range of the comparison threshold, in percent.
 constexpr double MinComparisonThreshold = 0.1;
@@ -86,6 +92,7 @@ enum class RunOptionKey
     WindowsCommand,
     ComparisonThreshold,
     RecordFrameTimes,
+    FrameTimesKeepGb,
     LeaveOutWarmUp,
     UntilSteady,
     RecordSensors,

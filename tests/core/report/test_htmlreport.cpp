@@ -3,6 +3,8 @@
 #include "reportfixture.h"
 
 #include "report/htmlreport.h"
+#include "report/reportcapture.h"
+#include "results/mangohudlog.h"
 #include "report/htmltext.h"
 #include "report/reportcharts.h"
 #include "report/reportdata.h"
@@ -355,6 +357,34 @@ private slots:
         QVERIFY(html.contains(htmlEscaped(QString::fromUtf8(queue))));
     }
 
+    // Captures read back stand beside the jobs: what each file is, its runs' lows by every
+    // definition and their plots; one that cannot be read says where and why.
+    void capturesShowBesideTheJobs()
+    {
+        JobQueue model;
+        reportfixture::fill(model, 2, 1, 300);
+        ReportData data = reportOfQueue(model, {});
+        QList<double> frames(500, 20.0);
+        frames[100] = 60;
+        data.captures = {reportCapture(QStringLiteral("<game>_2027.csv"),
+                                       parseFrameCapture(mangoHudLog(frames, MangoHudSystem()))),
+                         reportCapture(QStringLiteral("notes.csv"),
+                                       parseFrameCapture("Level loaded\n"))};
+        const QString html = QString::fromUtf8(htmlReport(data));
+        QVERIFY(sectionOrderOf(html).endsWith(QLatin1String("jobs captures again")));
+        const QString captures = html.section(QLatin1String("id=\"captures\""), 1, 1)
+                                     .section(QLatin1String("</section>"), 0, 0);
+        QVERIFY(captures.contains(QLatin1String("<h3>&lt;game&gt;_2027.csv</h3>")));
+        QVERIFY(captures.contains(QLatin1String("<p>MangoHud 0.8.2 or later</p>")));
+        for (const char *name : {"1 % low", "1 % low average (CapFrameX)", "1 % low (MangoHud)",
+                                 "1 % low (FlightlessSomething)", "P1 (CapFrameX)"})
+            QVERIFY2(captures.contains(QStringLiteral("<th class=\"num\">%1</th>")
+                                           .arg(QLatin1String(name))),
+                     name);
+        QCOMPARE(captures.count(QLatin1String("<svg class=\"plot\"")), 1);
+        QVERIFY(captures.contains(QLatin1String("Not read: line 1: not a MangoHud log")));
+    }
+
     // Without frame times there are no low columns and no plots; without jobs it still says so.
     void withoutFrameTimesOrJobs()
     {
@@ -410,9 +440,12 @@ private slots:
         QCOMPARE(first.runs.at(2).label, QStringLiteral("Run 3"));
         QCOMPARE(first.runs.at(0).frameTimesMs.size(), 599);
         QCOMPARE(first.runs.at(0).frameTimesMs.at(300), 80.0);
-        // "1 % low", "0.1 % low", "1 % low average", "0.1 % low average".
+        // "1 % low", "0.1 % low", "1 % low average", "0.1 % low average", and CapFrameX's low
+        // average beside Quillmark's.
         const QList<ReportFigure> &lows = first.runs.at(0).lows;
-        QCOMPARE(lows.size(), 4);
+        QCOMPARE(lows.size(), 5);
+        QCOMPARE(lows.at(4).name, QStringLiteral("1 % low average (CapFrameX)"));
+        QVERIFY(lows.at(4).fps.has_value() && lows.at(4).lowConfidence);
         QCOMPARE(lows.at(2).name, QStringLiteral("1 % low average"));
         QVERIFY(lows.at(0).fps.has_value());
         QVERIFY(lows.at(0).lowConfidence); // 599 frame times: a tail of five

@@ -35,6 +35,8 @@ JobEnd sampleEnd()
     end.endedAt = QDateTime(QDate(2024, 5, 1), QTime(21, 14, 3), QTimeZone(2 * 3600));
     end.startedAt = end.endedAt.addSecs(-151);
     end.recordId = QStringLiteral("5f0b8c1e-2d4a-4e7b-9a6c-3b1d7e9f0a24");
+    end.frameTimeFiles = {QStringLiteral("frametimes/crysis_2024-05-01_21-14-03-job1-run1.csv"),
+                          QStringLiteral("frametimes/crysis_2024-05-01_21-14-03-job1-run2.csv")};
     BenchmarkJob &job = end.job;
     job.status = StatusFinished;
     job.sysSpecTexture = 3;
@@ -239,7 +241,9 @@ private slots:
                 header.indexOf(QLatin1String("starts_with")));
         QVERIFY(header.indexOf(QLatin1String("variant_wrapper")) <
                 header.indexOf(QLatin1String("record_id")));
-        QCOMPARE(header.last(), QStringLiteral("record_id"));
+        QVERIFY(header.indexOf(QLatin1String("record_id")) <
+                header.indexOf(QLatin1String("frame_time_files")));
+        QCOMPARE(header.last(), QStringLiteral("frame_time_files"));
     }
 
     // A variant's environment lines in one field: each list reads back as itself, a ";" in a

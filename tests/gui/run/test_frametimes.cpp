@@ -68,12 +68,9 @@ private slots:
     void initTestCase()
     {
         const QString icd = testenv::lavapipeManifests();
-        if (QStandardPaths::findExecutable(QStringLiteral("vkcube")).isEmpty() ||
-            !PrivateXServer::available() || icd.isEmpty()) {
-            skipReason = QStringLiteral("needs vkcube (vulkan-tools), Xvfb and lavapipe "
-                                        "(mesa-vulkan-drivers)");
+        skipReason = testenv::vkcubeMissing();
+        if (!skipReason.isEmpty())
             return;
-        }
         QVERIFY2(xserver.start(QStringLiteral("640x480x24")), qPrintable(xserver.error()));
         // The games inherit these: vkcube draws on the private display with lavapipe. The
         // program itself points the loader at this build's layer.

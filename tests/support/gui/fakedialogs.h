@@ -43,6 +43,14 @@ public:
         suggestedNames << suggestedName;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
+    QString chooseSaveFileOfType(QWidget *parent, const QString &caption,
+                                 const QString &suggestedName, const QStringList &types,
+                                 int *type) override
+    {
+        typesShown << types;
+        *type = saveTypeAnswers.isEmpty() ? 0 : saveTypeAnswers.takeFirst();
+        return chooseSaveFile(parent, caption, suggestedName);
+    }
     QString chooseOpenFile(QWidget *, const QString &caption, const QString &) override
     {
         openCaptions << caption;
@@ -90,6 +98,7 @@ public:
     QList<FindResult> foundShown;
     QStringList directoryAnswers;
     QStringList saveAnswers;
+    QList<int> saveTypeAnswers; // the file type chosen with each save answer; none: the first
     QStringList openAnswers;
     QList<QStringList> openFilesAnswers;
     std::function<void()> duringDirectoryDialog;
@@ -106,5 +115,6 @@ public:
     QStringList saveCaptions;
     QStringList openCaptions;
     QStringList suggestedNames;
+    QList<QStringList> typesShown;
     QList<RunOptions> runOptionsShown; // what each run options dialog opened with
 };
