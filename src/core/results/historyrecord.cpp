@@ -148,7 +148,8 @@ QStringList historyRecord(const JobEnd &end)
     fields += verdictFields(end) + loadAndTimeFields(end) + sensorFields(end);
     fields << end.machine.name << end.stack.protonBuild << end.stack.protonVersion
            << end.stack.dxvkVersion << end.stack.vkd3dProton;
-    return fields + jobSettingHistoryFields(end.job, HistoryPlace::Variant) << end.recordId;
+    return fields + jobSettingHistoryFields(end.job, HistoryPlace::Variant) << end.recordId
+                  << end.frameTimeFiles.join(QLatin1Char(';'));
 }
 
 JobEnd jobEndOf(const QueuedJob &job, const JobEnding &attempt)
