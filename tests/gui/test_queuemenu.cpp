@@ -554,7 +554,10 @@ private slots:
     {
         QTest::addColumn<bool>("commaLocale");
         QTest::newRow("C locale") << false;
+        // Compiled with glibc's localedef: a locale of Linux's C library.
+#ifdef Q_OS_LINUX
         QTest::newRow(commalocale::Name) << true;
+#endif
     }
     void addMachinesWritesALabReport()
     {
